@@ -1,0 +1,312 @@
+// Declares a class's properties in one line each: the builder deduces kind and type name from
+// the C++ type of a field or accessor, so hundreds of action classes stay short.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "core/base/reflection/class_info.h"
+#include "core/base/reflection/enum_info.h"
+#include "core/base/reflection/property_info.h"
+#include "core/base/reflection/set.h"
+
+namespace quillon {
+
+class TStringList;
+class TVariant;
+
+namespace reflection_detail {
+
+enum class Channel { kOrd, kFloat, kStr, kVariant, kStrings, kNone };
+
+template <class T>
+struct IsStdFunction : std::false_type {};
+template <class R, class... A>
+struct IsStdFunction<std::function<R(A...)>> : std::true_type {};
+
+template <class T>
+struct IsSet : std::false_type {};
+template <class E>
+struct IsSet<TSet<E>> : std::true_type {
+  using Member = E;
+};
+
+// Kind, type name and value channel of a property's C++ type.
+template <class T, class = void>
+struct PropTraits;
+
+template <class T, TTypeKind K, const char* N>
+struct OrdTraits {
+  static constexpr Channel channel = Channel::kOrd;
+  static constexpr TTypeKind kind = K;
+  static std::string Name() { return N; }
+  static const TEnumTypeInfo* Enum() { return nullptr; }
+  static int64_t ToOrd(T v) { return int64_t(v); }
+  static T FromOrd(int64_t v) { return T(v); }
+};
+
+inline constexpr char kInteger[] = "Integer";
+inline constexpr char kCardinal[] = "Cardinal";
+inline constexpr char kInt64[] = "Int64";
+inline constexpr char kUInt64[] = "UInt64";
+inline constexpr char kWord[] = "Word";
+inline constexpr char kByte[] = "Byte";
+inline constexpr char kSmallInt[] = "SmallInt";
+inline constexpr char kChar[] = "Char";
+inline constexpr char kAnsiChar[] = "AnsiChar";
+
+template <> struct PropTraits<int32_t> : OrdTraits<int32_t, TTypeKind::tkInteger, kInteger> {};
+template <> struct PropTraits<uint32_t> : OrdTraits<uint32_t, TTypeKind::tkInteger, kCardinal> {};
+template <> struct PropTraits<int16_t> : OrdTraits<int16_t, TTypeKind::tkInteger, kSmallInt> {};
+template <> struct PropTraits<uint16_t> : OrdTraits<uint16_t, TTypeKind::tkInteger, kWord> {};
+template <> struct PropTraits<uint8_t> : OrdTraits<uint8_t, TTypeKind::tkInteger, kByte> {};
+template <> struct PropTraits<int64_t> : OrdTraits<int64_t, TTypeKind::tkInt64, kInt64> {};
+template <> struct PropTraits<uint64_t> : OrdTraits<uint64_t, TTypeKind::tkInt64, kUInt64> {};
+template <> struct PropTraits<char16_t> : OrdTraits<char16_t, TTypeKind::tkWChar, kChar> {};
+template <> struct PropTraits<char> : OrdTraits<char, TTypeKind::tkChar, kAnsiChar> {};
+
+template <>
+struct PropTraits<bool> {
+  static constexpr Channel channel = Channel::kOrd;
+  static constexpr TTypeKind kind = TTypeKind::tkEnumeration;
+  static std::string Name() { return "Boolean"; }
+  static const TEnumTypeInfo* Enum() { return &BooleanTypeInfo(); }
+  static int64_t ToOrd(bool v) { return v ? 1 : 0; }
+  static bool FromOrd(int64_t v) { return v != 0; }
+};
+
+template <class E>
+struct PropTraits<E, std::enable_if_t<ReflectedEnum<E>>> {
+  static constexpr Channel channel = Channel::kOrd;
+  static constexpr TTypeKind kind = TTypeKind::tkEnumeration;
+  static std::string Name() { return EnumInfo<E>().Name(); }
+  static const TEnumTypeInfo* Enum() { return &EnumInfo<E>(); }
+  static int64_t ToOrd(E v) { return int64_t(static_cast<int>(v)); }
+  static E FromOrd(int64_t v) { return static_cast<E>(int(v)); }
+};
+
+template <class S>
+struct PropTraits<S, std::enable_if_t<IsSet<S>::value>> {
+  using E = typename IsSet<S>::Member;
+  static constexpr Channel channel = Channel::kOrd;
+  static constexpr TTypeKind kind = TTypeKind::tkSet;
+  static std::string Name() { return "set of " + EnumInfo<E>().Name(); }
+  static const TEnumTypeInfo* Enum() { return &EnumInfo<E>(); }
+  static int64_t ToOrd(S v) { return int64_t(v.Bits()); }
+  static S FromOrd(int64_t v) { return S::FromBits(uint64_t(v)); }
+};
+
+template <>
+struct PropTraits<double> {
+  static constexpr Channel channel = Channel::kFloat;
+  static constexpr TTypeKind kind = TTypeKind::tkFloat;
+  static std::string Name() { return "Double"; }
+  static const TEnumTypeInfo* Enum() { return nullptr; }
+};
+template <>
+struct PropTraits<float> : PropTraits<double> {
+  static std::string Name() { return "Single"; }
+};
+
+template <>
+struct PropTraits<std::string> {
+  static constexpr Channel channel = Channel::kStr;
+  static constexpr TTypeKind kind = TTypeKind::tkUString;
+  static std::string Name() { return "string"; }
+  static const TEnumTypeInfo* Enum() { return nullptr; }
+};
+
+template <>
+struct PropTraits<TVariant> {
+  static constexpr Channel channel = Channel::kVariant;
+  static constexpr TTypeKind kind = TTypeKind::tkVariant;
+  static std::string Name() { return "Variant"; }
+  static const TEnumTypeInfo* Enum() { return nullptr; }
+};
+
+template <>
+struct PropTraits<TStringList> {
+  static constexpr Channel channel = Channel::kStrings;
+  static constexpr TTypeKind kind = TTypeKind::tkClass;
+  static std::string Name() { return "TStrings"; }
+  static const TEnumTypeInfo* Enum() { return nullptr; }
+};
+template <>
+struct PropTraits<TStringList*> : PropTraits<TStringList> {};
+
+template <class F>
+struct PropTraits<F, std::enable_if_t<IsStdFunction<F>::value>> {
+  static constexpr Channel channel = Channel::kNone;
+  static constexpr TTypeKind kind = TTypeKind::tkMethod;
+  static std::string Name() { return "TNotifyEvent"; }
+  static const TEnumTypeInfo* Enum() { return nullptr; }
+};
+
+// Turns a field pointer, a member function or a callable into getter/setter callables.
+template <class C, class T, class B>
+auto MakeGetter(T B::*field) requires(!std::is_function_v<T>) {
+  return [field](const C& c) -> const T& { return c.*field; };
+}
+template <class C, class R, class B>
+auto MakeGetter(R (B::*method)() const) {
+  return [method](const C& c) -> decltype(auto) { return (c.*method)(); };
+}
+template <class C, class F>
+auto MakeGetter(F callable) requires std::is_invocable_v<F, const C&> {
+  return [callable](const C& c) -> decltype(auto) { return callable(c); };
+}
+
+template <class C, class T, class B>
+auto MakeSetter(T B::*field) requires(!std::is_function_v<T>) {
+  return [field](C& c, T value) { c.*field = std::move(value); };
+}
+template <class C, class P, class B>
+auto MakeSetter(void (B::*method)(P)) {
+  return [method](C& c, std::decay_t<P> value) { (c.*method)(std::move(value)); };
+}
+template <class C, class F>
+auto MakeSetter(F callable) requires(!std::is_member_pointer_v<F>) {
+  return callable;
+}
+
+struct NoSetter {};
+
+}  // namespace reflection_detail
+
+// Marks of one property while its class is declared.
+template <class C>
+class TPropertyBuilder {
+ public:
+  explicit TPropertyBuilder(TPropertyInfo& property) : p_(property) {}
+
+  // The declared default of an ordinal property (not written when equal).
+  template <class V>
+  TPropertyBuilder& Default(V value) {
+    if constexpr (std::is_enum_v<V>) {
+      p_.default_ = int64_t(static_cast<int>(value));
+    } else if constexpr (reflection_detail::IsSet<V>::value) {
+      p_.default_ = int64_t(value.Bits());
+    } else {
+      p_.default_ = int64_t(value);
+    }
+    return *this;
+  }
+  TPropertyBuilder& Stored(bool stored) {
+    p_.access_.stored = [stored](const TObject&) { return stored; };
+    return *this;
+  }
+  template <class B>
+  TPropertyBuilder& Stored(bool (B::*predicate)() const) {
+    p_.access_.stored = [predicate](const TObject& o) { return (static_cast<const C&>(o).*predicate)(); };
+    return *this;
+  }
+  // A type name other than the C++ type's: "TScriptProperty", "TVariableName", "TDateTime".
+  TPropertyBuilder& TypeName(std::string name) {
+    p_.typeName_ = std::move(name);
+    return *this;
+  }
+  TPropertyBuilder& SerializeIfForced() {
+    p_.serializeIfForced_ = true;
+    return *this;
+  }
+  TPropertyBuilder& SerializeEncrypted(std::string key = {}) {
+    p_.encryptedKey_ = std::move(key);
+    return *this;
+  }
+  // Public but not published: listed for the property walk, never stored or scripted.
+  TPropertyBuilder& Public() {
+    p_.published_ = false;
+    return *this;
+  }
+
+ private:
+  TPropertyInfo& p_;
+};
+
+template <class C>
+class TClassBuilder {
+ public:
+  // Builds the class's information once; QUILLON_IMPLEMENT_CLASS calls it.
+  static const TClassInfo& Build(const char* name, const TClassInfo* parent) {
+    static const std::unique_ptr<TClassInfo> info = [&] {
+      auto made = std::make_unique<TClassInfo>(name, parent);
+      if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>) {
+        made->factory_ = [] { return std::shared_ptr<TObject>(std::make_shared<C>()); };
+      }
+      TClassBuilder builder(*made);
+      C::DeclareClass(builder);
+      made->Seal();
+      return made;
+    }();
+    return *info;
+  }
+
+  void SerializeAs(std::string name) { info_.serializeAs_ = std::move(name); }
+  void SerializeAsAlias(std::string name) { info_.serializeAsAliases_.push_back(std::move(name)); }
+  void SerializeClassAlias(std::string oldClassName) { info_.serializeClassAlias_ = std::move(oldClassName); }
+
+  // Property("Name", &C::FName), Property("Name", &C::GetName), Property("Name", &C::GetName,
+  // &C::SetName) or with lambdas taking (const C&) and (C&, value).
+  template <class Get>
+  TPropertyBuilder<C> Property(std::string name, Get get) {
+    if constexpr (std::is_member_object_pointer_v<Get>) {
+      return Add(std::move(name), reflection_detail::MakeGetter<C>(get), reflection_detail::MakeSetter<C>(get));
+    } else {
+      return Add(std::move(name), reflection_detail::MakeGetter<C>(get), reflection_detail::NoSetter{});
+    }
+  }
+  template <class Get, class Set>
+  TPropertyBuilder<C> Property(std::string name, Get get, Set set) {
+    return Add(std::move(name), reflection_detail::MakeGetter<C>(get), reflection_detail::MakeSetter<C>(set));
+  }
+
+ private:
+  explicit TClassBuilder(TClassInfo& info) : info_(info) {}
+
+  template <class Getter, class Setter>
+  TPropertyBuilder<C> Add(std::string name, Getter get, Setter set) {
+    using namespace reflection_detail;
+    using T = std::decay_t<std::invoke_result_t<Getter, const C&>>;
+    using Tr = PropTraits<T>;
+    constexpr bool kHasSetter = !std::is_same_v<Setter, NoSetter>;
+    TPropertyInfo::Access a;
+    bool writable = kHasSetter;
+    if constexpr (Tr::channel == Channel::kOrd) {
+      a.getOrd = [get](const TObject& o) { return Tr::ToOrd(get(static_cast<const C&>(o))); };
+      if constexpr (kHasSetter) a.setOrd = [set](TObject& o, int64_t v) { set(static_cast<C&>(o), Tr::FromOrd(v)); };
+    } else if constexpr (Tr::channel == Channel::kFloat) {
+      a.getFloat = [get](const TObject& o) { return double(get(static_cast<const C&>(o))); };
+      if constexpr (kHasSetter) a.setFloat = [set](TObject& o, double v) { set(static_cast<C&>(o), T(v)); };
+    } else if constexpr (Tr::channel == Channel::kStr) {
+      a.getStr = [get](const TObject& o) { return std::string(get(static_cast<const C&>(o))); };
+      if constexpr (kHasSetter) a.setStr = [set](TObject& o, const std::string& v) { set(static_cast<C&>(o), v); };
+    } else if constexpr (Tr::channel == Channel::kVariant) {
+      a.getVariant = [get](const TObject& o) { return T(get(static_cast<const C&>(o))); };
+      if constexpr (kHasSetter) a.setVariant = [set](TObject& o, const TVariant& v) { set(static_cast<C&>(o), v); };
+    } else if constexpr (Tr::channel == Channel::kStrings) {
+      // The list is changed in place; a property that owns its list counts as writable.
+      if constexpr (std::is_pointer_v<T>) {
+        a.getStrings = [get](TObject& o) { return get(static_cast<const C&>(o)); };
+      } else {
+        static_assert(std::is_reference_v<std::invoke_result_t<Getter, const C&>>,
+                      "a string-list property must expose the list itself");
+        a.getStrings = [get](TObject& o) { return const_cast<TStringList*>(&get(static_cast<const C&>(o))); };
+        writable = true;
+      }
+    }
+    auto property = std::make_unique<TPropertyInfo>(std::move(name), Tr::Name(), Tr::kind, Tr::Enum(), std::move(a));
+    property->readable_ = Tr::channel != Channel::kNone;
+    property->writable_ = writable && Tr::channel != Channel::kNone;
+    TPropertyInfo& ref = *property;
+    info_.own_.push_back(std::move(property));
+    return TPropertyBuilder<C>(ref);
+  }
+
+  TClassInfo& info_;
+};
+
+}  // namespace quillon

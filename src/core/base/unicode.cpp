@@ -1,0 +1,319 @@
+#include "core/base/unicode.h"
+
+#include <locale.h>
+#include <wctype.h>
+
+#include <algorithm>
+
+#include "core/base/names.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr std::size_t kBlock = 64;
+
+struct Decoded {
+  char32_t codePoint;
+  unsigned length;  // bytes consumed, at least 1
+  bool valid;
+};
+
+// Decodes one character at p (n > 0 bytes available). An ill-formed sequence yields U+FFFD and
+// the length of its maximal valid prefix (at least one byte), so decoding resynchronises on
+// the next byte that could start a character.
+inline Decoded DecodeUtf8(const unsigned char* p, std::size_t n) {
+  const unsigned char lead = p[0];
+  if (lead < 0x80) return {lead, 1, true};
+  unsigned trail;
+  char32_t cp;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    trail = 1;
+    cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    trail = 2;
+    cp = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;        // overlong
+    else if (lead == 0xED) high = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    trail = 3;
+    cp = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;        // overlong
+    else if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
+  } else {
+    return {kReplacement, 1, false};
+  }
+  for (unsigned i = 1; i <= trail; ++i) {
+    if (i >= n || p[i] < low || p[i] > high) return {kReplacement, i, false};
+    cp = (cp << 6) | (p[i] & 0x3F);
+    low = 0x80;
+    high = 0xBF;
+  }
+  return {cp, trail + 1, true};
+}
+
+inline unsigned Utf16Units(char32_t cp) { return cp >= 0x10000 ? 2 : 1; }
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+inline const unsigned char* Bytes(std::string_view text) {
+  return reinterpret_cast<const unsigned char*>(text.data());
+}
+
+// The case tables come from a locale object of our own, so the process locale (which the
+// host program or a plug-in may change) never affects results.
+locale_t CaseLocale() {
+  static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  return locale;
+}
+
+char32_t ToUpper(char32_t cp) {
+  if (cp < 0x80) return static_cast<unsigned char>(ToUpperAscii(static_cast<char>(cp)));
+  const locale_t locale = CaseLocale();
+  return locale ? static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), locale)) : cp;
+}
+
+char32_t ToLower(char32_t cp) {
+  if (cp < 0x80) return static_cast<unsigned char>(ToLowerAscii(static_cast<char>(cp)));
+  const locale_t locale = CaseLocale();
+  return locale ? static_cast<char32_t>(towlower_l(static_cast<wint_t>(cp), locale)) : cp;
+}
+
+// Lower of upper, so that letters with several lower forms (K and the Kelvin sign, I and the
+// dotless i) meet in one.
+char32_t FoldCase(char32_t cp) { return ToLower(ToUpper(cp)); }
+
+template <class Map>
+std::string MapCase(std::string_view utf8, Map map) {
+  std::string result;
+  result.reserve(utf8.size());
+  const unsigned char* p = Bytes(utf8);
+  const std::size_t n = utf8.size();
+  for (std::size_t pos = 0; pos < n;) {
+    const Decoded d = DecodeUtf8(p + pos, n - pos);
+    if (d.valid) {
+      AppendUtf8(result, map(d.codePoint));
+    } else {
+      result.append(utf8.data() + pos, d.length);
+    }
+    pos += d.length;
+  }
+  return result;
+}
+
+}  // namespace
+
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+  std::u16string result;
+  result.reserve(utf8.size());
+  const unsigned char* p = Bytes(utf8);
+  const std::size_t n = utf8.size();
+  for (std::size_t pos = 0; pos < n;) {
+    const Decoded d = DecodeUtf8(p + pos, n - pos);
+    if (d.codePoint >= 0x10000) {
+      const char32_t v = d.codePoint - 0x10000;
+      result += static_cast<char16_t>(0xD800 + (v >> 10));
+      result += static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+    } else {
+      result += static_cast<char16_t>(d.codePoint);
+    }
+    pos += d.length;
+  }
+  return result;
+}
+
+std::string Utf16ToUtf8(std::u16string_view utf16) {
+  std::string result;
+  result.reserve(utf16.size());
+  const std::size_t n = utf16.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t unit = utf16[i];
+    if (unit < 0xD800 || unit > 0xDFFF) {
+      AppendUtf8(result, unit);
+    } else if (unit <= 0xDBFF && i + 1 < n && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+      AppendUtf8(result, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(utf16[i + 1]) - 0xDC00));
+      ++i;
+    } else {
+      AppendUtf8(result, kReplacement);
+    }
+  }
+  return result;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  const unsigned char* p = Bytes(bytes);
+  const std::size_t n = bytes.size();
+  for (std::size_t pos = 0; pos < n;) {
+    if (p[pos] < 0x80) {
+      ++pos;
+      continue;
+    }
+    const Decoded d = DecodeUtf8(p + pos, n - pos);
+    if (!d.valid) return false;
+    pos += d.length;
+  }
+  return true;
+}
+
+std::size_t Utf16Length(std::string_view utf8) {
+  const unsigned char* p = Bytes(utf8);
+  const std::size_t n = utf8.size();
+  std::size_t units = 0;
+  for (std::size_t pos = 0; pos < n;) {
+    if (p[pos] < 0x80) {
+      ++pos;
+      ++units;
+      continue;
+    }
+    const Decoded d = DecodeUtf8(p + pos, n - pos);
+    units += Utf16Units(d.codePoint);
+    pos += d.length;
+  }
+  return units;
+}
+
+std::size_t Utf16IndexToByteOffset(std::string_view utf8, std::size_t utf16Index) {
+  const unsigned char* p = Bytes(utf8);
+  const std::size_t n = utf8.size();
+  std::size_t pos = 0;
+  std::size_t units = 0;
+  while (pos < n && units < utf16Index) {
+    const Decoded d = DecodeUtf8(p + pos, n - pos);
+    const unsigned width = Utf16Units(d.codePoint);
+    if (units + width > utf16Index) break;
+    units += width;
+    pos += d.length;
+  }
+  return pos;
+}
+
+std::size_t ByteOffsetToUtf16Index(std::string_view utf8, std::size_t byteOffset) {
+  const unsigned char* p = Bytes(utf8);
+  const std::size_t n = utf8.size();
+  const std::size_t target = std::min(byteOffset, n);
+  std::size_t pos = 0;
+  std::size_t units = 0;
+  while (pos < target) {
+    const Decoded d = DecodeUtf8(p + pos, n - pos);
+    if (pos + d.length > target) break;
+    pos += d.length;
+    units += Utf16Units(d.codePoint);
+  }
+  return units;
+}
+
+Utf16PositionMap::Utf16PositionMap(std::string_view utf8) : text_(utf8) {
+  const unsigned char* p = Bytes(utf8);
+  const std::size_t n = utf8.size();
+  std::size_t pos = 0;
+  std::size_t units = 0;
+  auto mark = [&] {
+    while (byByte_.size() * kBlock <= pos) byByte_.push_back({pos, units});
+    while (byUtf16_.size() * kBlock <= units) byUtf16_.push_back({pos, units});
+  };
+  while (pos < n) {
+    mark();
+    const Decoded d = DecodeUtf8(p + pos, n - pos);
+    pos += d.length;
+    units += Utf16Units(d.codePoint);
+  }
+  mark();
+  utf16Length_ = units;
+}
+
+std::size_t Utf16PositionMap::ToUtf16Index(std::size_t byteOffset) const {
+  const std::size_t target = std::min(byteOffset, text_.size());
+  const std::size_t block = target / kBlock;
+  // A character may straddle the block's start; the previous checkpoint is then before it.
+  Checkpoint from = byByte_[block];
+  if (from.byteOffset > target) from = byByte_[block - 1];
+  return ScanToByte(from, target);
+}
+
+std::size_t Utf16PositionMap::ToByteOffset(std::size_t utf16Index) const {
+  const std::size_t target = std::min(utf16Index, utf16Length_);
+  const std::size_t block = target / kBlock;
+  Checkpoint from = byUtf16_[block];
+  if (from.utf16Index > target) from = byUtf16_[block - 1];
+  return ScanToUtf16(from, target);
+}
+
+std::size_t Utf16PositionMap::ScanToByte(Checkpoint from, std::size_t byteOffset) const {
+  const unsigned char* p = Bytes(text_);
+  const std::size_t n = text_.size();
+  std::size_t pos = from.byteOffset;
+  std::size_t units = from.utf16Index;
+  while (pos < byteOffset) {
+    const Decoded d = DecodeUtf8(p + pos, n - pos);
+    if (pos + d.length > byteOffset) break;
+    pos += d.length;
+    units += Utf16Units(d.codePoint);
+  }
+  return units;
+}
+
+std::size_t Utf16PositionMap::ScanToUtf16(Checkpoint from, std::size_t utf16Index) const {
+  const unsigned char* p = Bytes(text_);
+  const std::size_t n = text_.size();
+  std::size_t pos = from.byteOffset;
+  std::size_t units = from.utf16Index;
+  while (pos < n && units < utf16Index) {
+    const Decoded d = DecodeUtf8(p + pos, n - pos);
+    const unsigned width = Utf16Units(d.codePoint);
+    if (units + width > utf16Index) break;
+    units += width;
+    pos += d.length;
+  }
+  return pos;
+}
+
+std::string UnicodeUpper(std::string_view utf8) { return MapCase(utf8, ToUpper); }
+
+std::string UnicodeLower(std::string_view utf8) { return MapCase(utf8, ToLower); }
+
+bool SameTextUnicode(std::string_view a, std::string_view b) {
+  const unsigned char* pa = Bytes(a);
+  const unsigned char* pb = Bytes(b);
+  std::size_t ia = 0;
+  std::size_t ib = 0;
+  while (ia < a.size() && ib < b.size()) {
+    if (pa[ia] < 0x80 && pb[ib] < 0x80) {
+      if (ToLowerAscii(a[ia]) != ToLowerAscii(b[ib])) return false;
+      ++ia;
+      ++ib;
+      continue;
+    }
+    const Decoded da = DecodeUtf8(pa + ia, a.size() - ia);
+    const Decoded db = DecodeUtf8(pb + ib, b.size() - ib);
+    if (da.valid != db.valid) return false;
+    if (da.valid) {
+      if (FoldCase(da.codePoint) != FoldCase(db.codePoint)) return false;
+    } else if (a.substr(ia, da.length) != b.substr(ib, db.length)) {
+      return false;
+    }
+    ia += da.length;
+    ib += db.length;
+  }
+  return ia == a.size() && ib == b.size();
+}
+
+}  // namespace quillon

@@ -1,0 +1,202 @@
+#include "core/serialization/serialization_registry.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
+
+#include "core/base/names.h"
+#include "core/base/reflection/enum_info.h"
+#include "core/base/reflection/property_info.h"
+
+namespace quillon {
+
+namespace {
+
+// Registration happens at start-up, look-ups from any thread afterwards; a shared lock keeps a
+// late registration (a plug-in loaded while another project is being read) from racing them.
+struct RegistryState {
+  std::shared_mutex mutex;
+  NameMap<TSerializationRegistry::TSerializationInfo> bySerializeName;
+  NameMap<const TClassInfo*> byClassName;
+  std::unordered_map<const TClassInfo*, std::string> serializeNameOf;
+  NameMap<std::string> formerClassNames;
+  std::unordered_map<const TEnumTypeInfo*, NameMap<std::string>> enumAliases;
+  NameMap<TTypeConversionFunc> conversions;
+
+  std::mutex cacheMutex;
+  std::unordered_map<const TClassInfo*, std::unique_ptr<TRttiCacheItem>> cache;
+
+  std::mutex settingsMutex;
+  std::string fileEncoding = "UTF-16";
+  TClassNotFoundProc classNotFound;
+};
+
+RegistryState& State() {
+  static RegistryState state;
+  return state;
+}
+
+std::string ConversionKey(std::string_view oldTypeName, std::string_view newTypeName) {
+  return LowerAscii(oldTypeName) + "_" + LowerAscii(newTypeName);
+}
+
+}  // namespace
+
+void TSerializationRegistry::RegisterClassInfo(const TClassInfo& cls, std::string_view serializeName,
+                                               bool implementsSerializeAs) {
+  if (cls.SerializeClassAlias()) RegisterClassAlias(cls, *cls.SerializeClassAlias());
+
+  std::string name(serializeName);
+  if (name.empty() && cls.SerializeAs()) name = *cls.SerializeAs();
+  if (name.empty()) {
+    // A class without a name of its own stays unknown to readers, unless it is the base class
+    // itself, the old root action class, or names its instances itself.
+    const bool namesItself = implementsSerializeAs || cls.Name() == "TKWAction" ||
+                             cls.Name() == "TSerializableObject";
+    if (!namesItself) return;
+    name = cls.Name();
+  }
+  name = LowerAscii(name);
+
+  RegistryState& s = State();
+  std::unique_lock lock(s.mutex);
+  s.serializeNameOf[&cls] = name;
+  s.byClassName[LowerAscii(cls.Name())] = &cls;
+  // The class registered first keeps a name; a later class gets neither the name nor aliases.
+  if (s.bySerializeName.count(name)) return;
+  s.bySerializeName[name] = {&cls, {}};
+  for (const std::string& alias : cls.SerializeAsAliases()) s.bySerializeName[LowerAscii(alias)] = {&cls, {}};
+}
+
+void TSerializationRegistry::RegisterClassAlias(const TClassInfo& cls, std::string_view oldClassName) {
+  RegistryState& s = State();
+  std::unique_lock lock(s.mutex);
+  s.formerClassNames[LowerAscii(oldClassName)] = cls.Name();
+}
+
+void TSerializationRegistry::RegisterProxy(const TClassInfo& proxyClass, std::string_view serializeName,
+                                           std::string_view id) {
+  RegistryState& s = State();
+  std::unique_lock lock(s.mutex);
+  const std::string key = LowerAscii(serializeName);
+  if (s.bySerializeName.count(key)) {
+    throw Exception("Serialization type name : " + std::string(serializeName) + " is already registered!");
+  }
+  s.bySerializeName[key] = {&proxyClass, std::string(id)};
+}
+
+void TSerializationRegistry::RegisterEnumValueAlias(const TEnumTypeInfo& enumType, std::string_view oldName,
+                                                    std::string_view newName) {
+  RegistryState& s = State();
+  std::unique_lock lock(s.mutex);
+  s.enumAliases[&enumType][std::string(oldName)] = std::string(newName);
+}
+
+void TSerializationRegistry::RegisterTypeConversion(std::string_view oldTypeName, std::string_view newTypeName,
+                                                    TTypeConversionFunc conversion) {
+  RegistryState& s = State();
+  std::unique_lock lock(s.mutex);
+  s.conversions[ConversionKey(oldTypeName, newTypeName)] = std::move(conversion);
+}
+
+const TClassInfo* TSerializationRegistry::FindClass(std::string_view serializeName, std::string* id) {
+  RegistryState& s = State();
+  std::shared_lock lock(s.mutex);
+  auto it = s.bySerializeName.find(serializeName);
+  if (id) *id = it == s.bySerializeName.end() ? std::string() : it->second.ID;
+  return it == s.bySerializeName.end() ? nullptr : it->second.ClassType;
+}
+
+const TClassInfo* TSerializationRegistry::FindClassByClassName(std::string_view className) {
+  const std::string current = GetClassAlias(className);
+  RegistryState& s = State();
+  std::shared_lock lock(s.mutex);
+  auto it = s.byClassName.find(current);
+  return it == s.byClassName.end() ? nullptr : it->second;
+}
+
+std::string TSerializationRegistry::FindSerializeName(const TClassInfo& cls) {
+  RegistryState& s = State();
+  std::shared_lock lock(s.mutex);
+  auto it = s.serializeNameOf.find(&cls);
+  return it == s.serializeNameOf.end() ? std::string() : it->second;
+}
+
+std::string TSerializationRegistry::GetClassAlias(std::string_view oldClassName) {
+  RegistryState& s = State();
+  std::shared_lock lock(s.mutex);
+  auto it = s.formerClassNames.find(oldClassName);
+  return it == s.formerClassNames.end() ? std::string(oldClassName) : it->second;
+}
+
+std::string TSerializationRegistry::GetEnumValueAlias(const TEnumTypeInfo& enumType, std::string_view oldName) {
+  RegistryState& s = State();
+  std::shared_lock lock(s.mutex);
+  auto list = s.enumAliases.find(&enumType);
+  if (list == s.enumAliases.end()) return std::string(oldName);
+  auto it = list->second.find(oldName);
+  if (it == list->second.end() || it->second.empty()) return std::string(oldName);
+  return it->second;
+}
+
+TTypeConversionFunc TSerializationRegistry::GetTypeConvertor(std::string_view oldTypeName,
+                                                             std::string_view newTypeName) {
+  RegistryState& s = State();
+  std::shared_lock lock(s.mutex);
+  auto it = s.conversions.find(ConversionKey(oldTypeName, newTypeName));
+  return it == s.conversions.end() ? TTypeConversionFunc() : it->second;
+}
+
+std::string GetSerializeName(TObject& object) {
+  if (auto* self = dynamic_cast<ISerializeAs*>(&object)) return self->GetSerializeAs();
+  return TSerializationRegistry::FindSerializeName(object.ClassType());
+}
+
+const TRttiCacheItem& GetObjectTypeInfo(TObject& object) {
+  // Keyed by class rather than by name: two classes can share a serialization name (the second
+  // registration is ignored for reading), and each must walk its own properties.
+  const TClassInfo& cls = object.ClassType();
+  RegistryState& s = State();
+  std::lock_guard lock(s.cacheMutex);
+  auto& slot = s.cache[&cls];
+  if (!slot) {
+    slot = std::make_unique<TRttiCacheItem>();
+    slot->rType = &cls;
+    slot->typeName = GetSerializeName(object);
+    slot->props = cls.Properties();
+    std::stable_sort(slot->props.begin(), slot->props.end(), [](const TPropertyInfo* a, const TPropertyInfo* b) {
+      return CompareText(a->Name(), b->Name()) < 0;
+    });
+  }
+  return *slot;
+}
+
+std::string GetFileEncoding() {
+  RegistryState& s = State();
+  std::lock_guard lock(s.settingsMutex);
+  return s.fileEncoding;
+}
+
+void SetFileEncoding(std::string encoding) {
+  RegistryState& s = State();
+  std::lock_guard lock(s.settingsMutex);
+  s.fileEncoding = std::move(encoding);
+}
+
+TEncodingType GetDefaultFileEncoding() { return GetFileEncoding() == "UTF-8" ? UTF8 : UTF16; }
+
+TClassNotFoundProc GetClassNotFoundProc() {
+  RegistryState& s = State();
+  std::lock_guard lock(s.settingsMutex);
+  return s.classNotFound;
+}
+
+void SetClassNotFoundProc(TClassNotFoundProc proc) {
+  RegistryState& s = State();
+  std::lock_guard lock(s.settingsMutex);
+  s.classNotFound = std::move(proc);
+}
+
+}  // namespace quillon

@@ -1,0 +1,44 @@
+#include "core/serialization/serializable_object.h"
+
+#include "core/base/guid.h"
+#include "core/base/reflection/class_builder.h"
+
+namespace quillon {
+
+QUILLON_IMPLEMENT_CLASS(TSerializableObject) {
+  // Public, not published: classes that store their ID publish a property of their own.
+  c.Property("ID", &TSerializableObject::GetObjectID, &TSerializableObject::SetObjectID).Public();
+}
+
+TSerializableObject::TSerializableObject() : id_(NewGuidString()) {}
+
+std::shared_ptr<TSerializableObject> TSerializableObject::CreateForReading(
+    const TClassInfo& cls, const std::shared_ptr<ISerializable>& parent, const std::string& originalClass) {
+  auto object = std::dynamic_pointer_cast<TSerializableObject>(cls.Create());
+  if (object) object->ReadingCreated(parent, originalClass);
+  return object;
+}
+
+void TSerializableObject::ReadingCreated(const std::shared_ptr<ISerializable>&, const std::string& originalClass) {
+  originalClass_ = originalClass;
+}
+
+void TSerializableObject::GetChildren(const TSerializeChildProc&) {}
+
+void TSerializableObject::AddChildObject(const std::shared_ptr<ISerializable>&) {}
+
+void TSerializableObject::ResetID() {
+  id_ = NewGuidString();
+  GetChildren([](const std::shared_ptr<ISerializable>& child) { child->ResetID(); });
+}
+
+void TSerializableObject::RestoreID() {
+  GetChildren([](const std::shared_ptr<ISerializable>& child) { child->RestoreID(); });
+}
+
+void TSerializableObject::ResetAllIDs() {
+  id_ = NewGuidString();
+  GetChildren([](const std::shared_ptr<ISerializable>& child) { child->ResetAllIDs(); });
+}
+
+}  // namespace quillon

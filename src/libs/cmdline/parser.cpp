@@ -1,0 +1,184 @@
+#include "libs/cmdline/parser.h"
+
+#include <system_error>
+
+#include "libs/cmdline/command_definition.h"
+#include "libs/cmdline/console.h"
+#include "libs/cmdline/options_registry.h"
+#include "libs/cmdline/parameter_file.h"
+#include "libs/cmdline/parse_result.h"
+
+namespace quillon::cmdline {
+namespace {
+
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+bool WasFound(const std::shared_ptr<IOptionDefinition>& option) {
+  auto invoke = Supports<IOptionDefInvoke>(option);
+  return invoke && invoke->WasFound();
+}
+
+void ClearFound(const ICommandDefinition& command) {
+  OptionList options;
+  command.GetAllRegisteredOptions(options);
+  for (const auto& option : options)
+    if (auto invoke = Supports<IOptionDefInvoke>(option)) invoke->ClearFound();
+}
+
+// Required options of one command that no argument set: every named one, but only the first
+// positional one, since the later ones could not have been given without it.
+void ValidateNamed(const ICommandDefinition& command, TCommandLineParseResult& result) {
+  for (const auto& option : command.GetRegisteredOptions())
+    if (option->GetRequired() && !WasFound(option))
+      result.AddError("Required option [" + option->GetLongName() + "] was not specified");
+}
+
+void ValidateUnnamed(const ICommandDefinition& command, TCommandLineParseResult& result) {
+  for (const auto& option : command.GetUnNamedOptions()) {
+    if (option->GetRequired() && !WasFound(option)) {
+      result.AddError("Required parameter <" + option->GetShortName() + "> was not specified");
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+TCommandLineParser::TCommandLineParser(std::string nameValueSeparator)
+    : nameValueSeparator_(std::move(nameValueSeparator)) {}
+
+std::shared_ptr<ICommandLineParseResult> TCommandLineParser::Parse() { return Parse(ProcessArguments()); }
+
+std::shared_ptr<ICommandLineParseResult> TCommandLineParser::Parse(const std::vector<std::string>& arguments) {
+  auto result = std::make_shared<TCommandLineParseResult>();
+  // Options remember being set; a second parse must not count what the first one set.
+  for (const auto& command : TOptionsRegistry::GetAllCommands()) ClearFound(*command);
+  unamedIndex_ = 0;
+  openFiles_.clear();
+  ParseArguments(arguments, *result);
+  Validate(*result);
+  return result;
+}
+
+std::shared_ptr<IOptionDefinition> TCommandLineParser::FindOption(std::string_view name,
+                                                                  const ICommandDefinition& command) {
+  std::shared_ptr<IOptionDefinition> option;
+  if (command.TryGetOption(name, option)) return option;
+  if (!command.GetIsDefault() && TOptionsRegistry::GetDefaultCommand()->TryGetOption(name, option)) return option;
+  return nullptr;
+}
+
+std::string_view TCommandLineParser::NamePart(std::string_view text) const {
+  if (nameValueSeparator_ == " " || nameValueSeparator_.empty()) return text;
+  return text.substr(0, text.find(nameValueSeparator_));
+}
+
+bool TCommandLineParser::IsOptionArgument(std::string_view argument, const ICommandDefinition& command) const {
+  if (argument.empty()) return false;
+  if (argument.front() == '-' || argument.front() == '@') return true;
+  return argument.front() == '/' && FindOption(NamePart(argument.substr(1)), command) != nullptr;
+}
+
+void TCommandLineParser::ParseArguments(const std::vector<std::string>& arguments, TCommandLineParseResult& result) {
+  std::shared_ptr<ICommandDefinition> command = TOptionsRegistry::GetDefaultCommand();
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument.empty()) continue;
+
+    std::shared_ptr<IOptionDefinition> option;
+    std::string name;
+    std::string value;
+    bool named = IsOptionArgument(argument, *command);
+    if (!named) {
+      if (command->GetIsDefault()) {
+        if (auto selected = TOptionsRegistry::GetCommandByName(argument)) {
+          command = selected;
+          result.SetCommand(selected);
+          unamedIndex_ = 0;
+          continue;
+        }
+      }
+      const OptionList& positional = command->GetUnNamedOptions();
+      if (unamedIndex_ < 0 || static_cast<std::size_t>(unamedIndex_) >= positional.size()) {
+        result.AddError("Unknown option : " + argument);
+        continue;
+      }
+      option = positional[static_cast<std::size_t>(unamedIndex_++)];
+      name = argument;
+    } else {
+      std::string_view text = argument;
+      text.remove_prefix(text.starts_with("--") ? 2 : 1);
+      if (nameValueSeparator_ != " ") {
+        std::size_t separator = nameValueSeparator_.empty() ? std::string_view::npos : text.find(nameValueSeparator_);
+        if (separator == std::string_view::npos) {
+          name = text;
+        } else {
+          name = text.substr(0, separator);
+          value = text.substr(separator + nameValueSeparator_.size());
+          if (value.size() > 1 && IsQuote(value.front()) && IsQuote(value.back()))
+            value = value.substr(1, value.size() - 2);
+        }
+      } else {
+        name = text;
+        if (i + 1 < arguments.size() && !IsOptionArgument(arguments[i + 1], *command)) value = arguments[++i];
+      }
+      option = FindOption(name, *command);
+      if (!option) {
+        result.AddError("Unknown command line option : " + argument);
+        continue;
+      }
+    }
+
+    if (option->GetHasValue() && value.empty()) {
+      result.AddError("Option [" + name + "] expected a following " + nameValueSeparator_ +
+                      "<value> but none was found");
+      continue;
+    }
+    if (option->GetIsOptionFile()) {
+      ParseParameterFile(!named ? argument : value.empty() ? name : value, result);
+      continue;
+    }
+    try {
+      if (auto invoke = Supports<IOptionDefInvoke>(option)) invoke->Invoke(named ? value : argument);
+    } catch (const std::exception& error) {
+      result.AddError("Error setting option : " + name + " to " + value + " : " + error.what());
+    } catch (...) {
+      result.AddError("Error setting option : " + name + " to " + value + " : unknown error");
+    }
+  }
+}
+
+void TCommandLineParser::ParseParameterFile(const std::string& fileName, TCommandLineParseResult& result) {
+  std::error_code error;
+  if (!std::filesystem::exists(fileName, error) || std::filesystem::is_directory(fileName, error)) {
+    result.AddError("Parameter File [" + fileName + "] does not exist");
+    return;
+  }
+  std::filesystem::path identity = std::filesystem::weakly_canonical(fileName, error);
+  if (error) identity = std::filesystem::absolute(fileName, error);
+  for (const auto& open : openFiles_) {
+    if (open == identity) {
+      result.AddError("Parameter File [" + fileName + "] includes itself");
+      return;
+    }
+  }
+  openFiles_.push_back(identity);
+  try {
+    ParseArguments(ReadParameterFileLines(fileName), result);
+  } catch (const std::exception& failure) {
+    result.AddError("Error parsing Parameter File [" + fileName + "] : " + failure.what());
+  }
+  openFiles_.pop_back();
+}
+
+void TCommandLineParser::Validate(TCommandLineParseResult& result) const {
+  const auto& defaults = *TOptionsRegistry::GetDefaultCommand();
+  ValidateNamed(defaults, result);
+  ValidateUnnamed(defaults, result);
+  if (auto command = result.GetCommand()) {
+    ValidateUnnamed(*command, result);
+    ValidateNamed(*command, result);
+  }
+}
+
+}  // namespace quillon::cmdline

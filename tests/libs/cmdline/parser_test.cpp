@@ -25,7 +25,7 @@ std::string Bytes(const char (&literal)[N]) {
 
 // A host with global options, a positional value and three commands; every value an option
 // receives is written to a log as "name=value".
-class ParserTest : public testing::RegistryTest {
+class CmdlineParserTest : public testing::RegistryTest {
  protected:
   void SetUp() override {
     RegistryTest::SetUp();
@@ -77,9 +77,9 @@ struct ParseCase {
   std::string command;
 };
 
-class ParseTableTest : public ParserTest, public ::testing::WithParamInterface<ParseCase> {};
+class CmdlineParseTableTest : public CmdlineParserTest, public ::testing::WithParamInterface<ParseCase> {};
 
-TEST_P(ParseTableTest, SetsOptionsAndReportsEveryError) {
+TEST_P(CmdlineParseTableTest, SetsOptionsAndReportsEveryError) {
   const ParseCase& c = GetParam();
   TOptionsRegistry::SetNameValueSeparator(c.separator);
   auto result = Parse(c.arguments);
@@ -149,10 +149,10 @@ const ParseCase kParseCases[] = {
     {"BlankKeepsColonInName", " ", {"-out:x", "y"}, {}, {"Unknown command line option : -out:x"}, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ParseTableTest, ::testing::ValuesIn(kParseCases),
+INSTANTIATE_TEST_SUITE_P(Cases, CmdlineParseTableTest, ::testing::ValuesIn(kParseCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ParserTest, ValidationReportsMissingRequiredOptionsInOrder) {
+TEST_F(CmdlineParserTest, ValidationReportsMissingRequiredOptionsInOrder) {
   std::shared_ptr<IOptionDefinition> out, count;
   ASSERT_TRUE(TOptionsRegistry::GetDefaultCommand()->TryGetOption("out", out));
   ASSERT_TRUE(TOptionsRegistry::GetDefaultCommand()->TryGetOption("c", count));
@@ -184,62 +184,62 @@ TEST_F(ParserTest, ValidationReportsMissingRequiredOptionsInOrder) {
             "Required option [target] was not specified\nRequired option [label] was not specified\n");
 }
 
-TEST_F(ParserTest, RequiredOptionOfUnselectedCommandIsNotChecked) {
+TEST_F(CmdlineParserTest, RequiredOptionOfUnselectedCommandIsNotChecked) {
   EXPECT_FALSE(Parse({"-v"})->GetHasErrors());
   auto result = Parse({"deploy"});
   EXPECT_EQ(result->Errors(), std::vector<std::string>{"Required option [server] was not specified"});
   EXPECT_EQ(result->GetCommandName(), "deploy");
 }
 
-TEST_F(ParserTest, EachParseChecksRequiredOptionsAfresh) {
+TEST_F(CmdlineParserTest, EachParseChecksRequiredOptionsAfresh) {
   EXPECT_FALSE(Parse({"deploy", "-s:host"})->GetHasErrors());
   EXPECT_EQ(Parse({"deploy"})->Errors(), std::vector<std::string>{"Required option [server] was not specified"});
 }
 
-TEST_F(ParserTest, PositionalOptionTakingAValueIsReported) {
+TEST_F(CmdlineParserTest, PositionalOptionTakingAValueIsReported) {
   TOptionsRegistry::GetDefaultCommand()->GetUnNamedOptions()[0]->SetHasValue(true);
   EXPECT_EQ(Parse({"abc"})->Errors(),
             std::vector<std::string>{"Option [abc] expected a following :<value> but none was found"});
 }
 
-TEST_F(ParserTest, PositionalConversionErrorNamesTheArgument) {
+TEST_F(CmdlineParserTest, PositionalConversionErrorNamesTheArgument) {
   TOptionsRegistry::Clear();
   TOptionsRegistry::RegisterUnNamedOption<int>("number", "", Record<int>("number"));
   EXPECT_EQ(Parse({"x1"})->Errors(),
             std::vector<std::string>{"Error setting option : x1 to  : 'x1' is not a valid integer value"});
 }
 
-TEST_F(ParserTest, LaterOptionWithSameNameTakesItOver) {
+TEST_F(CmdlineParserTest, LaterOptionWithSameNameTakesItOver) {
   TOptionsRegistry::RegisterOption<std::string>("output", "o", "", Record<std::string>("output"));
   Parse({"-o:a", "-out:b"});
   EXPECT_EQ(log_, (std::vector<std::string>{"output=a", "out=b"}));
 }
 
-TEST_F(ParserTest, SetterFailureOfAnyKindBecomesAnErrorLine) {
+TEST_F(CmdlineParserTest, SetterFailureOfAnyKindBecomesAnErrorLine) {
   TOptionsRegistry::RegisterOption<std::string>("throws", "", "", [](const std::string&) { throw 42; });
   EXPECT_EQ(Parse({"-throws:x"})->Errors(),
             std::vector<std::string>{"Error setting option : throws to x : unknown error"});
 }
 
 // Parameter files: one argument a line.
-class ParameterFileTest : public ParserTest {
+class CmdlineParameterFileTest : public CmdlineParserTest {
  protected:
   // Names relative to the temporary folder, as a user in that folder would type them.
   void SetUp() override {
-    ParserTest::SetUp();
+    CmdlineParserTest::SetUp();
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_.Path());
   }
   void TearDown() override {
     std::filesystem::current_path(previous_);
-    ParserTest::TearDown();
+    CmdlineParserTest::TearDown();
   }
 
   testing::TempFolder folder_;
   std::filesystem::path previous_;
 };
 
-TEST_F(ParameterFileTest, LinesAreArguments) {
+TEST_F(CmdlineParameterFileTest, LinesAreArguments) {
   folder_.Write("args.txt", "-v\n\n-out:\"my file.txt\"\r\n-nope\r\n/abs/source\n-count:7");
   auto result = Parse({"-p:args.txt", "-d:after"});
   EXPECT_EQ(log_, (std::vector<std::string>{"verbose=1", "out=my file.txt", "source=/abs/source", "count=7",
@@ -247,7 +247,7 @@ TEST_F(ParameterFileTest, LinesAreArguments) {
   EXPECT_EQ(result->Errors(), std::vector<std::string>{"Unknown command line option : -nope"});
 }
 
-TEST_F(ParameterFileTest, QuotedFileNameAndBlankSeparator) {
+TEST_F(CmdlineParameterFileTest, QuotedFileNameAndBlankSeparator) {
   folder_.Write("my args.txt", "-v");
   Parse({"-p:'my args.txt'"});
   TOptionsRegistry::SetNameValueSeparator(" ");
@@ -255,7 +255,7 @@ TEST_F(ParameterFileTest, QuotedFileNameAndBlankSeparator) {
   EXPECT_EQ(log_, (std::vector<std::string>{"verbose=1", "verbose=1"}));
 }
 
-TEST_F(ParameterFileTest, FileCanSelectACommand) {
+TEST_F(CmdlineParameterFileTest, FileCanSelectACommand) {
   folder_.Write("build.txt", "build\nproject.tqp5\n-t:all");
   auto result = Parse({"-p:build.txt"});
   EXPECT_EQ(log_, (std::vector<std::string>{"project=project.tqp5", "target=all"}));
@@ -263,14 +263,14 @@ TEST_F(ParameterFileTest, FileCanSelectACommand) {
   EXPECT_EQ(result->GetCommandName(), "build");
 }
 
-TEST_F(ParameterFileTest, PositionalCounterContinuesIntoFile) {
+TEST_F(CmdlineParameterFileTest, PositionalCounterContinuesIntoFile) {
   folder_.Write("more.txt", "second");
   auto result = Parse({"first", "-p:more.txt"});
   EXPECT_EQ(log_, std::vector<std::string>{"source=first"});
   EXPECT_EQ(result->Errors(), std::vector<std::string>{"Unknown option : second"});
 }
 
-TEST_F(ParameterFileTest, ByteOrderMarksSelectTheEncoding) {
+TEST_F(CmdlineParameterFileTest, ByteOrderMarksSelectTheEncoding) {
   // "-out:é€" as UTF-8 with a mark, and as UTF-16 in both byte orders.
   folder_.Write("utf8.txt", "\xEF\xBB\xBF-out:\xC3\xA9\xE2\x82\xAC\r\n");
   folder_.Write("utf16le.txt", Bytes("\xFF\xFE-\0o\0u\0t\0:\0\xE9\0\xAC\x20\r\0\n\0"));
@@ -281,18 +281,18 @@ TEST_F(ParameterFileTest, ByteOrderMarksSelectTheEncoding) {
   EXPECT_EQ(log_, (std::vector<std::string>{value, value, value}));
 }
 
-TEST_F(ParameterFileTest, MissingFile) {
+TEST_F(CmdlineParameterFileTest, MissingFile) {
   EXPECT_EQ(Parse({"-p:absent.txt", "-v"})->Errors(),
             std::vector<std::string>{"Parameter File [absent.txt] does not exist"});
   EXPECT_EQ(log_, std::vector<std::string>{"verbose=1"});
 }
 
-TEST_F(ParameterFileTest, FolderIsNoFile) {
+TEST_F(CmdlineParameterFileTest, FolderIsNoFile) {
   std::filesystem::create_directory(folder_.Path() / "dir");
   EXPECT_EQ(Parse({"-p:dir"})->Errors(), std::vector<std::string>{"Parameter File [dir] does not exist"});
 }
 
-TEST_F(ParameterFileTest, UnreadableFile) {
+TEST_F(CmdlineParameterFileTest, UnreadableFile) {
   // A socket exists in the file system but cannot be opened as a file, whoever runs the test.
   int fd = socket(AF_UNIX, SOCK_STREAM, 0);
   ASSERT_GE(fd, 0);
@@ -310,7 +310,7 @@ TEST_F(ParameterFileTest, UnreadableFile) {
   EXPECT_EQ(log_, std::vector<std::string>{"verbose=1"});
 }
 
-TEST_F(ParameterFileTest, FileWithoutReadPermission) {
+TEST_F(CmdlineParameterFileTest, FileWithoutReadPermission) {
   if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
   std::string path = folder_.Write("secret.txt", "-v");
   std::filesystem::permissions(path, std::filesystem::perms::none);
@@ -319,14 +319,14 @@ TEST_F(ParameterFileTest, FileWithoutReadPermission) {
                 "Error parsing Parameter File [secret.txt] : Cannot open file \"secret.txt\". Permission denied"});
 }
 
-TEST_F(ParameterFileTest, FileIncludingItselfIsReportedOnce) {
+TEST_F(CmdlineParameterFileTest, FileIncludingItselfIsReportedOnce) {
   folder_.Write("self.txt", "-v\n-p:./self.txt\n-d:x");
   auto result = Parse({"-p:self.txt"});
   EXPECT_EQ(result->Errors(), std::vector<std::string>{"Parameter File [./self.txt] includes itself"});
   EXPECT_EQ(log_, (std::vector<std::string>{"verbose=1", "define=x"}));
 }
 
-TEST_F(ParameterFileTest, FilesIncludingEachOtherAreReported) {
+TEST_F(CmdlineParameterFileTest, FilesIncludingEachOtherAreReported) {
   folder_.Write("a.txt", "-d:a\n-p:b.txt");
   folder_.Write("b.txt", "-d:b\n-p:" + (folder_.Path() / "a.txt").string());
   auto result = Parse({"-p:a.txt"});
@@ -335,7 +335,7 @@ TEST_F(ParameterFileTest, FilesIncludingEachOtherAreReported) {
   EXPECT_EQ(log_, (std::vector<std::string>{"define=a", "define=b"}));
 }
 
-TEST_F(ParameterFileTest, SameFileTwiceInARowIsNoRecursion) {
+TEST_F(CmdlineParameterFileTest, SameFileTwiceInARowIsNoRecursion) {
   folder_.Write("one.txt", "-d:1");
   folder_.Write("twice.txt", "-p:one.txt\n-p:one.txt");
   auto result = Parse({"-p:twice.txt", "-p:one.txt"});
@@ -343,7 +343,7 @@ TEST_F(ParameterFileTest, SameFileTwiceInARowIsNoRecursion) {
   EXPECT_EQ(log_, (std::vector<std::string>{"define=1", "define=1", "define=1"}));
 }
 
-TEST_F(ParameterFileTest, PositionalParameterFile) {
+TEST_F(CmdlineParameterFileTest, PositionalParameterFile) {
   TOptionsRegistry::Clear();
   TOptionsRegistry::RegisterOption<bool>("verbose", "v", "", Record<bool>("verbose"));
   TOptionsRegistry::RegisterUnNamedOption<std::string>("response", "", Record<std::string>("response"))

@@ -30,6 +30,10 @@ struct TIoCRecordCache {
 template <class TInterface>
 inline TIoCRecordCache kRecordCache;
 
+// Computed once by the compiler: the resolve path must not parse the type name on every call.
+template <class TInterface>
+inline constexpr std::string_view kInterfaceName = TypeName<TInterface>();
+
 template <class TInterface>
 constexpr void CheckInterface() {
   static_assert(std::is_base_of_v<IInterface, TInterface>, "a service is an interface deriving from IInterface");
@@ -55,7 +59,7 @@ class TCoreIoCRegister {
   template <class TInterface, class TImplementation>
   static void RegisterType(bool singleton, std::string_view name = {}) {
     ioc_detail::CheckInterface<TInterface>();
-    ioc_detail::Register(TInterface::IID, TypeName<TInterface>(), name,
+    ioc_detail::Register(TInterface::IID, ioc_detail::kInterfaceName<TInterface>, name,
                          &TClassActivator::CreateInstance<TInterface, TImplementation>, nullptr, singleton);
   }
 
@@ -63,8 +67,8 @@ class TCoreIoCRegister {
   template <class TInterface>
   static void RegisterType(bool singleton, TActivatorDelegate activatorDelegate, std::string_view name = {}) {
     ioc_detail::CheckInterface<TInterface>();
-    ioc_detail::Register(TInterface::IID, TypeName<TInterface>(), name, nullptr, std::move(activatorDelegate),
-                         singleton);
+    ioc_detail::Register(TInterface::IID, ioc_detail::kInterfaceName<TInterface>, name, nullptr,
+                         std::move(activatorDelegate), singleton);
   }
 };
 
@@ -77,12 +81,12 @@ class TCoreIoC {
   static std::shared_ptr<TInterface> Resolve(std::string_view name = {}) {
     ioc_detail::CheckInterface<TInterface>();
     std::shared_ptr<IInterface> instance =
-        ioc_detail::Resolve(TInterface::IID, TypeName<TInterface>(), name,
+        ioc_detail::Resolve(TInterface::IID, ioc_detail::kInterfaceName<TInterface>, name,
                             name.empty() ? &ioc_detail::kRecordCache<TInterface> : nullptr);
     if (auto* typed = dynamic_cast<TInterface*>(instance.get())) {
       return std::shared_ptr<TInterface>(std::move(instance), typed);
     }
-    ioc_detail::RaiseNotImplemented(TypeName<TInterface>());
+    ioc_detail::RaiseNotImplemented(ioc_detail::kInterfaceName<TInterface>);
   }
 
   // Drops the shared instance of TInterface's unnamed singleton registration, so the next
@@ -91,7 +95,7 @@ class TCoreIoC {
   template <class TInterface>
   static void ReleaseSingleton() {
     ioc_detail::CheckInterface<TInterface>();
-    ioc_detail::ReleaseSingleton(TInterface::IID, TypeName<TInterface>());
+    ioc_detail::ReleaseSingleton(TInterface::IID, ioc_detail::kInterfaceName<TInterface>);
   }
 
   // Empties the container: every registration and the container's references to singleton

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <latch>
 #include <memory>
 #include <set>
@@ -65,6 +66,20 @@ class TDependentWorker : public IWorker {
   std::shared_ptr<IHelper> helper_;
 };
 
+// Its constructor holds the container's lock until another thread has resolved a made singleton.
+class TWaitingHelper : public IHelper {
+ public:
+  TWaitingHelper() {
+    entered.set_value();
+    othersDone = resolvedElsewhere.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  }
+  int Value() const override { return 0; }
+
+  static inline std::promise<void> entered;
+  static inline std::shared_future<void> resolvedElsewhere;
+  static inline bool othersDone = false;
+};
+
 class IoCRegistrationTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -103,6 +118,25 @@ TEST_F(IoCRegistrationTest, SixteenThreadsWhoseConstructorResolvesAnother) {
   EXPECT_EQ(gWorkersMade, 1);
   for (const auto& result : results) EXPECT_EQ(result, results[0]);
   EXPECT_EQ(results[0]->Serial(), 1);
+}
+
+TEST_F(IoCRegistrationTest, MadeSingletonResolvesWhileTheLockIsHeld) {
+  TCoreIoCRegister::RegisterType<IWorker, TWorker>(true);
+  TCoreIoCRegister::RegisterType<IHelper, TWaitingHelper>(true);
+  auto made = TCoreIoC::Resolve<IWorker>();
+
+  std::promise<void> resolved;
+  TWaitingHelper::entered = std::promise<void>();
+  TWaitingHelper::resolvedElsewhere = resolved.get_future().share();
+  std::future<void> entered = TWaitingHelper::entered.get_future();
+  std::thread maker([] { TCoreIoC::Resolve<IHelper>(); });
+  entered.wait();
+  // The maker holds the lock now; a reader that needed it would wait for the maker, which
+  // waits for the reader.
+  EXPECT_EQ(TCoreIoC::Resolve<IWorker>(), made);
+  resolved.set_value();
+  maker.join();
+  EXPECT_TRUE(TWaitingHelper::othersDone);
 }
 
 TEST_F(IoCRegistrationTest, SixteenThreadsGetTheirOwnTransients) {

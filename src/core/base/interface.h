@@ -7,9 +7,14 @@
 
 namespace quillon {
 
-// Base of every interface. Each derived interface declares
-//   static constexpr std::string_view IID = "{...}";
-// which keys it in registries so that identities hold across shared libraries.
+// Base of every interface. Each derived interface inherits it virtually and declares its IID:
+//   class IFoo : public virtual IInterface {
+//    public:
+//     static constexpr std::string_view IID = "{...}";
+//   };
+// The IID keys it in registries so that identities hold across shared libraries. Virtual
+// inheritance keeps one IInterface in an object that implements several interfaces, so its
+// shared_ptr converts to shared_ptr<IInterface>; query down with Supports, never static_cast.
 class IInterface {
  public:
   static constexpr std::string_view IID = "{00000000-0000-0000-C000-000000000046}";

@@ -17,7 +17,7 @@ class TNode : public TSerializableObject {
  public:
   std::vector<std::shared_ptr<TNode>> children;
   std::string originalId;
-  std::shared_ptr<ISerializable> parentAtCreation;
+  std::weak_ptr<ISerializable> parentAtCreation;  // weak: the parent owns its children
 
   void GetChildren(const TSerializeChildProc& proc) override {
     for (auto& child : children) proc(child);
@@ -117,7 +117,7 @@ TEST(SerializableObject, ReadersCreateThroughTheRegistry) {
   auto node = std::dynamic_pointer_cast<TNode>(made);
   ASSERT_TRUE(node);
   EXPECT_EQ(node->OriginalClass(), "TOldNode");
-  EXPECT_EQ(node->parentAtCreation, parent);
+  EXPECT_EQ(node->parentAtCreation.lock(), parent);
   parent->AddChildObject(node);
   EXPECT_EQ(parent->children.size(), 1u);
   EXPECT_EQ(GetSerializeName(*node), "test.node");

@@ -1,6 +1,7 @@
 #include "core/base/reflection/property_info.h"
 
 #include "core/base/exception.h"
+#include "core/base/variant.h"
 
 namespace quillon {
 
@@ -40,6 +41,16 @@ std::string TPropertyInfo::GetStr(const TObject& object) const {
 void TPropertyInfo::SetStr(TObject& object, const std::string& value) const {
   if (!access_.setStr) Refuse(name_, "text write");
   access_.setStr(object, value);
+}
+
+TVariant TPropertyInfo::GetVariant(const TObject& object) const {
+  if (!access_.getVariant) Refuse(name_, "variant read");
+  return access_.getVariant(object);
+}
+
+void TPropertyInfo::SetVariant(TObject& object, const TVariant& value) const {
+  if (!access_.setVariant) Refuse(name_, "variant write");
+  access_.setVariant(object, value);
 }
 
 TStringList* TPropertyInfo::GetStrings(TObject& object) const {

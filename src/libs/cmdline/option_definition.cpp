@@ -1,8 +1,8 @@
 #include "libs/cmdline/option_definition.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "core/base/convert.h"
 #include "core/base/exception.h"
 #include "core/base/names.h"
 
@@ -12,19 +12,9 @@ namespace {
 constexpr std::string_view kTrueStrings[] = {"True", "T", "+", "Yes", "Y", "On", "Enable", "Enabled", "1", "-1", ""};
 constexpr std::string_view kFalseStrings[] = {"False", "F", "-", "No", "N", "Off", "Disable", "Disabled", "0"};
 
-[[noreturn]] void RaiseNotInteger(std::string_view text) {
-  throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
-}
-
 [[noreturn]] void RaiseOutOfRange(std::string_view text, std::string_view min, std::string_view max) {
   throw EConvertError("'" + std::string(text) + "' is out of range (" + std::string(min) + " to " +
                       std::string(max) + ")");
-}
-
-// from_chars takes no leading '+'; the command line may well carry one.
-std::string_view WithoutPlus(std::string_view text) {
-  if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
-  return text;
 }
 
 }  // namespace
@@ -38,41 +28,20 @@ bool StringToBoolean(std::string_view text) {
 }
 
 int64_t StringToInteger(std::string_view text, int64_t min, int64_t max) {
-  std::string_view digits = WithoutPlus(text);
-  int64_t value = 0;
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error == std::errc::result_out_of_range && end == digits.data() + digits.size())
-    RaiseOutOfRange(text, std::to_string(min), std::to_string(max));
-  if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) RaiseNotInteger(text);
-  if (value < min || value > max) RaiseOutOfRange(text, std::to_string(min), std::to_string(max));
+  int64_t value = StrToInt64(text);
+  if (value < min || value > max) RaiseOutOfRange(text, IntToStr(min), IntToStr(max));
   return value;
 }
 
 uint64_t StringToUnsigned(std::string_view text, uint64_t max) {
-  std::string_view digits = WithoutPlus(text);
-  if (!digits.empty() && digits.front() == '-') {
-    // A negative number is a number, just not one this option can hold.
-    int64_t negative = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), negative);
-    if (end == digits.data() + digits.size() && (error == std::errc() || error == std::errc::result_out_of_range))
-      RaiseOutOfRange(text, "0", std::to_string(max));
-    RaiseNotInteger(text);
-  }
-  uint64_t value = 0;
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error == std::errc::result_out_of_range && end == digits.data() + digits.size())
-    RaiseOutOfRange(text, "0", std::to_string(max));
-  if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) RaiseNotInteger(text);
-  if (value > max) RaiseOutOfRange(text, "0", std::to_string(max));
-  return value;
+  int64_t value = StrToInt64(text);
+  if (value < 0 || static_cast<uint64_t>(value) > max) RaiseOutOfRange(text, "0", UIntToStr(max));
+  return static_cast<uint64_t>(value);
 }
 
 double StringToFloat(std::string_view text, double maxMagnitude) {
-  std::string_view digits = WithoutPlus(text);
-  double value = 0;
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc() || end != digits.data() + digits.size() || digits.empty() || !std::isfinite(value) ||
-      std::fabs(value) > maxMagnitude)
+  double value = StrToFloat(text);
+  if (std::isfinite(value) && std::fabs(value) > maxMagnitude)
     throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
   return value;
 }

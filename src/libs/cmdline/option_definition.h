@@ -59,8 +59,9 @@ class IOptionDefInvoke : public IInterface {
 // EConvertError "Invalid value, not boolean".
 bool StringToBoolean(std::string_view text);
 
-// Decimal integers and floating-point numbers (decimal point "."), range-checked; raise
-// EConvertError naming the text.
+// Integers (decimal or "$FF" hexadecimal, up to the 64-bit signed range) and floating-point
+// numbers (decimal point ".") as the engine's conversions read them, range-checked for the
+// option's type; raise EConvertError naming the text.
 int64_t StringToInteger(std::string_view text, int64_t min, int64_t max);
 uint64_t StringToUnsigned(std::string_view text, uint64_t max);
 double StringToFloat(std::string_view text, double maxMagnitude);

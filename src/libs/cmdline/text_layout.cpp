@@ -25,6 +25,9 @@ void WrapParagraph(std::string_view text, int64_t maxColumns, std::string_view b
     std::size_t end;
     if (position >= text.size()) {
       end = text.size();
+    } else if (IsBlank(text[position]) && breakChars.find(text[position]) != std::string_view::npos) {
+      // A full line followed by a blank breaks there: the blank takes no room at the line's end.
+      end = position + 1;
     } else if (breakEnd != std::string_view::npos) {
       end = breakEnd;
     } else {

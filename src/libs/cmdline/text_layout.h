@@ -16,8 +16,9 @@ std::size_t DisplayLength(std::string_view text);
 std::string PadRight(std::string_view text, int64_t width);
 
 // Splits text into lines of at most maxColumns characters, breaking after one of
-// breakChars. A line ends with the break character it was broken at; blanks and tabs at the
-// start of the next line are dropped. A word longer than maxColumns is not cut. Line breaks
+// breakChars. A line ends with the break character it was broken at (a blank there may be
+// the one character beyond maxColumns); blanks and tabs at the start of the next line are
+// dropped. A word longer than maxColumns is not cut. Line breaks
 // already in the text are kept. An empty text gives no line.
 std::vector<std::string> WrapText(std::string_view text, int64_t maxColumns, std::string_view breakChars);
 

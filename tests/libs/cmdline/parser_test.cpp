@@ -205,8 +205,8 @@ TEST_F(CmdlineParserTest, PositionalOptionTakingAValueIsReported) {
 TEST_F(CmdlineParserTest, PositionalConversionErrorNamesTheArgument) {
   TOptionsRegistry::Clear();
   TOptionsRegistry::RegisterUnNamedOption<int>("number", "", Record<int>("number"));
-  EXPECT_EQ(Parse({"x1"})->Errors(),
-            std::vector<std::string>{"Error setting option : x1 to  : 'x1' is not a valid integer value"});
+  EXPECT_EQ(Parse({"1y"})->Errors(),
+            std::vector<std::string>{"Error setting option : 1y to  : '1y' is not a valid integer value"});
 }
 
 TEST_F(CmdlineParserTest, LaterOptionWithSameNameTakesItOver) {

@@ -20,7 +20,7 @@ using OptionNamesProc =
     std::function<void(const std::string& longName, const std::string& shortName, const std::string& helpText)>;
 using OptionProc = std::function<void(const std::shared_ptr<IOptionDefinition>& option)>;
 
-class ICommandDefinition : public IInterface {
+class ICommandDefinition : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{58199FE2-19DF-4F9B-894F-BD1C5B62E0CB}";
 

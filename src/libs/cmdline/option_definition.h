@@ -17,7 +17,7 @@
 namespace quillon::cmdline {
 
 // What the parser and the usage printer know of an option.
-class IOptionDefinition : public IInterface {
+class IOptionDefinition : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{1EAA06BA-8FBF-43F8-86D7-9F5DE26C4E86}";
 
@@ -41,7 +41,7 @@ class IOptionDefinition : public IInterface {
 };
 
 // How the parser hands a value to an option.
-class IOptionDefInvoke : public IInterface {
+class IOptionDefInvoke : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{580B5B40-CD7B-41B8-AE53-2C6890141FF0}";
 

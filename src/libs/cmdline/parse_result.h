@@ -13,7 +13,7 @@ namespace quillon::cmdline {
 
 class ICommandDefinition;
 
-class ICommandLineParseResult : public IInterface {
+class ICommandLineParseResult : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{1715B9FF-8A34-47C9-843E-619C5AEA3F32}";
 
@@ -25,7 +25,7 @@ class ICommandLineParseResult : public IInterface {
 };
 
 // What the parser writes into a result.
-class IInternalParseResult : public IInterface {
+class IInternalParseResult : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{9EADABED-511B-4095-9ACA-A5E431AB653D}";
 

@@ -17,7 +17,7 @@ class IOptionDefinition;
 class ICommandLineParseResult;
 class TCommandLineParseResult;
 
-class ICommandLineParser : public IInterface {
+class ICommandLineParser : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{6F970026-D1EE-4A3E-8A99-300AD3EE9C33}";
 

@@ -284,7 +284,8 @@ void TStringList::SetText(std::string_view text) {
   std::size_t p = 0;
   while (p < text.size()) {
     if (standardBreak) {
-      const std::size_t end = std::min(text.find_first_of("\r\n", p), text.size());
+      std::size_t end = p;
+      while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
       Add(std::string(text.substr(p, end - p)));
       p = end;
       if (p < text.size() && text[p] == '\r') ++p;

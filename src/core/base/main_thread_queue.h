@@ -1,0 +1,64 @@
+// Work for the host's main thread: other threads queue it, or hand it over and wait
+// (Synchronize); it runs only inside Pump, on the main thread.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+
+#include "core/base/event.h"
+
+namespace quillon {
+
+class MainThreadQueue {
+ public:
+  // Bound to the constructing thread.
+  MainThreadQueue();
+  // Work that never ran is dropped; a thread still waiting in Synchronize gets EThreadError.
+  ~MainThreadQueue();
+  MainThreadQueue(const MainThreadQueue&) = delete;
+  MainThreadQueue& operator=(const MainThreadQueue&) = delete;
+
+  // The process's queue, bound to the process's initial thread. It is never destroyed, so
+  // threads that outlive main() never touch a dead queue.
+  static MainThreadQueue& Instance();
+
+  // Makes the calling thread the main thread of this queue.
+  void BindToCurrentThread();
+  bool IsMainThread() const;
+
+  // Runs `work` at the next Pump; an exception it raises comes out of that Pump.
+  void Queue(std::function<void()> work);
+  // Runs `work` on the main thread and returns when it has run, raising what it raised. On
+  // the main thread itself it runs at once. The main thread must keep pumping meanwhile.
+  void Synchronize(std::function<void()> work);
+
+  // Runs the work that waits at the call, in order; only on the main thread (EThreadError
+  // elsewhere). When queued work raises, the work after it stays for the next call.
+  // Answers how many items ran.
+  std::size_t Pump();
+  std::size_t Count() const;
+  // Signalled while work waits; for WaitForAny beside other events.
+  TEvent& Pending() noexcept { return pending_; }
+
+ private:
+  struct Item {
+    std::function<void()> work;
+    std::shared_ptr<std::promise<void>> done;  // set for Synchronize: the caller waits on it
+  };
+
+  explicit MainThreadQueue(int boundThread);
+  void Enqueue(Item item);
+
+  std::atomic<int> boundThread_;  // the kernel's thread id: comparable from any thread
+  mutable std::mutex mutex_;
+  std::deque<Item> items_;
+  TEvent pending_{true, false};  // changed only under mutex_
+};
+
+}  // namespace quillon

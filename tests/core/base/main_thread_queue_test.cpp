@@ -1,0 +1,146 @@
+#include "core/base/main_thread_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "core/base/exception.h"
+#include "core/base/thread_error.h"
+
+namespace quillon {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+TEST(MainThreadQueue, QueuedWorkRunsOnlyInsidePumpInOrder) {
+  MainThreadQueue queue;
+  std::vector<int> ran;
+  std::thread([&] {
+    for (int i = 0; i < 5; ++i) queue.Queue([&ran, i] { ran.push_back(i); });
+  }).join();
+  EXPECT_TRUE(ran.empty());
+  EXPECT_TRUE(queue.Pending().IsSet());
+  EXPECT_EQ(queue.Pump(), 5u);
+  EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_FALSE(queue.Pending().IsSet());
+  EXPECT_EQ(queue.Pump(), 0u);
+}
+
+TEST(MainThreadQueue, PumpRunsOnlyWhatWaitedAtTheCall) {
+  MainThreadQueue queue;
+  int runs = 0;
+  std::function<void()> requeue = [&] {
+    ++runs;
+    queue.Queue(requeue);
+  };
+  queue.Queue(requeue);
+  EXPECT_EQ(queue.Pump(), 1u);
+  EXPECT_EQ(queue.Pump(), 1u);
+  EXPECT_EQ(runs, 2);
+}
+
+TEST(MainThreadQueue, FailingQueuedWorkRaisesFromPumpAndKeepsTheRest) {
+  MainThreadQueue queue;
+  std::vector<int> ran;
+  queue.Queue([&] { ran.push_back(1); });
+  queue.Queue([] { throw EConvertError("bad"); });
+  queue.Queue([&] { ran.push_back(3); });
+  EXPECT_THROW(queue.Pump(), EConvertError);
+  EXPECT_EQ(ran, std::vector<int>{1});
+  EXPECT_EQ(queue.Pump(), 1u);
+  EXPECT_EQ(ran, (std::vector<int>{1, 3}));
+}
+
+TEST(MainThreadQueue, SynchronizeOnTheMainThreadRunsAtOnce) {
+  MainThreadQueue queue;
+  bool ran = false;
+  queue.Synchronize([&] {
+    ran = true;
+    queue.Synchronize([] {});  // nested: still direct, no deadlock
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(queue.Count(), 0u);
+  EXPECT_THROW(queue.Synchronize([] { throw EListError("direct"); }), EListError);
+}
+
+TEST(MainThreadQueue, SynchronizeFromSeveralThreads) {
+  MainThreadQueue queue;
+  const std::thread::id mainThread = std::this_thread::get_id();
+  constexpr int kThreads = 6, kCalls = 200;
+  int total = 0;  // touched only on the main thread: a data race here would be the fault
+  std::atomic<int> wrongThread{0};
+  std::atomic<int> finished{0};
+  std::vector<std::thread> callers;
+  for (int t = 0; t < kThreads; ++t) {
+    callers.emplace_back([&] {
+      EXPECT_FALSE(queue.IsMainThread());
+      for (int i = 0; i < kCalls; ++i) {
+        int seen = -1;
+        queue.Synchronize([&] {
+          if (std::this_thread::get_id() != mainThread) ++wrongThread;
+          seen = ++total;
+        });
+        EXPECT_GT(seen, 0);  // the work has run by the time Synchronize returns
+      }
+      ++finished;
+    });
+  }
+  auto deadline = Clock::now() + std::chrono::seconds(30);
+  while (finished.load() < kThreads && Clock::now() < deadline) {
+    queue.Pending().WaitFor(50);
+    queue.Pump();
+  }
+  for (auto& t : callers) t.join();
+  EXPECT_EQ(total, kThreads * kCalls);
+  EXPECT_EQ(wrongThread.load(), 0);
+}
+
+TEST(MainThreadQueue, SynchronizedExceptionGoesToTheCallerNotThePump) {
+  MainThreadQueue queue;
+  auto caller = std::async(std::launch::async, [&] {
+    queue.Synchronize([] { throw EStreamError("cannot open"); });
+  });
+  while (queue.Count() == 0) queue.Pending().WaitFor(10);
+  EXPECT_NO_THROW(queue.Pump());
+  try {
+    caller.get();
+    ADD_FAILURE() << "no exception";
+  } catch (const EStreamError& e) {
+    EXPECT_EQ(e.Message(), "cannot open");
+  }
+}
+
+TEST(MainThreadQueue, PumpOnAnotherThreadIsRefusedUntilBound) {
+  MainThreadQueue queue;
+  std::thread([&] {
+    EXPECT_THROW(queue.Pump(), EThreadError);
+    queue.BindToCurrentThread();
+    EXPECT_TRUE(queue.IsMainThread());
+    EXPECT_NO_THROW(queue.Pump());
+  }).join();
+  EXPECT_FALSE(queue.IsMainThread());
+}
+
+TEST(MainThreadQueue, DestroyedQueueReleasesWaitingCallers) {
+  auto queue = std::make_unique<MainThreadQueue>();
+  auto caller = std::async(std::launch::async, [&] { queue->Synchronize([] {}); });
+  while (queue->Count() == 0) queue->Pending().WaitFor(10);
+  queue.reset();
+  EXPECT_THROW(caller.get(), EThreadError);
+}
+
+TEST(MainThreadQueue, ProcessInstanceBelongsToTheInitialThread) {
+  // Test programs run their tests on the process's initial thread.
+  EXPECT_TRUE(MainThreadQueue::Instance().IsMainThread());
+  bool elsewhere = true;
+  std::thread([&] { elsewhere = MainThreadQueue::Instance().IsMainThread(); }).join();
+  EXPECT_FALSE(elsewhere);
+}
+
+}  // namespace
+}  // namespace quillon

@@ -3,6 +3,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <condition_variable>
+#include <exception>
 #include <utility>
 
 #include "core/base/thread_error.h"
@@ -18,11 +20,35 @@ int CurrentThreadId() {
 
 }  // namespace
 
+// One Synchronize call: the caller waits here until the main thread has run the work or the
+// queue has gone. An exception moves over whole, so only the caller ever holds it.
+struct MainThreadQueue::SyncCall {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  bool abandoned = false;
+  std::exception_ptr error;
+
+  void Finish(std::exception_ptr raised, bool dropped) {
+    {
+      std::lock_guard lock(mutex);
+      error = std::move(raised);
+      done = !dropped;
+      abandoned = dropped;
+    }
+    finished.notify_all();
+  }
+};
+
 MainThreadQueue::MainThreadQueue() : boundThread_(CurrentThreadId()) {}
 
 MainThreadQueue::MainThreadQueue(int boundThread) : boundThread_(boundThread) {}
 
-MainThreadQueue::~MainThreadQueue() = default;  // dropping an unkept promise breaks it
+MainThreadQueue::~MainThreadQueue() {
+  for (Item& item : items_) {
+    if (item.call) item.call->Finish(nullptr, true);
+  }
+}
 
 MainThreadQueue& MainThreadQueue::Instance() {
   // The initial thread's id is the process id, whichever thread asks first.
@@ -50,15 +76,18 @@ void MainThreadQueue::Synchronize(std::function<void()> work) {
     work();
     return;
   }
-  auto done = std::make_shared<std::promise<void>>();
-  std::future<void> finished = done->get_future();
-  Enqueue(Item{std::move(work), std::move(done)});
-  try {
-    finished.get();
-  } catch (const std::future_error& error) {
-    if (error.code() != std::future_errc::broken_promise) throw;
-    throw EThreadError("The main thread queue was destroyed before a synchronised call could run");
+  auto call = std::make_shared<SyncCall>();
+  Enqueue(Item{std::move(work), call});
+  std::exception_ptr error;
+  {
+    std::unique_lock lock(call->mutex);
+    call->finished.wait(lock, [&] { return call->done || call->abandoned; });
+    if (call->abandoned) {
+      throw EThreadError("The main thread queue was destroyed before a synchronised call could run");
+    }
+    error = std::move(call->error);
   }
+  if (error) std::rethrow_exception(error);
 }
 
 std::size_t MainThreadQueue::Pump() {
@@ -76,16 +105,17 @@ std::size_t MainThreadQueue::Pump() {
       if (items_.empty()) pending_.ResetEvent();
     }
     ++ran;
-    if (!item.done) {
+    if (!item.call) {
       item.work();
       continue;
     }
+    std::exception_ptr error;
     try {
       item.work();
-      item.done->set_value();
     } catch (...) {
-      item.done->set_exception(std::current_exception());  // raised again in the waiting caller
+      error = std::current_exception();
     }
+    item.call->Finish(std::move(error), false);  // raised again in the waiting caller
   }
   return ran;
 }

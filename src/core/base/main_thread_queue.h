@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <future>
 #include <memory>
 #include <mutex>
 
@@ -47,9 +46,10 @@ class MainThreadQueue {
   TEvent& Pending() noexcept { return pending_; }
 
  private:
+  struct SyncCall;
   struct Item {
     std::function<void()> work;
-    std::shared_ptr<std::promise<void>> done;  // set for Synchronize: the caller waits on it
+    std::shared_ptr<SyncCall> call;  // set for Synchronize: the caller waits on it
   };
 
   explicit MainThreadQueue(int boundThread);

@@ -210,13 +210,19 @@ void Task::Run(std::shared_ptr<TaskContext> context) {
 
   task.ended_.store(true, std::memory_order_release);
   task.inbox_->Clear();
-  {
+  // The exception moves on whole, never copied: whoever receives it then holds the only
+  // reference, so it is freed on the thread that handles it.
+  std::shared_ptr<TaskMessageQueue> owner = task.owner_.lock();
+  std::shared_ptr<Task> controller = task.controller_.lock();
+  std::exception_ptr carried;  // for an owner that has let go of the task
+  if (controller) {
     std::lock_guard lock(task.mutex_);
-    task.fatal_ = error;
+    task.fatal_ = std::move(error);
+  } else {
+    carried = std::move(error);
   }
   task.finished_.SetEvent();
-  // The notice carries the exception too, for an owner that has let go of the task.
-  task.PostToOwner(kTaskTerminatedMessage, error);
+  if (owner) owner->Post(TaskMessage{kTaskTerminatedMessage, std::move(carried), std::move(controller)});
 }
 
 void Task::RunMessageLoop(TaskContext& task) {

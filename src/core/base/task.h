@@ -45,7 +45,8 @@ class TaskContext {
   // Whether Terminate was called; a long handler may give up early when it sees this.
   bool TerminateRequested() const noexcept { return terminate_.load(std::memory_order_acquire); }
   // Posts to the owner with this task as the sender; false when there is no owner any more.
-  // Safe on any thread.
+  // Safe on any thread. Hand an exception_ptr over with std::move, so that the receiver holds
+  // the only reference.
   bool PostToOwner(int id, std::any payload = {});
   // The task's inbox. Given as the owner of tasks this task creates, it makes their replies
   // and their ends arrive on this task's thread.

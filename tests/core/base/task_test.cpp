@@ -251,7 +251,7 @@ TEST(Task, NestedTaskFailureTravelsThroughItsOwnerToTheHost) {
             context.Inbox());
         nested->SetOnTerminated([&](Task& ended) {
           handlerThread = std::this_thread::get_id();
-          if (std::exception_ptr error = ended.DetachException()) context.PostToOwner(99, error);
+          if (std::exception_ptr error = ended.DetachException()) context.PostToOwner(99, std::move(error));
           context.PostToOwner(20);
           nested.reset();
         });

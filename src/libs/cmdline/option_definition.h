@@ -88,7 +88,7 @@ T OptionValueFromString(const std::string& text) {
   } else if constexpr (std::is_floating_point_v<T>) {
     return static_cast<T>(StringToFloat(text, static_cast<double>(std::numeric_limits<T>::max())));
   } else {
-    static_assert(!sizeof(T), "option type needs a conversion: string, bool, integer, floating point or enum");
+    static_assert(!sizeof(T), "option type needs a conversion: string, bool, integer or floating point; an enum needs its member names");
   }
 }
 

@@ -48,7 +48,8 @@ void PrintCommandLine(const ICommandDefinition& command, const TOptionsRegistry:
   const int64_t tab = TOptionsRegistry::DescriptionTab();
   const int64_t width = int64_t{TOptionsRegistry::ConsoleWidth()} - tab - 2;
   std::vector<std::string> lines = WrapText(command.GetDescription(), width, kCommandBreakChars);
-  std::string head = " " + PadRight(command.GetName(), tab - 1);
+  std::string head(1, ' ');
+  head += PadRight(command.GetName(), tab - 1);
   proc(lines.empty() ? TrimRight(head) : TrimRight(head + lines.front()));
   for (std::size_t i = 1; i < lines.size(); ++i) proc(TrimRight(std::string(static_cast<std::size_t>(tab), ' ') + lines[i]));
   proc("");

@@ -352,7 +352,14 @@ class DateTimeScanner {
   std::size_t pos_ = 0;
 };
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+  std::string result;
+  result.reserve(text.size() + 2);
+  result += '\'';
+  result += text;
+  result += '\'';
+  return result;
+}
 
 }  // namespace
 

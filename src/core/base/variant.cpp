@@ -69,9 +69,13 @@ std::string VarTypeAsText(uint16_t varType) {
     case varInt64: name = "Int64"; break;
     case varUInt64: name = "UInt64"; break;
     case varString: case varUString: name = "String"; break;
-    default: name = "$" + IntToHex(uint32_t(varType & varTypeMask), 4); break;
+    default:
+      name = '$';
+      name += IntToHex(uint32_t(varType & varTypeMask), 4);
+      break;
   }
-  return (varType & varArray) != 0 ? "Array " + name : name;
+  if ((varType & varArray) != 0) name.insert(0, "Array ");
+  return name;
 }
 
 TVariant TVariant::Null() {

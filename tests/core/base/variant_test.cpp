@@ -48,6 +48,7 @@ TEST(Variant, TypeNames) {
   EXPECT_EQ(VarTypeAsText(varInteger), "Integer");
   EXPECT_EQ(VarTypeAsText(varArray | varInteger), "Array Integer");
   EXPECT_EQ(VarTypeAsText(varDispatch), "Dispatch");
+  EXPECT_EQ(VarTypeAsText(0x0E), "$000E");
 }
 
 struct TextCase {

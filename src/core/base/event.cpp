@@ -8,9 +8,14 @@ namespace quillon {
 // One thread inside WaitForAny: every event it waits on wakes it through this object.
 class EventWaiter {
  public:
+  // Called under the lock of an event the waiter is registered with, so the waiter cannot
+  // leave WaitForAny (and end this object's life) before the call returns. Notifying after
+  // our own lock is released spares the woken thread a collision on it.
   void Notify() {
-    std::lock_guard lock(mutex_);
-    notified_ = true;
+    {
+      std::lock_guard lock(mutex_);
+      notified_ = true;
+    }
     wake_.notify_one();
   }
 

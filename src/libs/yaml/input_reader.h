@@ -13,7 +13,7 @@
 
 namespace quillon::yaml {
 
-class IInputReader : public IInterface {
+class IInputReader : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{F4D64EB1-939C-42DE-9C1A-EFD70FF60102}";
 

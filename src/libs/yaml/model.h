@@ -58,7 +58,7 @@ class TYAMLTagArg {
   std::shared_ptr<IYAMLTagInfo> info_;
 };
 
-class IYAMLValue : public IInterface {
+class IYAMLValue : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{EE9C4727-863F-4B7E-9331-A51E78E51068}";
 
@@ -243,7 +243,7 @@ class IYAMLMapping : public virtual IYAMLCollection {
   virtual bool Contains(std::string_view key) const = 0;
 };
 
-class IYAMLVersionDirective : public IInterface {
+class IYAMLVersionDirective : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{04670ED9-67B1-44D2-8A05-BDC10E5DB8E6}";
 
@@ -254,7 +254,7 @@ class IYAMLVersionDirective : public IInterface {
   virtual bool IsCompatible(const std::shared_ptr<IYAMLVersionDirective>& other) const = 0;
 };
 
-class IYAMLTagDirective : public IInterface {
+class IYAMLTagDirective : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{2EF8BB4C-6772-41EA-B1F6-817F57F24657}";
 
@@ -263,7 +263,7 @@ class IYAMLTagDirective : public IInterface {
   virtual std::string ToString() const = 0;  // "handle prefix", as written after "%TAG "
 };
 
-class IYAMLEmitOptions : public IInterface {
+class IYAMLEmitOptions : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{22849B1C-084B-4D9D-A0B8-205AD03C4F37}";
 
@@ -298,7 +298,7 @@ class IYAMLEmitOptions : public IInterface {
   virtual std::shared_ptr<IYAMLEmitOptions> Clone() const = 0;
 };
 
-class IYAMLParserOptions : public IInterface {
+class IYAMLParserOptions : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{193CE904-9AE9-4B02-9F76-58C739C1366D}";
 
@@ -308,7 +308,7 @@ class IYAMLParserOptions : public IInterface {
   virtual void SetJSONMode(bool value) = 0;
 };
 
-class IYAMLDocument : public IInterface {
+class IYAMLDocument : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{8DEC7D6E-20D7-4312-B527-3C6921D640D8}";
 

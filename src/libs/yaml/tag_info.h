@@ -12,7 +12,7 @@ namespace quillon::yaml {
 
 enum class TYAMLTagType { ytStandard, ytGlobal, ytLocal, ytCustom, ytVerbatim, ytUnresolved };
 
-class IYAMLTagInfo : public IInterface {
+class IYAMLTagInfo : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{A1B2C3D4-E5F6-4789-A012-3456789ABCDE}";
 

@@ -39,6 +39,29 @@ std::string Encode(std::string_view text, std::string_view charSet) {
   return result;
 }
 
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Form decoding: "+" is a space and "%XX" a byte; a "%" without two digits stays as it is.
+std::string FormDecode(std::string_view text) {
+  std::string result;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      result += ' ';
+    } else if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+      result += char(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      result += text[i];
+    }
+  }
+  return result;
+}
+
 std::unique_ptr<TStream> StreamOf(std::string bytes) {
   auto stream = std::make_unique<TStringStream>(std::move(bytes));
   stream->SetPosition(0);
@@ -75,7 +98,8 @@ TRequest::TRequest(const IHttpClient& client, std::shared_ptr<IUri> uri)
       sendTimeout_(client.GetSendTimeout()),
       responseTimeout_(client.GetResponseTimeout()),
       uri_(std::move(uri)) {
-  for (const TQueryParam& param : uri_->GetQueryParams()) params_.Set(param.Name, param.Value);
+  // An address carries its query encoded; parameters are encoded when they are sent.
+  for (const TQueryParam& param : uri_->GetQueryParams()) params_.Set(FormDecode(param.Name), FormDecode(param.Value));
 }
 
 TRequest::~TRequest() = default;

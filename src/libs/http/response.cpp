@@ -180,7 +180,8 @@ std::string THttpResponse::HttpResultString() const { return HttpStatusText(stat
 
 void THttpResponse::SetContent(TStream* stream) {
   if (!stream) return;
-  stream_->CopyFrom(*stream, stream->Size());
+  stream_->Seek(0, soEnd);
+  if (const int64_t rest = stream->Size() - stream->Position(); rest > 0) stream_->CopyFrom(*stream, rest);
   stream_->SetPosition(0);
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -157,6 +158,28 @@ inline Certificate MakeSelfSigned(const TempFolder& folder, const std::string& n
   RunProgram({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
               "-keyout", result.key, "-out", result.cert, "-days", "2", "-subj", "/CN=" + name, "-addext",
               "subjectAltName=" + altNames});
+  return result;
+}
+
+// A self-signed certificate for 127.0.0.1 that expired long ago.
+inline Certificate MakeExpired(const TempFolder& folder) {
+  const std::string ca = folder / "ca";
+  std::filesystem::create_directories(ca);
+  {
+    std::ofstream config(ca + "/ca.cnf");
+    config << "[ca]\ndefault_ca = local\n[local]\ndatabase = " << ca << "/index.txt\nnew_certs_dir = " << ca
+           << "\nserial = " << ca << "/serial\ndefault_md = sha256\npolicy = any\ncopy_extensions = copy\n"
+           << "[any]\ncommonName = supplied\n";
+    std::ofstream(ca + "/index.txt");
+    std::ofstream(ca + "/serial") << "01\n";
+  }
+  Certificate result{folder / "expired.crt", folder / "expired.key"};
+  RunProgram({"openssl", "req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+              "-keyout", result.key, "-out", ca + "/request.csr", "-subj", "/CN=127.0.0.1", "-addext",
+              "subjectAltName=IP:127.0.0.1"});
+  RunProgram({"openssl", "ca", "-batch", "-config", ca + "/ca.cnf", "-selfsign", "-keyfile", result.key, "-in",
+              ca + "/request.csr", "-out", result.cert, "-startdate", "20200101000000Z", "-enddate",
+              "20200102000000Z"});
   return result;
 }
 

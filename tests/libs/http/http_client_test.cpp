@@ -229,16 +229,19 @@ TEST_F(HttpClientTest, ConnectionsAreReused) {
 
 TEST_F(HttpClientTest, CancellationEndsTheSendAtOnce) {
   const auto source = TCancellationTokenSourceFactory::Create();
+  std::atomic<std::chrono::steady_clock::time_point> cancelled{};
   std::thread canceller([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    cancelled = std::chrono::steady_clock::now();
     source->Cancel();
   });
   const auto start = std::chrono::steady_clock::now();
   const auto failure = Failure([&] { client_->Get(client_->CreateRequest("slow/5000"), source->Token()); });
-  const auto elapsed = std::chrono::steady_clock::now() - start;
+  const auto end = std::chrono::steady_clock::now();
   canceller.join();
   EXPECT_EQ(failure, std::make_pair(12017u, std::string("Request cancelled")));
-  EXPECT_LT(elapsed, std::chrono::milliseconds(300));
+  EXPECT_LT(end - cancelled.load(), std::chrono::milliseconds(300));
+  EXPECT_LT(end - start, std::chrono::milliseconds(2000)) << "nowhere near the server's 5 seconds";
   // The client stays usable; a cancelled token cancels at once until it is reset.
   EXPECT_EQ(Failure([&] { client_->Get(client_->CreateRequest("echo"), source->Token()); }).first, 12017u);
   source->Reset();
@@ -255,18 +258,16 @@ TEST_F(HttpClientTest, ResponseTimeout) {
 }
 
 TEST_F(HttpClientTest, OneSendAtATime) {
-  std::atomic<bool> started{false};
-  std::thread busy([&] {
-    started = true;
-    client_->Get(client_->CreateRequest("slow/1500"));
-  });
-  while (!started) std::this_thread::yield();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::thread busy([&] { client_->Get(client_->CreateRequest("slow/1500")); });
+  // Once the server holds the slow request, the client is inside its send.
+  const auto observer = THttpClientFactory::CreateClient(server_->Url());
+  while (observer->Get(observer->CreateRequest("slow-requests"))->GetResponse() == "0")
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   try {
     client_->Get(client_->CreateRequest("echo"));
     ADD_FAILURE() << "a second send ran";
-  } catch (const EHttpClientException&) {
-    ADD_FAILURE() << "wrong failure";
+  } catch (const EHttpClientException& e) {
+    ADD_FAILURE() << "wrong failure: " << e.Message();
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "A request is in progress.. winhttp is not reentrant!");
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/base/exception.h"
 #include "libs/http/errors.h"
 #include "libs/http/http_client.h"
@@ -31,39 +33,37 @@ std::pair<uint32_t, std::string> Failure(Call call) {
   return {0, "no failure"};
 }
 
+// Servers start on first use: each test runs in a process of its own.
 class TlsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    ClearProxyEnvironment();
-    folder_ = new TempFolder();
-    const Certificate good = testing::MakeSelfSigned(*folder_, "good");
-    const Certificate wrongName = testing::MakeSelfSigned(*folder_, "wrong", "DNS:wrong.example");
-    const Certificate expired = testing::MakeExpired(*folder_);
-    plain_ = new LoopbackServer();
-    tls_ = new LoopbackServer({"--tls", good.cert, good.key});
-    wrongName_ = new LoopbackServer({"--tls", wrongName.cert, wrongName.key});
-    expired_ = new LoopbackServer({"--tls", expired.cert, expired.key});
-  }
-  static void TearDownTestSuite() {
-    delete plain_;
-    delete tls_;
-    delete wrongName_;
-    delete expired_;
-    delete folder_;
-  }
+  static void SetUpTestSuite() { ClearProxyEnvironment(); }
+  static void TearDownTestSuite() { servers_.clear(); }
 
-  static TempFolder* folder_;
-  static LoopbackServer *plain_, *tls_, *wrongName_, *expired_;
+  static const TempFolder& Folder() {
+    static TempFolder folder;
+    return folder;
+  }
+  static LoopbackServer& Server(const std::string& kind) {
+    auto& server = servers_[kind];
+    if (!server) {
+      if (kind == "plain") {
+        server = std::make_unique<LoopbackServer>();
+      } else {
+        const Certificate certificate = kind == "expired" ? testing::MakeExpired(Folder())
+                                        : kind == "wrong" ? testing::MakeSelfSigned(Folder(), kind, "DNS:wrong.example")
+                                                          : testing::MakeSelfSigned(Folder(), kind);
+        server = std::make_unique<LoopbackServer>(std::vector<std::string>{"--tls", certificate.cert, certificate.key});
+      }
+    }
+    return *server;
+  }
+  static std::string Https(const std::string& kind) { return Server(kind).Url("https"); }
+
+  static inline std::map<std::string, std::unique_ptr<LoopbackServer>> servers_;
 };
 
-TempFolder* TlsTest::folder_ = nullptr;
-LoopbackServer* TlsTest::plain_ = nullptr;
-LoopbackServer* TlsTest::tls_ = nullptr;
-LoopbackServer* TlsTest::wrongName_ = nullptr;
-LoopbackServer* TlsTest::expired_ = nullptr;
-
 TEST_F(TlsTest, SelfSignedRefusedThenAllowed) {
-  const auto client = THttpClientFactory::CreateClient(tls_->Url("https"));
+  const auto client = THttpClientFactory::CreateClient(Https("good"));
   EXPECT_FALSE(client->GetAllowSelfSignedCertificates());
   const auto [code, message] = Failure([&] { client->Get(client->CreateRequest("echo")); });
   EXPECT_EQ(code, 12045u);
@@ -78,19 +78,19 @@ TEST_F(TlsTest, SelfSignedRefusedThenAllowed) {
 }
 
 TEST_F(TlsTest, SelfSignedSwitchKeepsNameAndDateChecks) {
-  const auto named = THttpClientFactory::CreateClient(wrongName_->Url("https"));
+  const auto named = THttpClientFactory::CreateClient(Https("wrong"));
   named->SetAllowSelfSignedCertificates(true);
   EXPECT_EQ(Failure([&] { named->Get(named->CreateRequest("echo")); }).first, 12038u);
 
-  const auto dated = THttpClientFactory::CreateClient(expired_->Url("https"));
+  const auto dated = THttpClientFactory::CreateClient(Https("expired"));
   dated->SetAllowSelfSignedCertificates(true);
   EXPECT_EQ(Failure([&] { dated->Get(dated->CreateRequest("echo")); }).first, 12037u);
 }
 
 TEST_F(TlsTest, RedirectToPlainHttpOnlyWhenDowngradeIsAllowed) {
-  const auto client = THttpClientFactory::CreateClient(tls_->Url("https"));
+  const auto client = THttpClientFactory::CreateClient(Https("good"));
   client->SetAllowSelfSignedCertificates(true);
-  const auto request = client->CreateRequest("redirect")->WithParameter("to", plain_->Url() + "/echo");
+  const auto request = client->CreateRequest("redirect")->WithParameter("to", Server("plain").Url() + "/echo");
   EXPECT_EQ(Failure([&] { client->Get(request); }), std::make_pair(12156u, std::string(": Redirect failed.")));
   request->SetAllowHttpDowngrade(true);
   const auto response = client->Get(request);
@@ -99,7 +99,7 @@ TEST_F(TlsTest, RedirectToPlainHttpOnlyWhenDowngradeIsAllowed) {
 }
 
 TEST_F(TlsTest, Tls13OnRequest) {
-  const auto client = THttpClientFactory::CreateClient(tls_->Url("https"));
+  const auto client = THttpClientFactory::CreateClient(Https("good"));
   client->SetAllowSelfSignedCertificates(true);
   client->SetEnableTLS1_3(true);
   EXPECT_EQ(client->Get(client->CreateRequest("echo"))->GetStatusCode(), 200);

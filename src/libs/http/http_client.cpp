@@ -1,5 +1,7 @@
 #include "libs/http/http_client.h"
 
+#include <charconv>
+
 #include "core/base/exception.h"
 #include "core/base/names.h"
 #include "core/base/stream.h"
@@ -83,6 +85,10 @@ class ResponseSink : public ITransferSink {
   void OnHeaders(int statusCode, std::string_view rawHeaders) override {
     response_.SetStatusCode(statusCode);
     response_.SetHeaders(rawHeaders);
+    const std::string length = response_.GetHeaders().Get("Content-Length");
+    int64_t expected = 0;
+    if (std::from_chars(length.data(), length.data() + length.size(), expected).ec == std::errc())
+      response_.ReserveBody(expected);
   }
   void OnData(const char* bytes, std::size_t count) override { response_.WriteBuffer(bytes, count); }
 
@@ -158,7 +164,7 @@ IHttpClient::Response THttpClient::Send(const Request& request, const Token& tok
   settings.method = HttpMethodToString(request->GetHttpMethod());
   settings.url = scheme + "://" + uri->GetHost();
   if (const int port = uri->GetPort(); port > 0 && port != (scheme == "https" ? 443 : 80))
-    settings.url += ":" + std::to_string(port);
+    settings.url.append(":").append(std::to_string(port));
   settings.url += RequestTarget(*request);
 
   // Building the body may set the content type, so it comes before the headers.

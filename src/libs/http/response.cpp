@@ -45,8 +45,9 @@ bool IsPlainFileName(std::string_view name) {
 template <class WriteBody>
 void ReplaceFile(const fs::path& target, WriteBody writeBody) {
   std::random_device random;
-  const fs::path temporary =
-      target.parent_path() / ("." + target.filename().string() + "." + std::to_string(random()) + ".tmp");
+  std::string name = ".";
+  name.append(target.filename().string()).append(".").append(std::to_string(random())).append(".tmp");
+  const fs::path temporary = target.parent_path() / name;
   try {
     {
       TFileStream file(temporary.string(), fmCreate);
@@ -127,6 +128,7 @@ THttpResponse::THttpResponse(int httpResult, std::string errorMsg, std::string_v
   contentDisposition_.reset();
   if (saveAsFile_.empty()) {
     stream_ = std::make_unique<TMemoryStream>();
+    memoryBody_ = true;
   } else {
     const fs::path folder = fs::path(saveAsFile_).parent_path();
     if (!folder.empty()) fs::create_directories(folder);
@@ -149,8 +151,29 @@ void THttpResponse::SetHeaders(std::string_view rawHeaders) {
     contentDisposition_ = std::make_shared<TContentDisposition>(headers_.Get("Content-Disposition"));
 }
 
+TStream* THttpResponse::Body() const {
+  if (!received_.empty()) {
+    if (stream_->Size() == 0) {
+      stream_ = std::make_unique<TStringStream>(std::move(received_));  // takes the bytes without a copy
+    } else {
+      stream_->Seek(0, soEnd);
+      stream_->WriteBuffer(received_.data(), received_.size());
+    }
+    stream_->Seek(0, soEnd);
+    received_ = std::string();
+  }
+  return stream_.get();
+}
+
+void THttpResponse::ReserveBody(int64_t expectedSize) {
+  constexpr int64_t kLargestReservation = int64_t(512) << 20;  // a server's figure is only a hint
+  if (!memoryBody_ || expectedSize <= 0 || expectedSize > kLargestReservation) return;
+  if (maxResponseSize_ > 0 && expectedSize > maxResponseSize_) return;
+  received_.reserve(std::size_t(expectedSize));
+}
+
 std::string THttpResponse::GetResponse() const {
-  if (!stream_ || !GetIsStringResponse()) return {};
+  if (!Body() || !GetIsStringResponse()) return {};
   const int64_t position = stream_->Position();
   std::string bytes(std::size_t(stream_->Size()), '\0');
   stream_->SetPosition(0);
@@ -169,7 +192,7 @@ std::string THttpResponse::GetFileName() const {
   return fileName_;
 }
 
-int64_t THttpResponse::GetContentLength() const { return stream_ ? stream_->Size() : 0; }
+int64_t THttpResponse::GetContentLength() const { return Body() ? stream_->Size() : 0; }
 
 std::string THttpResponse::GetErrorMessage() const {
   if (!errorMessage_.empty()) return errorMessage_;
@@ -179,7 +202,7 @@ std::string THttpResponse::GetErrorMessage() const {
 std::string THttpResponse::HttpResultString() const { return HttpStatusText(statusCode_); }
 
 void THttpResponse::SetContent(TStream* stream) {
-  if (!stream) return;
+  if (!stream || !Body()) return;
   stream_->Seek(0, soEnd);
   if (const int64_t rest = stream->Size() - stream->Position(); rest > 0) stream_->CopyFrom(*stream, rest);
   stream_->SetPosition(0);
@@ -189,13 +212,16 @@ void THttpResponse::WriteBuffer(const void* bytes, std::size_t count) {
   if (!stream_) return;
   if (maxResponseSize_ > 0 && totalBytesReceived_ + int64_t(count) > maxResponseSize_)
     throw EHttpClientException("Response size exceeds maximum allowed size", errors::kInsufficientBuffer);
-  stream_->WriteBuffer(bytes, count);
+  if (memoryBody_)
+    received_.append(static_cast<const char*>(bytes), count);
+  else
+    stream_->WriteBuffer(bytes, count);
   totalBytesReceived_ += int64_t(count);
 }
 
 void THttpResponse::FinalizeContent() {
-  if (!stream_) return;
-  if (dynamic_cast<TFileStream*>(stream_.get()))
+  if (!Body()) return;
+  if (!memoryBody_)
     stream_.reset();
   else
     stream_->SetPosition(0);
@@ -209,7 +235,7 @@ void THttpResponse::SaveTo(const std::string& folder, std::string_view fileName)
   if (!IsPlainFileName(name)) throw EArgumentException("Invalid file name: " + name);
   fs::create_directories(folder);
   const fs::path target = fs::path(folder) / name;
-  if (stream_) {
+  if (Body()) {
     const int64_t position = stream_->Position();
     ReplaceFile(target, [&](TStream& file) { file.CopyFrom(*stream_, 0); });
     stream_->SetPosition(position);

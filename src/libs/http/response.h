@@ -62,7 +62,7 @@ class THttpResponse : public IHttpResponseInternal {
   ~THttpResponse() override;
 
   std::string GetContentType() const override { return headers_.Get("Content-Type"); }
-  TStream* GetResponseStream() const override { return stream_.get(); }
+  TStream* GetResponseStream() const override { return Body(); }
   std::string GetResponse() const override;
   int GetStatusCode() const override { return statusCode_; }
   const TNameValueList& GetHeaders() const override { return headers_; }
@@ -80,12 +80,20 @@ class THttpResponse : public IHttpResponseInternal {
   void WriteBuffer(const void* bytes, std::size_t count) override;
   void FinalizeContent() override;
 
+  // Makes room for a body of the announced size, so a large one is not moved while it grows.
+  void ReserveBody(int64_t expectedSize);
+
   bool IsSuccess() const { return statusCode_ >= 200 && statusCode_ <= 299; }
   std::string HttpResultString() const;
 
  private:
+  // The body stream with every received byte in it.
+  TStream* Body() const;
+
   TNameValueList headers_;
-  std::unique_ptr<TStream> stream_;
+  mutable std::unique_ptr<TStream> stream_;
+  mutable std::string received_;  // bytes of a memory body not yet moved into stream_
+  bool memoryBody_ = false;
   int statusCode_ = 0;
   mutable std::string fileName_;
   std::string saveAsFile_;  // the download's file, kept after its stream is closed

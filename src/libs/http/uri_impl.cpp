@@ -103,7 +103,7 @@ std::string TUriImpl::GetLocalPath() const {
 std::string TUriImpl::GetBaseUriString() const {
   std::string result = scheme_ + "://" + host_;
   if ((scheme_ == "http" && port_ != 80) || (scheme_ == "https" && port_ != 443))
-    result += ":" + std::to_string(port_);
+    result.append(":").append(std::to_string(port_));
   return result;
 }
 
@@ -123,10 +123,10 @@ std::string TUriImpl::GetAbsoluteUri() const {
   }
   result += host_;
   if (port_ > 0 && port_ != GetDefaultPortForScheme(scheme_) && (scheme_ == "http" || scheme_ == "https"))
-    result += ":" + std::to_string(port_);
-  if (!path_.empty()) result += (hasAuthority_ ? "/" : "") + path_;
-  if (!queryParams_.empty()) result += "?" + GetQueryString();
-  if (!fragment_.empty()) result += "#" + fragment_;
+    result.append(":").append(std::to_string(port_));
+  if (!path_.empty()) result.append(hasAuthority_ ? "/" : "").append(path_);
+  if (!queryParams_.empty()) result.append("?").append(GetQueryString());
+  if (!fragment_.empty()) result.append("#").append(fragment_);
   return result;
 }
 
@@ -139,7 +139,7 @@ void TUriImpl::SetBaseUriString(std::string_view value) {
 
 void TUriImpl::SetPathAndQuery(std::string_view value) {
   std::string text = GetBaseUriString();
-  if (!value.empty()) text += "/" + std::string(value);
+  if (!value.empty()) text.append("/").append(value);
   const auto uri = ParseBaseUri(text);
   scheme_ = uri->GetScheme();
   host_ = uri->GetHost();

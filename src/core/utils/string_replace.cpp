@@ -1,0 +1,162 @@
+#include "core/utils/string_replace.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "core/base/exception.h"
+#include "core/base/unicode.h"
+
+namespace quillon {
+
+namespace {
+
+struct Span {
+  std::size_t begin;
+  std::size_t end;
+};
+
+// Length of the UTF-8 sequence at p, or 1 for a byte that does not begin a whole one.
+std::size_t SequenceLength(std::string_view text, std::size_t p) {
+  const auto lead = static_cast<unsigned char>(text[p]);
+  const std::size_t n = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+  if (n == 0 || p + n > text.size()) return 1;
+  for (std::size_t i = 1; i < n; ++i) {
+    if ((static_cast<unsigned char>(text[p + i]) & 0xC0) != 0x80) return 1;
+  }
+  return n;
+}
+
+bool IsAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// An upper-cased copy of a text with a way back to the original's offsets: a few letters
+// change their byte length when upper-cased ("ı" to "I"), so offsets need not carry over.
+class UpperCopy {
+ public:
+  explicit UpperCopy(std::string_view text) {
+    if (IsAscii(text)) {
+      upper_ = UnicodeUpper(text);
+      return;
+    }
+    upper_.reserve(text.size());
+    struct Start {
+      std::size_t upper;
+      std::size_t source;
+    };
+    std::vector<Start> starts;  // of each character, in both texts
+    bool shifted = false;
+    for (std::size_t p = 0; p < text.size();) {
+      const std::size_t n = SequenceLength(text, p);
+      const std::size_t before = upper_.size();
+      upper_ += UnicodeUpper(text.substr(p, n));
+      shifted = shifted || upper_.size() - before != n;
+      starts.push_back({before, p});
+      p += n;
+    }
+    if (!shifted) return;
+    // Offsets inside a character that changed its length stand for the character's start.
+    toSource_.assign(upper_.size() + 1, text.size());
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      const Start next = i + 1 < starts.size() ? starts[i + 1] : Start{upper_.size(), text.size()};
+      const bool sameLength = next.upper - starts[i].upper == next.source - starts[i].source;
+      for (std::size_t u = starts[i].upper; u < next.upper; ++u) {
+        toSource_[u] = sameLength ? starts[i].source + (u - starts[i].upper) : starts[i].source;
+      }
+    }
+  }
+
+  const std::string& Text() const { return upper_; }
+  std::size_t ToSource(std::size_t offset) const { return toSource_.empty() ? offset : toSource_[offset]; }
+
+ private:
+  std::string upper_;
+  std::vector<std::size_t> toSource_;
+};
+
+std::vector<Span> FindAll(std::string_view haystack, std::string_view needle, bool all) {
+  std::vector<Span> found;
+  found.reserve(all ? 32 : 1);
+  for (std::size_t at = haystack.find(needle); at != std::string_view::npos;
+       at = haystack.find(needle, at + needle.size())) {
+    found.push_back({at, at + needle.size()});
+    if (!all) break;
+  }
+  return found;
+}
+
+std::string Assemble(std::string_view text, const std::vector<Span>& found, std::string_view replacement) {
+  std::size_t size = text.size();
+  for (const Span& s : found) size = size - (s.end - s.begin) + replacement.size();
+  std::string result;
+  result.reserve(size);
+  std::size_t copied = 0;
+  for (const Span& s : found) {
+    result.append(text.substr(copied, s.begin - copied));
+    result.append(replacement);
+    copied = s.end;
+  }
+  result.append(text.substr(copied));
+  return result;
+}
+
+}  // namespace
+
+std::string SuperFastStringReplace(std::string_view text, std::string_view pattern, std::string_view replacement,
+                                   TReplaceFlags flags) {
+  if (text.empty()) return {};
+  if (pattern.empty()) return std::string(text);
+  const bool all = flags.Contains(rfReplaceAll);
+  std::vector<Span> found;
+  if (!flags.Contains(rfIgnoreCase)) {
+    found = FindAll(text, pattern, all);
+  } else {
+    const std::string upperPattern = UnicodeUpper(pattern);
+    if (upperPattern == UnicodeLower(pattern)) {
+      // Nothing in the pattern has a case: no need to upper-case the text.
+      found = FindAll(text, upperPattern, all);
+    } else {
+      const UpperCopy upper(text);
+      found = FindAll(upper.Text(), upperPattern, all);
+      for (Span& s : found) s = {upper.ToSource(s.begin), upper.ToSource(s.end)};
+    }
+  }
+  if (found.empty()) return std::string(text);
+  return Assemble(text, found, replacement);
+}
+
+std::string FastReplace(std::string_view text, std::string_view pattern, std::string_view replacement,
+                        bool caseSensitive) {
+  TReplaceFlags flags{rfReplaceAll};
+  if (!caseSensitive) flags.Include(rfIgnoreCase);
+  return SuperFastStringReplace(text, pattern, replacement, flags);
+}
+
+std::string FastTagReplace(std::string_view text, std::string_view startTag, std::string_view endTag,
+                           const TTagReplaceProc& callback) {
+  if (!callback) throw EAssertionFailed("Assertion failure: FastTagReplace has no callback (core/utils/string_replace.cpp)");
+  if (text.empty() || startTag.empty() || endTag.empty()) return std::string(text);
+  std::string result;
+  result.reserve(text.size());
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t start = text.find(startTag, pos);
+    if (start == std::string_view::npos) break;
+    const std::size_t inner = start + startTag.size();
+    const std::size_t end = text.find(endTag, inner);
+    if (end == std::string_view::npos) break;
+    result.append(text.substr(pos, start - pos));
+    std::string section(text.substr(inner, end - inner));
+    callback(section);
+    result.append(section);
+    pos = end + endTag.size();
+  }
+  result.append(text.substr(pos));
+  return result;
+}
+
+}  // namespace quillon

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/unicode.h"
+#include "core/utils/encodings.h"
 #include "core/utils/text_file_writer.h"
 
 namespace quillon {
@@ -54,12 +55,12 @@ class TKWStringBuilder final : public IKWStringBuilder, public std::enable_share
 
   long GetMyRefCount() const override { return weak_from_this().use_count(); }
 
-  void SaveToFile(const std::string& fileName, std::optional<TEncodingType> encoding) override {
+  void SaveToFile(const std::string& fileName, const TEncoding* encoding) override {
     SaveToFile(fileName, true, encoding);
   }
 
-  void SaveToFile(const std::string& fileName, bool writeBOM, std::optional<TEncodingType> encoding) override {
-    WriteTextFile(fileName, AsString(), encoding.value_or(UTF16), writeBOM);
+  void SaveToFile(const std::string& fileName, bool writeBOM, const TEncoding* encoding) override {
+    WriteTextFile(fileName, AsString(), encoding ? *encoding : TEncoding::Utf16(), writeBOM);
   }
 
  private:

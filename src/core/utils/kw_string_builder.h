@@ -3,14 +3,14 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "core/base/encoding_type.h"
 #include "core/base/interface.h"
 
 namespace quillon {
+
+class TEncoding;
 
 class IKWStringBuilder : public virtual IInterface {
  public:
@@ -36,8 +36,8 @@ class IKWStringBuilder : public virtual IInterface {
   // Shrinks the buffer as AsString does and creates or replaces the file with the content,
   // in UTF-16 LE when no encoding is given, with (or, in the second form, optionally without)
   // the encoding's byte-order mark. File errors raise EStreamError.
-  virtual void SaveToFile(const std::string& fileName, std::optional<TEncodingType> encoding = std::nullopt) = 0;
-  virtual void SaveToFile(const std::string& fileName, bool writeBOM, std::optional<TEncodingType> encoding) = 0;
+  virtual void SaveToFile(const std::string& fileName, const TEncoding* encoding = nullptr) = 0;
+  virtual void SaveToFile(const std::string& fileName, bool writeBOM, const TEncoding* encoding) = 0;
 };
 
 // A new, empty builder with a buffer of 1024 characters.

@@ -1,8 +1,8 @@
 #include "core/utils/quillon_string_list.h"
 
 #include "core/base/stream.h"
+#include "core/utils/encodings.h"
 #include "core/utils/string_list_helpers.h"
-#include "core/utils/text_encoding.h"
 #include "core/utils/text_file_writer.h"
 
 namespace quillon {
@@ -54,39 +54,33 @@ void TQuillonStringList::SetText(std::string_view text) {
   if (!endsWithLoneLf || lineBreak == "\n") Add(std::string());
 }
 
-void TQuillonStringList::LoadFromStream(TStream& stream) { Load(stream, std::nullopt); }
-
-void TQuillonStringList::LoadFromStream(TStream& stream, TEncodingType encoding) { Load(stream, encoding); }
-
-void TQuillonStringList::Load(TStream& stream, std::optional<TEncodingType> encoding) {
+void TQuillonStringList::LoadFromStream(TStream& stream, const TEncoding* encoding) {
   const int64_t remaining = stream.Size() - stream.Position();
   std::string bytes(remaining > 0 ? std::size_t(remaining) : 0, '\0');
   bytes.resize(bytes.empty() ? 0 : stream.Read(bytes.data(), bytes.size()));
 
   std::string_view content = bytes;
-  bool hasBOM = false;
-  TEncodingType detected = ANSI;
   std::size_t markLength = 0;
-  if (encoding) {
-    const std::string_view mark = EncodingPreamble(*encoding);
-    hasBOM = !mark.empty() && content.starts_with(mark);
-    if (hasBOM) content.remove_prefix(mark.size());
-    detected = *encoding;
-  } else if (DetectByteOrderMark(content, detected, markLength)) {
-    hasBOM = true;
-    content.remove_prefix(markLength);
+  if (encoding != nullptr) {
+    if (!encoding->Preamble().empty() && content.starts_with(encoding->Preamble())) {
+      markLength = encoding->Preamble().size();
+    }
+  } else {
+    encoding = TEncoding::DetectPreamble(content, markLength);
+    if (encoding == nullptr) encoding = &TEncoding::Ansi();
   }
-  SetText(DecodeText(content, detected));
-  encoding_ = detected;
-  hasBOM_ = hasBOM;
+  content.remove_prefix(markLength);
+  SetText(encoding->Decode(content));
+  encoding_ = encoding;
+  hasBOM_ = markLength > 0;
 }
 
 void TQuillonStringList::SaveToFile(const std::string& fileName) {
-  WriteTextFile(fileName, Text(), encoding_.value_or(UTF8), hasBOM_);
+  WriteTextFile(fileName, Text(), encoding_ ? *encoding_ : TEncoding::Utf8(), hasBOM_);
 }
 
-void TQuillonStringList::SaveToFile(const std::string& fileName, TEncodingType encoding) {
-  encoding_ = encoding;
+void TQuillonStringList::SaveToFile(const std::string& fileName, const TEncoding& encoding) {
+  encoding_ = &encoding;
   SaveToFile(fileName);
 }
 

@@ -2,15 +2,14 @@
 // so that a text file loaded, edited and saved keeps its encoding and its last line break.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "core/base/encoding_type.h"
 #include "core/base/string_list.h"
 
 namespace quillon {
 
+class TEncoding;
 class TStream;
 
 class TQuillonStringList : public TStringList {
@@ -27,24 +26,22 @@ class TQuillonStringList : public TStringList {
   // Reads from the stream's position to its end. With an encoding, skips that encoding's
   // byte-order mark when present; without one, a byte-order mark (UTF-8, UTF-16 LE or BE)
   // chooses the encoding, else ANSI. Records the encoding and whether a mark was skipped.
-  void LoadFromStream(TStream& stream);
-  void LoadFromStream(TStream& stream, TEncodingType encoding);
+  void LoadFromStream(TStream& stream, const TEncoding* encoding = nullptr);
 
   // Saves in the recorded encoding (UTF-8 when none was recorded), or records the given one
   // and saves in it; the byte-order mark is written when the loaded text had one.
   void SaveToFile(const std::string& fileName);
-  void SaveToFile(const std::string& fileName, TEncodingType encoding);
+  void SaveToFile(const std::string& fileName, const TEncoding& encoding);
 
-  std::optional<TEncodingType> Encoding() const { return encoding_; }
+  // Null until loaded or saved with an encoding.
+  const TEncoding* Encoding() const { return encoding_; }
   bool HasBOM() const { return hasBOM_; }
 
   // A new, empty, sorted plain string list.
   static TStringList CreateSorted();
 
  private:
-  void Load(TStream& stream, std::optional<TEncodingType> encoding);
-
-  std::optional<TEncodingType> encoding_;
+  const TEncoding* encoding_ = nullptr;
   bool hasBOM_ = false;
 };
 

@@ -9,7 +9,7 @@
 #include <random>
 
 #include "core/base/exception.h"
-#include "core/utils/text_encoding.h"
+#include "core/utils/encodings.h"
 
 namespace quillon {
 
@@ -45,9 +45,9 @@ int CreateTemporary(const std::string& fileName, std::string& tempName) {
 
 }  // namespace
 
-void WriteTextFile(const std::string& fileName, std::string_view utf8, TEncodingType encoding, bool writeBOM) {
-  std::string bytes(writeBOM ? EncodingPreamble(encoding) : std::string_view());
-  bytes += EncodeText(utf8, encoding);
+void WriteTextFile(const std::string& fileName, std::string_view utf8, const TEncoding& encoding, bool writeBOM) {
+  std::string bytes(writeBOM ? encoding.Preamble() : std::string_view());
+  bytes += encoding.Encode(utf8);
 
   std::string tempName;
   const int fd = CreateTemporary(fileName, tempName);

@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/base/encoding_type.h"
-
 namespace quillon {
+
+class TEncoding;
 
 // Creates or replaces fileName with the text in the encoding, led by the encoding's
 // byte-order mark when writeBOM is set. A replaced file keeps its permissions. Failures raise
 // EStreamError naming the file and the reason; the original file is then untouched.
-void WriteTextFile(const std::string& fileName, std::string_view utf8, TEncodingType encoding, bool writeBOM);
+void WriteTextFile(const std::string& fileName, std::string_view utf8, const TEncoding& encoding, bool writeBOM);
 
 }  // namespace quillon

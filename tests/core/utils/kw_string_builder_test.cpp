@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/base/exception.h"
+#include "core/utils/encodings.h"
 
 namespace quillon {
 namespace {
@@ -92,9 +93,9 @@ TEST_F(KWStringBuilderFileTest, SavesInUtf16WithAMarkUnlessToldOtherwise) {
   builder->AddString("a€");
   builder->SaveToFile((dir_ / "default.txt").string());
   EXPECT_EQ(Read("default.txt"), "\xFF\xFE" "a\0\xAC\x20"s);
-  builder->SaveToFile((dir_ / "utf8.txt").string(), false, UTF8);
+  builder->SaveToFile((dir_ / "utf8.txt").string(), false, &TEncoding::Utf8());
   EXPECT_EQ(Read("utf8.txt"), "a€");
-  builder->SaveToFile((dir_ / "utf8bom.txt").string(), UTF8);
+  builder->SaveToFile((dir_ / "utf8bom.txt").string(), &TEncoding::Utf8());
   EXPECT_EQ(Read("utf8bom.txt"), "\xEF\xBB\xBF" "a€");
   EXPECT_EQ(builder->GetBufferSize(), 2);
   EXPECT_THROW(builder->SaveToFile((dir_ / "no/such/folder.txt").string()), EStreamError);

@@ -12,6 +12,7 @@
 
 #include "core/base/exception.h"
 #include "core/base/stream.h"
+#include "core/utils/encodings.h"
 
 namespace quillon {
 namespace {
@@ -77,8 +78,8 @@ class QuillonStringListFileTest : public ::testing::Test {
 
 struct LoadCase {
   std::string bytes;
-  std::optional<TEncodingType> given;
-  TEncodingType encoding;
+  const TEncoding* given;
+  const TEncoding* encoding;
   bool hasBOM;
   std::vector<std::string> lines;
 };
@@ -91,14 +92,9 @@ TEST_P(QuillonStringListLoadTest, LoadsRecordsAndSavesBackByteForByte) {
   TStringStream stream("skip" + c.bytes);
   stream.SetPosition(4);  // loading starts at the stream's position
   TQuillonStringList list;
-  if (c.given) {
-    list.LoadFromStream(stream, *c.given);
-  } else {
-    list.LoadFromStream(stream);
-  }
+  list.LoadFromStream(stream, c.given);
   EXPECT_EQ(Lines(list), c.lines);
-  ASSERT_TRUE(list.Encoding().has_value());
-  EXPECT_EQ(*list.Encoding(), c.encoding);
+  EXPECT_EQ(list.Encoding(), c.encoding);
   EXPECT_EQ(list.HasBOM(), c.hasBOM);
 
   const std::string path = PathOf("out.txt");
@@ -109,23 +105,23 @@ TEST_P(QuillonStringListLoadTest, LoadsRecordsAndSavesBackByteForByte) {
 INSTANTIATE_TEST_SUITE_P(
     Encodings, QuillonStringListLoadTest,
     ::testing::Values(
-        LoadCase{"\xEF\xBB\xBF" "é\n€\n", std::nullopt, UTF8, true, {"é", "€", ""}},
-        LoadCase{"\xFF\xFE" "a\0\n\0\xAC\x20"s, std::nullopt, UTF16, true, {"a", "€"}},
-        LoadCase{"\xFE\xFF" "\0a\0\n\x20\xAC"s, std::nullopt, UFT16BE, true, {"a", "€"}},
-        LoadCase{"caf\xE9\n\x80", std::nullopt, ANSI, false, {"café", "€"}},  // no mark: ANSI
-        LoadCase{"é😀\n", UTF8, UTF8, false, {"é😀", ""}},
-        LoadCase{"\xEF\xBB\xBF" "x", UTF8, UTF8, true, {"x"}},
-        LoadCase{"a\0b\0"s, UTF16, UTF16, false, {"ab"}},
-        LoadCase{"", std::nullopt, ANSI, false, {}}));
+        LoadCase{"\xEF\xBB\xBF" "é\n€\n", nullptr, &TEncoding::Utf8(), true, {"é", "€", ""}},
+        LoadCase{"\xFF\xFE" "a\0\n\0\xAC\x20"s, nullptr, &TEncoding::Utf16(), true, {"a", "€"}},
+        LoadCase{"\xFE\xFF" "\0a\0\n\x20\xAC"s, nullptr, &TEncoding::Utf16BE(), true, {"a", "€"}},
+        LoadCase{"caf\xE9\n\x80\x81", nullptr, &TEncoding::Ansi(), false, {"café", "€\u0081"}},  // no mark
+        LoadCase{"é😀\n", &TEncoding::Utf8(), &TEncoding::Utf8(), false, {"é😀", ""}},
+        LoadCase{"\xEF\xBB\xBF" "x", &TEncoding::Utf8(), &TEncoding::Utf8(), true, {"x"}},
+        LoadCase{"a\0b\0"s, &TEncoding::Utf16(), &TEncoding::Utf16(), false, {"ab"}},
+        LoadCase{"", nullptr, &TEncoding::Ansi(), false, {}}));
 
 TEST_F(QuillonStringListFileTest, SavesInAGivenEncodingAndRecordsIt) {
   TQuillonStringList list;
   list.Add("é");
   list.Add("😀");
   const std::string path = PathOf("u16.txt");
-  list.SaveToFile(path, UTF16);
+  list.SaveToFile(path, TEncoding::Utf16());
   EXPECT_EQ(ReadBytes(path), "\xE9\0\n\0\x3D\xD8\x00\xDE"s);
-  EXPECT_EQ(list.Encoding(), UTF16);
+  EXPECT_EQ(list.Encoding(), &TEncoding::Utf16());
 
   // A list never loaded saves as UTF-8 without a mark.
   TQuillonStringList fresh;

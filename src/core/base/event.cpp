@@ -8,9 +8,7 @@ namespace quillon {
 // One thread inside WaitForAny: every event it waits on wakes it through this object.
 class EventWaiter {
  public:
-  // Called under the lock of an event the waiter is registered with, so the waiter cannot
-  // leave WaitForAny (and end this object's life) before the call returns. Notifying after
-  // our own lock is released spares the woken thread a collision on it.
+  // Notifying after our own lock is released spares the woken thread a collision on it.
   void Notify() {
     {
       std::lock_guard lock(mutex_);
@@ -50,14 +48,22 @@ TEvent::TEvent(bool manualReset, bool initialState)
     : manualReset_(manualReset), signaled_(initialState) {}
 
 void TEvent::SetEvent() {
-  std::lock_guard lock(mutex_);
-  signaled_ = true;
-  if (manualReset_) {
-    changed_.notify_all();
-  } else {
-    changed_.notify_one();
+  std::vector<std::shared_ptr<EventWaiter>> waiters;
+  {
+    // Plain waiters are woken under the lock: one of them may destroy the event as soon as
+    // it sees the signal.
+    std::lock_guard lock(mutex_);
+    signaled_ = true;
+    if (manualReset_) {
+      changed_.notify_all();
+    } else {
+      changed_.notify_one();
+    }
+    if (!waiters_.empty()) waiters = waiters_;
   }
-  for (EventWaiter* waiter : waiters_) waiter->Notify();
+  // WaitForAny waiters are woken outside it, so that they do not run into it when they look
+  // at the event again.
+  for (const auto& waiter : waiters) waiter->Notify();
 }
 
 void TEvent::ResetEvent() {
@@ -89,14 +95,15 @@ bool TEvent::TryConsume() {
   return true;
 }
 
-void TEvent::AddWaiter(EventWaiter* waiter) {
+void TEvent::AddWaiter(const std::shared_ptr<EventWaiter>& waiter) {
   std::lock_guard lock(mutex_);
   waiters_.push_back(waiter);
 }
 
-void TEvent::RemoveWaiter(EventWaiter* waiter) {
+void TEvent::RemoveWaiter(const EventWaiter* waiter) {
   std::lock_guard lock(mutex_);
-  auto it = std::find(waiters_.begin(), waiters_.end(), waiter);
+  auto it = std::find_if(waiters_.begin(), waiters_.end(),
+                         [waiter](const auto& registered) { return registered.get() == waiter; });
   if (it != waiters_.end()) waiters_.erase(it);
 }
 
@@ -106,17 +113,16 @@ TWaitResult WaitForAny(std::span<TEvent* const> events, uint32_t timeoutMs, std:
   const auto deadline = unlimited ? std::chrono::steady_clock::time_point{} : DeadlineAfter(timeoutMs);
 
   // Registering before the first look means a signal that comes between the look and the
-  // wait still wakes us; removal under each event's lock means no event touches the waiter
-  // once we have left.
-  EventWaiter waiter;
-  for (TEvent* event : events) event->AddWaiter(&waiter);
+  // wait still wakes us.
+  auto waiter = std::make_shared<EventWaiter>();
+  for (TEvent* event : events) event->AddWaiter(waiter);
   struct Unregister {
     std::span<TEvent* const> events;
-    EventWaiter* waiter;
+    const EventWaiter* waiter;
     ~Unregister() {
       for (TEvent* event : events) event->RemoveWaiter(waiter);
     }
-  } unregister{events, &waiter};
+  } unregister{events, waiter.get()};
 
   for (;;) {
     for (std::size_t i = 0; i < events.size(); ++i) {
@@ -125,7 +131,7 @@ TWaitResult WaitForAny(std::span<TEvent* const> events, uint32_t timeoutMs, std:
         return wrSignaled;
       }
     }
-    if (!waiter.Wait(unlimited, deadline)) return wrTimeout;
+    if (!waiter->Wait(unlimited, deadline)) return wrTimeout;
   }
 }
 

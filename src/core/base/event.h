@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <vector>
@@ -40,14 +41,16 @@ class TEvent {
 
   // Consumes the signal when there is one; answers whether there was.
   bool TryConsume();
-  void AddWaiter(EventWaiter* waiter);
-  void RemoveWaiter(EventWaiter* waiter);
+  void AddWaiter(const std::shared_ptr<EventWaiter>& waiter);
+  void RemoveWaiter(const EventWaiter* waiter);
 
   const bool manualReset_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   bool signaled_;
-  std::vector<EventWaiter*> waiters_;  // threads inside WaitForAny on this event
+  // Threads inside WaitForAny on this event. Shared, so that SetEvent can wake them after
+  // letting go of the lock, even when a waiter has left meanwhile.
+  std::vector<std::shared_ptr<EventWaiter>> waiters_;
 };
 
 // Waits until one of the events is signalled and answers wrSignaled with its position in

@@ -5,17 +5,28 @@
 
 namespace quillon {
 
+// The event is set outside the queue's lock, so a woken taker does not run into it. A set
+// that comes late (after a taker emptied the queue) only wakes someone for nothing: every
+// taker that finds the queue empty resets the event under the lock. A reset can never hide
+// a message, because the push that follows it sets the event afterwards.
 void TaskMessageQueue::Post(TaskMessage message) {
-  std::lock_guard lock(mutex_);
-  messages_.push_back(std::move(message));
-  if (messages_.size() == 1) notEmpty_.SetEvent();
+  bool wasEmpty;
+  {
+    std::lock_guard lock(mutex_);
+    wasEmpty = messages_.empty();
+    messages_.push_back(std::move(message));
+  }
+  if (wasEmpty) notEmpty_.SetEvent();
 }
 
 bool TaskMessageQueue::TryTake(TaskMessage& message) {
   TaskMessage taken;
   {
     std::lock_guard lock(mutex_);
-    if (messages_.empty()) return false;
+    if (messages_.empty()) {
+      notEmpty_.ResetEvent();
+      return false;
+    }
     taken = std::move(messages_.front());
     messages_.pop_front();
     if (messages_.empty()) notEmpty_.ResetEvent();
@@ -45,7 +56,10 @@ bool TaskMessageQueue::Take(TaskMessage& message, uint32_t timeoutMs) {
 
 void TaskMessageQueue::TakeAll(std::deque<TaskMessage>& into) {
   std::lock_guard lock(mutex_);
-  if (messages_.empty()) return;
+  if (messages_.empty()) {
+    notEmpty_.ResetEvent();
+    return;
+  }
   if (into.empty()) {
     into.swap(messages_);
   } else {

@@ -28,13 +28,14 @@ class TaskMessageQueue {
   void Clear();
   std::size_t Count() const;
 
-  // A manual-reset event that is signalled while messages wait, for WaitForAny.
+  // A manual-reset event that is signalled while messages wait, for WaitForAny. It may also
+  // be signalled for a moment after the queue ran empty; the next take resets it.
   TEvent& NotEmpty() noexcept { return notEmpty_; }
 
  private:
   mutable std::mutex mutex_;
   std::deque<TaskMessage> messages_;
-  TEvent notEmpty_{true, false};  // changed only under mutex_, so it always matches the queue
+  TEvent notEmpty_{true, false};
 };
 
 }  // namespace quillon

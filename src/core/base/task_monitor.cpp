@@ -1,5 +1,6 @@
 #include "core/base/task_monitor.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/base/task.h"
@@ -16,10 +17,11 @@ TEvent& TaskMonitor::Pending() noexcept { return queue_->NotEmpty(); }
 
 std::size_t TaskMonitor::Pump() {
   // Only what waits now: a task that keeps posting cannot hold the caller here forever.
-  std::size_t budget = queue_->Count();
+  // At least one look, which also clears a Pending() signal that outlived the messages.
+  const std::size_t budget = std::max<std::size_t>(queue_->Count(), 1);
   std::size_t handled = 0;
   TaskMessage message;
-  while (budget-- > 0 && queue_->TryTake(message)) {
+  while (handled < budget && queue_->TryTake(message)) {
     ++handled;
     if (message.id == kTaskTerminatedMessage) {
       Task::DeliverTermination(message, onTerminated_);

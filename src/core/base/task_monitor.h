@@ -34,7 +34,7 @@ class TaskMonitor {
   // When a handler raises, the messages after it stay for the next call. Answers how many
   // messages were handed over.
   std::size_t Pump();
-  // Waits until a message waits; true when one does.
+  // Waits until a message waits; true when one does (or did a moment ago).
   bool WaitFor(uint32_t timeoutMs = INFINITE);
 
  private:

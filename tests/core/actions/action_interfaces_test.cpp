@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <set>
 #include <string>
 
@@ -10,6 +10,19 @@
 
 namespace quillon {
 namespace {
+
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" with upper-case hex digits.
+bool IsGuidText(std::string_view text) {
+  if (text.size() != 38 || text.front() != '{' || text.back() != '}') return false;
+  for (size_t i = 1; i < 37; ++i) {
+    const bool dash = i == 9 || i == 14 || i == 19 || i == 24;
+    const char c = text[i];
+    if (dash ? c != '-' : !(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F'))) {
+      return false;
+    }
+  }
+  return true;
+}
 
 // Registries key interfaces by IID: a copied identity would make two interfaces one.
 TEST(ActionInterfaces, IdentitiesAreDistinctGuids) {
@@ -26,10 +39,9 @@ TEST(ActionInterfaces, IdentitiesAreDistinctGuids) {
       IKWFinallyAction::IID, IKWEndAction::IID, IKWSwitchAction::IID, IKWAsyncGroupAction::IID,
       IKWIncludeProjectAction::IID, IKWCustomUserAction::IID, IKWRunActionListAction::IID,
       IKWActionOutputMonitor::IID, IHasPropertyStore::IID};
-  const std::regex guid(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\})");
   std::set<std::string_view> seen;
   for (std::string_view iid : iids) {
-    EXPECT_TRUE(std::regex_match(iid.begin(), iid.end(), guid)) << iid;
+    EXPECT_TRUE(IsGuidText(iid)) << iid;
     EXPECT_TRUE(seen.insert(iid).second) << "duplicate " << iid;
   }
   EXPECT_FALSE(seen.count(ISerializable::IID));

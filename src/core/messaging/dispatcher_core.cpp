@@ -110,9 +110,9 @@ void TDispatcherCore::SetTarget(TMessageTarget* target) {
 
 TMessageTarget* TDispatcherCore::GetTarget() const { return FTarget.load(); }
 
-void TDispatcherCore::SetChannel(const std::shared_ptr<IMessageChannel>& channel) {
+void TDispatcherCore::SetChannel(TWeakReference<IMessageChannel> channel) {
   std::lock_guard lock(channelLock_);
-  FChannel = channel ? TWeakReference<IMessageChannel>(channel) : TWeakReference<IMessageChannel>();
+  FChannel = std::move(channel);
 }
 
 std::shared_ptr<IMessageChannel> TDispatcherCore::GetChannel() const {

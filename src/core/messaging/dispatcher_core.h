@@ -48,7 +48,7 @@ class TDispatcherCore {
 
   void SetTarget(TMessageTarget* target);
   TMessageTarget* GetTarget() const;
-  void SetChannel(const std::shared_ptr<IMessageChannel>& channel);
+  void SetChannel(TWeakReference<IMessageChannel> channel);
   std::shared_ptr<IMessageChannel> GetChannel() const;
 
   // For main-thread draining: whether a drain is waiting in the main-thread queue.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/base/weak_reference.h"
 #include "core/messaging/dispatcher_core.h"
 #include "core/messaging/messaging_control.h"
 
@@ -15,9 +16,12 @@ TMessageDispatcherBase::~TMessageDispatcherBase() = default;
 void TMessageDispatcherBase::SetChannel(const std::shared_ptr<IMessageChannel>& channel) {
   std::shared_ptr<IMessageChannel> old = core_->GetChannel();
   if (old == channel) return;
+  // Made first: a channel that cannot be held weakly raises before anything changed.
+  TWeakReference<IMessageChannel> link;
+  if (channel) link = TWeakReference<IMessageChannel>(channel);
   std::shared_ptr<TMessageDispatcherBase> self = shared_from_this();
   if (old) old->UnSubscribe(self);
-  core_->SetChannel(channel);
+  core_->SetChannel(std::move(link));
   if (channel) channel->Subscribe(self);
 }
 

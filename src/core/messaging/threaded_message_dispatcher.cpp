@@ -35,7 +35,7 @@ TThreadedMessageDispatcher::~TThreadedMessageDispatcher() {
   core->SetTarget(nullptr);
   // The channel no longer holds this dispatcher (it would be alive otherwise): only the
   // link remains to drop.
-  core->SetChannel(nullptr);
+  core->SetChannel({});
   if (FThread.get_id() == std::this_thread::get_id()) {
     // Released from inside one of its own handlers: the thread ends on its own when the
     // handler returns, and keeps the shared state alive until then.

@@ -40,7 +40,7 @@ TUIMessageDispatcher::~TUIMessageDispatcher() {
   const auto& core = Core();
   core->SetEnabled(false);
   core->SetTarget(nullptr);
-  core->SetChannel(nullptr);
+  core->SetChannel({});
   core->Terminate();
   core->ReleaseQueued();
 }

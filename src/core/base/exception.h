@@ -40,5 +40,6 @@ QUILLON_DECLARE_EXCEPTION(EAssertionFailed, Exception);     // an internal consi
 QUILLON_DECLARE_EXCEPTION(EStreamError, Exception);         // a stream could not be opened, read or written
 QUILLON_DECLARE_EXCEPTION(EAccessViolation, Exception);     // the system's own pointer checks only
 QUILLON_DECLARE_EXCEPTION(ENotSupportedException, Exception);
+QUILLON_DECLARE_EXCEPTION(EIntfCastError, Exception);      // an object lacks the interface asked for
 
 }  // namespace quillon

@@ -1,0 +1,212 @@
+// The interfaces of the action model, by identity: what the run engine, the editors and the
+// script layer query an action for. The families that implement them add their operations.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/base/interface.h"
+#include "core/serialization/serializable.h"
+
+namespace quillon {
+
+// Every action.
+class IKWAction : public virtual ISerializable {
+ public:
+  static constexpr std::string_view IID = "{810113E1-7E8C-48B0-AAEC-26B8AC8D7B13}";
+};
+
+using TKWActionArray = std::vector<std::shared_ptr<IKWAction>>;
+// Told the new value of an action's can-terminate flag.
+using TCanTerminateChangedCallback = std::function<void(bool canTerminate)>;
+// Expands a text for an output monitor (the action's own expansion).
+using TMonitorExpandExpressionProc =
+    std::function<std::string(const std::string& text, bool raiseExceptions)>;
+
+// The root action of an action list.
+class IRootAction : public virtual IKWAction {
+ public:
+  static constexpr std::string_view IID = "{E09CAE25-BF8E-4A1F-836A-735EB4259CD5}";
+};
+
+// What the variable, expression and file-set code asks of an action.
+class IKWActionInternal : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{AD359A05-9D38-44FB-917D-7E131DA369AF}";
+};
+
+// Resolves a variable name to its text.
+class IKWVariableResolve : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{791AC74A-E0A7-479A-B36C-443D8BE00449}";
+};
+
+class IKWActionValidation : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{1BA08D4E-2C34-4DA2-914C-1C7828858CF9}";
+};
+
+class IKWCustomActionEvents : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{6BDA5A42-4BB7-4CA0-A298-C2386F3385C3}";
+};
+
+// An action with run-time state to clear when its build status is reset.
+class IKWActionNeedsRuntimeReset : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{E35655FE-2129-487A-B5D4-86F5EDE2EF08}";
+};
+
+class IActionRenameVariableReferences : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{1359A31F-88A9-4EA7-B054-D04952F2BEAF}";
+};
+
+// The action's own part of the search for variables that nothing uses.
+class IKWCustomUnusedVariableSearch : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{F5DE2AFD-B778-487B-8AF8-9CAA6C9BE212}";
+};
+
+class IActionSearchInternals : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{084529C6-0D7F-4902-9005-CEEAFEC121A2}";
+};
+
+class IKWDotNetBackedAction : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{1DB17504-412C-408E-AA39-E3B3481A9058}";
+};
+
+class IKWWaitAction : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{39D2B507-E416-4528-8422-6CD1DB33225A}";
+};
+
+class IKWTimeoutAction : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{E783E26F-B42C-4922-B823-82CC82455171}";
+};
+
+// A decision's outcome.
+class IDecisionAction : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{FAE715FB-A236-4AEF-97EF-3FFBCABF9834}";
+};
+
+// The set of action lists running.
+class ITargetsRunning : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{1F710572-848B-4187-953A-2CF926D21318}";
+};
+
+// Event scripts and their parameters.
+class IKWActionScriptParameter : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{D02A17A1-5B9C-44CB-8B4F-4DE6F3F08C28}";
+};
+
+class IKWActionScriptParams : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{28067A99-18CA-4F35-AB36-40146A99F824}";
+};
+
+class IKWActionScript : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{52A934FA-FC77-4081-B4EF-2F5158E367BF}";
+};
+
+// Validation results.
+class IKWActionValidationError : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{76B0B3F9-F4F5-4DB8-912A-0DFF9DA88226}";
+};
+
+class IKWActionValidateErrorList : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{C48923ED-3E89-45B7-B7D9-581E6C71F6B2}";
+};
+
+class IActionBreakPoint : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{7A94A914-EE9B-4552-9D87-3072A0CCD4DA}";
+};
+
+class IActionBreakPointList : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{33659889-1C37-44C4-8B5B-7B9B2D824B35}";
+};
+
+// Flow-control families.
+class IKWIteratorAction : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{91C375E3-1062-4D00-AEB1-7AE5F786D696}";
+};
+
+class IKWExitLoopAction : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{A6315A95-2D82-4454-AEC5-588177B5B634}";
+};
+
+class IKWTryAction : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{5283B0D1-458E-4152-A661-69C2C724C1DD}";
+};
+
+class IKWCatchAction : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{536F0F71-8128-4ACA-BA7C-1C44E9BBDB91}";
+};
+
+// A marker: the action is a finally block.
+class IKWFinallyAction : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{67CC0ED5-C2F7-43D6-95A7-82FAC7795990}";
+};
+
+class IKWEndAction : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{877AF29E-C708-47C2-A29A-BF929C185117}";
+};
+
+class IKWSwitchAction : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{70E6BD10-D6E8-4301-AF53-33A14DB497EF}";
+};
+
+class IKWAsyncGroupAction : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{A24B8DB0-B568-4687-A0CB-57EF3A443640}";
+};
+
+class IKWIncludeProjectAction : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{AF017749-58D4-41F2-B6C7-DD17F2D7CBB2}";
+};
+
+// Package-defined actions.
+class IKWCustomUserAction : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{76670633-4919-41EA-BE5E-27B2C6BEAEA4}";
+};
+
+class IKWRunActionListAction : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{5AAC5567-875C-4682-ABA9-CA97292DE78D}";
+};
+
+class IKWActionOutputMonitor : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{A4A757E7-ED2A-4271-847F-9A9C8993AFFC}";
+};
+
+// An action that keeps its values in a property store.
+class IHasPropertyStore : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{B8309ADD-1788-4C3A-BC2D-B4C3EFFB65B6}";
+};
+
+}  // namespace quillon

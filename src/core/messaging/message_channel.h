@@ -1,0 +1,68 @@
+// A channel of the message bus: producers post to it from any thread, and it hands every
+// message to each subscribed dispatcher without waiting for any consumer.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/base/weak_referenced_object.h"
+#include "core/messaging/message_interfaces.h"
+
+namespace quillon {
+
+class TMessagingControl;
+
+class TQuillonMessageChannel : public TWeakReferencedObject,
+                               public IMessageChannel,
+                               public IMessageChannelPost {
+ public:
+  // Back-pressure comes from control (the process's by default).
+  explicit TQuillonMessageChannel(std::shared_ptr<TMessagingControl> control = nullptr);
+  ~TQuillonMessageChannel() override;
+
+  bool GetEnabled() const override;
+  void SetEnabled(bool value) override;
+  std::string GetOwnerID() const override;
+  void SetOwnerID(const std::string& value) override;
+  TOnErrorMethod GetOnError() const override;
+  void SetOnError(TOnErrorMethod value) override;
+  bool GetIncludeParentID() const override;
+  void SetIncludeParentID(bool value) override;
+  TChannelHelper GetQueue() override;
+  void Subscribe(const std::shared_ptr<IMessageDispatcher>& dispatcher) override;
+  void UnSubscribe(const std::shared_ptr<IMessageDispatcher>& dispatcher) override;
+  void HandleError(const std::string& errorMessage) override;
+
+  // Dropped while the channel is disabled; otherwise, after back-pressure, the same message
+  // goes to every enabled subscriber in subscription order. Raises EIntfCastError for a
+  // subscriber that cannot be posted to.
+  void PostMessage(const std::shared_ptr<IMessage>& message) override;
+
+ private:
+  struct Subscriber {
+    std::shared_ptr<IMessageDispatcher> dispatcher;
+    std::shared_ptr<IMessageDispatcherPost> post;  // empty when it has no post interface
+  };
+  using SubscriberList = std::vector<Subscriber>;
+
+  const std::shared_ptr<TMessagingControl> control_;
+  // Posting reads a snapshot of the list: the lock is held only to take it or replace it.
+  mutable std::mutex FDispatchersLock;
+  std::shared_ptr<const SubscriberList> FDispatchers;
+  std::atomic<bool> FEnabled{true};
+  mutable std::mutex fieldsLock_;  // guards the owner id, the flag beside it and the hook
+  TOnErrorMethod FOnError;
+  std::string FOwnerID;
+  bool FIncludeParentID = false;
+};
+
+class TMessageChannelFactory {
+ public:
+  static std::shared_ptr<IMessageChannel> CreateChannel(
+      std::shared_ptr<TMessagingControl> control = nullptr);
+};
+
+}  // namespace quillon

@@ -1,0 +1,88 @@
+// The message bus's interfaces: channels that producers post to, dispatchers that subscribe
+// to channels and hand queued messages to their targets, and the helper producers post with.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/base/interface.h"
+#include "core/messaging/message.h"
+
+namespace quillon {
+
+class IMessageDispatcher;
+class TMessageTarget;
+
+// Receives the text of an error that a handler raised.
+using TOnErrorMethod = std::function<void(const std::string& errorMessage)>;
+using TPostMessageProc = std::function<void(const std::shared_ptr<IMessage>& message)>;
+
+// What a producer obtains from a channel's GetQueue to post records of any type.
+class TChannelHelper {
+ public:
+  // Raises EAssertionFailed when proc is empty.
+  explicit TChannelHelper(TPostMessageProc proc);
+
+  // Copies the record into a new message and posts it.
+  template <class TRecord>
+  void PostMessage(TRecord record) const {
+    FPostMessageProc(std::make_shared<TQLMessageWrapper<TRecord>>(std::move(record)));
+  }
+
+ private:
+  TPostMessageProc FPostMessageProc;
+};
+
+class IMessageChannel : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{1C1C844F-A48B-4546-8E5B-C0B056F6343A}";
+
+  virtual bool GetEnabled() const = 0;
+  virtual void SetEnabled(bool value) = 0;
+  virtual std::string GetOwnerID() const = 0;
+  virtual void SetOwnerID(const std::string& value) = 0;
+  virtual TOnErrorMethod GetOnError() const = 0;
+  virtual void SetOnError(TOnErrorMethod value) = 0;
+  virtual bool GetIncludeParentID() const = 0;
+  virtual void SetIncludeParentID(bool value) = 0;
+  virtual TChannelHelper GetQueue() = 0;
+  // The channel holds its subscribers; a dispatcher subscribed twice is held once.
+  virtual void Subscribe(const std::shared_ptr<IMessageDispatcher>& dispatcher) = 0;
+  virtual void UnSubscribe(const std::shared_ptr<IMessageDispatcher>& dispatcher) = 0;
+  // Passes the text to the error hook, when one is set.
+  virtual void HandleError(const std::string& errorMessage) = 0;
+};
+
+class IMessageChannelPost : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{63A6480D-67E5-42C3-853B-2E6843715BC4}";
+  virtual void PostMessage(const std::shared_ptr<IMessage>& message) = 0;
+};
+
+class IMessageDispatcher : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{20D6B29C-242C-4BF5-BE2D-7CD755927BC5}";
+
+  // Moves the subscription to the channel (empty: to none). The dispatcher holds the channel
+  // only weakly.
+  virtual void SetChannel(const std::shared_ptr<IMessageChannel>& channel) = 0;
+  virtual std::shared_ptr<IMessageChannel> GetChannel() const = 0;
+  // The target is not owned: its owner keeps it alive, and clears it here before it dies.
+  // Once SetTarget has returned, no handler of the previous target runs any more, unless
+  // SetTarget was called from inside one of them.
+  virtual void SetTarget(TMessageTarget* target) = 0;
+  virtual TMessageTarget* GetTarget() const = 0;
+  virtual bool GetEnabled() const = 0;
+  virtual void SetEnabled(bool value) = 0;
+};
+
+class IMessageDispatcherPost : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{58C8F6CF-C9B5-4EBB-9972-06B4902A43E2}";
+  virtual void PostMessage(const std::shared_ptr<IMessage>& message) = 0;
+};
+
+}  // namespace quillon

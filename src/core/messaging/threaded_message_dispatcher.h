@@ -1,0 +1,29 @@
+// A dispatcher with a thread of its own: the thread hands queued messages to the target in
+// posting order, in batches of at most 20, while producers go on without waiting.
+#pragma once
+
+#include <memory>
+#include <thread>
+
+#include "core/messaging/message_dispatcher.h"
+
+namespace quillon {
+
+class TThreadedMessageDispatcher : public TMessageDispatcherBase {
+ public:
+  // Starts the thread, which waits for work.
+  explicit TThreadedMessageDispatcher(std::shared_ptr<TMessagingControl> control = nullptr);
+  // Stops delivery (no handler of the target runs after it), ends the thread and releases
+  // what is still queued undelivered.
+  ~TThreadedMessageDispatcher() override;
+
+  // Dropped while the dispatcher is disabled.
+  void PostMessage(const std::shared_ptr<IMessage>& message) override;
+
+  static constexpr std::size_t kBatchSize = 20;
+
+ private:
+  std::thread FThread;
+};
+
+}  // namespace quillon

@@ -1,0 +1,57 @@
+#include "core/messaging/ui_message_dispatcher.h"
+
+#include "core/base/main_thread_queue.h"
+#include "core/messaging/dispatcher_core.h"
+
+namespace quillon {
+
+namespace {
+
+// One batch per pumped item, so a burst of messages leaves the main thread free for its
+// other work between batches.
+void Drain(const std::shared_ptr<TDispatcherCore>& core, MainThreadQueue& mainThread);
+
+void Schedule(const std::shared_ptr<TDispatcherCore>& core, MainThreadQueue& mainThread) {
+  if (core->DrainScheduled.exchange(true)) return;
+  mainThread.Queue([core, &mainThread] { Drain(core, mainThread); });
+}
+
+void Drain(const std::shared_ptr<TDispatcherCore>& core, MainThreadQueue& mainThread) {
+  // Cleared first: a message posted while this batch runs schedules the next drain.
+  core->DrainScheduled.store(false);
+  if (core->Terminated() || !core->Enabled()) return;
+  auto batch = core->DequeueAtMost(TUIMessageDispatcher::kBatchSize);
+  for (auto& message : batch) {
+    if (core->Terminated() || !core->Enabled()) break;
+    core->Deliver(*message);
+    message.reset();
+  }
+  if (!core->Terminated() && core->Enabled() && core->HasQueued()) Schedule(core, mainThread);
+}
+
+}  // namespace
+
+TUIMessageDispatcher::TUIMessageDispatcher(std::shared_ptr<TMessagingControl> control,
+                                           MainThreadQueue* mainThread)
+    : TMessageDispatcherBase(std::move(control)),
+      mainThread_(mainThread ? mainThread : &MainThreadQueue::Instance()) {}
+
+TUIMessageDispatcher::~TUIMessageDispatcher() {
+  const auto& core = Core();
+  core->SetEnabled(false);
+  core->SetTarget(nullptr);
+  core->SetChannel({});
+  core->Terminate();
+  core->ReleaseQueued();
+}
+
+void TUIMessageDispatcher::PostMessage(const std::shared_ptr<IMessage>& message) {
+  if (Core()->Enqueue(message)) Schedule(Core(), *mainThread_);
+}
+
+void TUIMessageDispatcher::SetEnabled(bool value) {
+  TMessageDispatcherBase::SetEnabled(value);
+  if (value && Core()->HasQueued()) Schedule(Core(), *mainThread_);
+}
+
+}  // namespace quillon

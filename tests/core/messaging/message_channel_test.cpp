@@ -1,0 +1,280 @@
+#include "core/messaging/message_channel.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/base/exception.h"
+#include "core/messaging/message_dispatcher_factory.h"
+#include "core/messaging/messaging_control.h"
+#include "core/messaging/threaded_message_dispatcher.h"
+#include "core/messaging/messaging_test_support.h"
+
+namespace quillon {
+namespace {
+
+using testing::Latch;
+using testing::RecordingTarget;
+using testing::Title;
+
+// Every test counts on a control of its own, so depths do not leak between tests.
+class MessageChannelTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<TMessagingControl> control = std::make_shared<TMessagingControl>();
+  std::shared_ptr<IMessageChannel> channel = TMessageChannelFactory::CreateChannel(control);
+
+  std::shared_ptr<IMessageDispatcher> Subscribe(RecordingTarget& target) {
+    auto dispatcher = TMessageDispatcherFactory::CreateDispatcher(control);
+    dispatcher->SetTarget(&target);
+    dispatcher->SetChannel(channel);
+    return dispatcher;
+  }
+
+  void Post(const std::string& title) { channel->GetQueue().PostMessage(Title(title)); }
+};
+
+TEST_F(MessageChannelTest, EverySubscriberReceivesEveryMessageInPostingOrder) {
+  RecordingTarget first, second;
+  auto a = Subscribe(first);
+  auto b = Subscribe(second);
+  for (int i = 0; i < 50; ++i) Post(std::to_string(i));
+  channel->GetQueue().PostMessage(TCoreBuildPauseMessage(0));  // no handler: default handler
+  ASSERT_TRUE(first.WaitFor(51));
+  ASSERT_TRUE(second.WaitFor(51));
+  std::vector<std::string> expected;
+  for (int i = 0; i < 50; ++i) expected.push_back(std::to_string(i));
+  expected.push_back("#5123");
+  EXPECT_EQ(first.Received(), expected);
+  EXPECT_EQ(second.Received(), expected);
+  EXPECT_NE(first.Threads().front(), second.Threads().front());
+  EXPECT_NE(first.Threads().front(), std::this_thread::get_id());
+}
+
+TEST_F(MessageChannelTest, PostingWithoutSubscribersDoesNothing) {
+  Post("nobody");
+  EXPECT_EQ(control->GetGlobalQueueDepth(), 0);
+}
+
+TEST_F(MessageChannelTest, ADispatcherSubscribedTwiceReceivesEachMessageOnce) {
+  RecordingTarget target;
+  auto dispatcher = Subscribe(target);
+  channel->Subscribe(dispatcher);
+  Post("once");
+  Post("end");
+  ASSERT_TRUE(target.WaitFor(2));
+  EXPECT_EQ(target.Received(), (std::vector<std::string>{"once", "end"}));
+}
+
+TEST_F(MessageChannelTest, DisabledChannelsAndDispatchersDropWhatIsPosted) {
+  RecordingTarget on, off;
+  auto a = Subscribe(on);
+  auto b = Subscribe(off);
+  b->SetEnabled(false);
+  channel->SetEnabled(false);
+  Post("dropped by the channel");
+  channel->SetEnabled(true);
+  Post("kept");
+  ASSERT_TRUE(on.WaitFor(1));
+  b->SetEnabled(true);
+  Post("both");
+  ASSERT_TRUE(on.WaitFor(2));
+  ASSERT_TRUE(off.WaitFor(1));
+  EXPECT_EQ(on.Received(), (std::vector<std::string>{"kept", "both"}));
+  EXPECT_EQ(off.Received(), (std::vector<std::string>{"both"}));
+}
+
+TEST_F(MessageChannelTest, ADispatcherWithoutTargetDiscardsWhatItDequeues) {
+  RecordingTarget target;
+  auto dispatcher = Subscribe(target);
+  dispatcher->SetTarget(nullptr);
+  Post("discarded");
+  auto* threaded = dynamic_cast<TThreadedMessageDispatcher*>(dispatcher.get());
+  ASSERT_NE(threaded, nullptr);
+  // The message leaves the queue (and the depth) without reaching anybody.
+  while (threaded->HasQueuedMessages() || control->GetGlobalQueueDepth() != 0) std::this_thread::yield();
+  dispatcher->SetTarget(&target);
+  Post("delivered");
+  ASSERT_TRUE(target.WaitFor(1));
+  EXPECT_EQ(target.Received(), (std::vector<std::string>{"delivered"}));
+}
+
+TEST_F(MessageChannelTest, AHandlerThatRaisesIsReportedOnceAndDeliveryGoesOn) {
+  std::mutex mutex;
+  std::vector<std::string> errors;
+  channel->SetOnError([&](const std::string& text) {
+    std::lock_guard lock(mutex);
+    errors.push_back(text);
+  });
+  RecordingTarget target;
+  target.beforeHandle = [](const std::string& title) {
+    if (title == "engine") throw EConvertError("engine failure");
+    if (title == "library") throw std::runtime_error("library failure");
+    if (title == "other") throw 42;
+  };
+  auto dispatcher = Subscribe(target);
+  for (const char* title : {"a", "engine", "b", "library", "other", "c"}) Post(title);
+  ASSERT_TRUE(target.WaitFor(3));
+  dispatcher->SetTarget(nullptr);  // returns once no handler runs: the hook calls are done
+  EXPECT_EQ(target.Received(), (std::vector<std::string>{"a", "b", "c"}));
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors[0], "engine failure");
+  EXPECT_EQ(errors[1], "library failure");
+  EXPECT_FALSE(errors[2].empty());
+}
+
+TEST_F(MessageChannelTest, ARaiseWithoutErrorHookOrLiveChannelIsDropped) {
+  RecordingTarget target;
+  target.beforeHandle = [](const std::string& title) {
+    if (title == "bad") throw Exception("nobody hears this");
+  };
+  auto dispatcher = Subscribe(target);
+  Post("bad");
+  Post("good");
+  ASSERT_TRUE(target.WaitFor(1));
+  EXPECT_EQ(target.Received(), (std::vector<std::string>{"good"}));
+}
+
+TEST_F(MessageChannelTest, SetChannelMovesTheSubscriptionAndHoldsTheChannelWeakly) {
+  RecordingTarget target;
+  auto dispatcher = Subscribe(target);
+  EXPECT_EQ(dispatcher->GetChannel(), channel);
+  auto other = TMessageChannelFactory::CreateChannel(control);
+  dispatcher->SetChannel(other);
+  Post("old channel");
+  other->GetQueue().PostMessage(Title("new channel"));
+  ASSERT_TRUE(target.WaitFor(1));
+  EXPECT_EQ(target.Received(), (std::vector<std::string>{"new channel"}));
+
+  // The channel holds the dispatcher; the dispatcher does not keep the channel alive.
+  std::weak_ptr<IMessageDispatcher> weakDispatcher = dispatcher;
+  dispatcher.reset();
+  EXPECT_FALSE(weakDispatcher.expired());
+  auto helper = other->GetQueue();
+  other.reset();
+  EXPECT_TRUE(weakDispatcher.expired());
+  helper.PostMessage(Title("after the channel died"));  // dropped, no crash
+  EXPECT_EQ(control->GetGlobalQueueDepth(), 0);
+}
+
+TEST_F(MessageChannelTest, GetChannelIsEmptyOnceTheChannelDied) {
+  RecordingTarget target;
+  auto dispatcher = TMessageDispatcherFactory::CreateDispatcher(control);
+  dispatcher->SetChannel(channel);
+  channel->UnSubscribe(dispatcher);  // so that the test's reference is not the last but one
+  channel.reset();
+  EXPECT_EQ(dispatcher->GetChannel(), nullptr);
+  dispatcher->SetChannel(nullptr);
+}
+
+TEST_F(MessageChannelTest, OwnerIdAndFlagsAreStoredAsGiven) {
+  EXPECT_TRUE(channel->GetEnabled());
+  EXPECT_EQ(channel->GetOwnerID(), "");
+  EXPECT_FALSE(channel->GetIncludeParentID());
+  EXPECT_FALSE(channel->GetOnError());
+  channel->SetOwnerID("{owner}");
+  channel->SetIncludeParentID(true);
+  EXPECT_EQ(channel->GetOwnerID(), "{owner}");
+  EXPECT_TRUE(channel->GetIncludeParentID());
+  channel->HandleError("no hook: dropped");
+}
+
+// A dispatcher that answers to IMessageDispatcher only.
+class MuteDispatcher : public IMessageDispatcher {
+ public:
+  void SetChannel(const std::shared_ptr<IMessageChannel>&) override {}
+  std::shared_ptr<IMessageChannel> GetChannel() const override { return nullptr; }
+  void SetTarget(TMessageTarget*) override {}
+  TMessageTarget* GetTarget() const override { return nullptr; }
+  bool GetEnabled() const override { return true; }
+  void SetEnabled(bool) override {}
+};
+
+TEST_F(MessageChannelTest, ASubscriberThatCannotBePostedToRaisesTheInterfaceCastError) {
+  channel->Subscribe(std::make_shared<MuteDispatcher>());
+  EXPECT_THROW(Post("x"), EIntfCastError);
+}
+
+TEST(ChannelHelper, RequiresAPostRoutine) {
+  try {
+    [[maybe_unused]] TChannelHelper helper{TPostMessageProc()};
+    FAIL();
+  } catch (const EAssertionFailed& e) {
+    EXPECT_EQ(e.Message(), "proc cannot be nil!");
+  }
+}
+
+TEST_F(MessageChannelTest, SetTargetReturnsOnlyWhenTheOldTargetIsIdle) {
+  Latch entered, release;
+  std::atomic<bool> handlerDone{false};
+  RecordingTarget target;
+  target.beforeHandle = [&](const std::string&) {
+    entered.Open();
+    release.Wait();
+    handlerDone = true;
+  };
+  auto dispatcher = Subscribe(target);
+  Post("slow");
+  entered.Wait();
+  std::thread opener([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    release.Open();
+  });
+  dispatcher->SetTarget(nullptr);
+  EXPECT_TRUE(handlerDone);
+  opener.join();
+}
+
+TEST_F(MessageChannelTest, ADispatcherReleasedInsideItsOwnHandlerEndsCleanly) {
+  RecordingTarget target;
+  auto dispatcher = Subscribe(target);
+  Latch posted, done;
+  std::weak_ptr<IMessageDispatcher> watch = dispatcher;
+  // The handler drops the last references, its own and the channel's: the dispatcher dies
+  // on its own thread, inside its own handler.
+  std::shared_ptr<IMessageDispatcher> held = std::move(dispatcher);
+  target.beforeHandle = [&](const std::string&) {
+    posted.Wait();
+    auto self = std::move(held);
+    channel->UnSubscribe(self);
+    self.reset();
+    done.Open();
+  };
+  Post("last");
+  posted.Open();
+  ASSERT_TRUE(done.WaitFor(std::chrono::seconds(30)));
+  EXPECT_TRUE(watch.expired());
+  // The detached thread holds the dispatcher's shared state, and through it the control,
+  // until it has left the handler; the target must outlive that.
+  while (control.use_count() > 2) std::this_thread::yield();
+}
+
+TEST_F(MessageChannelTest, ADestroyedDispatcherCountsItsUndeliveredMessagesDown) {
+  Latch entered, release;
+  RecordingTarget target;
+  target.beforeHandle = [&](const std::string&) {
+    entered.Open();
+    release.Wait();
+  };
+  auto dispatcher = Subscribe(target);
+  Post("blocking");
+  entered.Wait();
+  for (int i = 0; i < 30; ++i) Post("queued");
+  EXPECT_EQ(control->GetGlobalQueueDepth(), 30);
+  std::thread opener([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    release.Open();
+  });
+  channel->UnSubscribe(dispatcher);
+  dispatcher.reset();
+  opener.join();
+  EXPECT_EQ(control->GetGlobalQueueDepth(), 0);
+  EXPECT_EQ(target.Received(), (std::vector<std::string>{"blocking"}));
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,108 @@
+#include "core/messaging/ui_message_dispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/base/main_thread_queue.h"
+#include "core/messaging/message_channel.h"
+#include "core/messaging/message_dispatcher_factory.h"
+#include "core/messaging/messaging_control.h"
+#include "core/messaging/messaging_test_support.h"
+
+namespace quillon {
+namespace {
+
+using testing::RecordingTarget;
+using testing::Title;
+
+// The test's thread is the main thread: it owns the queue that it pumps.
+class UIMessageDispatcherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dispatcher = TMessageDispatcherFactory::CreateUIDispatcher(control, &mainThread);
+    dispatcher->SetTarget(&target);
+    dispatcher->SetChannel(channel);
+  }
+  void TearDown() override {
+    if (dispatcher) dispatcher->SetChannel(nullptr);
+  }
+
+  void PostFromWorker(int count, const std::string& prefix = "") {
+    std::thread worker([&] {
+      auto queue = channel->GetQueue();
+      for (int i = 0; i < count; ++i) queue.PostMessage(Title(prefix + std::to_string(i)));
+    });
+    worker.join();
+  }
+
+  MainThreadQueue mainThread;
+  std::shared_ptr<TMessagingControl> control = std::make_shared<TMessagingControl>(
+      TMessagingLimits{}, [this] { return mainThread.IsMainThread(); });
+  std::shared_ptr<IMessageChannel> channel = TMessageChannelFactory::CreateChannel(control);
+  RecordingTarget target;
+  std::shared_ptr<IMessageDispatcher> dispatcher;
+};
+
+TEST_F(UIMessageDispatcherTest, HandlersRunOnlyInsidePumpOnThePumpingThreadTwentyAtATime) {
+  PostFromWorker(45);
+  EXPECT_TRUE(target.Received().empty());
+  EXPECT_EQ(control->GetGlobalQueueDepth(), 45);
+  std::vector<std::size_t> delivered;
+  while (mainThread.Count() > 0) {
+    mainThread.Pump();
+    delivered.push_back(target.Received().size());
+  }
+  EXPECT_EQ(delivered, (std::vector<std::size_t>{20, 40, 45}));
+  const auto received = target.Received();
+  for (int i = 0; i < 45; ++i) EXPECT_EQ(received[i], std::to_string(i));
+  for (auto id : target.Threads()) EXPECT_EQ(id, std::this_thread::get_id());
+  EXPECT_EQ(control->GetGlobalQueueDepth(), 0);
+}
+
+TEST_F(UIMessageDispatcherTest, TheMainThreadPostsPastTheGateWithoutWaiting) {
+  auto queue = channel->GetQueue();
+  for (int i = 0; i < 150; ++i) queue.PostMessage(Title("m"));  // would hang if it waited
+  EXPECT_FALSE(control->IsGateOpen());
+  while (mainThread.Count() > 0) mainThread.Pump();
+  EXPECT_EQ(target.Received().size(), 150u);
+  EXPECT_TRUE(control->IsGateOpen());
+}
+
+TEST_F(UIMessageDispatcherTest, AHandlerThatRaisesIsReportedOnceAndTheBatchGoesOn) {
+  std::vector<std::string> errors;
+  channel->SetOnError([&](const std::string& text) { errors.push_back(text); });
+  target.beforeHandle = [](const std::string& title) {
+    if (title == "1") throw Exception("handler failed");
+  };
+  PostFromWorker(3);
+  mainThread.Pump();
+  EXPECT_EQ(target.Received(), (std::vector<std::string>{"0", "2"}));
+  EXPECT_EQ(errors, (std::vector<std::string>{"handler failed"}));
+}
+
+TEST_F(UIMessageDispatcherTest, DeliveryPausesWhileDisabledAndResumesWhenEnabled) {
+  PostFromWorker(3);
+  dispatcher->SetEnabled(false);
+  PostFromWorker(2, "dropped");
+  while (mainThread.Count() > 0) mainThread.Pump();
+  EXPECT_TRUE(target.Received().empty());
+  dispatcher->SetEnabled(true);
+  while (mainThread.Count() > 0) mainThread.Pump();
+  EXPECT_EQ(target.Received(), (std::vector<std::string>{"0", "1", "2"}));
+}
+
+TEST_F(UIMessageDispatcherTest, ADestroyedDispatcherDeliversNothingMoreAndCountsDown) {
+  PostFromWorker(30);
+  dispatcher->SetChannel(nullptr);
+  dispatcher.reset();
+  EXPECT_EQ(control->GetGlobalQueueDepth(), 0);
+  while (mainThread.Count() > 0) mainThread.Pump();  // the drain already queued finds nothing
+  EXPECT_TRUE(target.Received().empty());
+}
+
+}  // namespace
+}  // namespace quillon

@@ -305,6 +305,8 @@ TEST_F(HttpClientTest, AddressFailures) {
     EXPECT_EQ(e.Message(), "Invalid Uri : Uri must start with alpha character [a..z,A..Z]");
   }
   EXPECT_THROW(client_->UseSerializer(TUseSerializerFunc()), ENotImplemented);
+  EXPECT_THROW(client_->Get(nullptr), EArgumentException);
+  EXPECT_THROW(client_->CreateRequest(std::shared_ptr<IUri>()), EArgumentException);
 }
 
 }  // namespace

@@ -112,7 +112,15 @@ void BM_Download100MBIntoMemory(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBigSize));
 }
-BENCHMARK(BM_Download100MBIntoMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Download100MBIntoMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
+
+// The same download written to /dev/null: the transport alone, without filling fresh memory.
+void BM_Download100MBToFile(benchmark::State& state) {
+  const auto client = THttpClientFactory::CreateClient(Server().Url());
+  for (auto _ : state) client->Get(client->CreateRequest("big")->WillSaveAsFile("/dev/null"));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBigSize));
+}
+BENCHMARK(BM_Download100MBToFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_SmallGetsOnOneClient(benchmark::State& state) {
   const auto client = THttpClientFactory::CreateClient(Server().Url());

@@ -287,6 +287,7 @@ TransferResult CurlTransfer::Perform(const TransferSettings& settings, ITransfer
   headers.Add("Expect:");  // the body goes at once; no waiting for a go-ahead
 
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 32768L);  // the body arrives in blocks of at most 32 KiB
   curl_easy_setopt(easy, CURLOPT_URL, settings.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   if (settings.method == "GET") {

@@ -79,6 +79,11 @@ bool IsValidHeader(std::string_view name, std::string_view value) {
   return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
+const IHttpClient::Request& Require(const IHttpClient::Request& request) {
+  if (!request) throw EArgumentException("No request given");
+  return request;
+}
+
 class ResponseSink : public ITransferSink {
  public:
   explicit ResponseSink(THttpResponse& response) : response_(response) {}
@@ -120,27 +125,27 @@ void THttpClient::UseSerializer(std::shared_ptr<IRestSerializer>) {
 }
 
 IHttpClient::Response THttpClient::Get(const Request& request, const Token& token) {
-  request->SetHttpMethod(THttpMethod::GET);
+  Require(request)->SetHttpMethod(THttpMethod::GET);
   return Send(request, token);
 }
 
 IHttpClient::Response THttpClient::Post(const Request& request, const Token& token) {
-  request->SetHttpMethod(THttpMethod::POST);
+  Require(request)->SetHttpMethod(THttpMethod::POST);
   return Send(request, token);
 }
 
 IHttpClient::Response THttpClient::Patch(const Request& request, const Token& token) {
-  request->SetHttpMethod(THttpMethod::PATCH);
+  Require(request)->SetHttpMethod(THttpMethod::PATCH);
   return Send(request, token);
 }
 
 IHttpClient::Response THttpClient::Put(const Request& request, const Token& token) {
-  request->SetHttpMethod(THttpMethod::PUT);
+  Require(request)->SetHttpMethod(THttpMethod::PUT);
   return Send(request, token);
 }
 
 IHttpClient::Response THttpClient::Delete(const Request& request, const Token& token) {
-  request->SetHttpMethod(THttpMethod::DELETE);
+  Require(request)->SetHttpMethod(THttpMethod::DELETE);
   return Send(request, token);
 }
 
@@ -149,7 +154,7 @@ IHttpClient::Response THttpClient::Send(const Request& request, const Token& tok
   if (!lock.owns_lock()) throw Exception("A request is in progress.. winhttp is not reentrant!");
 
   // The request's own address says where it goes.
-  const auto uri = request->GetUri();
+  const auto uri = Require(request)->GetUri();
   const std::string scheme = LowerAscii(uri->GetScheme());
   if (scheme != "http" && scheme != "https") {
     throw EHttpClientException(ClientErrorToString("Error parsing Uri", errors::kUnrecognizedScheme),

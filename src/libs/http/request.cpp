@@ -90,6 +90,7 @@ std::shared_ptr<TRequest> TRequest::Create(const std::shared_ptr<IHttpClient>& c
 }
 
 std::shared_ptr<TRequest> TRequest::Create(const std::shared_ptr<IHttpClient>& client, std::shared_ptr<IUri> uri) {
+  if (!uri) throw EArgumentException("Invalid Uri : no address given");
   return std::make_shared<TRequest>(*client, std::move(uri));
 }
 

@@ -1,5 +1,8 @@
 #include "libs/http/response.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <utility>
@@ -170,6 +173,15 @@ void THttpResponse::ReserveBody(int64_t expectedSize) {
   if (!memoryBody_ || expectedSize <= 0 || expectedSize > kLargestReservation) return;
   if (maxResponseSize_ > 0 && expectedSize > maxResponseSize_) return;
   received_.reserve(std::size_t(expectedSize));
+  // A large body fills fresh memory page by page; huge pages make that hundreds of times
+  // fewer faults where the system offers them.
+  constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+  if (received_.capacity() >= 4 * kHugePage) {
+    const auto start = reinterpret_cast<uintptr_t>(received_.data());
+    const uintptr_t begin = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t end = (start + received_.capacity()) & ~(kHugePage - 1);
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  }
 }
 
 std::string THttpResponse::GetResponse() const {

@@ -265,10 +265,10 @@ TEST_F(HttpClientTest, ResponseTimeout) {
 }
 
 TEST_F(HttpClientTest, OneSendAtATime) {
-  std::thread busy([&] { client_->Get(client_->CreateRequest("slow/1500")); });
+  std::thread busy([&] { client_->Get(client_->CreateRequest("slow/1500?tag=busy")); });
   // Once the server holds the slow request, the client is inside its send.
   const auto observer = THttpClientFactory::CreateClient(server_->Url());
-  while (observer->Get(observer->CreateRequest("slow-requests"))->GetResponse() == "0")
+  while (observer->Get(observer->CreateRequest("slow-requests?tag=busy"))->GetResponse() == "0")
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   try {
     client_->Get(client_->CreateRequest("echo"));
@@ -305,6 +305,8 @@ TEST_F(HttpClientTest, AddressFailures) {
     EXPECT_EQ(e.Message(), "Invalid Uri : Uri must start with alpha character [a..z,A..Z]");
   }
   EXPECT_THROW(client_->UseSerializer(TUseSerializerFunc()), ENotImplemented);
+  EXPECT_THROW(client_->Get(nullptr), EArgumentException);
+  EXPECT_THROW(client_->CreateRequest(std::shared_ptr<IUri>()), EArgumentException);
 }
 
 }  // namespace

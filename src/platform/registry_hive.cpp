@@ -1,0 +1,350 @@
+#include "platform/registry_hive.h"
+
+#include <functional>
+
+namespace quillon {
+
+namespace {
+
+constexpr std::string_view kHeader = "QUILLON-REGISTRY 1";
+
+struct TypeName {
+  uint32_t type;
+  std::string_view name;
+};
+constexpr TypeName kTypeNames[] = {
+    {REG_NONE, "none"},         {REG_SZ, "sz"},       {REG_EXPAND_SZ, "expand_sz"},
+    {REG_BINARY, "binary"},     {REG_DWORD, "dword"}, {REG_DWORD_BIG_ENDIAN, "dword_be"},
+    {REG_LINK, "link"},         {REG_MULTI_SZ, "multi_sz"}, {REG_QWORD, "qword"},
+};
+
+bool IsTextType(uint32_t type) {
+  return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_LINK || type == REG_MULTI_SZ;
+}
+
+constexpr char kHex[] = "0123456789abcdef";
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void AppendQuoted(std::string& out, std::string_view text) {
+  out += '"';
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      case '\0': out += "\\0"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (byte < 0x20 || byte == 0x7F) {
+          out += "\\x";
+          out += kHex[byte >> 4];
+          out += kHex[byte & 15];
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+void AppendHex(std::string& out, std::string_view bytes) {
+  out += "hex:";
+  for (char c : bytes) {
+    auto byte = static_cast<unsigned char>(c);
+    out += kHex[byte >> 4];
+    out += kHex[byte & 15];
+  }
+}
+
+// Reads one line's words: bare words end at a blank, quoted ones at the closing quote.
+class LineReader {
+ public:
+  LineReader(std::string_view line, std::string_view fileName, std::size_t lineNumber)
+      : line_(line), fileName_(fileName), lineNumber_(lineNumber) {}
+
+  bool AtEnd() {
+    SkipBlanks();
+    return position_ >= line_.size();
+  }
+
+  std::string_view Word() {
+    SkipBlanks();
+    std::size_t start = position_;
+    while (position_ < line_.size() && line_[position_] != ' ' && line_[position_] != '\t') ++position_;
+    if (start == position_) Fail("a word is missing");
+    return line_.substr(start, position_ - start);
+  }
+
+  std::string Quoted() {
+    SkipBlanks();
+    if (position_ >= line_.size() || line_[position_] != '"') Fail("a quoted text is missing");
+    ++position_;
+    std::string text;
+    while (true) {
+      if (position_ >= line_.size()) Fail("a quoted text is not closed");
+      char c = line_[position_++];
+      if (c == '"') break;
+      if (c != '\\') {
+        text += c;
+        continue;
+      }
+      if (position_ >= line_.size()) Fail("an escape is cut off");
+      char e = line_[position_++];
+      switch (e) {
+        case '\\': text += '\\'; break;
+        case '"': text += '"'; break;
+        case '0': text += '\0'; break;
+        case 'n': text += '\n'; break;
+        case 'r': text += '\r'; break;
+        case 't': text += '\t'; break;
+        case 'x': {
+          int high = position_ < line_.size() ? HexValue(line_[position_]) : -1;
+          int low = position_ + 1 < line_.size() ? HexValue(line_[position_ + 1]) : -1;
+          if (high < 0 || low < 0) Fail("an escape \\x needs two hexadecimal digits");
+          text += char(high << 4 | low);
+          position_ += 2;
+          break;
+        }
+        default: Fail("an unknown escape");
+      }
+    }
+    return text;
+  }
+
+  // A payload: a quoted text or hex:digits.
+  std::string Data() {
+    SkipBlanks();
+    if (position_ < line_.size() && line_[position_] == '"') return Quoted();
+    std::string_view word = Word();
+    if (word.substr(0, 4) != "hex:" || word.size() % 2 != 0) Fail("the value's data is not readable");
+    std::string bytes;
+    for (std::size_t i = 4; i < word.size(); i += 2) {
+      int high = HexValue(word[i]);
+      int low = HexValue(word[i + 1]);
+      if (high < 0 || low < 0) Fail("the value's data is not readable");
+      bytes += char(high << 4 | low);
+    }
+    return bytes;
+  }
+
+  [[noreturn]] void Fail(std::string_view what) const {
+    std::string message = "Damaged registry store \"";
+    message += fileName_;
+    message += "\", line ";
+    message += std::to_string(lineNumber_);
+    message += ": ";
+    message += what;
+    throw ERegistryStoreError(message);
+  }
+
+ private:
+  void SkipBlanks() {
+    while (position_ < line_.size() && (line_[position_] == ' ' || line_[position_] == '\t')) ++position_;
+  }
+
+  std::string_view line_;
+  std::string_view fileName_;
+  std::size_t lineNumber_;
+  std::size_t position_ = 0;
+};
+
+uint32_t ParseType(LineReader& reader) {
+  std::string_view word = reader.Word();
+  for (const auto& entry : kTypeNames) {
+    if (word == entry.name) return entry.type;
+  }
+  uint32_t type = 0;
+  if (word.size() > 10) reader.Fail("an unknown value type");
+  for (char c : word) {
+    if (c < '0' || c > '9') reader.Fail("an unknown value type");
+    type = type * 10 + uint32_t(c - '0');
+  }
+  return type;
+}
+
+}  // namespace
+
+TRegistryKey* TRegistryKey::SubKey(std::string_view name) const {
+  auto found = subKeys_.find(name);
+  return found == subKeys_.end() ? nullptr : found->second.get();
+}
+
+TRegistryKey& TRegistryKey::AddSubKey(std::string_view name) {
+  auto found = subKeys_.find(name);
+  if (found != subKeys_.end()) return *found->second;
+  auto key = std::make_unique<TRegistryKey>(std::string(name));
+  TRegistryKey& added = *key;
+  subKeys_.emplace(std::string(name), std::move(key));
+  return added;
+}
+
+bool TRegistryKey::RemoveSubKey(std::string_view name) {
+  auto found = subKeys_.find(name);
+  if (found == subKeys_.end()) return false;
+  subKeys_.erase(found);
+  return true;
+}
+
+std::vector<std::string> TRegistryKey::SubKeyNames() const {
+  std::vector<std::string> names;
+  names.reserve(subKeys_.size());
+  for (const auto& [name, key] : subKeys_) names.push_back(key->Name());
+  return names;
+}
+
+const TRegistryValue* TRegistryKey::Value(std::string_view name) const {
+  for (const auto& [valueName, value] : values_) {
+    if (SameText(valueName, name)) return &value;
+  }
+  return nullptr;
+}
+
+void TRegistryKey::SetValue(std::string_view name, TRegistryValue value) {
+  for (auto& [valueName, existing] : values_) {
+    if (SameText(valueName, name)) {
+      existing = std::move(value);
+      return;
+    }
+  }
+  values_.emplace_back(std::string(name), std::move(value));
+}
+
+bool TRegistryKey::RemoveValue(std::string_view name) {
+  for (auto it = values_.begin(); it != values_.end(); ++it) {
+    if (SameText(it->first, name)) {
+      values_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<std::string> TRegistryKey::ValueNames() const {
+  std::vector<std::string> names;
+  names.reserve(values_.size());
+  for (const auto& entry : values_) names.push_back(entry.first);
+  return names;
+}
+
+bool SplitRegistryKeyPath(std::string_view path, std::vector<std::string_view>& names) {
+  names.clear();
+  if (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+  if (path.empty()) return true;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = path.find('\\', start);
+    std::string_view name = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (name.empty()) return false;
+    names.push_back(name);
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
+TRegistryKey* TRegistryHive::Find(const std::vector<std::string_view>& names) {
+  TRegistryKey* key = &root_;
+  for (std::string_view name : names) {
+    key = key->SubKey(name);
+    if (key == nullptr) return nullptr;
+  }
+  return key;
+}
+
+TRegistryKey& TRegistryHive::Create(const std::vector<std::string_view>& names) {
+  TRegistryKey* key = &root_;
+  for (std::string_view name : names) key = &key->AddSubKey(name);
+  return *key;
+}
+
+std::string TRegistryHive::Serialize() const {
+  std::string out(kHeader);
+  out += '\n';
+  std::vector<const TRegistryKey*> path;
+  std::function<void(const TRegistryKey&)> write = [&](const TRegistryKey& key) {
+    // Every key gets its line, so that keys without values survive.
+    if (!path.empty() || key.HasValues()) {
+      out += "key";
+      for (const TRegistryKey* part : path) {
+        out += ' ';
+        AppendQuoted(out, part->Name());
+      }
+      out += '\n';
+    }
+    for (const auto& [name, value] : key.values_) {
+      out += "value ";
+      AppendQuoted(out, name);
+      out += ' ';
+      bool named = false;
+      for (const auto& entry : kTypeNames) {
+        if (entry.type == value.Type) {
+          out += entry.name;
+          named = true;
+        }
+      }
+      if (!named) out += std::to_string(value.Type);
+      out += ' ';
+      if (IsTextType(value.Type)) {
+        AppendQuoted(out, value.Data);
+      } else {
+        AppendHex(out, value.Data);
+      }
+      out += '\n';
+    }
+    for (const auto& [name, subKey] : key.subKeys_) {
+      path.push_back(subKey.get());
+      write(*subKey);
+      path.pop_back();
+    }
+  };
+  write(root_);
+  return out;
+}
+
+TRegistryHive TRegistryHive::Parse(std::string_view text, std::string_view fileName) {
+  TRegistryHive hive;
+  TRegistryKey* current = &hive.root_;
+  std::size_t lineNumber = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    LineReader reader(line, fileName, lineNumber);
+    if (lineNumber == 1) {
+      if (line != kHeader) reader.Fail("this is not a registry store");
+      continue;
+    }
+    if (reader.AtEnd()) continue;
+    std::string_view word = reader.Word();
+    if (word == "key") {
+      current = &hive.root_;
+      while (!reader.AtEnd()) {
+        std::string name = reader.Quoted();
+        if (name.empty() || name.find('\\') != std::string::npos) reader.Fail("a key name is empty or holds \"\\\"");
+        current = &current->AddSubKey(name);
+      }
+    } else if (word == "value") {
+      std::string name = reader.Quoted();
+      TRegistryValue value;
+      value.Type = ParseType(reader);
+      value.Data = reader.Data();
+      if (!reader.AtEnd()) reader.Fail("unexpected text after the value");
+      current->SetValue(name, std::move(value));
+    } else {
+      reader.Fail("a line must begin with key or value");
+    }
+  }
+  return hive;
+}
+
+}  // namespace quillon

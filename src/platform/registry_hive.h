@@ -1,0 +1,64 @@
+// One registry root in memory: a tree of keys holding typed values, and the text form the
+// file-backed store keeps it in.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/base/names.h"
+#include "platform/registry_store.h"
+
+namespace quillon {
+
+class TRegistryKey {
+ public:
+  explicit TRegistryKey(std::string name) : name_(std::move(name)) {}
+
+  const std::string& Name() const { return name_; }
+
+  TRegistryKey* SubKey(std::string_view name) const;
+  // The subkey of that name, made when missing.
+  TRegistryKey& AddSubKey(std::string_view name);
+  bool RemoveSubKey(std::string_view name);
+  bool HasSubKeys() const { return !subKeys_.empty(); }
+  std::vector<std::string> SubKeyNames() const;  // alphabetical, without regard to case
+
+  const TRegistryValue* Value(std::string_view name) const;
+  void SetValue(std::string_view name, TRegistryValue value);
+  bool RemoveValue(std::string_view name);
+  std::vector<std::string> ValueNames() const;  // in the order they were made
+  bool HasValues() const { return !values_.empty(); }
+
+ private:
+  friend class TRegistryHive;
+
+  std::string name_;
+  SortedNameMap<std::unique_ptr<TRegistryKey>> subKeys_;
+  std::vector<std::pair<std::string, TRegistryValue>> values_;
+};
+
+// Splits a key path at "\" into key names; false when a name is empty ("a\\b", "\a"). One
+// trailing "\" is allowed and ignored. The empty path gives no names: the root.
+bool SplitRegistryKeyPath(std::string_view path, std::vector<std::string_view>& names);
+
+class TRegistryHive {
+ public:
+  TRegistryHive() : root_("") {}
+
+  TRegistryKey& Root() { return root_; }
+  TRegistryKey* Find(const std::vector<std::string_view>& names);
+  TRegistryKey& Create(const std::vector<std::string_view>& names);
+
+  // The stored text form, one line per key and per value. Parse raises ERegistryStoreError
+  // naming the file and line of anything it does not recognise.
+  std::string Serialize() const;
+  static TRegistryHive Parse(std::string_view text, std::string_view fileName);
+
+ private:
+  TRegistryKey root_;
+};
+
+}  // namespace quillon

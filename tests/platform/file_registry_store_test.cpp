@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/registry_hive.h"
+#include "platform/registry_store.h"
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+using Root = TRegistryRoot;
+
+class FileRegistryStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "quillon-registry-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    store_ = NewFileRegistryStore(User(), Machine());
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(folder_ / "machine", fs::perms::owner_all, ignored);
+    fs::remove_all(folder_, ignored);
+  }
+
+  std::string User() const { return (folder_ / "user").string(); }
+  std::string Machine() const { return (folder_ / "machine").string(); }
+  static TRegistryValue Text(std::string text) { return {REG_SZ, std::move(text) + '\0'}; }
+
+  fs::path folder_;
+  std::shared_ptr<IRegistryStore> store_;
+};
+
+TEST_F(FileRegistryStoreTest, EveryValueTypeSurvivesTheFile) {
+  const std::pair<std::string, TRegistryValue> values[] = {
+      {"", Text("default value")},
+      {"Text", Text("quote \" backslash \\ tab \t line\r\nbreak \x01\x7F caf\xC3\xA9 \xF0\x9F\x98\x80")},
+      {"Expand", {REG_EXPAND_SZ, std::string("%HOME%/bin\0", 11)}},
+      {"Multi", {REG_MULTI_SZ, std::string("a\0b\0\0", 5)}},
+      {"Count", {REG_DWORD, std::string("\x2A\0\0\0", 4)}},
+      {"Big", {REG_QWORD, std::string("\1\2\3\4\5\6\7\x80", 8)}},
+      {"Blob", {REG_BINARY, std::string("\0\xFF\n\"\\", 5)}},
+      {"Empty blob", {REG_BINARY, ""}},
+      {"Odd type", {1234567, "raw"}},
+      {"name with \"quotes\" and \\", Text("")},
+  };
+  for (const auto& [name, value] : values) ASSERT_TRUE(store_->WriteValue(Root::CurrentUser, "Software\\Test", name, value));
+
+  auto reopened = NewFileRegistryStore(User(), Machine());
+  for (const auto& [name, value] : values) {
+    TRegistryValue read;
+    ASSERT_TRUE(reopened->ReadValue(Root::CurrentUser, "Software\\Test", name, read)) << name;
+    EXPECT_EQ(read, value) << name;
+  }
+  std::vector<std::string> names;
+  ASSERT_TRUE(reopened->ValueNames(Root::CurrentUser, "software\\TEST", names));
+  ASSERT_EQ(names.size(), std::size(values));
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], values[i].first);
+}
+
+TEST_F(FileRegistryStoreTest, NamesIgnoreCaseAndKeepTheirSpelling) {
+  ASSERT_TRUE(store_->CreateKey(Root::LocalMachine, "Software\\Maker\\Tool"));
+  ASSERT_TRUE(store_->CreateKey(Root::LocalMachine, "software\\maker\\beta"));
+  ASSERT_TRUE(store_->CreateKey(Root::LocalMachine, "SOFTWARE\\MAKER\\alpha"));
+  ASSERT_TRUE(store_->WriteValue(Root::LocalMachine, "Software\\Maker", "Value", Text("one")));
+  ASSERT_TRUE(store_->WriteValue(Root::LocalMachine, "SOFTWARE\\maker", "VALUE", Text("two")));
+  std::vector<std::string> names;
+  ASSERT_TRUE(store_->SubKeyNames(Root::LocalMachine, "Software\\Maker", names));
+  EXPECT_EQ(names, (std::vector<std::string>{"alpha", "beta", "Tool"}));
+  ASSERT_TRUE(store_->ValueNames(Root::LocalMachine, "Software\\Maker", names));
+  EXPECT_EQ(names, std::vector<std::string>{"Value"});
+  TRegistryValue read;
+  ASSERT_TRUE(store_->ReadValue(Root::LocalMachine, "software\\MAKER", "value", read));
+  EXPECT_EQ(read, Text("two"));
+  ASSERT_TRUE(store_->SubKeyNames(Root::LocalMachine, "", names));
+  EXPECT_EQ(names, std::vector<std::string>{"Software"});
+}
+
+TEST_F(FileRegistryStoreTest, RootsAreSeparateAndLiveInTheirFolders) {
+  ASSERT_TRUE(store_->WriteValue(Root::CurrentUser, "Key", "V", Text("user")));
+  ASSERT_TRUE(store_->WriteValue(Root::LocalMachine, "Key", "V", Text("machine")));
+  ASSERT_TRUE(store_->WriteValue(Root::ClassesRoot, "Key", "V", Text("classes")));
+  EXPECT_TRUE(fs::exists(fs::path(User()) / "HKEY_CURRENT_USER.store"));
+  EXPECT_TRUE(fs::exists(fs::path(Machine()) / "HKEY_LOCAL_MACHINE.store"));
+  EXPECT_TRUE(fs::exists(fs::path(Machine()) / "HKEY_CLASSES_ROOT.store"));
+  EXPECT_EQ(fs::status(User()).permissions() & fs::perms::all, fs::perms::owner_all);
+  TRegistryValue read;
+  ASSERT_TRUE(store_->ReadValue(Root::CurrentUser, "Key", "V", read));
+  EXPECT_EQ(read, Text("user"));
+  EXPECT_FALSE(store_->KeyExists(Root::Users, "Key"));
+}
+
+TEST_F(FileRegistryStoreTest, PathsAndRootsThatFail) {
+  ASSERT_TRUE(store_->CreateKey(Root::CurrentUser, "a\\b"));
+  const struct {
+    Root root;
+    std::string_view key;
+  } invalid[] = {{Root::CurrentUser, "a\\\\b"}, {Root::CurrentUser, "\\a"}, {Root::PerformanceData, "a"},
+                 {Root::DynData, "a"},          {Root(5), "a"},             {Root::CurrentUser, "a\\\\"}};
+  for (const auto& c : invalid) {
+    SCOPED_TRACE(std::string(c.key) + " under " + std::to_string(uint32_t(c.root)));
+    TRegistryValue value;
+    std::vector<std::string> names;
+    EXPECT_FALSE(store_->KeyExists(c.root, c.key));
+    EXPECT_FALSE(store_->CreateKey(c.root, c.key));
+    EXPECT_FALSE(store_->WriteValue(c.root, c.key, "v", Text("x")));
+    EXPECT_FALSE(store_->ReadValue(c.root, c.key, "v", value));
+    EXPECT_FALSE(store_->DeleteValue(c.root, c.key, "v"));
+    EXPECT_FALSE(store_->DeleteKey(c.root, c.key, true));
+    EXPECT_FALSE(store_->ValueNames(c.root, c.key, names));
+    EXPECT_FALSE(store_->SubKeyNames(c.root, c.key, names));
+  }
+  // One trailing "\" is allowed; the empty path is the root.
+  EXPECT_TRUE(store_->KeyExists(Root::CurrentUser, "a\\b\\"));
+  EXPECT_TRUE(store_->KeyExists(Root::CurrentUser, ""));
+  EXPECT_FALSE(store_->KeyExists(Root::CurrentUser, "a\\c"));
+  TRegistryValue value;
+  EXPECT_FALSE(store_->ReadValue(Root::CurrentUser, "a\\b", "missing", value));
+  EXPECT_FALSE(store_->DeleteValue(Root::CurrentUser, "a\\b", "missing"));
+}
+
+TEST_F(FileRegistryStoreTest, KeysWithSubkeysGoOnlyWhenRecursive) {
+  ASSERT_TRUE(store_->WriteValue(Root::CurrentUser, "Top\\Middle\\Leaf", "v", Text("x")));
+  ASSERT_TRUE(store_->CreateKey(Root::CurrentUser, "Top\\Empty"));
+  EXPECT_FALSE(store_->DeleteKey(Root::CurrentUser, "Top\\Middle", false));
+  EXPECT_TRUE(store_->KeyExists(Root::CurrentUser, "Top\\Middle\\Leaf"));
+  EXPECT_TRUE(store_->DeleteKey(Root::CurrentUser, "Top\\Middle\\Leaf", false));
+  EXPECT_TRUE(store_->DeleteKey(Root::CurrentUser, "Top\\Middle", false));
+  ASSERT_TRUE(store_->WriteValue(Root::CurrentUser, "Top\\Middle\\Leaf", "v", Text("x")));
+  EXPECT_TRUE(store_->DeleteKey(Root::CurrentUser, "TOP", true));
+  EXPECT_FALSE(store_->KeyExists(Root::CurrentUser, "Top"));
+  EXPECT_FALSE(store_->DeleteKey(Root::CurrentUser, "Top", true));
+  EXPECT_FALSE(store_->DeleteKey(Root::CurrentUser, "", true));  // the root stays
+  // Keys without values survive in the file.
+  ASSERT_TRUE(store_->CreateKey(Root::CurrentUser, "Lonely\\Key"));
+  EXPECT_TRUE(NewFileRegistryStore(User(), Machine())->KeyExists(Root::CurrentUser, "lonely\\key"));
+}
+
+TEST_F(FileRegistryStoreTest, DamagedFileIsReportedAndNeverOverwritten) {
+  ASSERT_TRUE(store_->WriteValue(Root::CurrentUser, "Key", "V", Text("x")));
+  fs::path file = fs::path(User()) / "HKEY_CURRENT_USER.store";
+  std::ofstream(file, std::ios::app) << "value \"broken\n";
+  try {
+    TRegistryValue value;
+    store_->ReadValue(Root::CurrentUser, "Key", "V", value);
+    FAIL() << "no exception";
+  } catch (const ERegistryStoreError& error) {
+    EXPECT_NE(error.Message().find(file.string()), std::string::npos) << error.Message();
+    EXPECT_NE(error.Message().find("line 4"), std::string::npos) << error.Message();
+  }
+  auto size = fs::file_size(file);
+  EXPECT_THROW(store_->WriteValue(Root::CurrentUser, "Key", "W", Text("y")), ERegistryStoreError);
+  EXPECT_EQ(fs::file_size(file), size);
+}
+
+TEST_F(FileRegistryStoreTest, UnwritableFolderRaises) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+  ASSERT_TRUE(store_->WriteValue(Root::LocalMachine, "Key", "V", Text("x")));
+  fs::permissions(Machine(), fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_THROW(store_->WriteValue(Root::LocalMachine, "Key", "W", Text("y")), ERegistryStoreError);
+  EXPECT_TRUE(store_->KeyExists(Root::LocalMachine, "Key"));  // reading still works
+}
+
+TEST(RegistryHiveTest, RejectsWhatItDoesNotKnow) {
+  const std::pair<std::string_view, std::string_view> damaged[] = {
+      {"something else\n", "line 1"},
+      {"QUILLON-REGISTRY 1\nkeys \"a\"\n", "line 2"},
+      {"QUILLON-REGISTRY 1\nkey \"a\"\nvalue \"v\" sz \"open\n", "line 3"},
+      {"QUILLON-REGISTRY 1\nkey \"a\"\nvalue \"v\" sz \"bad \\q escape\"\n", "line 3"},
+      {"QUILLON-REGISTRY 1\nkey \"a\"\nvalue \"v\" sz \"cut \\x4\"\n", "line 3"},
+      {"QUILLON-REGISTRY 1\nkey \"a\"\nvalue \"v\" strange \"x\"\n", "line 3"},
+      {"QUILLON-REGISTRY 1\nkey \"a\"\nvalue \"v\" dword hex:123\n", "line 3"},
+      {"QUILLON-REGISTRY 1\nkey \"a\"\nvalue \"v\" dword hex:zz\n", "line 3"},
+      {"QUILLON-REGISTRY 1\nkey \"a\"\nvalue \"v\" 99999999999 hex:\n", "line 3"},
+      {"QUILLON-REGISTRY 1\nkey \"a\"\nvalue \"v\" sz \"x\" extra\n", "line 3"},
+      {"QUILLON-REGISTRY 1\nkey \"a\\\\b\"\n", "line 2"},
+      {"QUILLON-REGISTRY 1\nkey \"\"\n", "line 2"},
+      {"QUILLON-REGISTRY 1\nvalue\n", "line 2"},
+  };
+  for (const auto& [text, line] : damaged) {
+    try {
+      TRegistryHive::Parse(text, "hive.store");
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const ERegistryStoreError& error) {
+      EXPECT_NE(error.Message().find(line), std::string::npos) << error.Message();
+    }
+  }
+  EXPECT_NO_THROW(TRegistryHive::Parse("", "empty.store"));
+  TRegistryHive hive = TRegistryHive::Parse("QUILLON-REGISTRY 1\n\nkey \"a\" \"b\"\nvalue \"v\" 4 hex:01000000\n", "x");
+  std::vector<std::string_view> names{"A", "B"};
+  ASSERT_NE(hive.Find(names), nullptr);
+  EXPECT_EQ(hive.Find(names)->Value("V")->Data, std::string("\1\0\0\0", 4));
+}
+
+// Every writer changes the same file; each change must survive the others.
+TEST_F(FileRegistryStoreTest, ConcurrentThreadsLoseNothing) {
+  constexpr int kThreads = 6;
+  constexpr int kWrites = 25;
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      auto store = NewFileRegistryStore(User(), Machine());
+      for (int i = 0; i < kWrites; ++i) {
+        std::string name = "t" + std::to_string(t) + "-" + std::to_string(i);
+        if (!store->WriteValue(Root::CurrentUser, "Shared", name, Text(name))) ++failures;
+        if (!store->CreateKey(Root::CurrentUser, "Shared\\" + name)) ++failures;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0);
+  std::vector<std::string> values, keys;
+  ASSERT_TRUE(store_->ValueNames(Root::CurrentUser, "Shared", values));
+  ASSERT_TRUE(store_->SubKeyNames(Root::CurrentUser, "Shared", keys));
+  EXPECT_EQ(values.size(), std::size_t(kThreads * kWrites));
+  EXPECT_EQ(keys.size(), std::size_t(kThreads * kWrites));
+}
+
+TEST_F(FileRegistryStoreTest, ConcurrentProcessesLoseNothing) {
+  constexpr int kProcesses = 4;
+  constexpr int kWrites = 25;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int status = 0;
+      try {
+        auto store = NewFileRegistryStore(User(), Machine());
+        for (int i = 0; i < kWrites; ++i) {
+          std::string name = "p" + std::to_string(p) + "-" + std::to_string(i);
+          if (!store->WriteValue(Root::LocalMachine, "Shared", name, Text(name))) status = 1;
+        }
+      } catch (...) {
+        status = 2;
+      }
+      ::_exit(status);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::vector<std::string> values;
+  ASSERT_TRUE(store_->ValueNames(Root::LocalMachine, "Shared", values));
+  EXPECT_EQ(values.size(), std::size_t(kProcesses * kWrites));
+}
+
+}  // namespace
+}  // namespace quillon

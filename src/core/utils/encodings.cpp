@@ -451,20 +451,25 @@ std::string TEncoding::Decode(std::string_view bytes) const {
 }
 
 std::string TEncoding::Encode(std::string_view utf8) const {
+  std::string out;
+  Encode(utf8, out);
+  return out;
+}
+
+void TEncoding::Encode(std::string_view utf8, std::string& out) const {
   const auto info = InfoOf(static_cast<int>(kind_));
+  const bool ascii = IsAscii(utf8);
+  if (info->utf8 || (ascii && info->asciiCompatible && info->singleByte)) {
+    AppendUtf8(utf8, out, true);  // repairs ill-formed input
+    return;
+  }
   std::string valid;
-  if (!IsAscii(utf8)) {
+  if (!ascii) {
     valid.reserve(utf8.size());
     AppendUtf8(utf8, valid, true);
     utf8 = valid;
-  } else if (info->asciiCompatible && (info->singleByte || info->utf8)) {
-    return std::string(utf8);
   }
-  if (info->utf8) return std::string(utf8);
-  std::string out;
-  out.reserve(utf8.size() * (info->unit == 2 ? 2 : 1));
   EncodeWith(ThreadIconvCache().Get(info->name, std::string(kUtf8Charset)), *info, utf8, out);
-  return out;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -57,6 +57,8 @@ class TEncoding {
 
   std::string Decode(std::string_view bytes) const;  // to UTF-8
   std::string Encode(std::string_view utf8) const;   // from UTF-8
+  // Appends the bytes of utf8 in this encoding to out.
+  void Encode(std::string_view utf8, std::string& out) const;
 
   TEncoding(const TEncoding&) = delete;
   TEncoding& operator=(const TEncoding&) = delete;

@@ -1,0 +1,128 @@
+#include "core/utils/buffered_text_file_builder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "core/base/exception.h"
+#include "core/utils/buffered_file_stream.h"
+#include "core/utils/encodings.h"
+#include "core/utils/file_replacement.h"
+
+namespace quillon {
+
+namespace {
+
+[[noreturn]] void Closed() { throw EStreamError("File is Closed!"); }
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+class TBufferedTextFileBuilder : public IBufferedTextFileBuilder {
+ public:
+  TBufferedTextFileBuilder(const std::string& fileName, TFileMode mode, std::size_t bufferSize, bool deleteOnClose,
+                           const TEncoding& encoding)
+      : encoding_(encoding), fileName_(fileName), deleteOnClose_(deleteOnClose) {
+    if (mode != fmCreate) {
+      struct stat info;
+      if (::stat(fileName.c_str(), &info) != 0) {
+        throw EStreamError("Cannot open file \"" + fileName + "\". " + std::system_category().message(errno));
+      }
+    }
+    replacement_ = std::make_unique<TFileReplacement>(fileName);
+    fileStream_ = std::make_unique<TBufferedFileStream>(replacement_->TemporaryName(), fmOpenReadWrite, bufferSize);
+    const std::string_view preamble = encoding_.Preamble();
+    fileStream_->WriteBuffer(preamble.data(), preamble.size());
+  }
+
+  ~TBufferedTextFileBuilder() override {
+    try {
+      Close();
+    } catch (...) {
+      // A destructor never throws: the temporary file goes, the old file stays.
+    }
+    if (deleteOnClose_ && replacement_->Committed()) ::unlink(fileName_.c_str());
+  }
+
+  void Write(std::string_view text) override {
+    Stream();
+    scratch_.clear();
+    encoding_.Encode(text, scratch_);
+    fileStream_->WriteBuffer(scratch_.data(), scratch_.size());
+  }
+
+  void WriteLine(std::string_view text) override {
+    Stream();
+    scratch_.clear();
+    encoding_.Encode(text, scratch_);
+    encoding_.Encode("\n", scratch_);
+    fileStream_->WriteBuffer(scratch_.data(), scratch_.size());
+  }
+
+  void WriteChar(char32_t character) override {
+    std::string utf8;
+    AppendUtf8(utf8, character);
+    Write(utf8);
+  }
+
+  bool IsEmpty() override { return Stream().Position() == static_cast<int64_t>(encoding_.Preamble().size()); }
+  std::string GetFileName() override { return fileName_; }
+  int64_t GetFileSize() override { return fileStream_ ? fileStream_->Size() : fileSize_; }
+  int64_t GetPosition() override { return Stream().Position(); }
+  void SetPosition(int64_t position) override { Stream().SetPosition(position); }
+
+  void Flush() override {
+    if (!fileStream_) return;
+    fileStream_->FlushBuffer();
+    fileSize_ = fileStream_->Size();
+  }
+
+  void Close() override {
+    if (!fileStream_) return;
+    Flush();
+    fileStream_.reset();
+    replacement_->Commit();
+  }
+
+ private:
+  TBufferedFileStream& Stream() {
+    if (!fileStream_) Closed();
+    return *fileStream_;
+  }
+
+  const TEncoding& encoding_;
+  std::string fileName_;
+  bool deleteOnClose_;
+  int64_t fileSize_ = 0;
+  std::unique_ptr<TFileReplacement> replacement_;
+  std::unique_ptr<TBufferedFileStream> fileStream_;  // empty after Close
+  std::string scratch_;                              // encoded bytes of one write
+};
+
+}  // namespace
+
+std::shared_ptr<IBufferedTextFileBuilder> CreateBufferedTextFileBuilder(const std::string& fileName, TFileMode mode,
+                                                                         std::size_t bufferSize, bool deleteOnClose,
+                                                                         const TEncoding* encoding) {
+  return std::make_shared<TBufferedTextFileBuilder>(fileName, mode, bufferSize, deleteOnClose,
+                                                    encoding != nullptr ? *encoding : TEncoding::Ansi());
+}
+
+}  // namespace quillon

@@ -1,0 +1,82 @@
+#include "core/utils/file_reader.h"
+
+#include <algorithm>
+
+#include "core/utils/byte_info.h"
+#include "core/utils/encodings.h"
+
+namespace quillon {
+
+std::string ReadRestOfStream(TStream& stream) {
+  std::string bytes;
+  const int64_t left = stream.Size() - stream.Position();
+  // One read when the size is known; files that grow meanwhile are read on to their end.
+  bytes.resize(static_cast<std::size_t>(std::max<int64_t>(left, 0)) + 1);
+  std::size_t used = 0;
+  for (;;) {
+    const std::size_t n = stream.Read(bytes.data() + used, bytes.size() - used);
+    used += n;
+    if (n == 0) break;
+    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+  }
+  bytes.resize(used);
+  return bytes;
+}
+
+std::string TFileReader::LoadFromFile(const std::string& fileName, TFileMode mode) {
+  const TEncoding* encoding = nullptr;
+  bool hasBOM;
+  return LoadFromFile(fileName, mode, encoding, hasBOM);
+}
+
+std::string TFileReader::LoadFromFile(const std::string& fileName, const TEncoding*& encoding) {
+  bool hasBOM;
+  return LoadFromFile(fileName, fmOpenRead, encoding, hasBOM);
+}
+
+std::string TFileReader::LoadFromFile(const std::string& fileName, TFileMode mode, const TEncoding*& encoding) {
+  bool hasBOM;
+  return LoadFromFile(fileName, mode, encoding, hasBOM);
+}
+
+std::string TFileReader::LoadFromFile(const std::string& fileName, const TEncoding*& encoding, bool& hasBOM) {
+  return LoadFromFile(fileName, fmOpenRead, encoding, hasBOM);
+}
+
+std::string TFileReader::LoadFromFile(const std::string& fileName, TFileMode mode, const TEncoding*& encoding,
+                                      bool& hasBOM) {
+  TFileStream stream(fileName, mode);
+  return LoadFromStream(stream, encoding, hasBOM);
+}
+
+std::string TFileReader::LoadFromStream(TStream& stream) {
+  const TEncoding* encoding = nullptr;
+  bool hasBOM;
+  return LoadFromStream(stream, encoding, hasBOM);
+}
+
+std::string TFileReader::LoadFromStream(TStream& stream, const TEncoding*& encoding) {
+  bool hasBOM;
+  return LoadFromStream(stream, encoding, hasBOM);
+}
+
+std::string TFileReader::LoadFromStream(TStream& stream, const TEncoding*& encoding, bool& hasBOM) {
+  const std::string bytes = ReadRestOfStream(stream);
+  std::size_t markLength;
+  const TEncoding* marked = TEncoding::DetectPreamble(bytes, markLength);
+  if (encoding == nullptr) {
+    if (marked != nullptr) {
+      encoding = marked;
+    } else {
+      switch (TByteInfo::DetectUTF8Encoding(bytes)) {
+        case TByteInfo::kAsciiOnly: encoding = &TEncoding::Ascii(); break;
+        case TByteInfo::kUtf8: encoding = &TEncoding::Utf8(); break;
+        default: encoding = &TEncoding::Ansi(); break;
+      }
+    }
+  }
+  hasBOM = markLength > 0;
+  return encoding->Decode(std::string_view(bytes).substr(markLength));
+}
+
+}  // namespace quillon

@@ -10,10 +10,10 @@ namespace {
 
 constexpr std::size_t kTextBytes = 10 * 1024 * 1024;
 
-// Units of about ten bytes, each holding one number, until the text has 10 MB.
+// 10 MB of words and numbers, one number every ten bytes or so.
 std::string MakeText(bool nonAscii) {
-  static const char* const kAscii[] = {"foo alpha ", "foo beta  ", "gamma foo ", "delta foo "};
-  static const char* const kWide[] = {"foo été ", "foo 1€ ", "😀 foo ", "foo ça "};
+  static const char* const kAscii[] = {"alpha ", "beta ", "gamma ", "delta "};
+  static const char* const kWide[] = {"été ", "€uro ", "😀 ", "ça "};
   std::string text;
   text.reserve(kTextBytes + 64);
   for (unsigned i = 0; text.size() < kTextBytes; ++i) {
@@ -34,23 +34,36 @@ const std::string& WideText() {
   return text;
 }
 
+// 10 MiB of ten-byte units, each holding "foo" once: 1,048,576 occurrences.
+const std::string& FooText() {
+  static const std::string text = [] {
+    static const char* const kFiller[] = {" alpha ", " beta! ", "-gamma ", " delta "};
+    std::string result;
+    result.reserve(kTextBytes);
+    for (unsigned i = 0; result.size() < kTextBytes; ++i) {
+      result += "foo";
+      result += kFiller[i % 4];
+    }
+    return result;
+  }();
+  return text;
+}
+
 void BM_ReplaceLiteral(benchmark::State& state) {
-  const std::string& text = AsciiText();
+  const std::string& text = FooText();
   const auto re = quillon::RegEx::NewRegularExpression("foo");
-  std::size_t replaced = 0;
   for (auto _ : state) {
     const std::string out = re->Replace(text, "bar");
     benchmark::DoNotOptimize(out.data());
   }
-  replaced = re->Matches(text)->Count();
-  state.counters["occurrences"] = static_cast<double>(replaced);
+  state.counters["occurrences"] = static_cast<double>(re->Matches(text)->Count());
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_ReplaceLiteral)->Unit(benchmark::kMillisecond);
 
 void BM_ReplaceWithGroup(benchmark::State& state) {
-  const std::string& text = AsciiText();
-  const auto re = quillon::RegEx::NewRegularExpression("(\\d+)");
+  const std::string& text = FooText();
+  const auto re = quillon::RegEx::NewRegularExpression("f(o+)");
   for (auto _ : state) {
     const std::string out = re->Replace(text, "<$1>");
     benchmark::DoNotOptimize(out.data());

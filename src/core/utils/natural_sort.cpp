@@ -57,12 +57,13 @@ inline CharKey KeyAt(const Byte* p, std::size_t n) {
   return {((0xD800 + (v >> 10)) << 16) | (0xDC00 + (v & 0x3FF)), trail + 1};
 }
 
+// A text ends at its size or at a null character.
 struct Text {
   const Byte* p;
   std::size_t n;
   std::size_t i;
-  bool AtEnd() const { return i >= n; }
-  bool RunEnds() const { return i >= n || IsDigit(p[i]); }  // end of a run of non-digits
+  bool AtEnd() const { return i >= n || p[i] == 0; }
+  bool RunEnds() const { return AtEnd() || IsDigit(p[i]); }  // end of a run of non-digits
 };
 
 // Compares the runs of non-digits that start (or go on) at both positions, up to their ends.
@@ -102,24 +103,18 @@ int CompareDigitRuns(Text& a, Text& b) {
   const std::size_t lengthA = a.i - sigA;
   const std::size_t lengthB = b.i - sigB;
   if (lengthA != lengthB) return lengthA < lengthB ? -1 : 1;
-  if (const int c = std::memcmp(a.p + sigA, b.p + sigB, lengthA); c != 0) return c < 0 ? -1 : 1;
+  for (std::size_t k = 0; k < lengthA; ++k) {
+    if (a.p[sigA + k] != b.p[sigB + k]) return a.p[sigA + k] < b.p[sigB + k] ? -1 : 1;
+  }
   const std::size_t fullA = a.i - startA;
   const std::size_t fullB = b.i - startB;
   if (fullA != fullB) return fullA > fullB ? -1 : 1;  // more leading zeros first
   return 0;
 }
 
-std::string_view UpToNull(std::string_view text) {
-  if (text.empty()) return text;
-  const void* nul = std::memchr(text.data(), 0, text.size());
-  return nul ? text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data())) : text;
-}
-
 }  // namespace
 
 int XPSortCompareStrings(std::string_view left, std::string_view right) {
-  left = UpToNull(left);
-  right = UpToNull(right);
   Text a{reinterpret_cast<const Byte*>(left.data()), left.size(), 0};
   Text b{reinterpret_cast<const Byte*>(right.data()), right.size(), 0};
 
@@ -128,8 +123,17 @@ int XPSortCompareStrings(std::string_view left, std::string_view right) {
   // first digit of a run).
   const std::size_t shorter = a.n < b.n ? a.n : b.n;
   std::size_t same = 0;
-  while (same < shorter && a.p[same] == b.p[same]) ++same;
-  if (same == a.n && same == b.n) return 0;
+  for (; same + 8 <= shorter; same += 8) {  // eight bytes a step while no null shows up
+    uint64_t wordA;
+    uint64_t wordB;
+    std::memcpy(&wordA, a.p + same, 8);
+    std::memcpy(&wordB, b.p + same, 8);
+    const bool hasNull = ((wordA - 0x0101010101010101ull) & ~wordA & 0x8080808080808080ull) != 0;
+    if (wordA != wordB || hasNull) break;
+  }
+  while (same < shorter && a.p[same] == b.p[same] && a.p[same] != 0) ++same;
+  a.i = b.i = same;
+  if (a.AtEnd() && b.AtEnd()) return 0;
   while (same > 0 && ((same < a.n && IsContinuation(a.p[same])) || (same < b.n && IsContinuation(b.p[same])))) {
     --same;
   }

@@ -33,6 +33,11 @@ void TRegExSpans::Resize(int count) {
   if (count > kInline) more_.resize(static_cast<std::size_t>(count - kInline));
 }
 
+void TRegExSpans::Assign(const TRegExSpan* spans, int count) {
+  Resize(count);
+  for (int i = 0; i < count; ++i) (*this)[i] = spans[i];
+}
+
 TPerlRegEx::TPerlRegEx(std::string_view pattern, RegExOptions options)
     : pattern_(pattern), options_(options) {}
 

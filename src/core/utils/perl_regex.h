@@ -33,6 +33,7 @@ struct TRegExSpan {
 class TRegExSpans {
  public:
   void Resize(int count);
+  void Assign(const TRegExSpan* spans, int count);
   int Count() const { return count_; }
   TRegExSpan& operator[](int i) { return i < kInline ? inline_[i] : more_[i - kInline]; }
   const TRegExSpan& operator[](int i) const { return i < kInline ? inline_[i] : more_[i - kInline]; }

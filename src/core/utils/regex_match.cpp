@@ -83,9 +83,17 @@ std::shared_ptr<IGroup> TGroupCollection::Item(const TVariant& key) const {
   return group;
 }
 
+TMatchCollection::TMatchCollection(std::shared_ptr<const TRegExSubject> subject, int groups)
+    : subject_(std::move(subject)),
+      groups_(groups),
+      count_(static_cast<int>(subject_->Found().size() / static_cast<std::size_t>(groups))) {}
+
 std::shared_ptr<IMatch> TMatchCollection::Item(int index) const {
   if (index < 0 || index >= Count()) return nullptr;
-  return matches_[static_cast<std::size_t>(index)];
+  TRegExSpans spans;
+  const TRegExSpan* first = subject_->Found().data() + static_cast<std::size_t>(index) * static_cast<std::size_t>(groups_);
+  spans.Assign(first, groups_);
+  return std::make_shared<TMatch>(subject_, spans);
 }
 
 std::shared_ptr<IGroup> IGroupCollection::Item(int number) const { return Item(TVariant(number)); }

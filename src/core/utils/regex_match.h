@@ -68,12 +68,14 @@ class TMatch final : public IMatch {
   mutable std::shared_ptr<IGroupCollection> groups_;
 };
 
-class TGroupCollection final : public IGroupCollection {
+class TGroupCollection final : public IGroupCollection, public std::enable_shared_from_this<TGroupCollection> {
  public:
   TGroupCollection(std::shared_ptr<const TRegExSubject> subject, const TRegExSpans& spans);
 
   int Count() const override { return static_cast<int>(groups_.size()); }
   std::shared_ptr<IGroup> Item(const TVariant& key) const override;
+  using IGroupCollection::Item;
+  Enumerator GetEnumerator() const override { return Enumerator(shared_from_this()); }
 
  private:
   std::shared_ptr<const TRegExSubject> subject_;
@@ -81,15 +83,22 @@ class TGroupCollection final : public IGroupCollection {
   mutable std::vector<std::shared_ptr<IGroup>> groups_;  // made on first request
 };
 
-class TMatchCollection final : public IMatchCollection {
+// The matches of a pass are the spans its subject found, kept in one block; a match object
+// is made when one is asked for. A pass over a large text then allocates once, not once per
+// match.
+class TMatchCollection final : public IMatchCollection, public std::enable_shared_from_this<TMatchCollection> {
  public:
-  explicit TMatchCollection(std::vector<std::shared_ptr<IMatch>> matches) : matches_(std::move(matches)) {}
+  // groups: spans per match.
+  TMatchCollection(std::shared_ptr<const TRegExSubject> subject, int groups);
 
-  int Count() const override { return static_cast<int>(matches_.size()); }
+  int Count() const override { return count_; }
   std::shared_ptr<IMatch> Item(int index) const override;
+  Enumerator GetEnumerator() const override { return Enumerator(shared_from_this()); }
 
  private:
-  std::vector<std::shared_ptr<IMatch>> matches_;
+  std::shared_ptr<const TRegExSubject> subject_;
+  int groups_;
+  int count_;
 };
 
 }  // namespace quillon

@@ -7,6 +7,9 @@ namespace quillon {
 
 namespace {
 
+// Farther than this, a position map converts faster than counting forward.
+constexpr std::size_t kForwardScan = 4096;
+
 // Offset of the first byte above 127, or the size when there is none; eight bytes a step.
 std::size_t FirstNonAscii(std::string_view text) {
   const char* p = text.data();
@@ -27,6 +30,14 @@ std::size_t FirstNonAscii(std::string_view text) {
 
 TRegExSubject::TRegExSubject(std::shared_ptr<TPerlRegEx> engine, std::string_view text, bool own)
     : engine_(std::move(engine)) {
+  Reset(text, own);
+}
+
+void TRegExSubject::Reset(std::string_view text, bool own) {
+  map_.reset();
+  cursorByte_ = 0;
+  cursorUnits_ = 0;
+  found_.clear();
   if (text.data() == nullptr) text = std::string_view("", 0);
   const std::size_t firstHigh = FirstNonAscii(text);
   ascii_ = firstHigh == text.size();
@@ -57,9 +68,24 @@ const Utf16PositionMap& TRegExSubject::Map() const {
   return *map_;
 }
 
+// The text is valid UTF-8 here: every byte but a continuation byte starts a character of one
+// UTF-16 unit, or of two when it leads four bytes.
 std::size_t TRegExSubject::ToUtf16(std::size_t byteOffset) const {
-  if (ascii_) return byteOffset < text_.size() ? byteOffset : text_.size();
-  return Map().ToUtf16Index(byteOffset);
+  if (byteOffset > text_.size()) byteOffset = text_.size();
+  if (ascii_) return byteOffset;
+  if (byteOffset < cursorByte_ || byteOffset - cursorByte_ > kForwardScan) {
+    cursorUnits_ = Map().ToUtf16Index(byteOffset);
+    cursorByte_ = byteOffset;
+    return cursorUnits_;
+  }
+  const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
+  std::size_t units = cursorUnits_;
+  for (std::size_t i = cursorByte_; i < byteOffset; ++i) {
+    units += ((p[i] & 0xC0) != 0x80) + (p[i] >= 0xF0);
+  }
+  cursorByte_ = byteOffset;
+  cursorUnits_ = units;
+  return units;
 }
 
 std::size_t TRegExSubject::ToByte(std::size_t utf16Index) const {

@@ -74,16 +74,17 @@ class TRegularExpression final : public IRegularExpression {
 
   std::shared_ptr<IMatchCollection> Matches(std::string_view input, int start) override {
     const auto subject = Subject(input, true);
-    std::vector<std::shared_ptr<IMatch>> matches;
+    const int groups = engine_->CaptureCount() + 1;
+    std::vector<TRegExSpan>& found = subject->Found();
     std::size_t from = 0;
     if (StartByte(*subject, start, from)) {
       TRegExSpans spans;
       while (subject->Search(from, spans)) {
-        matches.push_back(std::make_shared<TMatch>(subject, spans));
+        for (int i = 0; i < groups; ++i) found.push_back(spans[i]);
         from = subject->NextStart(spans[0]);
       }
     }
-    return std::make_shared<TMatchCollection>(std::move(matches));
+    return std::make_shared<TMatchCollection>(subject, groups);
   }
 
   std::vector<std::string> Split(std::string_view input) override { return Split(input, 100, 1); }
@@ -93,9 +94,18 @@ class TRegularExpression final : public IRegularExpression {
   std::vector<std::string> Split(std::string_view input, int limit, int start) override;
 
  private:
-  std::shared_ptr<TRegExSubject> Subject(std::string_view input, bool own) const {
+  // A subject that its matches may keep (own) holds a copy of the input. The last one is
+  // kept, and taken again once nothing else holds it, so a pass over large texts one after
+  // the other reuses its memory.
+  std::shared_ptr<TRegExSubject> Subject(std::string_view input, bool own) {
     engine_->Compile();
-    return std::make_shared<TRegExSubject>(engine_, input, own);
+    if (!own) return std::make_shared<TRegExSubject>(engine_, input, false);
+    if (spare_ && spare_.use_count() == 1) {
+      spare_->Reset(input, true);
+    } else {
+      spare_ = std::make_shared<TRegExSubject>(engine_, input, true);
+    }
+    return spare_;
   }
 
   // The byte offset of a 1-based UTF-16 start; false when it lies past the end of the input.
@@ -125,6 +135,7 @@ class TRegularExpression final : public IRegularExpression {
   }
 
   std::shared_ptr<TPerlRegEx> engine_;
+  std::shared_ptr<TRegExSubject> spare_;
 };
 
 std::vector<std::string> TRegularExpression::Split(std::string_view input, int limit, int start) {

@@ -54,22 +54,23 @@ class IGroup : public ICapture {
 
 // Walks a collection the platform's way: it starts before the first item, MoveNext steps on
 // and answers whether the position is still inside, Current is the item there (or nothing).
-// Like an iterator, it is valid while its collection lives.
+// It keeps its collection alive.
 template <class Collection, class Item>
 class TRegExEnumerator {
  public:
-  explicit TRegExEnumerator(const Collection* collection) : collection_(collection) {}
+  explicit TRegExEnumerator(std::shared_ptr<const Collection> collection) : collection_(std::move(collection)) {}
 
   bool MoveNext() { return ++position_ < collection_->Count(); }
   std::shared_ptr<Item> Current() const { return collection_->Item(position_); }
   void Reset() { position_ = -1; }
 
  private:
-  const Collection* collection_;
+  std::shared_ptr<const Collection> collection_;
   int position_ = -1;
 };
 
-// Range-for over a collection's items by index.
+// Range-for over a collection's items by index; like any iterator, valid while the collection
+// lives.
 template <class Collection, class Item>
 class TRegExIterator {
  public:
@@ -103,7 +104,7 @@ class IGroupCollection : public virtual IInterface {
   std::shared_ptr<IGroup> Item(int number) const;
 
   using Enumerator = TRegExEnumerator<IGroupCollection, IGroup>;
-  Enumerator GetEnumerator() const { return Enumerator(this); }
+  virtual Enumerator GetEnumerator() const = 0;
   using Iterator = TRegExIterator<IGroupCollection, IGroup>;
   Iterator begin() const { return Iterator(this, 0); }
   Iterator end() const { return Iterator(this, Count()); }
@@ -125,11 +126,11 @@ class IMatchCollection : public virtual IInterface {
   static constexpr std::string_view IID = "{8E5660CB-E98A-4E54-BD9E-E643A2EF9B78}";
 
   virtual int Count() const = 0;
-  // 0-based; nothing outside the range.
+  // 0-based; nothing outside the range. Each call makes a new match object.
   virtual std::shared_ptr<IMatch> Item(int index) const = 0;
 
   using Enumerator = TRegExEnumerator<IMatchCollection, IMatch>;
-  Enumerator GetEnumerator() const { return Enumerator(this); }
+  virtual Enumerator GetEnumerator() const = 0;
   using Iterator = TRegExIterator<IMatchCollection, IMatch>;
   Iterator begin() const { return Iterator(this, 0); }
   Iterator end() const { return Iterator(this, Count()); }

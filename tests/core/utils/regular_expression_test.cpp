@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/unicode.h"
 #include "core/base/variant.h"
 
 namespace quillon {
@@ -235,6 +236,62 @@ TEST(RegularExpression, MatchesOutliveTheirExpressionAndInput) {
   ASSERT_EQ(matches->Count(), 2);
   EXPECT_EQ((*matches->Item(1)->Groups())["key"]->Value(), "k2");
   EXPECT_EQ(matches->Item(0)->NextMatch()->Value(), "k2=v2");
+}
+
+TEST(RegularExpression, EarlierResultsSurviveLaterCalls) {
+  const auto re = Expr("\\w+");
+  const auto first = re->Matches("alpha beta");
+  const auto match = re->Match("gamma");
+  const auto second = re->Matches("delta epsilon zeta");
+  EXPECT_EQ(first->Item(1)->Value(), "beta");
+  EXPECT_EQ(match->Value(), "gamma");
+  EXPECT_EQ(second->Count(), 3);
+  for (int round = 0; round < 3; ++round) {  // results dropped at once: memory is taken again
+    EXPECT_EQ(re->Matches("one two")->Item(1)->Value(), "two");
+    EXPECT_EQ(re->Matches("été x")->Item(0)->Length(), 1);  // \w is ASCII: "t"
+  }
+  EXPECT_EQ(first->Item(0)->Value(), "alpha");
+}
+
+TEST(RegularExpression, PositionsHoldInAnyOrderOfAccess) {
+  // Long enough that matches lie far apart in bytes; every kind of character on the way.
+  std::string text;
+  for (int i = 0; i < 3000; ++i) {
+    text += (i % 7 == 0) ? std::string(5000, 'x') : "é€😀 w";
+    text += std::to_string(i) + " ";
+  }
+  // The expected positions, found in the UTF-16 form of the text.
+  const std::u16string units = Utf8ToUtf16(text);
+  std::vector<std::pair<int, int>> expected;
+  for (std::size_t i = 0; i < units.size();) {
+    if (units[i] < u'0' || units[i] > u'9') {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    while (i < units.size() && units[i] >= u'0' && units[i] <= u'9') ++i;
+    expected.emplace_back(static_cast<int>(start + 1), static_cast<int>(i - start));
+  }
+
+  const auto check = [&](const std::shared_ptr<IMatchCollection>& matches, int k) {
+    const auto m = matches->Item(k);
+    ASSERT_EQ(m->Index(), expected[k].first) << k;
+    ASSERT_EQ(m->Length(), expected[k].second) << k;
+  };
+  const auto re = Expr("\\d+");
+  auto matches = re->Matches(text);
+  ASSERT_EQ(matches->Count(), static_cast<int>(expected.size()));
+  for (int k = matches->Count() - 1; k >= 0; --k) check(matches, k);
+  matches = re->Matches(text);
+  for (int k = 0; k < matches->Count(); ++k) check(matches, k);
+  matches = re->Matches(text);
+  for (int k = 0; k < matches->Count(); ++k) check(matches, (k * 7919) % matches->Count());
+
+  // Start positions far into the text.
+  const auto last = re->Match(text, expected.back().first);
+  EXPECT_EQ(last->Index(), expected.back().first);
+  EXPECT_EQ(re->Match(text, expected[1500].first + 1)->Index(), expected[1500].first + 1);  // the rest of it
+  EXPECT_EQ(re->Match(text, expected[1500].first + expected[1500].second)->Index(), expected[1501].first);
 }
 
 TEST(RegularExpression, BadPatternsFailAtFirstUseUnlessCompiled) {

@@ -95,7 +95,10 @@ TYAMLToken TYAMLLexer::ReadToken() {
     TYAMLToken token;
     token.Line = r_.GetLine();
     token.Column = r_.GetColumn();
-    if (!r_.GetIsEOF() && r_.GetColumn() == 1) {
+    // A line starts after any line break, also a lone carriage return, which the string
+    // reader does not count as a new line.
+    const char previous = r_.GetPrevious();
+    if (!r_.GetIsEOF() && (r_.GetPosition() == 1 || previous == '\n' || previous == '\r')) {
       const int count = SkipWhitespaceAndCalculateIndent();
       token.IndentLevel = count;
       // Blank and comment-only lines leave the indentation as it is.

@@ -208,7 +208,6 @@ std::string TYAMLLexer::ReadBlockScalar(bool folded) {
       blockIndent = indicator >= 1 ? indicator : blanks;
     } else if (blanks < blockIndent) {
       r_.RestorePosition();
-      inValueContext_ = false;
       break;
     }
     std::string line;
@@ -226,6 +225,9 @@ std::string TYAMLLexer::ReadBlockScalar(bool folded) {
     r_.ClearSavedPosition();
   }
   closeParagraph();
+  // The block took the line breaks, so what a line break resets is reset here.
+  inValueContext_ = false;
+  sequenceItemIndent_ = -1;
 
   if (chomp != TChomp::Keep) {
     const std::size_t keep = chomp == TChomp::Strip ? 0 : 1;

@@ -1,5 +1,7 @@
 #include "libs/yaml/parser.h"
 
+#include <algorithm>
+
 #include "core/base/exception.h"
 #include "core/base/names.h"
 #include "libs/yaml/char_utils.h"
@@ -219,7 +221,9 @@ TYAMLParser::TNode TYAMLParser::ParseMapping(const TNode& parent, const std::str
     if (jsonMode_ && At(TYAMLTokenKind::Value)) RaiseParseError("Object keys must be quoted strings in JSON");
     std::string key = current_.Value;
     if (duplicateKeyIsError_ && mapping->ContainsKey(key)) RaiseParseError("duplicated mapping key : \"" + key + "\"");
-    const int keyIndent = current_.IndentLevel;
+    // Where the key really stands: a key after "- " carries the dash's column as its level,
+    // yet a key below it at its own column is its sibling, not its value.
+    const int keyIndent = std::max(current_.IndentLevel, current_.Column - 1);
     NextToken();
     ExpectToken(TYAMLTokenKind::Colon);
     SkipNewlines();
@@ -230,6 +234,8 @@ TYAMLParser::TNode TYAMLParser::ParseMapping(const TNode& parent, const std::str
       value = NullNode(self);
     } else if (AtKey() && current_.IndentLevel <= keyIndent && lexer_.PeekTokenKind() == TYAMLTokenKind::Colon) {
       value = NullNode(self);  // the next key at the same level: this one has no value
+    } else if (At(TYAMLTokenKind::SequenceItem) && current_.IndentLevel < keyIndent) {
+      value = NullNode(self);  // an item of an outer sequence, left of the key
     } else {
       value = ParseValue(self, "");
     }

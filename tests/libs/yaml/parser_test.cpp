@@ -63,6 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"- - a\n  - b\n- c", "[[\"a\", \"b\"], \"c\"]"},
                       ParseCase{"-\n  - a\n  - b", "[[\"a\", \"b\"]]"},
                       ParseCase{"- a: 1\n  b: 2\n- c: 3", "[{a: i:1, b: i:2}, {c: i:3}]"},
+                      ParseCase{"- a:\n  b: 1", "[{a: ~, b: i:1}]"},
+                      ParseCase{"- a:\n- x", "[{a: ~}, \"x\"]"},
+                      ParseCase{"- a:\n  - x", "[{a: [\"x\"]}]"},
+                      ParseCase{"- a:\n    b: 1\n  c: 2", "[{a: {b: i:1}, c: i:2}]"},
                       ParseCase{"- # nothing\n- x", "[~, \"x\"]"},
                       ParseCase{"? a\n? b\n? A", "set[\"a\", \"b\"]"},
                       ParseCase{"?\n  a", "error: complex keys in non flow format are not currently supported at line 1, column 1"}));
@@ -164,7 +168,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"%TAG !e x\n", "error: Named TAG handle must end with \"!\" at line 1, column 1"},
                       ParseCase{"key: a, b", "error: Unexpected Comma after the end of the document at line 1, column 7"},
                       ParseCase{"- a\n - b", "error: Unexpected SequenceItem after the end of the document at line 2, column 2"},
-                      ParseCase{"abc def ghi: x", "{abc def ghi: \"x\"}"}));
+                      ParseCase{"abc def ghi: x", "{abc def ghi: \"x\"}"},
+                      // Lone carriage returns end lines too.
+                      ParseCase{"a:\r  b: 1\rc: 2\r", "{a: {b: i:1}, c: i:2}"},
+                      ParseCase{"a:\r\n  - x\r\n  - y\r\nb: 1", "{a: [\"x\", \"y\"], b: i:1}"}));
 
 TEST(YAMLParser, AnchorsAndAliasesShareNodes) {
   auto doc = TYAML::LoadFromString("a: !!str &x 12\nb: *x\nc: &l [1]\nd: *l\n");

@@ -4,6 +4,7 @@
 #include <wctype.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/base/names.h"
 
@@ -18,6 +19,7 @@ struct Decoded {
   char32_t codePoint;
   unsigned length;  // bytes consumed, at least 1
   bool valid;
+  bool truncated = false;  // a well-formed start of a sequence cut off by the end
 };
 
 // Decodes one character at p (n > 0 bytes available). An ill-formed sequence yields U+FFFD and
@@ -47,7 +49,8 @@ inline Decoded DecodeUtf8(const unsigned char* p, std::size_t n) {
     return {kReplacement, 1, false};
   }
   for (unsigned i = 1; i <= trail; ++i) {
-    if (i >= n || p[i] < low || p[i] > high) return {kReplacement, i, false};
+    if (i >= n) return {kReplacement, i, false, true};
+    if (p[i] < low || p[i] > high) return {kReplacement, i, false};
     cp = (cp << 6) | (p[i] & 0x3F);
     low = 0x80;
     high = 0xBF;
@@ -56,24 +59,6 @@ inline Decoded DecodeUtf8(const unsigned char* p, std::size_t n) {
 }
 
 inline unsigned Utf16Units(char32_t cp) { return cp >= 0x10000 ? 2 : 1; }
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 inline const unsigned char* Bytes(std::string_view text) {
   return reinterpret_cast<const unsigned char*>(text.data());
@@ -122,6 +107,25 @@ std::string MapCase(std::string_view utf8, Map map) {
 
 }  // namespace
 
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
 std::u16string Utf8ToUtf16(std::string_view utf8) {
   std::u16string result;
   result.reserve(utf8.size());
@@ -159,19 +163,33 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
   return result;
 }
 
-bool IsValidUtf8(std::string_view bytes) {
+bool IsValidUtf8(std::string_view bytes) { return ValidUtf8Prefix(bytes) == bytes.size(); }
+
+std::size_t ValidUtf8Prefix(std::string_view bytes, bool* truncated) {
   const unsigned char* p = Bytes(bytes);
   const std::size_t n = bytes.size();
+  if (truncated) *truncated = false;
   for (std::size_t pos = 0; pos < n;) {
+    // Runs of ASCII, the bulk of most text, go eight bytes at a time.
+    while (pos + 8 <= n) {
+      std::uint64_t block;
+      std::memcpy(&block, p + pos, 8);
+      if (block & 0x8080808080808080ull) break;
+      pos += 8;
+    }
+    if (pos >= n) break;
     if (p[pos] < 0x80) {
       ++pos;
       continue;
     }
     const Decoded d = DecodeUtf8(p + pos, n - pos);
-    if (!d.valid) return false;
+    if (!d.valid) {
+      if (truncated) *truncated = d.truncated;
+      return pos;
+    }
     pos += d.length;
   }
-  return true;
+  return n;
 }
 
 std::size_t Utf16Length(std::string_view utf8) {

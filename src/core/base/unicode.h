@@ -17,6 +17,14 @@ std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 bool IsValidUtf8(std::string_view bytes);
 
+// Length of the longest prefix made of complete, well-formed UTF-8 sequences, for readers
+// that check text a block at a time. `truncated` (when given) tells whether the bytes after
+// that prefix are only the start of a sequence cut off by the end of the block.
+std::size_t ValidUtf8Prefix(std::string_view bytes, bool* truncated = nullptr);
+
+// Appends the UTF-8 form of a code point; surrogates and values past U+10FFFF become U+FFFD.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // Length of the text in UTF-16 code units.
 std::size_t Utf16Length(std::string_view utf8);
 

@@ -1,15 +1,14 @@
-// The byte-level text work of the YAML readers: checking UTF-8, turning UTF-16 into UTF-8,
-// and appending code points, without any locale or outside converter.
+// The byte-level text work of the YAML readers that the shared Unicode helpers leave out:
+// checking UTF-8 a block at a time, and turning UTF-16 of either byte order into UTF-8.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace quillon::yaml {
+#include "core/base/unicode.h"
 
-// Appends the UTF-8 form of a code point (U+FFFD for surrogates and values past U+10FFFF).
-void AppendUtf8(std::string& out, char32_t codePoint);
+namespace quillon::yaml {
 
 struct TDecodeResult {
   std::size_t Consumed = 0;  // input bytes turned into text

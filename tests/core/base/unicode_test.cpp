@@ -59,6 +59,41 @@ TEST(UnicodeTest, ReplacesEachMaximalInvalidSequenceOnce) {
   }
 }
 
+TEST(UnicodeTest, ValidPrefixStopsAtTheFirstBadSequenceAndTellsATruncatedEnd) {
+  struct Case {
+    std::string bytes;
+    std::size_t prefix;
+    bool truncated;
+  };
+  const Case cases[] = {
+      {"", 0, false},
+      {"plain ascii text longer than a block", 36, false},
+      {kMixed, kMixed.size(), false},
+      {"abcdefgh\xC3", 8, true},                   // cut after a full block of ASCII
+      {"a\xE2\x82", 1, true},
+      {"a\xF0\x9F\x98", 1, true},
+      {"abcdefghij\x80xyz", 10, false},            // stray continuation byte
+      {"a\xE2\x82" "A", 1, false},                  // broken, not cut off
+      {"\xC3\xA9\xED\xA0\x80", 2, false},          // encoded surrogate
+      {"\xF4\x90\x80\x80", 0, false},             // beyond U+10FFFF
+      {"\xC3\xA9\xFF", 2, false},
+  };
+  for (const Case& c : cases) {
+    bool truncated = !c.truncated;
+    EXPECT_EQ(ValidUtf8Prefix(c.bytes, &truncated), c.prefix) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(truncated, c.truncated) << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST(UnicodeTest, AppendsCodePointsAndReplacesWhatIsNoCharacter) {
+  std::string out;
+  for (char32_t cp : {char32_t(0x61), char32_t(0xE9), char32_t(0x20AC), char32_t(0x1F600)}) AppendUtf8(out, cp);
+  EXPECT_EQ(out, kMixed.substr(0, 10));
+  out.clear();
+  for (char32_t cp : {char32_t(0xD800), char32_t(0xDFFF), char32_t(0x110000)}) AppendUtf8(out, cp);
+  EXPECT_EQ(out, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
 TEST(UnicodeTest, ReplacesLoneSurrogates) {
   const std::string fffd = "\xEF\xBF\xBD";
   EXPECT_EQ(Utf16ToUtf8(u"\xD83D"), fffd);

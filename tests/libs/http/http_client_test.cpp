@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <thread>
 
@@ -245,9 +246,10 @@ TEST_F(HttpClientTest, CancellationEndsTheSendAtOnce) {
     const auto end = Clock::now();
     canceller.join();
     EXPECT_EQ(failure, std::make_pair(12017u, std::string("Request cancelled")));
-    EXPECT_LT(end - start, std::chrono::milliseconds(4000)) << "well before the server's 5 seconds";
-    best = std::min(best, end - cancelled.load());
+    EXPECT_GE(end, cancelled.load());
+    best = std::min(best, end - start);
   }
+  // Cancelled 100 ms in, the 5-second request is over well within 300 ms of its start.
   EXPECT_LT(best, std::chrono::milliseconds(300));
   // The client stays usable; a cancelled token cancels at once until it is reset.
   EXPECT_EQ(Failure([&] { client_->Get(client_->CreateRequest("echo"), source->Token()); }).first, 12017u);
@@ -265,11 +267,19 @@ TEST_F(HttpClientTest, ResponseTimeout) {
 }
 
 TEST_F(HttpClientTest, OneSendAtATime) {
-  std::thread busy([&] { client_->Get(client_->CreateRequest("slow/1500?tag=busy")); });
+  // The server is shared by the whole suite, and requests that earlier tests cancelled or
+  // timed out may still be sleeping there: the tag tells this test's slow request apart.
+  // The busy send runs as a task, so that a failure there is reported here rather than
+  // escaping its thread and ending the test program.
+  auto busy = std::async(std::launch::async, [&] {
+    return client_->Get(client_->CreateRequest("slow/1500?tag=busy"))->GetStatusCode();
+  });
   // Once the server holds the slow request, the client is inside its send.
   const auto observer = THttpClientFactory::CreateClient(server_->Url());
-  while (observer->Get(observer->CreateRequest("slow-requests?tag=busy"))->GetResponse() == "0")
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  while (observer->Get(observer->CreateRequest("slow-requests?tag=busy"))->GetResponse() == "0" &&
+         busy.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+  }
+  ASSERT_NE(busy.wait_for(std::chrono::seconds(0)), std::future_status::ready) << "the slow send ended early";
   try {
     client_->Get(client_->CreateRequest("echo"));
     ADD_FAILURE() << "a second send ran";
@@ -278,7 +288,9 @@ TEST_F(HttpClientTest, OneSendAtATime) {
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "A request is in progress.. winhttp is not reentrant!");
   }
-  busy.join();
+  int busyStatus = 0;
+  EXPECT_NO_THROW(busyStatus = busy.get());
+  EXPECT_EQ(busyStatus, 200);
   EXPECT_EQ(client_->Get(client_->CreateRequest("echo"))->GetStatusCode(), 200);
 }
 

@@ -1,5 +1,7 @@
 #include "core/utils/string_extract.h"
 
+#include <limits>
+
 #include "core/base/exception.h"
 #include "core/base/names.h"
 #include "core/utils/string_chars.h"
@@ -110,7 +112,13 @@ std::string StrBetween(std::string_view text, std::string_view before, std::stri
 }
 
 std::string SplitLongString(std::string& text, char16_t c, int length) {
-  const std::size_t headBytes = PositionToBytes(text, length + 1);
+  if (text.empty()) return {};
+  // Callers cut heads until the text is empty, so a head is never empty: a length below 1
+  // counts as 1, and a length that ends inside the first character's surrogate pair takes the
+  // whole character.
+  const int end = length < 1 ? 2 : (length == std::numeric_limits<int>::max() ? length : length + 1);
+  std::size_t headBytes = PositionToBytes(text, end);
+  if (headBytes == 0) headBytes = Utf16IndexToByteOffset(text, 2);
   const std::string_view head = std::string_view(text).substr(0, headBytes);
   const std::string needle = CharToUtf8(c);
   const std::size_t at = head.rfind(needle);

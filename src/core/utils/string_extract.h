@@ -35,7 +35,8 @@ std::string StrBetween(std::string_view text, std::string_view before, std::stri
 
 // Cuts a head off text: of its first `length` characters, everything up to and including the
 // last c among them (all of them when c is not among them). The rest stays in text. A
-// character is never cut in two.
+// character is never cut in two, and the head of a non-empty text is never empty: a length
+// below 1 counts as 1, and a surrogate pair that does not fit is taken whole.
 std::string SplitLongString(std::string& text, char16_t c, int length);
 
 }  // namespace quillon

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "core/base/exception.h"
 #include "core/base/unicode.h"
@@ -132,9 +134,34 @@ TEST(SplitLongStringTest, CutsAtTheLastSeparatorWithinTheLength) {
   EXPECT_EQ(SplitLongString(wide, u' ', 2), "😀");
   EXPECT_EQ(wide, "x");
 
-  std::string untouched = "abc";
-  EXPECT_EQ(SplitLongString(untouched, u' ', 0), "");
-  EXPECT_EQ(untouched, "abc");
+  std::string empty;
+  EXPECT_EQ(SplitLongString(empty, u' ', 5), "");
+  EXPECT_EQ(empty, "");
+}
+
+// Callers cut heads until nothing is left; every length must let that loop end.
+TEST(SplitLongStringTest, EveryHeadOfANonEmptyTextHoldsACharacter) {
+  struct Case {
+    const char* text;
+    int length;
+    std::vector<std::string> heads;
+  };
+  const Case cases[] = {
+      {"abc", 0, {"a", "b", "c"}},
+      {"abc", -5, {"a", "b", "c"}},
+      {"a bc", std::numeric_limits<int>::min(), {"a", " ", "b", "c"}},
+      {"😀x", 1, {"😀", "x"}},            // a pair that does not fit is taken whole
+      {"é😀 €", 1, {"é", "😀", " ", "€"}},
+      {"ab cd ef", 4, {"ab ", "cd ", "ef"}},
+      {"abc", std::numeric_limits<int>::max(), {"abc"}},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    std::vector<std::string> heads;
+    while (!text.empty() && heads.size() <= c.heads.size()) heads.push_back(SplitLongString(text, u' ', c.length));
+    EXPECT_EQ(heads, c.heads) << c.text << " / " << c.length;
+    EXPECT_EQ(text, "") << c.text << " / " << c.length;
+  }
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ class Exception : public std::exception {
 QUILLON_DECLARE_EXCEPTION(EConvertError, Exception);        // a text that is not a value, a format mismatch
 QUILLON_DECLARE_EXCEPTION(EArgumentException, Exception);   // an argument out of its range
 QUILLON_DECLARE_EXCEPTION(EListError, Exception);           // a list index out of bounds, a duplicate refused
+QUILLON_DECLARE_EXCEPTION(ERangeError, Exception);          // a start index or count outside the text
 QUILLON_DECLARE_EXCEPTION(EInvalidPointer, Exception);      // an object destroyed while still referenced
 QUILLON_DECLARE_EXCEPTION(EAssertionFailed, Exception);     // an internal consistency check
 QUILLON_DECLARE_EXCEPTION(EStreamError, Exception);         // a stream could not be opened, read or written

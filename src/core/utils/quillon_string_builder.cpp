@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/base/exception.h"
 #include "core/base/unicode.h"
 
 namespace quillon {

@@ -4,13 +4,9 @@
 
 #include <string_view>
 
-#include "core/base/exception.h"
 #include "core/utils/string_builder.h"
 
 namespace quillon {
-
-// A range argument outside what the operation accepts.
-QUILLON_DECLARE_EXCEPTION(ERangeError, Exception);
 
 class TQuillonStringBuilder : public StringBuilder {
  public:

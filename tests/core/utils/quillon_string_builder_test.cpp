@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/base/exception.h"
+
 namespace quillon {
 namespace {
 

@@ -86,7 +86,8 @@ std::vector<std::string> RandomNames(std::size_t count, unsigned seed) {
 
 TEST(NaturalSort, IsAStrictWeakOrdering) {
   const std::vector<std::string> names = RandomNames(400, 42);
-  // Antisymmetry, and every pair of triples for transitivity of both order and equivalence.
+  // Antisymmetry over every pair, and over every triple the transitivity of the order, of
+  // equivalence and of the two mixed (a < b and b ~ c give a < c).
   for (const auto& a : names) {
     EXPECT_EQ(XPSortCompareStrings(a, a), 0);
     for (const auto& b : names) {
@@ -100,7 +101,9 @@ TEST(NaturalSort, IsAStrictWeakOrdering) {
       for (const auto& c : few) {
         const int bc = Sign(XPSortCompareStrings(b, c));
         const int ac = Sign(XPSortCompareStrings(a, c));
-        if (ab == bc) {
+        if (ab == 0) {
+          ASSERT_EQ(ac, bc) << a << " / " << b << " / " << c;
+        } else if (bc == 0 || bc == ab) {
           ASSERT_EQ(ac, ab) << a << " / " << b << " / " << c;
         }
       }

@@ -27,9 +27,19 @@ std::size_t SequenceLength(std::string_view text, std::size_t p) {
   return n;
 }
 
-bool IsAscii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+// Whether every character of upper takes as many bytes as the one at the same offset in text,
+// so that each offset means the same place in both.
+bool SameSequenceLengths(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t p = 0; p < text.size();) {
+    if (static_cast<unsigned char>(text[p]) < 0x80) {
+      if (static_cast<unsigned char>(upper[p]) >= 0x80) return false;
+      ++p;
+      continue;
+    }
+    const std::size_t n = SequenceLength(text, p);
+    if (SequenceLength(upper, p) != n) return false;
+    p += n;
   }
   return true;
 }
@@ -38,11 +48,9 @@ bool IsAscii(std::string_view text) {
 // change their byte length when upper-cased ("ı" to "I"), so offsets need not carry over.
 class UpperCopy {
  public:
-  explicit UpperCopy(std::string_view text) {
-    if (IsAscii(text)) {
-      upper_ = UnicodeUpper(text);
-      return;
-    }
+  explicit UpperCopy(std::string_view text) : upper_(UnicodeUpper(text)) {
+    if (SameSequenceLengths(text, upper_)) return;  // offsets carry over: the usual case
+    upper_.clear();
     upper_.reserve(text.size());
     struct Start {
       std::size_t upper;

@@ -52,6 +52,9 @@ TEST(SuperFastStringReplaceTest, CaseMappingsThatChangeByteLengthKeepTheRestInta
   // original; replacing must still cut the original at the right places.
   EXPECT_EQ(SuperFastStringReplace("ıx Ix é", "ix", "Y", kAllNoCase), "Y Y é");
   EXPECT_EQ(SuperFastStringReplace("aıbéc", "B", "_", kAllNoCase), "aı_éc");
+  // One letter shrinks (ı to I) and one grows (ɐ to Ɐ): the lengths match, the offsets do not.
+  EXPECT_EQ(SuperFastStringReplace("ıxɐ", "X", "-", kAllNoCase), "ı-ɐ");
+  EXPECT_EQ(SuperFastStringReplace("ɐxıx", "X", "-", kAllNoCase), "ɐ-ı-");
   // Invalid bytes pass through unchanged.
   const std::string invalid = "\xff" "abc\xc3";
   EXPECT_EQ(SuperFastStringReplace(invalid, "B", "-", kAllNoCase), "\xff" "a-c\xc3");

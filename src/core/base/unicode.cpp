@@ -87,13 +87,23 @@ char32_t ToLower(char32_t cp) {
 // dotless i) meet in one.
 char32_t FoldCase(char32_t cp) { return ToLower(ToUpper(cp)); }
 
-template <class Map>
-std::string MapCase(std::string_view utf8, Map map) {
+template <class Map, class AsciiMap>
+std::string MapCase(std::string_view utf8, Map map, AsciiMap ascii) {
   std::string result;
   result.reserve(utf8.size());
   const unsigned char* p = Bytes(utf8);
   const std::size_t n = utf8.size();
   for (std::size_t pos = 0; pos < n;) {
+    if (p[pos] < 0x80) {
+      // Runs of ASCII, the bulk of most texts, are copied and mapped in place.
+      std::size_t end = pos + 1;
+      while (end < n && p[end] < 0x80) ++end;
+      const std::size_t at = result.size();
+      result.append(utf8.data() + pos, end - pos);
+      for (std::size_t i = at; i < result.size(); ++i) result[i] = ascii(result[i]);
+      pos = end;
+      continue;
+    }
     const Decoded d = DecodeUtf8(p + pos, n - pos);
     if (d.valid) {
       AppendUtf8(result, map(d.codePoint));
@@ -304,9 +314,13 @@ std::size_t Utf16PositionMap::ScanToUtf16(Checkpoint from, std::size_t utf16Inde
   return pos;
 }
 
-std::string UnicodeUpper(std::string_view utf8) { return MapCase(utf8, ToUpper); }
+std::string UnicodeUpper(std::string_view utf8) {
+  return MapCase(utf8, ToUpper, [](char c) { return ToUpperAscii(c); });
+}
 
-std::string UnicodeLower(std::string_view utf8) { return MapCase(utf8, ToLower); }
+std::string UnicodeLower(std::string_view utf8) {
+  return MapCase(utf8, ToLower, [](char c) { return ToLowerAscii(c); });
+}
 
 bool SameTextUnicode(std::string_view a, std::string_view b) {
   const unsigned char* pa = Bytes(a);

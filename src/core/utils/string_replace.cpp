@@ -1,6 +1,7 @@
 #include "core/utils/string_replace.h"
 
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -10,11 +11,6 @@
 namespace quillon {
 
 namespace {
-
-struct Span {
-  std::size_t begin;
-  std::size_t end;
-};
 
 // Length of the UTF-8 sequence at p, or 1 for a byte that does not begin a whole one.
 std::size_t SequenceLength(std::string_view text, std::size_t p) {
@@ -80,35 +76,71 @@ class UpperCopy {
 
   const std::string& Text() const { return upper_; }
   std::size_t ToSource(std::size_t offset) const { return toSource_.empty() ? offset : toSource_[offset]; }
+  // Whether offsets differ between the copy and the source.
+  bool Shifted() const { return !toSource_.empty(); }
 
  private:
   std::string upper_;
   std::vector<std::size_t> toSource_;
 };
 
-std::vector<Span> FindAll(std::string_view haystack, std::string_view needle, bool all) {
-  std::vector<Span> found;
-  found.reserve(all ? 32 : 1);
-  for (std::size_t at = haystack.find(needle); at != std::string_view::npos;
-       at = haystack.find(needle, at + needle.size())) {
-    found.push_back({at, at + needle.size()});
-    if (!all) break;
-  }
-  return found;
-}
+// The occurrences of a needle left to right, without overlaps (only the first unless all),
+// reported as offsets into the source text. The haystack is the source itself or its
+// upper-cased copy.
+class Occurrences {
+ public:
+  Occurrences(std::string_view haystack, std::string_view needle, bool all, const UpperCopy* upper = nullptr)
+      : haystack_(haystack), needle_(needle), all_(all), upper_(upper) {}
 
-std::string Assemble(std::string_view text, const std::vector<Span>& found, std::string_view replacement) {
-  std::size_t size = text.size();
-  for (const Span& s : found) size = size - (s.end - s.begin) + replacement.size();
-  std::string result;
-  result.reserve(size);
-  std::size_t copied = 0;
-  for (const Span& s : found) {
-    result.append(text.substr(copied, s.begin - copied));
-    result.append(replacement);
-    copied = s.end;
+  // Calls visit(begin, end) for each occurrence. Searching again is cheaper than keeping a
+  // million offsets between the sizing and the copying pass.
+  template <class Visit>
+  void ForEach(Visit&& visit) const {
+    for (std::size_t at = haystack_.find(needle_); at != std::string_view::npos;
+         at = haystack_.find(needle_, at + needle_.size())) {
+      const std::size_t end = at + needle_.size();
+      if (upper_ != nullptr) {
+        visit(upper_->ToSource(at), upper_->ToSource(end));
+      } else {
+        visit(at, end);
+      }
+      if (!all_) break;
+    }
   }
-  result.append(text.substr(copied));
+
+  // Whether an occurrence may be shorter in the source than the replacement, so that the
+  // result can outgrow the text.
+  bool MayGrow(std::size_t replacementSize) const {
+    return replacementSize > needle_.size() || (upper_ != nullptr && upper_->Shifted());
+  }
+
+ private:
+  std::string_view haystack_;
+  std::string_view needle_;
+  bool all_;
+  const UpperCopy* upper_;
+};
+
+// The result is allocated once, at its exact size when it can grow and at the text's size
+// when it cannot, and filled in blocks.
+std::string Assemble(std::string_view text, const Occurrences& occurrences, std::string_view replacement) {
+  std::size_t size = text.size();
+  if (occurrences.MayGrow(replacement.size())) {
+    occurrences.ForEach([&](std::size_t begin, std::size_t end) { size = size - (end - begin) + replacement.size(); });
+  }
+  std::string result(size, '\0');
+  char* out = result.data();
+  std::size_t copied = 0;
+  occurrences.ForEach([&](std::size_t begin, std::size_t end) {
+    std::memcpy(out, text.data() + copied, begin - copied);
+    out += begin - copied;
+    if (!replacement.empty()) std::memcpy(out, replacement.data(), replacement.size());
+    out += replacement.size();
+    copied = end;
+  });
+  std::memcpy(out, text.data() + copied, text.size() - copied);
+  out += text.size() - copied;
+  result.resize(static_cast<std::size_t>(out - result.data()));
   return result;
 }
 
@@ -119,22 +151,14 @@ std::string SuperFastStringReplace(std::string_view text, std::string_view patte
   if (text.empty()) return {};
   if (pattern.empty()) return std::string(text);
   const bool all = flags.Contains(rfReplaceAll);
-  std::vector<Span> found;
-  if (!flags.Contains(rfIgnoreCase)) {
-    found = FindAll(text, pattern, all);
-  } else {
-    const std::string upperPattern = UnicodeUpper(pattern);
-    if (upperPattern == UnicodeLower(pattern)) {
-      // Nothing in the pattern has a case: no need to upper-case the text.
-      found = FindAll(text, upperPattern, all);
-    } else {
-      const UpperCopy upper(text);
-      found = FindAll(upper.Text(), upperPattern, all);
-      for (Span& s : found) s = {upper.ToSource(s.begin), upper.ToSource(s.end)};
-    }
+  if (!flags.Contains(rfIgnoreCase)) return Assemble(text, Occurrences(text, pattern, all), replacement);
+  const std::string upperPattern = UnicodeUpper(pattern);
+  if (upperPattern == UnicodeLower(pattern)) {
+    // Nothing in the pattern has a case: no need to upper-case the text.
+    return Assemble(text, Occurrences(text, upperPattern, all), replacement);
   }
-  if (found.empty()) return std::string(text);
-  return Assemble(text, found, replacement);
+  const UpperCopy upper(text);
+  return Assemble(text, Occurrences(upper.Text(), upperPattern, all, &upper), replacement);
 }
 
 std::string FastReplace(std::string_view text, std::string_view pattern, std::string_view replacement,

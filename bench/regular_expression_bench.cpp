@@ -59,7 +59,7 @@ void BM_ReplaceLiteral(benchmark::State& state) {
   state.counters["occurrences"] = static_cast<double>(re->Matches(text)->Count());
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
-BENCHMARK(BM_ReplaceLiteral)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceLiteral)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 void BM_ReplaceWithGroup(benchmark::State& state) {
   const std::string& text = FooText();
@@ -71,13 +71,16 @@ void BM_ReplaceWithGroup(benchmark::State& state) {
   state.counters["occurrences"] = static_cast<double>(re->Matches(text)->Count());
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
-BENCHMARK(BM_ReplaceWithGroup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceWithGroup)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
-// Every match is collected and asked for its position and length.
-void RunMatches(benchmark::State& state, const std::string& text) {
-  const auto re = quillon::RegEx::NewRegularExpression("\\d+");
+// Every match is collected and asked for its position and length. One expression serves
+// every pass, as an output monitor's does, so later passes reuse the memory of the first;
+// with a fresh expression each pass starts from fresh memory.
+void RunMatches(benchmark::State& state, const std::string& text, bool freshExpression = false) {
+  auto re = quillon::RegEx::NewRegularExpression("\\d+");
   int count = 0;
   for (auto _ : state) {
+    if (freshExpression) re = quillon::RegEx::NewRegularExpression("\\d+");
     const auto matches = re->Matches(text);
     int64_t sum = 0;
     for (const auto& m : *matches) sum += m->Index() + m->Length();
@@ -89,9 +92,12 @@ void RunMatches(benchmark::State& state, const std::string& text) {
 }
 
 void BM_MatchesAscii(benchmark::State& state) { RunMatches(state, AsciiText()); }
-BENCHMARK(BM_MatchesAscii)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchesAscii)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 void BM_MatchesNonAscii(benchmark::State& state) { RunMatches(state, WideText()); }
-BENCHMARK(BM_MatchesNonAscii)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchesNonAscii)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+
+void BM_MatchesAsciiFreshExpression(benchmark::State& state) { RunMatches(state, AsciiText(), true); }
+BENCHMARK(BM_MatchesAsciiFreshExpression)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 }  // namespace

@@ -110,7 +110,13 @@ class TRegularExpression final : public IRegularExpression {
 
   // The byte offset of a 1-based UTF-16 start; false when it lies past the end of the input.
   static bool StartByte(const TRegExSubject& subject, int start, std::size_t& byte) {
-    const std::size_t index = start > 1 ? static_cast<std::size_t>(start - 1) : 0;
+    if (start <= 1) {
+      // From the beginning: no need to count the text's length (a whole pass over non-ASCII
+      // text before the first search).
+      byte = 0;
+      return true;
+    }
+    const std::size_t index = static_cast<std::size_t>(start - 1);
     if (index > subject.Utf16Length()) return false;
     byte = subject.ToByte(index);
     return true;

@@ -35,8 +35,13 @@ TCoreActionStatusMessage SampleRecord() {
                                   TStatusTag::Information, "Copying file", false, false);
 }
 
+// The benchmark runs on the process's main thread, which never waits at the gate; asWorker
+// makes the bus treat it as a worker thread, which the gate holds while consumers fall behind.
 struct Bus {
-  explicit Bus(int dispatchers) {
+  Bus(int dispatchers, bool asWorker)
+      : control(std::make_shared<TMessagingControl>(
+            TMessagingLimits{}, asWorker ? TMessagingControl::MainThreadTest([] { return false; })
+                                         : TMessagingControl::MainThreadTest())) {
     for (int i = 0; i < dispatchers; ++i) {
       auto d = TMessageDispatcherFactory::CreateDispatcher(control);
       d->SetTarget(&targets[i]);
@@ -51,16 +56,16 @@ struct Bus {
   }
   int64_t Delivered() const { return targets[0].count.load() + targets[1].count.load(); }
 
-  std::shared_ptr<TMessagingControl> control = std::make_shared<TMessagingControl>();
+  std::shared_ptr<TMessagingControl> control;
   std::shared_ptr<IMessageChannel> channel = TMessageChannelFactory::CreateChannel(control);
   CountingTarget targets[2];
   std::shared_ptr<IMessageDispatcher> dispatchers[2];
 };
 
-// One post from a worker thread (the benchmark's thread is not the main thread's queue's) to
-// two dispatchers whose threads drain concurrently.
+// One post from a worker thread to two dispatchers whose threads drain concurrently. With
+// consumers that keep up, the depth stays under the gate's mark and no post waits.
 void BM_PostTwoDispatchers(benchmark::State& state) {
-  Bus bus(2);
+  Bus bus(2, true);
   auto queue = bus.channel->GetQueue();
   const TCoreActionStatusMessage record = SampleRecord();
   int64_t posted = 0;
@@ -80,25 +85,21 @@ void BM_PostTwoDispatchers(benchmark::State& state) {
 BENCHMARK(BM_PostTwoDispatchers)->Threads(1)->UseRealTime();
 
 // Messages delivered per second by one dispatcher to a trivial handler, from the first post
-// to the last delivery.
+// to the last delivery. The poster is the main thread, so the gate never slows the producer
+// and the figure is the consumer's own pace.
 void BM_DeliveryRate(benchmark::State& state) {
   const int64_t batch = state.range(0);
   const TCoreActionStatusMessage record = SampleRecord();
-  int64_t gateClosed = 0;
   for (auto _ : state) {
-    Bus bus(1);
+    Bus bus(1, false);
     auto queue = bus.channel->GetQueue();
     const auto start = std::chrono::steady_clock::now();
-    for (int64_t i = 0; i < batch; ++i) {
-      queue.PostMessage(record);
-      if (!bus.control->IsGateOpen()) ++gateClosed;
-    }
+    for (int64_t i = 0; i < batch; ++i) queue.PostMessage(record);
     while (bus.targets[0].count.load() < batch) std::this_thread::yield();
     const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
     state.SetIterationTime(elapsed.count());
   }
   state.SetItemsProcessed(state.iterations() * batch);
-  state.counters["posts_at_closed_gate"] = static_cast<double>(gateClosed);
 }
 BENCHMARK(BM_DeliveryRate)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

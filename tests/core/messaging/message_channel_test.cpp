@@ -248,6 +248,9 @@ TEST_F(MessageChannelTest, ADispatcherReleasedInsideItsOwnHandlerEndsCleanly) {
   posted.Open();
   ASSERT_TRUE(done.WaitFor(std::chrono::seconds(30)));
   EXPECT_TRUE(watch.expired());
+  // The handler records the message after it released the dispatcher; waiting for that
+  // record under the target's lock is what lets the target go safely.
+  ASSERT_TRUE(target.WaitFor(1));
   // The detached thread holds the dispatcher's shared state, and through it the control,
   // until it has left the handler; the target must outlive that.
   while (control.use_count() > 2) std::this_thread::yield();

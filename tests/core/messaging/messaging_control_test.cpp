@@ -240,6 +240,10 @@ TEST(MessagingControl, AHandlerThatPostsNeverWaitsForItsOwnQueue) {
   for (int i = 0; i < 10; ++i) channel->GetQueue().PostMessage(Title("x"));
   release.Open();
   ASSERT_TRUE(echoes.WaitFor(11));
+  // The channels hold the dispatchers, and the targets die first: end delivery here.
+  ASSERT_TRUE(target.WaitFor(11));
+  dispatcher->SetChannel(nullptr);
+  echo->SetChannel(nullptr);
 }
 
 }  // namespace

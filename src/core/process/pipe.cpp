@@ -41,7 +41,7 @@ uint32_t TKWPipe::BytesAvailable() {
   }
   lastError_ = 0;
   lastBytes_ = static_cast<uint32_t>(count);
-  return lastBytes_;
+  return static_cast<uint32_t>(count);
 }
 
 int TKWPipe::ReadBuffer(void* buffer, int length) {

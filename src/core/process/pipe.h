@@ -2,6 +2,7 @@
 // closed when the pipe is freed, with the reads and writes the pipe threads use.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -41,14 +42,15 @@ class TKWPipe {
   // pipe. Never spins.
   bool WaitReadable(int wakeHandle);
 
-  uint32_t LastError() const noexcept { return lastError_; }
-  uint32_t LastBytes() const noexcept { return lastBytes_; }
+  // Per pipe, not per thread: the owner may ask while a pipe thread reads or writes.
+  uint32_t LastError() const noexcept { return lastError_.load(std::memory_order_relaxed); }
+  uint32_t LastBytes() const noexcept { return lastBytes_.load(std::memory_order_relaxed); }
 
  private:
   int readHandle_;
   int writeHandle_;
-  uint32_t lastError_ = 0;
-  uint32_t lastBytes_ = 0;
+  std::atomic<uint32_t> lastError_{0};
+  std::atomic<uint32_t> lastBytes_{0};
 };
 
 }  // namespace quillon

@@ -121,6 +121,14 @@ int SpawnOnThisThread(const TSpawnOptions& options, const std::string& path, pid
 
 }  // namespace
 
+std::vector<std::string> InheritedEnvironment() {
+  // Read from the C library's table, as posix_spawn itself would; the process-wide locked
+  // environment layer is the place to take it from once it is in the tree.
+  std::vector<std::string> entries;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) entries.emplace_back(*entry);
+  return entries;
+}
+
 std::string FindProgramOnPath(const std::string& name, const std::string& searchPath) {
   std::size_t start = 0;
   for (;;) {

@@ -80,6 +80,9 @@ class TChildProcess {
   TEvent exited_{true, false};
 };
 
+// A copy of the environment a child would inherit, as NAME=VALUE entries.
+std::vector<std::string> InheritedEnvironment();
+
 // Searches the folders of searchPath (":"-separated; empty entries mean the current folder)
 // for an executable file called name; answers its path, or empty.
 std::string FindProgramOnPath(const std::string& name, const std::string& searchPath);

@@ -1,0 +1,63 @@
+#include "core/process/environment_block.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include <cstdlib>
+
+#include "platform/child_process.h"
+
+namespace quillon {
+namespace {
+
+int CountWithPrefix(const std::vector<std::string>& block, std::string_view prefix) {
+  return static_cast<int>(std::count_if(block.begin(), block.end(), [&](const std::string& entry) {
+    return entry.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), entry.begin(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+  }));
+}
+
+TEST(EnvironmentBlockTest, StartsFromTheProcessEnvironmentAndAppliesLines) {
+  ASSERT_EQ(::setenv("QUILLON_ENV_BLOCK_TEST", "inherited", 1), 0);
+  TStringList values;
+  values.Add("quillon_env_block_test=replaced");  // another letter case: still the same variable
+  values.Add("QUILLON_ENV_BLOCK_NEW=added=with=equals");
+  values.Add("no separator here");
+  auto block = TEnvironmentBlockFactory::Create(values);
+  const std::vector<std::string>& entries = block->GetEnvironmentBlock();
+
+  EXPECT_EQ(CountWithPrefix(entries, "QUILLON_ENV_BLOCK_TEST="), 1);
+  EXPECT_NE(std::find(entries.begin(), entries.end(), "QUILLON_ENV_BLOCK_TEST=replaced"), entries.end());
+  EXPECT_NE(std::find(entries.begin(), entries.end(), "QUILLON_ENV_BLOCK_NEW=added=with=equals"), entries.end());
+  EXPECT_EQ(CountWithPrefix(entries, "no separator"), 0);
+  EXPECT_EQ(entries.size(), InheritedEnvironment().size() + 1);
+  ::unsetenv("QUILLON_ENV_BLOCK_TEST");
+}
+
+TEST(EnvironmentBlockTest, KeepsOrderAndRebuildsOnlyAfterAChange) {
+  TEnvBlock block;
+  block.AddOrSet("B", "1");
+  block.AddOrSet("A", "2");
+  block.AddOrSet("b", "3");
+  const std::vector<std::string>* first = &block.GetEnvironmentBlock();
+  EXPECT_EQ(*first, (std::vector<std::string>{"B=3", "A=2"}));
+  EXPECT_EQ(block.GetEnvironmentBlockText(), "B=3\nA=2\n");
+  block.RemoveVariable("a");
+  EXPECT_EQ(block.GetEnvironmentBlock(), (std::vector<std::string>{"B=3"}));
+  block.RemoveVariable("missing");
+  EXPECT_EQ(block.GetEnvironmentBlock(), (std::vector<std::string>{"B=3"}));
+}
+
+TEST(EnvironmentBlockTest, AnEmptyBlockIsStillValid) {
+  TEnvBlock block;
+  block.LoadCurrentEnvironmentBlock();
+  block.Clear();
+  EXPECT_TRUE(block.GetEnvironmentBlock().empty());
+  EXPECT_EQ(block.GetEnvironmentBlockText(), "");
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,5 +1,7 @@
 #include "platform/special_folders.h"
 
+#include "platform/environment.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -21,8 +23,7 @@ std::string AbsoluteOrEmpty(std::string_view value) {
 }
 
 std::string Variable(std::string_view name) {
-  const char* value = std::getenv(std::string(name).c_str());
-  return value == nullptr ? std::string() : std::string(value);
+  return TProcessEnvironment::GetOrEmpty(name);
 }
 
 std::string AbsoluteVariable(std::string_view name) { return AbsoluteOrEmpty(Variable(name)); }

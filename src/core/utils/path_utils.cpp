@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/utils/path_text.h"
+#include "platform/environment.h"
 
 namespace quillon {
 
@@ -226,8 +227,7 @@ bool TPathUtils::SearchPath(std::string_view searchPath, std::string_view fileNa
 
   std::string folders(searchPath);
   if (searchPath.empty()) {
-    const char* path = std::getenv("PATH");
-    folders = path != nullptr ? path : "";
+    folders = TProcessEnvironment::GetOrEmpty("PATH");
   }
   std::size_t start = 0;
   for (std::size_t i = 0; i <= folders.size(); ++i) {

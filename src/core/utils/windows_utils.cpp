@@ -8,13 +8,14 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/environment.h"
+
 namespace quillon {
 
 bool TWindowsUtils::IsVista() { return false; }
 
 bool TWindowsUtils::IsRemoteSession() {
-  const char* connection = std::getenv("SSH_CONNECTION");
-  return connection != nullptr && *connection != '\0';
+  return !TProcessEnvironment::GetOrEmpty("SSH_CONNECTION").empty();
 }
 
 std::string TWindowsUtils::MachineName() {

@@ -1,0 +1,486 @@
+#include "core/variables/namespace.h"
+
+#include <algorithm>
+
+#include "core/base/guid.h"
+#include "core/base/reflection/class_builder.h"
+#include "core/base/string_list.h"
+#include "core/ioc/core_ioc.h"
+#include "core/messaging/message_interfaces.h"
+#include "core/messaging/message_records.h"
+#include "core/serialization/serialization_registry.h"
+#include "core/variables/default_value.h"
+#include "core/variables/expansion_hook.h"
+#include "core/variables/variable.h"
+#include "core/variables/variable_exceptions.h"
+#include "core/variables/variable_proxy.h"
+
+namespace quillon {
+
+QUILLON_IMPLEMENT_CLASS(TVariableNamespace) {
+  c.Property("Name", &TVariableNamespace::GetName, &TVariableNamespace::SetName);
+}
+
+namespace {
+
+[[noreturn]] void AssertionFailed(const std::string& text) {
+  throw EAssertionFailed(text + " (core/variables/namespace.cpp)");
+}
+
+}  // namespace
+
+TVariableNamespace::TVariableNamespace() : FID(NewGuidString()) {}
+
+TVariableNamespace::~TVariableNamespace() = default;
+
+std::shared_ptr<TVariableNamespace> TVariableNamespace::Self() {
+  return std::static_pointer_cast<TVariableNamespace>(shared_from_this());
+}
+
+std::shared_ptr<TVariableNamespace> TVariableNamespace::NewInstance() const {
+  return std::make_shared<TVariableNamespace>();
+}
+
+// Identity and chain ------------------------------------------------------------------------
+
+std::string TVariableNamespace::GetName() const {
+  std::lock_guard lock(FLinkLock);
+  return FName;
+}
+
+void TVariableNamespace::SetName(const std::string& value) {
+  std::lock_guard lock(FLinkLock);
+  FName = value;
+}
+
+TVariableScope TVariableNamespace::GetNameSpaceScope() const {
+  std::lock_guard lock(FLinkLock);
+  return FNameSpaceScope;
+}
+
+void TVariableNamespace::SetNameSpaceScope(TVariableScope value) {
+  std::lock_guard lock(FLinkLock);
+  FNameSpaceScope = value;
+}
+
+void TVariableNamespace::SetMessageChannel(const std::shared_ptr<IMessageChannel>& messageChannel) {
+  std::lock_guard lock(FLinkLock);
+  FMessageChannel = messageChannel;
+}
+
+std::shared_ptr<IMessageChannel> TVariableNamespace::GetMessageChannel() const {
+  std::shared_ptr<IVariableNameSpace> parent;
+  {
+    std::lock_guard lock(FLinkLock);
+    if (FMessageChannel) return FMessageChannel;
+    parent = FParentNamespace.lock();
+  }
+  return parent ? parent->GetMessageChannel() : nullptr;
+}
+
+std::shared_ptr<IVariableNameSpace> TVariableNamespace::GetParentNamespace() const {
+  std::lock_guard lock(FLinkLock);
+  return FParentNamespace.lock();
+}
+
+void TVariableNamespace::SetParentNamespace(const std::shared_ptr<IVariableNameSpace>& value) {
+  std::lock_guard monitor(Monitor());
+  if (value) {
+    // A parent anywhere up the new chain that is this namespace would make every look-up of
+    // an unknown name walk round for ever.
+    for (auto outer = value; outer; outer = outer->GetParentNamespace()) {
+      if (outer->GetID() == FID) AssertionFailed("Variable Namespace assigned as it's own parent!");
+    }
+  }
+  auto channel = value ? value->GetMessageChannel() : nullptr;
+  std::lock_guard lock(FLinkLock);
+  FParentNamespace = value;
+  FMessageChannel = std::move(channel);
+}
+
+std::shared_ptr<IVariableNameSpace> TVariableNamespace::GetRootVariableNamespace() {
+  std::shared_ptr<IVariableNameSpace> root = Self();
+  while (auto parent = root->GetParentNamespace()) root = std::move(parent);
+  return root;
+}
+
+std::shared_ptr<IInterface> TVariableNamespace::GetProject() const {
+  std::shared_ptr<IVariableNameSpace> parent;
+  {
+    std::lock_guard lock(FLinkLock);
+    if (auto project = FProject.lock()) return project;
+    parent = FParentNamespace.lock();
+  }
+  return parent ? parent->GetProject() : nullptr;
+}
+
+void TVariableNamespace::SetProject(const std::shared_ptr<IInterface>& project) {
+  std::lock_guard lock(FLinkLock);
+  FProject = project;
+}
+
+// Look-ups ----------------------------------------------------------------------------------
+
+int TVariableNamespace::GetCount() const {
+  std::lock_guard lock(FLock);
+  return static_cast<int>(FVariables.size());
+}
+
+std::shared_ptr<IVariable> TVariableNamespace::GetVariable(std::string_view name) {
+  std::lock_guard lock(FLock);
+  auto found = FVariables.find(name);
+  return found == FVariables.end() ? nullptr : found->second;
+}
+
+bool TVariableNamespace::ContainsVariable(std::string_view name) { return GetVariable(name) != nullptr; }
+
+std::shared_ptr<IVariable> TVariableNamespace::ResolveVariable(std::string_view name) {
+  if (auto own = GetVariable(name)) return own;
+  // The own lock is released before asking outward, so locks are only ever taken inner to
+  // outer and never held across namespaces.
+  auto parent = GetParentNamespace();
+  return parent ? parent->ResolveVariable(name) : nullptr;
+}
+
+std::shared_ptr<IVariable> TVariableNamespace::ResolveVariable(std::string_view nameSpace, std::string_view name) {
+  auto found = ResolveNamespace(nameSpace);
+  return found ? found->ResolveVariable(name) : nullptr;
+}
+
+std::shared_ptr<IVariable> TVariableNamespace::ResolveVariable(TVariableScope scope, std::string_view name) {
+  auto found = ResolveNamespace(scope);
+  return found ? found->ResolveVariable(name) : nullptr;
+}
+
+bool TVariableNamespace::TryResolveVariable(std::string_view name, std::shared_ptr<IVariable>& value) {
+  value = ResolveVariable(name);
+  return value != nullptr;
+}
+
+bool TVariableNamespace::TryResolveVariable(std::string_view nameSpace, std::string_view name,
+                                            std::shared_ptr<IVariable>& value) {
+  value = ResolveVariable(nameSpace, name);
+  return value != nullptr;
+}
+
+std::shared_ptr<IVariableNameSpace> TVariableNamespace::ResolveNamespace(std::string_view name) {
+  if (SameText(GetName(), name)) return Self();
+  auto parent = GetParentNamespace();
+  return parent ? parent->ResolveNamespace(name) : nullptr;
+}
+
+std::shared_ptr<IVariableNameSpace> TVariableNamespace::ResolveNamespace(TVariableScope scope) {
+  if (GetNameSpaceScope() == scope) return Self();
+  auto parent = GetParentNamespace();
+  return parent ? parent->ResolveNamespace(scope) : nullptr;
+}
+
+bool TVariableNamespace::TryResolveNamespace(std::string_view name, std::shared_ptr<IVariableNameSpace>& nameSpace) {
+  nameSpace = ResolveNamespace(name);
+  return nameSpace != nullptr;
+}
+
+bool TVariableNamespace::IsVariableDefined(std::string_view name) { return ResolveVariable(name) != nullptr; }
+
+bool TVariableNamespace::IsVariableOverriding(std::string_view name) {
+  auto parent = GetParentNamespace();
+  return parent && parent->IsVariableDefined(name);
+}
+
+bool TVariableNamespace::IsVariableOverridden(const std::shared_ptr<IVariableNameSpace>& rootNS,
+                                              std::string_view name) {
+  if (!rootNS) AssertionFailed("IsVariableOverridden needs a root namespace");
+  if (!ContainsVariable(name)) return false;
+  for (auto nameSpace = rootNS; nameSpace && nameSpace->GetID() != FID; nameSpace = nameSpace->GetParentNamespace()) {
+    if (nameSpace->ContainsVariable(name)) return true;
+  }
+  return false;
+}
+
+bool TVariableNamespace::TryFindOverridden(const std::shared_ptr<IVariable>& variable,
+                                           std::shared_ptr<IVariable>& overriddenVariable) {
+  overriddenVariable = nullptr;
+  auto parent = GetParentNamespace();
+  if (!parent) return false;
+  if (!ContainsVariable(variable->GetName())) return parent->TryFindOverridden(variable, overriddenVariable);
+  return parent->TryResolveVariable(variable->GetName(), overriddenVariable);
+}
+
+// Values by name: each variable is found under the locks, and read or assigned after they are
+// released, so a macro's reset (which holds the variable and resolves through namespaces)
+// never meets a thread that holds a namespace and waits for the variable.
+
+TVariableType TVariableNamespace::GetVariableType(std::string_view variableName) {
+  auto variable = ResolveVariable(variableName);
+  return variable ? variable->GetVariableType() : TVariableType::btVariant;
+}
+
+bool TVariableNamespace::CanConvertToString(std::string_view variableName) {
+  auto variable = ResolveVariable(variableName);
+  return variable && variable->CanConvertToString();
+}
+
+TVariant TVariableNamespace::GetVariableValue(std::string_view variableName) {
+  auto variable = ResolveVariable(variableName);
+  if (!variable) return TVariant(std::string());
+  TVariant value = variable->GetAsVariant();
+  if (value.IsNull() || value.IsEmpty()) return TVariant(std::string());
+  return value;
+}
+
+void TVariableNamespace::SetVariableValue(std::string_view variableName, const TVariant& value) {
+  auto variable = ResolveVariable(variableName);
+  if (!variable) return;
+  variable->SetAsVariant(value);
+  auto channel = GetMessageChannel();
+  if (!channel || !channel->GetEnabled()) return;
+  const TVariableScope scope = variable->GetVariableScope();
+  PostChange(channel, variable->GetName(), variable->GetIsPassword() ? TVariant("*****") : value, scope, false);
+  if (scope != TVariableScope::vtSystem) ResetDependantMacros(variableName);
+}
+
+void TVariableNamespace::AppendToVariable(std::string_view variableName, const std::string& separator,
+                                          const TVariant& value) {
+  auto variable = ResolveVariable(variableName);
+  if (!variable) return;
+  std::string text = variable->GetAsString();
+  if (!text.empty()) text += separator;
+  text += value.ToString();
+  variable->SetAsVariant(TVariant(text));
+  auto channel = GetMessageChannel();
+  if (!channel || !channel->GetEnabled()) return;
+  const TVariableScope scope = variable->GetVariableScope();
+  PostChange(channel, variable->GetName(), variable->GetIsPassword() ? TVariant("*****") : TVariant(text), scope,
+             false);
+  if (scope != TVariableScope::vtSystem) ResetDependantMacros(variableName);
+}
+
+void TVariableNamespace::PostChange(const std::shared_ptr<IMessageChannel>& channel, const std::string& name,
+                                    const TVariant& value, TVariableScope scope, bool isReset) {
+  channel->GetQueue().PostMessage(TCoreVariableChangeMessage(name, value, scope, isReset, channel->GetOwnerID()));
+}
+
+// Lists -------------------------------------------------------------------------------------
+
+TVariableList TVariableNamespace::Variables() {
+  std::lock_guard lock(FLock);
+  if (!FSortedValid) {
+    std::vector<std::pair<std::string, std::shared_ptr<IVariable>>> named;
+    named.reserve(FVariables.size());
+    for (const auto& [key, variable] : FVariables) named.emplace_back(variable->GetName(), variable);
+    std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return CompareText(a.first, b.first) < 0; });
+    FSorted.clear();
+    FSorted.reserve(named.size());
+    for (auto& entry : named) FSorted.push_back(std::move(entry.second));
+    FSortedValid = true;
+  }
+  return FSorted;
+}
+
+TVariableList TVariableNamespace::AllVariables(TVariableScopes scopeFilter) {
+  TVariableList result;
+  NameSet taken;
+  for (std::shared_ptr<IVariableNameSpace> nameSpace = Self(); nameSpace; nameSpace = nameSpace->GetParentNamespace()) {
+    if (!scopeFilter.Empty() && !scopeFilter.Contains(nameSpace->GetNameSpaceScope())) continue;
+    for (auto& variable : nameSpace->Variables()) {
+      if (taken.insert(variable->GetName()).second) result.push_back(std::move(variable));
+    }
+  }
+  return result;
+}
+
+void TVariableNamespace::GetVariableGroupNames(TStringList& list) {
+  list.Clear();
+  NameSet seen;
+  for (const auto& variable : Variables()) {
+    std::string group = variable->GetGroupName();
+    if (!group.empty() && seen.insert(group).second) list.Add(std::move(group));
+  }
+}
+
+// Adding and removing ------------------------------------------------------------------------
+
+TVariableExpanderFunc TVariableNamespace::ExpanderFunc() {
+  // Weakly: the variables live in this namespace, and a strong link back would keep both alive.
+  std::weak_ptr<TVariableNamespace> weak = Self();
+  return [weak](bool useDefault, const std::shared_ptr<IVariableNameSpace>& nameSpace,
+                const TAntiRecursionPtr& antiRecursion, const std::string& value, bool raiseExceptions) {
+    auto self = weak.lock();
+    return self ? self->ExpandExpressionFunc(useDefault, nameSpace, antiRecursion, value, raiseExceptions) : value;
+  };
+}
+
+std::string TVariableNamespace::ExpandExpressionFunc(bool useDefault, const std::shared_ptr<IVariableNameSpace>&,
+                                                     const TAntiRecursionPtr& antiRecursion, const std::string& value,
+                                                     bool raiseExceptions) {
+  auto hook = GetNamespaceExpansionHook();
+  if (!hook) return value;
+  return (*hook)(useDefault, GetProject(), Self(), antiRecursion, value, raiseExceptions);
+}
+
+void TVariableNamespace::AddVariable(const std::shared_ptr<IVariable>& variable) {
+  if (!variable) AssertionFailed("AddVariable needs a variable");
+  variable->SetVariableScope(GetNameSpaceScope());
+  variable->SetExpander(ExpanderFunc());
+  variable->SetVariableNamespace(Self());
+  variable->SetNamespace(GetName());
+  const std::string name = variable->GetName();
+  std::lock_guard lock(FLock);
+  // Erase first, so the key takes the new variable's spelling.
+  if (auto found = FVariables.find(name); found != FVariables.end()) FVariables.erase(found);
+  FVariables.emplace(name, variable);
+  FSortedValid = false;
+}
+
+std::shared_ptr<IVariable> TVariableNamespace::AddVariable(const std::string& name, const std::string& groupName,
+                                                           TVariableType type, const std::string& formatString,
+                                                           const std::string& defaultValue, bool makeEnv,
+                                                           bool isMacro, bool isPersistent, const std::string& xmlID,
+                                                           const std::string& comment) {
+  auto variable = std::make_shared<TVariable>();
+  variable->SetName(name);
+  AddVariable(variable);
+  variable->SetGroupName(groupName);
+  variable->SetVariableType(type);
+  const TVariableScope scope = GetNameSpaceScope();
+  variable->SetVariableScope(scope);
+  variable->SetFormatString(formatString);
+  variable->SetDefaultValue(defaultValue);
+  variable->SetMakeEnv(makeEnv);
+  variable->SetIsMacro(isMacro);
+  variable->SetIsPersistent(isPersistent);
+  const TVariant initial =
+      scope == TVariableScope::vtEnvironment ? TVariant(defaultValue) : CreateDefaultValue(defaultValue);
+  try {
+    variable->SetAsVariant(initial);
+  } catch (const EVariableTypeException&) {
+    // A number, date or flag whose default is empty or an expression keeps its initial value
+    // until a reset expands the default; a text that does not fit is reported then.
+  }
+  if (!xmlID.empty()) variable->SetObjectID(xmlID);
+  variable->SetComment(comment);
+  return variable;
+}
+
+void TVariableNamespace::AddSystemVariable(const std::string& name, const std::string& groupName, TVariableType type,
+                                           const std::string& defaultValue, const std::string& comment) {
+  auto variable = std::make_shared<TVariable>();
+  variable->SetName(name);
+  variable->SetGroupName(groupName);
+  variable->SetVariableType(type);
+  variable->SetDefaultValue(defaultValue);
+  variable->SetComment(comment);
+  variable->SetVariableScope(TVariableScope::vtSystem);
+  variable->SetAsVariant(CreateDefaultValue(defaultValue));
+  auto target = GetNameSpaceScope() == TVariableScope::vtSystem ? Self() : ResolveNamespace(TVariableScope::vtSystem);
+  if (!target) throw Exception("Application Variable Namespace not found");
+  target->AddVariable(variable);
+}
+
+void TVariableNamespace::AddSystemVariable(const std::string& name, const std::string& defaultValue,
+                                           const std::string& comment) {
+  AddSystemVariable(name, std::string(), TVariableType::btVariant, defaultValue, comment);
+}
+
+void TVariableNamespace::RemoveVariable(std::string_view variableName) {
+  std::lock_guard lock(FLock);
+  auto found = FVariables.find(variableName);
+  if (found == FVariables.end()) return;
+  FVariables.erase(found);
+  FSortedValid = false;
+}
+
+void TVariableNamespace::Clear() {
+  std::lock_guard lock(FLock);
+  FVariables.clear();
+  FSorted.clear();
+  FSortedValid = false;
+}
+
+std::shared_ptr<IVariable> TVariableNamespace::InsertProxyOf(const std::shared_ptr<IVariable>& variableToProxy,
+                                                             TVariableScope overrideScope) {
+  auto target = ResolveNamespace(overrideScope);
+  if (!target) throw Exception("Invalid namespace was choosen for overriding proxy variable into.");
+  std::shared_ptr<IVariable> removed;
+  const std::string name = variableToProxy->GetName();
+  if (auto held = GetVariable(name)) {
+    auto home = target->ResolveNamespace(held->GetVariableScope());
+    if (!home) AssertionFailed("The resolved namespace for inserting variable was not located even though it was defined.");
+    removed = home->GetVariable(name);
+    home->RemoveVariable(name);
+  }
+  target->AddVariable(TVariableProxy::Create(variableToProxy));
+  return removed;
+}
+
+void TVariableNamespace::RemoveProxies() {
+  std::lock_guard lock(FLock);
+  for (auto it = FVariables.begin(); it != FVariables.end();) {
+    if (it->second->GetIsProxy()) {
+      it->second->SetExpander(nullptr);
+      it = FVariables.erase(it);
+      FSortedValid = false;
+    } else {
+      ++it;
+    }
+  }
+}
+
+// Copies ------------------------------------------------------------------------------------
+
+std::shared_ptr<IVariableNameSpace> TVariableNamespace::Copy() {
+  auto copy = NewInstance();
+  copy->SetName(GetName());
+  copy->SetNameSpaceScope(GetNameSpaceScope());
+  copy->SetParentNamespace(GetParentNamespace());
+  {
+    std::lock_guard lock(FLinkLock);
+    copy->FMessageChannel = FMessageChannel;
+    copy->FProject = FProject;
+  }
+  for (const auto& variable : Variables()) copy->AddVariable(variable);
+  return copy;
+}
+
+std::shared_ptr<TVariableNamespace> TVariableNamespace::DoThreadSafeClone() {
+  auto clone = NewInstance();
+  clone->SetNameSpaceScope(GetNameSpaceScope());
+  clone->SetName(GetName());
+  clone->SetParentNamespace(GetParentNamespace());
+  {
+    std::lock_guard lock(FLinkLock);
+    if (FMessageChannel) clone->SetMessageChannel(FMessageChannel);
+  }
+  for (const auto& variable : Variables()) clone->AddVariable(variable->Clone());
+  return clone;
+}
+
+void TVariableNamespace::Assign(const std::shared_ptr<IVariableNameSpace>& value) {
+  SetName(value->GetName());
+  SetNameSpaceScope(value->GetNameSpaceScope());
+  SetMessageChannel(value->GetMessageChannel());
+  Clear();
+  for (const auto& variable : value->Variables()) AddVariable(variable);
+}
+
+// Serialization -------------------------------------------------------------------------------
+
+void TVariableNamespace::GetChildren(const TSerializeChildProc& proc) {
+  TSerializableObject::GetChildren(proc);
+  for (const auto& variable : Variables()) {
+    if (auto child = std::dynamic_pointer_cast<ISerializable>(variable)) proc(child);
+  }
+}
+
+void TVariableNamespace::AddChildObject(const std::shared_ptr<ISerializable>& child) {
+  TSerializableObject::AddChildObject(child);
+  if (auto variable = std::dynamic_pointer_cast<IVariable>(child)) AddVariable(variable);
+}
+
+void RegisterNamespaceTypes() {
+  TSerializationRegistry::RegisterClass<TVariableNamespace>("TVariableNamespace");
+  TSerializationRegistry::RegisterClassAlias(TVariableNamespace::StaticClass(), "TKWVariablesCollection");
+  TCoreIoCRegister::RegisterType<IVariableNameSpace, TVariableNamespace>(false);
+}
+
+}  // namespace quillon

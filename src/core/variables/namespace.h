@@ -1,0 +1,141 @@
+// A namespace of variables under case-insensitive names, chained to a parent: look-ups walk
+// from the innermost namespace outward, variables expand their defaults against the namespace
+// that holds them, and assignments and resets are announced on the variable channel.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/base/names.h"
+#include "core/serialization/serializable_object.h"
+#include "core/variables/variable_interfaces.h"
+
+namespace quillon {
+
+class TVariableNamespace : public TSerializableObject, public IVariableNameSpace {
+  QUILLON_CLASS(TVariableNamespace, TSerializableObject)
+
+ public:
+  TVariableNamespace();
+  ~TVariableNamespace() override;
+
+  std::string GetID() const override { return FID; }
+  void SetMessageChannel(const std::shared_ptr<IMessageChannel>& messageChannel) override;
+  std::shared_ptr<IMessageChannel> GetMessageChannel() const override;
+  int GetCount() const override;
+  TVariableType GetVariableType(std::string_view variableName) override;
+  std::string GetName() const override;
+  void SetName(const std::string& value) override;
+  TVariableScope GetNameSpaceScope() const override;
+  void SetNameSpaceScope(TVariableScope value) override;
+  std::shared_ptr<IVariableNameSpace> GetParentNamespace() const override;
+  // Refuses any link that would close a cycle, not only the namespace itself.
+  void SetParentNamespace(const std::shared_ptr<IVariableNameSpace>& value) override;
+  std::shared_ptr<IVariableNameSpace> GetRootVariableNamespace() override;
+  void GetVariableGroupNames(TStringList& list) override;
+  bool TryFindOverridden(const std::shared_ptr<IVariable>& variable,
+                         std::shared_ptr<IVariable>& overriddenVariable) override;
+  bool TryResolveVariable(std::string_view name, std::shared_ptr<IVariable>& value) override;
+  bool TryResolveVariable(std::string_view nameSpace, std::string_view name,
+                          std::shared_ptr<IVariable>& value) override;
+  std::shared_ptr<IVariable> ResolveVariable(std::string_view name) override;
+  std::shared_ptr<IVariable> ResolveVariable(std::string_view nameSpace, std::string_view name) override;
+  std::shared_ptr<IVariable> ResolveVariable(TVariableScope scope, std::string_view name) override;
+  std::shared_ptr<IVariableNameSpace> ResolveNamespace(std::string_view name) override;
+  std::shared_ptr<IVariableNameSpace> ResolveNamespace(TVariableScope scope) override;
+  bool TryResolveNamespace(std::string_view name, std::shared_ptr<IVariableNameSpace>& nameSpace) override;
+  std::shared_ptr<IVariable> GetVariable(std::string_view name) override;
+  bool ContainsVariable(std::string_view name) override;
+  bool IsVariableDefined(std::string_view name) override;
+  bool IsVariableOverriding(std::string_view name) override;
+  bool IsVariableOverridden(const std::shared_ptr<IVariableNameSpace>& rootNS, std::string_view name) override;
+  void RemoveVariable(std::string_view variableName) override;
+  TVariant GetVariableValue(std::string_view variableName) override;
+  void SetVariableValue(std::string_view variableName, const TVariant& value) override;
+  void AppendToVariable(std::string_view variableName, const std::string& separator, const TVariant& value) override;
+  bool CanConvertToString(std::string_view variableName) override;
+  std::shared_ptr<IVariableNameSpace> ThreadSafeClone() override { return DoThreadSafeClone(); }
+  std::shared_ptr<IVariableNameSpace> Copy() override;
+  TVariableList AllVariables(TVariableScopes scopeFilter) override;
+  TVariableList Variables() override;
+  std::shared_ptr<IVariable> AddVariable(const std::string& name, const std::string& groupName, TVariableType type,
+                                         const std::string& formatString, const std::string& defaultValue,
+                                         bool makeEnv, bool isMacro, bool isPersistent, const std::string& xmlID,
+                                         const std::string& comment) override;
+  void AddVariable(const std::shared_ptr<IVariable>& variable) override;
+  std::shared_ptr<IVariable> InsertProxyOf(const std::shared_ptr<IVariable>& variableToProxy,
+                                           TVariableScope overrideScope) override;
+  void RemoveProxies() override;
+  void AddSystemVariable(const std::string& name, const std::string& groupName, TVariableType type,
+                         const std::string& defaultValue, const std::string& comment) override;
+  void AddSystemVariable(const std::string& name, const std::string& defaultValue,
+                         const std::string& comment) override;
+  void Lock() override { FLock.lock(); }
+  void Unlock() override { FLock.unlock(); }
+  void Clear() override;
+  void ResetVariables(const TVariableExpanderFunc& expandExpressionFunc, const TAntiRecursionPtr& antiRecursion,
+                      bool raiseExceptions, TVariableScopes scopeFilter, bool thisNameSpaceOnly) override;
+  void ResetNonProxyVariables(const TVariableExpanderFunc& expandExpressionFunc,
+                              const TAntiRecursionPtr& antiRecursion, bool raiseExceptions,
+                              TVariableScopes scopeFilter, bool thisNameSpaceOnly) override;
+  std::shared_ptr<IInterface> GetProject() const override;
+  void SetProject(const std::shared_ptr<IInterface>& project) override;
+  void Assign(const std::shared_ptr<IVariableNameSpace>& value) override;
+
+  // ISerializable: the variables are the children a project file stores.
+  void GetChildren(const TSerializeChildProc& proc) override;
+  void AddChildObject(const std::shared_ptr<ISerializable>& child) override;
+
+  // The callback this namespace installs in its variables: expands against this namespace
+  // (whatever namespace is passed) through the installed expression expander.
+  std::string ExpandExpressionFunc(bool useDefault, const std::shared_ptr<IVariableNameSpace>& variableNameSpace,
+                                   const TAntiRecursionPtr& antiRecursion, const std::string& value,
+                                   bool raiseExceptions);
+  // The same callback as a value, holding the namespace weakly.
+  TVariableExpanderFunc ExpanderFunc();
+
+  // Re-announces every macro visible from here after an assignment.
+  void ResetDependantMacros(std::string_view variableName);
+
+ protected:
+  // A descendant clones as its own class.
+  virtual std::shared_ptr<TVariableNamespace> DoThreadSafeClone();
+  virtual std::shared_ptr<TVariableNamespace> NewInstance() const;
+
+ private:
+  std::shared_ptr<TVariableNamespace> Self();
+  void DoReset(const TVariableExpanderFunc& expandExpressionFunc, const TAntiRecursionPtr& antiRecursion,
+               bool raiseExceptions, TVariableScopes scopeFilter, bool thisNameSpaceOnly, bool includeProxies);
+  std::vector<std::string> ResetOrder(const std::vector<std::string>& names);
+  void CollectMacroNames(std::vector<std::string>& names, NameSet& seen);
+  void PostChange(const std::shared_ptr<IMessageChannel>& channel, const std::string& name, const TVariant& value,
+                  TVariableScope scope, bool isReset);
+
+  const std::string FID;
+  mutable std::mutex FLinkLock;  // guards the name, scope, parent, project and channel: a leaf lock
+  std::string FName = "No name";
+  std::weak_ptr<IVariableNameSpace> FParentNamespace;
+  TVariableScope FNameSpaceScope = TVariableScope::vtLocal;
+  std::weak_ptr<IInterface> FProject;
+  std::shared_ptr<IMessageChannel> FMessageChannel;
+
+  mutable std::recursive_mutex FLock;  // guards the variables
+  NameMap<std::shared_ptr<IVariable>> FVariables;
+  TVariableList FSorted;  // Variables' order, rebuilt after a change
+  bool FSortedValid = false;
+};
+
+// Registers the class and its former name "TKWVariablesCollection" for project files, and
+// IVariableNameSpace with TVariableNamespace in the service container (a new one per resolve).
+void RegisterNamespaceTypes();
+
+// Reads dependency names out of a default text for the reset order.
+// "$(NAME)" becomes "%NAME%" (balancing nested parentheses) and "$$(" a literal "$(";
+// raises EVariableException "Missing end ) after : ..." for an unbalanced "$(".
+std::string FixDollarReferences(std::string text);
+// The texts between percent signs, "%%" passed over as an escape.
+std::vector<std::string> BuildVariableDependancyList(std::string_view text);
+
+}  // namespace quillon

@@ -1,0 +1,188 @@
+// Resetting a namespace's variables in dependency order, and re-announcing macros.
+#include <algorithm>
+
+#include "core/messaging/message_interfaces.h"
+#include "core/variables/namespace.h"
+#include "core/variables/variable_exceptions.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr int kMinimumPassLimit = 1000;
+
+TVariant AnnouncedValue(IVariable& variable) {
+  if (variable.GetIsPassword()) return TVariant("****");
+  try {
+    return variable.GetAsVariant();
+  } catch (const std::exception& e) {
+    return TVariant(std::string("Error : ") + e.what());
+  }
+}
+
+}  // namespace
+
+std::string FixDollarReferences(std::string text) {
+  std::size_t from = 0;
+  for (std::size_t at = text.find("$(", from); at != std::string::npos; at = text.find("$(", from)) {
+    if (at > 0 && text[at - 1] == '$') {
+      // "$$(" is the escape of a literal "$(".
+      text.erase(at - 1, 1);
+      from = at + 1;
+      continue;
+    }
+    text.replace(at, 2, "%");
+    int depth = 1;
+    std::size_t close = at + 1;
+    for (; close < text.size(); ++close) {
+      if (text[close] == '(') ++depth;
+      if (text[close] == ')' && --depth == 0) break;
+    }
+    if (close >= text.size()) throw EVariableException("Missing end ) after : " + text.substr(at + 1, 20));
+    text[close] = '%';
+    from = close + 1;
+  }
+  return text;
+}
+
+std::vector<std::string> BuildVariableDependancyList(std::string_view text) {
+  std::vector<std::string> names;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] != '%') {
+      ++at;
+      continue;
+    }
+    if (at + 1 < text.size() && text[at + 1] == '%') {
+      at += 2;
+      continue;
+    }
+    const std::size_t close = text.find('%', at + 1);
+    if (close == std::string_view::npos) break;
+    if (close > at + 1) names.emplace_back(text.substr(at + 1, close - at - 1));
+    at = close + 1;
+  }
+  return names;
+}
+
+// Moves every name a variable's default refers to in front of it. A pass in which nothing
+// moves advances; the moving passes at one position follow a chain of dependencies, which
+// without a cycle is shorter than the list, so only a cycle can exhaust the limit however many
+// variables the namespace holds.
+std::vector<std::string> TVariableNamespace::ResetOrder(const std::vector<std::string>& names) {
+  std::vector<std::string> order = names;
+  const int limit = std::max<int>(kMinimumPassLimit, static_cast<int>(order.size()));
+  int movingPasses = 0;
+  std::size_t j = 0;
+  while (j < order.size()) {
+    auto variable = ResolveVariable(order[j]);
+    std::string defaultText = variable ? FixDollarReferences(variable->GetDefaultValue()) : std::string();
+    bool moved = false;
+    if (defaultText.find('%') != std::string::npos) {
+      for (const auto& dependency : BuildVariableDependancyList(defaultText)) {
+        auto found = std::find(order.begin() + static_cast<std::ptrdiff_t>(j) + 1, order.end(), dependency);
+        if (found == order.end()) continue;
+        std::string name = std::move(*found);
+        order.erase(found);
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(j), std::move(name));
+        moved = true;
+      }
+    }
+    if (!moved) {
+      ++j;
+      movingPasses = 0;
+      continue;
+    }
+    if (++movingPasses > limit) {
+      throw EKWVariableRecursionException(
+          "Infinite loop in TKWVariablesNameSpace.ResetVariables - probably a recursive variable reference!");
+    }
+  }
+  return order;
+}
+
+void TVariableNamespace::ResetVariables(const TVariableExpanderFunc& expandExpressionFunc,
+                                        const TAntiRecursionPtr& antiRecursion, bool raiseExceptions,
+                                        TVariableScopes scopeFilter, bool thisNameSpaceOnly) {
+  DoReset(expandExpressionFunc, antiRecursion, raiseExceptions, scopeFilter, thisNameSpaceOnly, true);
+}
+
+void TVariableNamespace::ResetNonProxyVariables(const TVariableExpanderFunc& expandExpressionFunc,
+                                                const TAntiRecursionPtr& antiRecursion, bool raiseExceptions,
+                                                TVariableScopes scopeFilter, bool thisNameSpaceOnly) {
+  DoReset(expandExpressionFunc, antiRecursion, raiseExceptions, scopeFilter, thisNameSpaceOnly, false);
+}
+
+void TVariableNamespace::DoReset(const TVariableExpanderFunc& expandExpressionFunc,
+                                 const TAntiRecursionPtr& antiRecursion, bool raiseExceptions,
+                                 TVariableScopes scopeFilter, bool thisNameSpaceOnly, bool includeProxies) {
+  if (!thisNameSpaceOnly) {
+    if (auto parent = GetParentNamespace()) {
+      if (includeProxies) {
+        parent->ResetVariables(expandExpressionFunc, antiRecursion, raiseExceptions, scopeFilter, false);
+      } else {
+        parent->ResetNonProxyVariables(expandExpressionFunc, antiRecursion, raiseExceptions, scopeFilter, false);
+      }
+    }
+  }
+  TVariableScopes skip = scopeFilter;
+  skip.Include(TVariableScope::vtSystem);
+  if (skip.Contains(GetNameSpaceScope())) return;
+
+  std::vector<std::string> names;
+  for (const auto& variable : Variables()) {
+    if (variable->GetVariableScope() == TVariableScope::vtSystem) continue;
+    if (!includeProxies && variable->GetIsProxy()) continue;
+    names.push_back(variable->GetName());
+  }
+  const std::vector<std::string> order = ResetOrder(names);
+
+  auto channel = GetMessageChannel();
+  for (const auto& name : order) {
+    auto variable = ResolveVariable(name);
+    if (!variable || skip.Contains(variable->GetVariableScope())) continue;
+    // Without a callback from the caller, each variable expands through its own.
+    TVariableExpanderFunc expander = expandExpressionFunc;
+    if (!expander) {
+      if (auto* internals = dynamic_cast<IVariableInternals*>(variable.get())) expander = internals->GetExpander();
+    }
+    variable->Reset(expander, antiRecursion, raiseExceptions);
+    if (channel) PostChange(channel, variable->GetName(), AnnouncedValue(*variable), variable->GetVariableScope(), true);
+  }
+}
+
+void TVariableNamespace::CollectMacroNames(std::vector<std::string>& names, NameSet& seen) {
+  std::lock_guard lock(FLock);
+  for (const auto& [key, variable] : FVariables) {
+    if (!variable->GetIsMacro() || variable->GetVariableScope() == TVariableScope::vtSystem) continue;
+    if (seen.insert(key).second) names.push_back(key);
+  }
+}
+
+void TVariableNamespace::ResetDependantMacros(std::string_view) {
+  auto channel = GetMessageChannel();
+  if (!channel) return;
+  std::vector<std::string> names;
+  NameSet seen;
+  for (std::shared_ptr<IVariableNameSpace> nameSpace = Self(); nameSpace; nameSpace = nameSpace->GetParentNamespace()) {
+    if (auto* own = dynamic_cast<TVariableNamespace*>(nameSpace.get())) {
+      own->CollectMacroNames(names, seen);
+      continue;
+    }
+    for (const auto& variable : nameSpace->Variables()) {
+      if (variable->GetIsMacro() && variable->GetVariableScope() != TVariableScope::vtSystem &&
+          seen.insert(variable->GetName()).second) {
+        names.push_back(variable->GetName());
+      }
+    }
+  }
+  // A macro shadowed by an inner variable of the same name resolves to that variable and is
+  // passed over here.
+  for (const auto& name : names) {
+    auto variable = ResolveVariable(name);
+    if (!variable || !variable->GetIsMacro()) continue;
+    PostChange(channel, variable->GetName(), AnnouncedValue(*variable), variable->GetVariableScope(), false);
+  }
+}
+
+}  // namespace quillon

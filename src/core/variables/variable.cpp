@@ -1,0 +1,510 @@
+#include "core/variables/variable.h"
+
+#include "core/base/convert.h"
+#include "core/base/datetime.h"
+#include "core/base/format.h"
+#include "core/base/names.h"
+#include "core/base/reflection/class_builder.h"
+#include "core/ioc/core_ioc.h"
+#include "core/serialization/serialization_registry.h"
+#include "core/utils/path_utils.h"
+#include "core/utils/variant_utils.h"
+#include "core/variables/anti_recursion.h"
+#include "core/variables/default_value.h"
+#include "core/variables/variable_exceptions.h"
+#include "core/variables/variable_proxy.h"
+#include "platform/environment.h"
+
+namespace quillon {
+
+QUILLON_IMPLEMENT_CLASS(TCustomVariable) {}
+
+QUILLON_IMPLEMENT_CLASS(TVariable) {
+  c.Property("Name", &TVariable::GetName, &TVariable::SetName);
+  c.Property("GroupName", &TVariable::GetGroupName, &TVariable::SetGroupName);
+  c.Property("DefaultValue", &TVariable::GetDefaultValue, &TVariable::SetDefaultValue)
+      .Stored(&TVariable::StoresDefaultValue);
+  c.Property("EncryptedValue", &TVariable::GetEncryptedValue, &TVariable::SetEncryptedValue)
+      .Stored(&TVariable::StoresEncryptedValue);
+  c.Property("VariableScope", &TVariable::GetVariableScope, &TVariable::SetVariableScope);
+  c.Property("IsMacro", &TVariable::GetIsMacro, &TVariable::SetIsMacro);
+  c.Property("MakeEnv", &TVariable::GetMakeEnv, &TVariable::SetMakeEnv);
+  c.Property("IsPersistent", &TVariable::GetIsPersistent, &TVariable::SetIsPersistent);
+  c.Property("Comment", &TVariable::GetComment, &TVariable::SetComment);
+  c.Property("VariableType", &TVariable::GetVariableType, &TVariable::SetVariableType);
+  c.Property("FormatString", &TVariable::GetFormatString, &TVariable::SetFormatString);
+  c.Property("CanonicalizePath", &TVariable::GetCanonicalizePath, &TVariable::SetCanonicalizePath);
+}
+
+namespace {
+
+constexpr const char* kSourcePath = "core/variables/variable.cpp";
+
+TAntiRecursionPtr GuardOrNew(const TAntiRecursionPtr& antiRecursion) {
+  return antiRecursion ? antiRecursion : TVariableAntiRecursion::Create();
+}
+
+// Pops the reset's key whatever way the reset ends.
+class PopOnExit {
+ public:
+  PopOnExit(IVariableAntiRecursion& guard, std::string key) : guard_(guard), key_(std::move(key)) {}
+  ~PopOnExit() { guard_.TryPopVariable(key_); }
+  PopOnExit(const PopOnExit&) = delete;
+  PopOnExit& operator=(const PopOnExit&) = delete;
+
+ private:
+  IVariableAntiRecursion& guard_;
+  std::string key_;
+};
+
+std::string TextOrEmpty(const TVariant& value) {
+  std::string text;
+  if (value.IsNull() || !TVariantUtils::VarCanConvertToString(value) || !value.TryToString(text)) return {};
+  return text;
+}
+
+// ISO 8601 texts ("2015-03-01T10:20:30") read once their "T" separator is a blank.
+std::string WithoutIsoSeparator(std::string text) {
+  if (text.find('T') == std::string::npos) return text;
+  const std::size_t at = text.find_first_of("Tt");
+  text[at] = ' ';
+  return text;
+}
+
+}  // namespace
+
+TCustomVariable::TCustomVariable() : FValue(std::string()), FDateTimeValue(Now()), FDefaultValue(std::string()) {}
+
+TCustomVariable::~TCustomVariable() = default;
+
+void TCustomVariable::CopyFrom(const TCustomVariable& source) {
+  std::scoped_lock lock(FLock, source.FLock);
+  FName = source.FName;
+  FGroupName = source.FGroupName;
+  FDefaultValue = source.FDefaultValue;
+  FComment = source.FComment;
+  FValue = source.FValue;
+  FStringValue = source.FStringValue;
+  FIntValue = source.FIntValue;
+  FDateTimeValue = source.FDateTimeValue;
+  FDoubleValue = source.FDoubleValue;
+  FBoolValue = source.FBoolValue;
+  FFormatString = source.FFormatString;
+  FIsMacro = source.FIsMacro.load();
+  FVariableScope = source.FVariableScope.load();
+  FMakeEnv = source.FMakeEnv.load();
+  FIsPersistent = source.FIsPersistent.load();
+  FVariableType = source.FVariableType.load();
+  FCanonicalizePath = source.FCanonicalizePath.load();
+}
+
+void TCustomVariable::ReadingCreated(const std::shared_ptr<ISerializable>& parent, const std::string& originalClass) {
+  TSerializableObject::ReadingCreated(parent, originalClass);
+  if (auto project = std::dynamic_pointer_cast<IVariablesProject>(parent)) SetVariableNamespace(project->GetVariables());
+}
+
+// Plain accessors ----------------------------------------------------------------------------
+
+std::string TCustomVariable::GetName() const {
+  std::lock_guard lock(FLock);
+  return FName;
+}
+void TCustomVariable::SetName(const std::string& newValue) {
+  std::lock_guard lock(FLock);
+  FName = newValue;
+}
+std::string TCustomVariable::GetGroupName() const {
+  std::lock_guard lock(FLock);
+  return FGroupName;
+}
+void TCustomVariable::SetGroupName(const std::string& newValue) {
+  std::lock_guard lock(FLock);
+  FGroupName = newValue;
+}
+std::string TCustomVariable::GetDefaultValue() const { return TextOrEmpty(GetDefaultVariantValue()); }
+void TCustomVariable::SetDefaultValue(const std::string& newValue) { SetDefaultVariantValue(TVariant(newValue)); }
+std::string TCustomVariable::GetComment() const {
+  std::lock_guard lock(FLock);
+  return FComment;
+}
+void TCustomVariable::SetComment(const std::string& value) {
+  std::lock_guard lock(FLock);
+  FComment = value;
+}
+std::string TCustomVariable::GetFormatString() const {
+  std::lock_guard lock(FLock);
+  return FFormatString;
+}
+void TCustomVariable::SetFormatString(const std::string& value) {
+  std::lock_guard lock(FLock);
+  FFormatString = value;
+}
+void TCustomVariable::SetNamespace(const std::string& value) {
+  std::lock_guard lock(FLock);
+  FNameSpace = value;
+}
+std::string TCustomVariable::GetFullName() const {
+  std::lock_guard lock(FLock);
+  return FNameSpace + "." + FName;
+}
+std::string TCustomVariable::GetVariableTypeName() const { return std::string(VariableTypeName(FVariableType)); }
+
+uint16_t TCustomVariable::GetVariantType() const {
+  std::lock_guard lock(FLock);
+  return FValue.VarType();
+}
+
+bool TCustomVariable::CanConvertToString() const {
+  if (FVariableType != TVariableType::btVariant) return true;
+  return TVariantUtils::VarCanConvertToString(GetValue());
+}
+
+void TCustomVariable::SetVariableNamespace(const std::shared_ptr<IVariableNameSpace>& value) {
+  {
+    std::lock_guard lock(FLock);
+    FVariableNamespace = value;
+  }
+  SetRootObject(std::dynamic_pointer_cast<ISerializable>(value));
+}
+
+std::shared_ptr<IVariableNameSpace> TCustomVariable::GetVariableNamespace() const {
+  std::lock_guard lock(FLock);
+  return FVariableNamespace.lock();
+}
+
+void TCustomVariable::SetExpander(const TVariableExpanderFunc& value) {
+  std::lock_guard lock(FLock);
+  FExpanderFunc = value;
+}
+
+TVariableExpanderFunc TCustomVariable::GetExpander() const {
+  std::lock_guard lock(FLock);
+  return FExpanderFunc;
+}
+
+TVariant TCustomVariable::GetValue() const {
+  std::lock_guard lock(FLock);
+  return FValue;
+}
+void TCustomVariable::SetValue(const TVariant& value) {
+  std::lock_guard lock(FLock);
+  FValue = value;
+}
+TVariant TCustomVariable::GetDefaultVariantValue() const {
+  std::lock_guard lock(FLock);
+  return FDefaultValue;
+}
+void TCustomVariable::SetDefaultVariantValue(const TVariant& value) {
+  std::lock_guard lock(FLock);
+  FDefaultValue = value;
+}
+
+std::string TCustomVariable::GetRenamedProperty(const std::string& name) const {
+  if (SameText(name, "BasicType")) return "VariableType";
+  return TSerializableObject::GetRenamedProperty(name);
+}
+
+std::shared_ptr<IVariable> TCustomVariable::Proxify() {
+  return TVariableProxy::Create(std::dynamic_pointer_cast<IVariable>(shared_from_this()));
+}
+
+TCryptoAlgorithm TCustomVariable::ProjectCryptoAlgorithm() const {
+  if (auto nameSpace = GetVariableNamespace()) {
+    if (auto project = std::dynamic_pointer_cast<IVariablesProject>(nameSpace->GetProject())) {
+      return project->GetCryptoAlgorithm();
+    }
+  }
+  return TCryptoAlgorithm::Blowfish;
+}
+
+std::string TCustomVariable::GetEncryptedValue() const {
+  return TCryptoUtils::EncryptString(ProjectCryptoAlgorithm(), GetDefaultValue());
+}
+
+void TCustomVariable::SetEncryptedValue(const std::string& value) {
+  SetDefaultValue(TCryptoUtils::DecryptString(ProjectCryptoAlgorithm(), value));
+}
+
+// Typed storage -------------------------------------------------------------------------------
+
+void TCustomVariable::RaiseTypeError(const std::string& message) const {
+  throw EVariableTypeException("Variable " + GetName() + " Is of Type " + GetVariableTypeName() + "\r\n" +
+                               "Failed to set the value : " + message);
+}
+
+TVariant TCustomVariable::InternalGetValue() const {
+  std::lock_guard lock(FLock);
+  switch (FVariableType.load()) {
+    case TVariableType::btVariant:
+      return FValue;
+    case TVariableType::btString:
+    case TVariableType::btPassword:
+      return TVariant(FStringValue);
+    case TVariableType::btInteger:
+      return TVariant(FIntValue);
+    case TVariableType::btDouble:
+      return TVariant(FDoubleValue);
+    case TVariableType::btDateTime:
+      return TVariant::FromDate(FDateTimeValue);
+    case TVariableType::btBoolean:
+      return TVariant(FBoolValue);
+  }
+  return FValue;
+}
+
+void TCustomVariable::InternalSetValue(const TVariant& value) { StoreTyped(value); }
+
+void TCustomVariable::StoreTyped(const TVariant& value) {
+  const TVariableType type = FVariableType;
+  try {
+    switch (type) {
+      case TVariableType::btVariant: {
+        std::lock_guard lock(FLock);
+        FValue = value;
+        return;
+      }
+      case TVariableType::btString:
+      case TVariableType::btPassword: {
+        if (!TVariantUtils::VarCanConvertToString(value)) RaiseTypeError("Cannot convert value to string");
+        std::string text = value.ToString();
+        if (type == TVariableType::btString && FCanonicalizePath && !text.empty()) {
+          text = TPathUtils::CompressRelativePath(text);
+        }
+        std::lock_guard lock(FLock);
+        FStringValue = std::move(text);
+        return;
+      }
+      case TVariableType::btInteger: {
+        const int64_t number = value.ToInt64();
+        std::lock_guard lock(FLock);
+        FIntValue = number;
+        return;
+      }
+      case TVariableType::btDouble: {
+        const double number = value.ToDouble();
+        std::lock_guard lock(FLock);
+        FDoubleValue = number;
+        return;
+      }
+      case TVariableType::btDateTime: {
+        // Text goes through the date-time reader; dates and numbers are already day counts,
+        // which a round trip through text would cut to whole seconds.
+        const double moment =
+            value.IsString() ? StrToDateTime(WithoutIsoSeparator(value.ToString())) : value.ToDateTime();
+        std::lock_guard lock(FLock);
+        FDateTimeValue = moment;
+        return;
+      }
+      case TVariableType::btBoolean: {
+        const bool flag = value.ToBoolean();
+        std::lock_guard lock(FLock);
+        FBoolValue = flag;
+        return;
+      }
+    }
+  } catch (const EVariableTypeException&) {
+    throw;
+  } catch (const std::exception& e) {
+    RaiseTypeError(e.what());
+  }
+}
+
+// Environment ---------------------------------------------------------------------------------
+
+TVariant TCustomVariable::ReadEnvironmentValue() {
+  const std::string text = TProcessEnvironment::GetOrEmpty(GetName());
+  const std::string lower = LowerAscii(text);
+  TVariant value = lower == "false" ? TVariant(false) : lower == "true" ? TVariant(true) : TVariant(text);
+  StoreTyped(value);
+  return value;
+}
+
+void TCustomVariable::SyncEnvironment(const TVariant& value, bool raiseOnRefusal) {
+  const std::string name = GetName();
+  const std::string text = TextOrEmpty(value);
+  std::string error;
+  const bool done = text.empty() ? TProcessEnvironment::TryUnset(name, error)
+                                 : TProcessEnvironment::TrySet(name, text, error);
+  if (!done && raiseOnRefusal) {
+    throw EVariableException("Unable to set environment variable " + name + "\r\n" + error + "\r\n" +
+                             "NOTE : This may indicate that the value is too large to fit in an eviroment "
+                             "variable (the windows error message is uninformative!");
+  }
+}
+
+// Reading -------------------------------------------------------------------------------------
+
+TVariant TCustomVariable::GetAsVariant(const TVariableExpanderFunc& variableExpanderFunc,
+                                       const TAntiRecursionPtr& antiRecursion, bool raiseExceptions) {
+  if (FIsMacro) {
+    Reset(variableExpanderFunc, antiRecursion, raiseExceptions);
+    TVariant value = InternalGetValue();
+    if (FMakeEnv) SyncEnvironment(value, false);
+    return value;
+  }
+  if (FMakeEnv || FVariableScope == TVariableScope::vtEnvironment) return ReadEnvironmentValue();
+  return InternalGetValue();
+}
+
+TVariant TCustomVariable::GetAsVariant(const TAntiRecursionPtr& antiRecursion, bool raiseExceptions) {
+  return GetAsVariant(GetExpander(), antiRecursion, raiseExceptions);
+}
+
+TVariant TCustomVariable::GetAsVariant() { return GetAsVariant(GetExpander(), TVariableAntiRecursion::Create(), true); }
+
+std::string TCustomVariable::TypedText(const TAntiRecursionPtr&) {
+  const TVariableType type = FVariableType;
+  std::unique_lock lock(FLock);
+  const std::string format = FFormatString;
+  switch (type) {
+    case TVariableType::btVariant: {
+      const TVariant value = FValue;
+      lock.unlock();
+      return TextOrEmpty(value);
+    }
+    case TVariableType::btString: {
+      const std::string text = FStringValue;
+      lock.unlock();
+      // User text: the engine's own formatter, which raises on a specifier that does not fit.
+      return format.empty() ? text : Format(format, {text});
+    }
+    case TVariableType::btInteger: {
+      const int64_t number = FIntValue;
+      lock.unlock();
+      return format.empty() ? IntToStr(number) : Format(format, {number});
+    }
+    case TVariableType::btDouble: {
+      const double number = FDoubleValue;
+      lock.unlock();
+      return format.empty() ? FloatToStr(number) : Format(format, {number});
+    }
+    case TVariableType::btDateTime: {
+      const double moment = FDateTimeValue;
+      lock.unlock();
+      return FormatDateTime(format, moment);
+    }
+    case TVariableType::btBoolean:
+      return FBoolValue ? "True" : "False";
+    case TVariableType::btPassword:
+      return FStringValue;
+  }
+  return {};
+}
+
+std::string TCustomVariable::GetAsString(const TVariableExpanderFunc& variableExpanderFunc,
+                                         const TAntiRecursionPtr& antiRecursion, bool raiseExceptions) {
+  if (FMakeEnv || FVariableScope == TVariableScope::vtEnvironment) return TProcessEnvironment::GetOrEmpty(GetName());
+  if (FIsMacro) return TextOrEmpty(GetAsVariant(variableExpanderFunc, antiRecursion, raiseExceptions));
+  return TypedText(antiRecursion);
+}
+
+std::string TCustomVariable::GetAsString(const TAntiRecursionPtr& antiRecursion, bool raiseExceptions) {
+  return GetAsString(GetExpander(), antiRecursion, raiseExceptions);
+}
+
+std::string TCustomVariable::GetAsString() {
+  if (FVariableType == TVariableType::btPassword && !FMakeEnv && FVariableScope != TVariableScope::vtEnvironment &&
+      !FIsMacro) {
+    return GetDefaultValue();
+  }
+  return GetAsString(GetExpander(), TVariableAntiRecursion::Create(), true);
+}
+
+// Writing -------------------------------------------------------------------------------------
+
+void TCustomVariable::SetAsVariant(const TVariant& newValue) {
+  if (FIsMacro) return;
+  StoreTyped(newValue);
+  if (FMakeEnv || FVariableScope == TVariableScope::vtEnvironment) SyncEnvironment(InternalGetValue(), true);
+}
+
+void TCustomVariable::SetAsString(const std::string& value) {
+  if (FIsMacro) return;
+  const TVariableType type = FVariableType;
+  if (type == TVariableType::btString || type == TVariableType::btPassword) {
+    std::lock_guard lock(FLock);
+    FStringValue = value;
+  } else {
+    StoreTyped(TVariant(value));
+  }
+  if (FMakeEnv || FVariableScope == TVariableScope::vtEnvironment) SyncEnvironment(InternalGetValue(), true);
+}
+
+// Resetting -----------------------------------------------------------------------------------
+
+void TCustomVariable::Reset() { Reset(GetExpander(), TVariableAntiRecursion::Create(), true); }
+
+void TCustomVariable::Reset(const TVariableExpanderFunc& expandExpressionFunc, const TAntiRecursionPtr& antiRecursion,
+                            bool raiseExceptions) {
+  const TAntiRecursionPtr guard = GuardOrNew(antiRecursion);
+  const std::string name = GetName();
+  std::string key = LowerAscii(GetFullName());
+  if (!guard->TryPushVariable(key)) {
+    throw EVariableRecursionException("Reset variable caught recursive variable reference " + name);
+  }
+  std::lock_guard monitor(Monitor());
+  PopOnExit pop(*guard, std::move(key));
+  const TVariableScope scope = FVariableScope;
+  try {
+    switch (scope) {
+      case TVariableScope::vtLocal:
+      case TVariableScope::vtParameters:
+      case TVariableScope::vtProject:
+      case TVariableScope::vtSystem: {
+        const std::string defaultText = GetDefaultValue();
+        if (FVariableType == TVariableType::btPassword) {
+          // A password is its default text as written: expanding it could fail on a "%" in
+          // the password or pull other values into it.
+          std::lock_guard lock(FLock);
+          FValue = TVariant(defaultText);
+          FStringValue = defaultText;
+          break;
+        }
+        if (!expandExpressionFunc) {
+          throw EAssertionFailed(std::string("ExpanderFunc not assigned (") + kSourcePath + ")");
+        }
+        const std::string expanded =
+            expandExpressionFunc(false, GetVariableNamespace(), guard, defaultText, raiseExceptions);
+        if (FVariableType == TVariableType::btVariant) {
+          SetValue(CreateDefaultValue(expanded));
+        } else {
+          SetValue(TVariant(expanded));
+          StoreTyped(TVariant(expanded));
+        }
+        break;
+      }
+      case TVariableScope::vtEnvironment: {
+        const TVariant value = CreateDefaultValue(GetDefaultValue());
+        SetValue(value);
+        StoreTyped(value);
+        break;
+      }
+      case TVariableScope::vtInvalid:
+        throw EVariableException("Invalid variable scope.");
+    }
+  } catch (const std::exception& e) {
+    throw EVariableResetException(name, e.what());
+  }
+  if (FMakeEnv || scope == TVariableScope::vtEnvironment) SyncEnvironment(GetValue(), false);
+}
+
+// TVariable ------------------------------------------------------------------------------------
+
+std::shared_ptr<IVariable> TVariable::Clone() const {
+  auto copy = std::make_shared<TVariable>();
+  copy->CopyFrom(*this);
+  return copy;
+}
+
+void RegisterVariableTypes() {
+  TCoreIoCRegister::RegisterType<IVariable, TVariable>(false);
+  TSerializationRegistry::RegisterClass<TVariable>("TVariable");
+  TSerializationRegistry::RegisterClassAlias(TVariable::StaticClass(), "TKWVariable");
+  const auto unchanged = [](const std::string& text) { return text; };
+  TSerializationRegistry::RegisterTypeConversion("TBasicType", "TVariableType", unchanged);
+  TSerializationRegistry::RegisterTypeConversion("TKWVariableType", "TVariableType", unchanged);
+  TSerializationRegistry::RegisterTypeConversion("TKWVariableScope", "TVariableScope", unchanged);
+}
+
+}  // namespace quillon#include "core/base/reflection/class_builder.h"
+

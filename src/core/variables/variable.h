@@ -1,0 +1,143 @@
+// A named, typed variable with a default text that may hold expressions; it can mirror a
+// process environment variable, re-expand its default on every read (macro), or hold a
+// password that is stored enciphered and never shown.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "core/serialization/serializable_object.h"
+#include "core/variables/variable_interfaces.h"
+
+namespace quillon {
+
+class TCustomVariable : public TSerializableObject, public IVariable, public IVariableInternals {
+  QUILLON_CLASS(TCustomVariable, TSerializableObject)
+
+ public:
+  TCustomVariable();
+  ~TCustomVariable() override;
+
+  // IVariable
+  std::string GetName() const override;
+  void SetName(const std::string& newValue) override;
+  std::string GetGroupName() const override;
+  void SetGroupName(const std::string& newValue) override;
+  std::string GetDefaultValue() const override;
+  void SetDefaultValue(const std::string& newValue) override;
+  TVariableScope GetVariableScope() const override { return FVariableScope; }
+  void SetVariableScope(TVariableScope value) override { FVariableScope = value; }
+  TVariant GetAsVariant() override;
+  void SetAsVariant(const TVariant& newValue) override;
+  bool GetMakeEnv() const override { return FMakeEnv; }
+  void SetMakeEnv(bool value) override { FMakeEnv = value; }
+  bool GetIsMacro() const override { return FIsMacro; }
+  void SetIsMacro(bool value) override { FIsMacro = value; }
+  bool GetIsPersistent() const override { return FIsPersistent; }
+  void SetIsPersistent(bool value) override { FIsPersistent = value; }
+  bool GetIsPassword() const override { return FVariableType == TVariableType::btPassword; }
+  bool GetCanonicalizePath() const override { return FCanonicalizePath; }
+  void SetCanonicalizePath(bool value) override { FCanonicalizePath = value; }
+  void Reset(const TVariableExpanderFunc& expandExpressionFunc, const TAntiRecursionPtr& antiRecursion,
+             bool raiseExceptions) override;
+  void Reset() override;
+  uint16_t GetVariantType() const override;
+  bool CanConvertToString() const override;
+  std::string GetComment() const override;
+  void SetComment(const std::string& value) override;
+  TVariableType GetVariableType() const override { return FVariableType; }
+  void SetVariableType(TVariableType value) override { FVariableType = value; }
+  std::string GetFormatString() const override;
+  void SetFormatString(const std::string& value) override;
+  void SetNamespace(const std::string& value) override;
+  std::string GetFullName() const override;
+  std::string GetAsString(const TVariableExpanderFunc& variableExpanderFunc, const TAntiRecursionPtr& antiRecursion,
+                          bool raiseExceptions) override;
+  TVariant GetAsVariant(const TVariableExpanderFunc& variableExpanderFunc, const TAntiRecursionPtr& antiRecursion,
+                        bool raiseExceptions) override;
+  std::string GetAsString(const TAntiRecursionPtr& antiRecursion, bool raiseExceptions) override;
+  TVariant GetAsVariant(const TAntiRecursionPtr& antiRecursion, bool raiseExceptions) override;
+  std::string GetAsString() override;
+  void SetAsString(const std::string& value) override;
+  void SetVariableNamespace(const std::shared_ptr<IVariableNameSpace>& value) override;
+  std::shared_ptr<IVariableNameSpace> GetVariableNamespace() const override;
+  void SetExpander(const TVariableExpanderFunc& value) override;
+  bool GetIsProxy() const override { return false; }
+  std::string GetVariableTypeName() const override;
+
+  // IVariableInternals
+  TVariant GetValue() const override;
+  void SetValue(const TVariant& value) override;
+  TVariant GetDefaultVariantValue() const override;
+  void SetDefaultVariantValue(const TVariant& value) override;
+  TVariableExpanderFunc GetExpander() const override;
+  void InternalSetValue(const TVariant& value) override;
+  TVariant InternalGetValue() const override;
+
+  // ISerializable: files from before the type was renamed store it as "BasicType".
+  std::string GetRenamedProperty(const std::string& name) const override;
+
+  // A new proxy of this variable (see TVariableProxy).
+  std::shared_ptr<IVariable> Proxify();
+
+  // The default text enciphered with the project's algorithm, as project files store passwords.
+  std::string GetEncryptedValue() const;
+  void SetEncryptedValue(const std::string& value);
+
+ protected:
+  // Copies the definition and the values, but no namespace binding and no callback.
+  void CopyFrom(const TCustomVariable& source);
+  void ReadingCreated(const std::shared_ptr<ISerializable>& parent, const std::string& originalClass) override;
+
+ private:
+  struct Values;
+  TVariant ReadEnvironmentValue();
+  void StoreTyped(const TVariant& value);
+  void SyncEnvironment(const TVariant& value, bool raiseOnRefusal);
+  std::string TypedText(const TAntiRecursionPtr& antiRecursion);
+  TCryptoAlgorithm ProjectCryptoAlgorithm() const;
+  [[noreturn]] void RaiseTypeError(const std::string& message) const;
+
+  // Guards every text and value below; a leaf lock, never held while calling out.
+  mutable std::mutex FLock;
+  TVariant FValue;
+  std::string FStringValue;
+  int64_t FIntValue = 0;
+  double FDateTimeValue = 0;
+  double FDoubleValue = 0;
+  bool FBoolValue = false;
+  std::string FFormatString;
+  TVariant FDefaultValue;
+  std::string FName;
+  std::string FGroupName;
+  std::string FComment;
+  std::string FNameSpace;
+  std::weak_ptr<IVariableNameSpace> FVariableNamespace;
+  TVariableExpanderFunc FExpanderFunc;
+  std::atomic<bool> FMakeEnv{false};
+  std::atomic<bool> FIsMacro{false};
+  std::atomic<bool> FIsPersistent{false};
+  std::atomic<bool> FCanonicalizePath{false};
+  std::atomic<TVariableType> FVariableType{TVariableType::btVariant};
+  std::atomic<TVariableScope> FVariableScope{TVariableScope::vtProject};
+};
+
+class TVariable : public TCustomVariable {
+  QUILLON_CLASS(TVariable, TCustomVariable)
+
+ public:
+  TVariable() = default;
+  std::shared_ptr<IVariable> Clone() const override;
+
+  bool StoresDefaultValue() const { return !GetIsPassword(); }
+  bool StoresEncryptedValue() const { return GetIsPassword(); }
+};
+
+// Registers IVariable with TVariable in the service container (a new one per resolve), the
+// class and its former name "TKWVariable" for project files, and the former enumeration type
+// names that older files store ("TBasicType", "TKWVariableType", "TKWVariableScope").
+void RegisterVariableTypes();
+
+}  // namespace quillon

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "core/base/format.h"
+#include "core/variables/namespace.h"
+#include "core/variables/variable_exceptions.h"
+#include "recording_channel.h"
+#include "test_expander.h"
+
+namespace quillon {
+namespace {
+
+using testing::RecordingChannel;
+using testing::ScopedTestExpander;
+
+class NamespaceResetTest : public ::testing::Test {
+ protected:
+  NamespaceResetTest() {
+    app->SetName("Application");
+    app->SetNameSpaceScope(TVariableScope::vtSystem);
+    project->SetName("Project");
+    project->SetNameSpaceScope(TVariableScope::vtProject);
+    project->SetParentNamespace(app);
+    project->SetMessageChannel(channel);
+  }
+
+  std::shared_ptr<IVariable> Add(const std::string& name, const std::string& defaultText,
+                                 TVariableType type = TVariableType::btString, bool isMacro = false) {
+    return project->AddVariable(name, "", type, "", defaultText, false, isMacro, false, "", "");
+  }
+  void Reset(TVariableScopes filter = {}) { project->ResetVariables(project->ExpanderFunc(), nullptr, true, filter, false); }
+  std::vector<std::string> ResetNames() const {
+    std::vector<std::string> names;
+    for (const auto& record : channel->Records()) {
+      if (record.IsReset) names.push_back(record.Name);
+    }
+    return names;
+  }
+
+  ScopedTestExpander expander;
+  std::shared_ptr<RecordingChannel> channel = std::make_shared<RecordingChannel>();
+  std::shared_ptr<TVariableNamespace> app = std::make_shared<TVariableNamespace>();
+  std::shared_ptr<TVariableNamespace> project = std::make_shared<TVariableNamespace>();
+};
+
+TEST_F(NamespaceResetTest, DependenciesResetFirstWhateverTheirNames) {
+  auto a = Add("A", "%B%-%C%");
+  Add("B", "1");
+  Add("C", "$(D)");
+  Add("D", "4");
+  app->AddSystemVariable("SYS", "untouched", "");
+  Reset();
+  EXPECT_EQ(a->GetAsString(), "1-4");
+  EXPECT_EQ(ResetNames(), (std::vector<std::string>{"D", "C", "B", "A"}));
+}
+
+TEST_F(NamespaceResetTest, ResetAnnouncesWithMaskedPasswordsAndErrors) {
+  Add("P", "secret", TVariableType::btPassword);
+  Add("N", "7", TVariableType::btInteger);
+  Reset();
+  const auto records = channel->Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].Name, "N");
+  EXPECT_EQ(records[0].Value.ToInt64(), 7);
+  EXPECT_TRUE(records[0].IsReset);
+  EXPECT_EQ(records[1].Value.ToString(), "****");
+}
+
+TEST_F(NamespaceResetTest, ScopeFilterAndApplicationAreSkipped) {
+  app->AddSystemVariable("S", "0", "");
+  app->GetVariable("S")->SetAsVariant(TVariant(5));
+  Add("V", "fresh");
+  project->SetVariableValue("V", TVariant("changed"));
+  Reset(TVariableScopes{TVariableScope::vtProject});
+  EXPECT_EQ(project->GetVariableValue("V").ToString(), "changed");
+  Reset();
+  EXPECT_EQ(project->GetVariableValue("V").ToString(), "fresh");
+  EXPECT_EQ(app->GetVariableValue("S").ToInt64(), 5);
+}
+
+TEST_F(NamespaceResetTest, OuterNamespacesResetFirstUnlessAskedNotTo) {
+  auto local = std::make_shared<TVariableNamespace>();
+  local->SetName("Local");
+  local->SetParentNamespace(project);
+  auto outer = Add("Outer", "project");
+  auto inner = local->AddVariable("Inner", "", TVariableType::btString, "", "<%Outer%>", false, false, false, "", "");
+  outer->SetAsString("stale");
+  inner->SetAsString("stale");
+  local->ResetVariables(local->ExpanderFunc(), nullptr, true, {}, true);
+  EXPECT_EQ(outer->GetAsString(), "stale");
+  EXPECT_EQ(inner->GetAsString(), "<stale>");
+  local->ResetVariables(local->ExpanderFunc(), nullptr, true, {}, false);
+  EXPECT_EQ(outer->GetAsString(), "project");
+  EXPECT_EQ(inner->GetAsString(), "<project>");
+}
+
+TEST_F(NamespaceResetTest, ProxiesArePassedOverByTheNonProxyReset) {
+  auto local = std::make_shared<TVariableNamespace>();
+  local->SetName("Local");
+  local->SetParentNamespace(project);
+  auto target = Add("T", "default");
+  local->InsertProxyOf(target, TVariableScope::vtLocal);
+  target->SetAsString("assigned");
+  local->ResetNonProxyVariables(local->ExpanderFunc(), nullptr, true, TVariableScopes{TVariableScope::vtProject}, false);
+  EXPECT_EQ(target->GetAsString(), "assigned");
+  local->ResetVariables(local->ExpanderFunc(), nullptr, true, TVariableScopes{TVariableScope::vtProject}, false);
+  EXPECT_EQ(target->GetAsString(), "default");
+}
+
+TEST_F(NamespaceResetTest, CyclesRaiseTheInfiniteLoopText) {
+  Add("A", "%B%");
+  Add("B", "%A%");
+  Add("C", "plain");
+  try {
+    Reset();
+    FAIL() << "no cycle reported";
+  } catch (const EKWVariableRecursionException& e) {
+    EXPECT_EQ(e.Message(),
+              "Infinite loop in TKWVariablesNameSpace.ResetVariables - probably a recursive variable reference!");
+    EXPECT_EQ(e.ClassName(), "EVariableRecursionException");
+  }
+  // Nothing of the namespace was reset.
+  EXPECT_TRUE(ResetNames().empty());
+}
+
+// More than the old fixed limit of 1000 passes, in the order that needs the most moves: each
+// variable refers to the next one by name.
+TEST_F(NamespaceResetTest, LongChainsResetBeyondAThousandVariables) {
+  constexpr int kCount = 1500;
+  for (int i = 0; i < kCount; ++i) {
+    const std::string next = i + 1 < kCount ? Format("%%V%.4d%%+", {i + 1}) : std::string("end");
+    Add(Format("V%.4d", {i}), next);
+  }
+  Reset();
+  EXPECT_EQ(project->GetVariableValue("V1499").ToString(), "end");
+  EXPECT_EQ(project->GetVariableValue("V1497").ToString(), "end++");
+  EXPECT_EQ(ResetNames().front(), "V1499");
+  EXPECT_EQ(ResetNames().size(), static_cast<std::size_t>(kCount));
+}
+
+TEST_F(NamespaceResetTest, AFailingResetStopsTheRest) {
+  Add("A", "abc");
+  Add("B", "%A%", TVariableType::btInteger);
+  Add("C", "%B%");
+  EXPECT_THROW(Reset(), EVariableResetException);
+  EXPECT_EQ(ResetNames(), (std::vector<std::string>{"A"}));
+}
+
+TEST_F(NamespaceResetTest, UnbalancedDollarReferenceIsReported) {
+  Add("A", "$(Program Files");
+  try {
+    Reset();
+    FAIL();
+  } catch (const EVariableException& e) {
+    EXPECT_EQ(e.Message(), "Missing end ) after : Program Files");
+  }
+}
+
+TEST(NamespaceDependencyTest, DollarReferencesBecomePercentReferences) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"$(ProgramFiles(x86))\\X", "%ProgramFiles(x86)%\\X"},
+      {"$$(X)", "$(X)"},
+      {"a$(B)c$(D)", "a%B%c%D%"},
+      {"no refs", "no refs"},
+  };
+  for (const auto& [text, fixed] : cases) EXPECT_EQ(FixDollarReferences(text), fixed) << text;
+  EXPECT_THROW(FixDollarReferences("$(A(b)"), EVariableException);
+}
+
+TEST(NamespaceDependencyTest, ReferencesBetweenPercentSignsAreCollected) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"%A%", {"A"}},
+      {"%A%%B%", {"A", "B"}},
+      {"100%% sure %X%", {"X"}},
+      {"%ns.Var% and %Obj.Func(1)%", {"ns.Var", "Obj.Func(1)"}},
+      {"%%", {}},
+      {"%open", {}},
+      {"%ProgramFiles(x86)%\\X", {"ProgramFiles(x86)"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BuildVariableDependancyList(c.text), c.names) << c.text;
+}
+
+}  // namespace
+}  // namespace quillon

@@ -36,6 +36,20 @@ bool BlankAfterTrim(std::string_view entry) {
   return entry.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
+// Runs refill while the namespace is locked, so no reader sees it half filled.
+template <class F>
+void Refill(IVariableNameSpace& nameSpace, F refill) {
+  nameSpace.Lock();
+  try {
+    nameSpace.Clear();
+    refill();
+  } catch (...) {
+    nameSpace.Unlock();
+    throw;
+  }
+  nameSpace.Unlock();
+}
+
 std::string EnvironmentValue(IVariableNameSpace& environment, std::string_view name) {
   auto variable = environment.GetVariable(name);
   return variable ? variable->GetAsString() : std::string();
@@ -72,9 +86,7 @@ void TGlobalVariablesNamespaceManager::TakeSnapshot() {
 
 void TGlobalVariablesNamespaceManager::BuildEnvironmentNamespace() {
   auto& environment = *FEnvironmentVariables;
-  environment.Lock();
-  try {
-    environment.Clear();
+  Refill(environment, [&] {
     for (const auto& entry : FEnvironmentStartValues) {
       const std::size_t equals = entry.find('=');
       const std::string name = entry.substr(0, equals);
@@ -84,38 +96,22 @@ void TGlobalVariablesNamespaceManager::BuildEnvironmentNamespace() {
       // environment variable back to it.
       environment.AddVariable(name, "Environment", TVariableType::btString, "", value, false, false, false, "", "");
     }
-  } catch (...) {
-    environment.Unlock();
-    throw;
-  }
-  environment.Unlock();
+  });
 }
 
 void TGlobalVariablesNamespaceManager::ReloadEnvironmentVariables(
     const std::shared_ptr<IVariableNameSpace>& variableNameSpace) {
-  variableNameSpace->Lock();
-  try {
-    variableNameSpace->Clear();
+  Refill(*variableNameSpace, [&] {
     BuildEnvironmentNamespace();
     for (const auto& variable : FEnvironmentVariables->Variables()) variableNameSpace->AddVariable(variable->Clone());
-  } catch (...) {
-    variableNameSpace->Unlock();
-    throw;
-  }
-  variableNameSpace->Unlock();
+  });
 }
 
 void TGlobalVariablesNamespaceManager::ReloadSystemVariables(
     const std::shared_ptr<IVariableNameSpace>& variableNameSpace) {
-  variableNameSpace->Lock();
-  try {
-    variableNameSpace->Clear();
+  Refill(*variableNameSpace, [&] {
     for (const auto& variable : FSystemVariables->Variables()) variableNameSpace->AddVariable(variable->Clone());
-  } catch (...) {
-    variableNameSpace->Unlock();
-    throw;
-  }
-  variableNameSpace->Unlock();
+  });
 }
 
 void TGlobalVariablesNamespaceManager::AddSystemVariables() {

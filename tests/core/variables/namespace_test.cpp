@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "core/base/exception.h"
 #include "core/base/string_list.h"
+#include "core/ioc/core_ioc.h"
+#include "core/serialization/serialization_registry.h"
 #include "core/variables/variable.h"
 #include "core/variables/variable_exceptions.h"
 #include "core/variables/variable_proxy.h"
@@ -320,6 +327,44 @@ TEST_F(NamespaceChainTest, ExpansionCallbackExpandsAgainstItsNamespace) {
   // Without an installed expander, texts stay as they are.
   SetNamespaceExpansionHook(nullptr);
   EXPECT_EQ(callback(false, project, nullptr, "<%X%>", true), "<%X%>");
+}
+
+// One thread resets a macro and, inside the reset, resolves through the namespace; another
+// reads that macro by name at the same moment. The reader waits for the macro without holding
+// the namespace, so both finish.
+TEST(NamespaceLockOrderTest, ReadingAMacroDuringItsResetHoldsNoNamespaceLock) {
+  auto ns = MakeNamespace("Project", TVariableScope::vtProject);
+  AddText(*ns, "Plain", "p");
+  auto macro = AddText(*ns, "M", "%Plain%", TVariableType::btString, true);
+  std::promise<void> insideReset;
+  std::atomic<bool> first{true};
+  SetNamespaceExpansionHook([&](bool, const std::shared_ptr<IInterface>&, const std::shared_ptr<IVariableNameSpace>& in,
+                                const TAntiRecursionPtr&, const std::string&, bool) {
+    if (first.exchange(false)) {
+      insideReset.set_value();
+      // Give the reader time to reach the macro while this reset holds it.
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return in->ResolveVariable("Plain")->GetAsString();
+  });
+  auto resetter = std::async(std::launch::async, [&] { macro->Reset(); });
+  insideReset.get_future().wait();
+  auto reader = std::async(std::launch::async, [&] { return ns->GetVariableValue("M").ToString(); });
+  ASSERT_EQ(reader.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_EQ(reader.get(), "p");
+  resetter.get();
+  SetNamespaceExpansionHook(nullptr);
+}
+
+TEST(NamespaceRegistrationTest, ContainerAndFileNamesKnowTheNamespace) {
+  TCoreIoC::ReleaseSingletons();
+  RegisterNamespaceTypes();
+  auto made = TCoreIoC::Resolve<IVariableNameSpace>();
+  EXPECT_NE(dynamic_cast<TVariableNamespace*>(made.get()), nullptr);
+  EXPECT_EQ(TSerializationRegistry::FindClass("TVariableNamespace"), &TVariableNamespace::StaticClass());
+  EXPECT_EQ(TSerializationRegistry::GetClassAlias("tkwvariablescollection"), "TVariableNamespace");
+  EXPECT_NE(TVariableNamespace::StaticClass().FindProperty("Name"), nullptr);
+  TCoreIoC::ReleaseSingletons();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "core/base/datetime.h"
 #include "core/base/exception.h"
+#include "core/ioc/core_ioc.h"
+#include "core/serialization/serialization_registry.h"
 #include "core/utils/crypto_utils.h"
 #include "core/variables/anti_recursion.h"
 #include "core/variables/namespace.h"
@@ -322,6 +324,23 @@ TEST_F(VariableTest, OlderFilesNameTheTypeBasicType) {
                            "IsPersistent", "Comment", "VariableType", "FormatString", "CanonicalizePath"}) {
     EXPECT_NE(props.FindProperty(name), nullptr) << name;
   }
+}
+
+TEST(VariableRegistrationTest, ContainerAndFileNamesKnowTheVariable) {
+  TCoreIoC::ReleaseSingletons();
+  RegisterVariableTypes();
+  auto first = TCoreIoC::Resolve<IVariable>();
+  EXPECT_NE(dynamic_cast<TVariable*>(first.get()), nullptr);
+  EXPECT_NE(first, TCoreIoC::Resolve<IVariable>());  // a new one per resolve
+  EXPECT_EQ(TSerializationRegistry::FindClass("TVariable"), &TVariable::StaticClass());
+  EXPECT_EQ(TSerializationRegistry::GetClassAlias("tkwvariable"), "TVariable");
+  for (const char* old : {"TBasicType", "TKWVariableType"}) {
+    auto convert = TSerializationRegistry::GetTypeConvertor(old, "TVariableType");
+    ASSERT_TRUE(bool(convert)) << old;
+    EXPECT_EQ(convert("btInteger"), "btInteger");
+  }
+  EXPECT_TRUE(bool(TSerializationRegistry::GetTypeConvertor("TKWVariableScope", "TVariableScope")));
+  TCoreIoC::ReleaseSingletons();
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ extern "C" {
 #include <climits>
 #include <thread>
 
-extern char** environ;
+#include "platform/environment.h"
 
 namespace quillon {
 
@@ -108,26 +108,21 @@ int SpawnOnThisThread(const TSpawnOptions& options, const std::string& path, pid
   for (const std::string& argument : options.Arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   if (argv.empty()) argv.push_back(const_cast<char*>(path.c_str()));
   argv.push_back(nullptr);
+  // Always an explicit block: the live table may change under another thread's setenv while
+  // the child is being made.
+  const std::vector<std::string> inherited =
+      options.ReplaceEnvironment ? std::vector<std::string>{} : TProcessEnvironment::Snapshot();
+  const std::vector<std::string>& block = options.ReplaceEnvironment ? options.Environment : inherited;
   std::vector<char*> envp;
-  char** environment = environ;
-  if (options.ReplaceEnvironment) {
-    envp.reserve(options.Environment.size() + 1);
-    for (const std::string& entry : options.Environment) envp.push_back(const_cast<char*>(entry.c_str()));
-    envp.push_back(nullptr);
-    environment = envp.data();
-  }
-  return posix_spawn(&pid, path.c_str(), setup.Actions(), setup.Attributes(), argv.data(), environment);
+  envp.reserve(block.size() + 1);
+  for (const std::string& entry : block) envp.push_back(const_cast<char*>(entry.c_str()));
+  envp.push_back(nullptr);
+  return posix_spawn(&pid, path.c_str(), setup.Actions(), setup.Attributes(), argv.data(), envp.data());
 }
 
 }  // namespace
 
-std::vector<std::string> InheritedEnvironment() {
-  // Read from the C library's table, as posix_spawn itself would; the process-wide locked
-  // environment layer is the place to take it from once it is in the tree.
-  std::vector<std::string> entries;
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) entries.emplace_back(*entry);
-  return entries;
-}
+std::vector<std::string> InheritedEnvironment() { return TProcessEnvironment::Snapshot(); }
 
 std::string FindProgramOnPath(const std::string& name, const std::string& searchPath) {
   std::size_t start = 0;

@@ -220,6 +220,8 @@ TYAMLParser::TNode TYAMLParser::ParseMapping(const TNode& parent, const std::str
   for (;;) {
     if (jsonMode_ && At(TYAMLTokenKind::Value)) RaiseParseError("Object keys must be quoted strings in JSON");
     std::string key = current_.Value;
+    // Only a plain "<<" merges; a quoted one is an ordinary key.
+    const bool mergeKey = At(TYAMLTokenKind::Value) && key == "<<";
     if (duplicateKeyIsError_ && mapping->ContainsKey(key)) RaiseParseError("duplicated mapping key : \"" + key + "\"");
     // Where the key really stands: a key after "- " carries the dash's column as its level,
     // yet a key below it at its own column is its sibling, not its value.
@@ -230,7 +232,7 @@ TYAMLParser::TNode TYAMLParser::ParseMapping(const TNode& parent, const std::str
     MatchToken(TYAMLTokenKind::Indent);
 
     TNode value;
-    if (At(TYAMLTokenKind::Eof)) {
+    if (At(TYAMLTokenKind::Eof) || At(TYAMLTokenKind::DocEnd) || At(TYAMLTokenKind::DocStart)) {
       value = NullNode(self);
     } else if (AtKey() && current_.IndentLevel <= keyIndent && lexer_.PeekTokenKind() == TYAMLTokenKind::Colon) {
       value = NullNode(self);  // the next key at the same level: this one has no value
@@ -240,7 +242,7 @@ TYAMLParser::TNode TYAMLParser::ParseMapping(const TNode& parent, const std::str
       value = ParseValue(self, "");
     }
 
-    if (key == "<<") {
+    if (mergeKey) {
       if (value->IsMapping()) SpendNodes(static_cast<std::size_t>(mapping->MergeMapping(value->AsMapping())));
     } else {
       mapping->AddOrSetValue(key, std::move(value));

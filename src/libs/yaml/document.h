@@ -39,7 +39,7 @@ class TYAMLTagDirective final : public IYAMLTagDirective {
   std::string prefix_;
 };
 
-class TYAMLDocument final : public IYAMLDocument {
+class TYAMLDocument final : public IYAMLDocument, public std::enable_shared_from_this<TYAMLDocument> {
  public:
   // A document whose root is a new empty parentless sequence, version 1.2.
   TYAMLDocument();
@@ -59,6 +59,10 @@ class TYAMLDocument final : public IYAMLDocument {
   std::shared_ptr<IYAMLMapping> AsMapping() const override { return root_->AsMapping(); }
   std::shared_ptr<IYAMLSequence> AsSequence() const override { return root_->AsSequence(); }
   std::shared_ptr<IYAMLSet> AsSet() const override { return root_->AsSet(); }
+  void WriteToFile(const std::string& fileName) override;
+  std::string ToYAMLString() override;
+  std::shared_ptr<IYAMLSequence> Query(std::string_view path) override;
+  bool QuerySingle(std::string_view path, std::shared_ptr<IYAMLValue>& value) override;
 
  private:
   std::shared_ptr<IYAMLValue> root_;

@@ -13,6 +13,9 @@ QUILLON_DECLARE_EXCEPTION(EYAMLException, Exception);
 // An index outside a sequence ("Index > 3").
 QUILLON_DECLARE_EXCEPTION(EArgumentOutOfRangeException, EArgumentException);
 
+// A malformed path expression, or a path query that would visit too many nodes.
+QUILLON_DECLARE_EXCEPTION(EYAMLPathError, Exception);
+
 // A lexical or grammar error, or an input that is not valid text. The message ends with
 // " at line %d, column %d"; Line and Column are 1-based.
 class EYAMLParseException : public EYAMLException {

@@ -118,6 +118,9 @@ class IYAMLCollection : public virtual IYAMLValue {
   virtual void AddComment(std::string_view text) = 0;
   virtual void ClearComments() = 0;
   virtual void Clear() = 0;
+  // Path queries with this collection as the root ("$"); malformed paths raise EYAMLPathError.
+  virtual std::shared_ptr<IYAMLSequence> Query(std::string_view path) = 0;
+  virtual bool QuerySingle(std::string_view path, std::shared_ptr<IYAMLValue>& value) = 0;
 };
 
 class IYAMLSequence : public virtual IYAMLCollection {
@@ -325,6 +328,12 @@ class IYAMLDocument : public virtual IInterface {
   virtual std::shared_ptr<IYAMLMapping> AsMapping() const = 0;
   virtual std::shared_ptr<IYAMLSequence> AsSequence() const = 0;
   virtual std::shared_ptr<IYAMLSet> AsSet() const = 0;
+  // The document's YAML under its own emit options.
+  virtual void WriteToFile(const std::string& fileName) = 0;
+  virtual std::string ToYAMLString() = 0;
+  // Path queries on the root.
+  virtual std::shared_ptr<IYAMLSequence> Query(std::string_view path) = 0;
+  virtual bool QuerySingle(std::string_view path, std::shared_ptr<IYAMLValue>& value) = 0;
 };
 
 }  // namespace quillon::yaml

@@ -18,6 +18,8 @@ class TYAMLCollection : public TYAMLValue, public virtual IYAMLCollection {
   void SetComments(std::vector<std::string> lines) override { comments_ = std::move(lines); }
   void AddComment(std::string_view text) override { comments_.emplace_back(text); }
   void ClearComments() override { comments_.clear(); }
+  std::shared_ptr<IYAMLSequence> Query(std::string_view path) override;
+  bool QuerySingle(std::string_view path, std::shared_ptr<IYAMLValue>& value) override;
 
  protected:
   TYAMLCollection(const std::shared_ptr<IYAMLValue>& parent, const TYAMLTagArg& tag, TYAMLValueType valueType)

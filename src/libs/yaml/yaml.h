@@ -1,5 +1,6 @@
 // The entry point of the YAML/JSON library for host programs: empty documents, option
-// objects, and loading one or all documents from a string, a stream or a file.
+// objects, loading one or all documents from a string, a stream or a file, and writing
+// documents or nodes as YAML or JSON.
 #pragma once
 
 #include <iosfwd>
@@ -43,6 +44,39 @@ class TYAML {
   static TDocuments LoadAllFromString(std::string_view text, std::shared_ptr<IYAMLParserOptions> options = nullptr);
   static TDocuments LoadAllFromFile(const std::string& fileName, std::shared_ptr<IYAMLParserOptions> options = nullptr);
   static TDocuments LoadAllFromStream(std::istream& stream, std::shared_ptr<IYAMLParserOptions> options = nullptr);
+
+  // Documents are written under their own emit options, nodes under the given ones or the
+  // shared defaults. Files are replaced only once the whole text is ready.
+  static std::string WriteToString(const std::shared_ptr<IYAMLDocument>& document);
+  // With several documents the first one's options switch document markers on; the texts
+  // are joined by a line break. No documents give empty text.
+  static std::string WriteToString(const TDocuments& documents);
+  static std::string WriteToString(const std::shared_ptr<IYAMLValue>& value,
+                                   std::shared_ptr<IYAMLEmitOptions> options = nullptr);
+  static void WriteToFile(const std::shared_ptr<IYAMLDocument>& document, const std::string& fileName);
+  // No documents create no file.
+  static void WriteToFile(const TDocuments& documents, const std::string& fileName);
+  static void WriteToFile(const std::shared_ptr<IYAMLValue>& value, const std::string& fileName,
+                          std::shared_ptr<IYAMLEmitOptions> options = nullptr);
+  static void WriteToStream(const std::shared_ptr<IYAMLDocument>& document, std::ostream& stream);
+  // Only the first document carries a byte-order mark.
+  static void WriteToStream(const TDocuments& documents, std::ostream& stream);
+  static void WriteToStream(const std::shared_ptr<IYAMLValue>& value, std::ostream& stream,
+                            std::shared_ptr<IYAMLEmitOptions> options = nullptr);
+
+  // JSON of a document's root; several documents become one array.
+  static std::string WriteToJSONString(const std::shared_ptr<IYAMLDocument>& document);
+  static std::string WriteToJSONString(const TDocuments& documents);
+  static std::string WriteToJSONString(const std::shared_ptr<IYAMLValue>& value,
+                                       std::shared_ptr<IYAMLEmitOptions> options = nullptr);
+  static void WriteToJSONFile(const std::shared_ptr<IYAMLDocument>& document, const std::string& fileName);
+  static void WriteToJSONFile(const TDocuments& documents, const std::string& fileName);
+  static void WriteToJSONFile(const std::shared_ptr<IYAMLValue>& value, const std::string& fileName,
+                              std::shared_ptr<IYAMLEmitOptions> options = nullptr);
+  static void WriteToJSONStream(const std::shared_ptr<IYAMLDocument>& document, std::ostream& stream);
+  static void WriteToJSONStream(const TDocuments& documents, std::ostream& stream);
+  static void WriteToJSONStream(const std::shared_ptr<IYAMLValue>& value, std::ostream& stream,
+                                std::shared_ptr<IYAMLEmitOptions> options = nullptr);
 };
 
 }  // namespace quillon::yaml

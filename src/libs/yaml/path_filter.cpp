@@ -235,6 +235,10 @@ bool Truthy(const TNode& node) {
   }
 }
 
+double NumberOf(const TNode& node) {
+  return node->IsInteger() ? static_cast<double>(node->AsInteger()) : node->AsFloat();
+}
+
 bool ValuesEqual(const TNode& left, const TNode& right) {
   const TYAMLValueType lt = left->GetValueType();
   const TYAMLValueType rt = right->GetValueType();
@@ -248,12 +252,8 @@ bool ValuesEqual(const TNode& left, const TNode& right) {
       default: return false;
     }
   }
-  if (left->IsNumeric() && right->IsNumeric()) return std::fabs(left->AsFloat() - right->AsFloat()) < 1e-10;
+  if (left->IsNumeric() && right->IsNumeric()) return std::fabs(NumberOf(left) - NumberOf(right)) < 1e-10;
   return left->AsString() == right->AsString();
-}
-
-double NumberOf(const TNode& node) {
-  return node->IsInteger() ? static_cast<double>(node->AsInteger()) : node->AsFloat();
 }
 
 // -1, 0 or 1: numbers by value, anything else by the ordinal order of the texts.

@@ -210,7 +210,7 @@ void TYAMLWriterImpl::WriteValue(const TNode& node) {
 }
 
 void TYAMLWriterImpl::WriteCommentLines(const TNode& node) {
-  auto collection = std::dynamic_pointer_cast<IYAMLCollection>(node);
+  auto* collection = dynamic_cast<IYAMLCollection*>(node.get());
   if (!collection || !collection->GetHasComments()) return;
   for (const std::string& comment : collection->GetComments()) {
     line_ = currentIndent_;

@@ -9,6 +9,23 @@
 
 namespace quillon::yaml {
 
+std::string TYAMLStringWriter::ToString() const {
+  std::string text;
+  std::size_t size = current_.size();
+  for (const auto& block : blocks_) size += block.size();
+  text.reserve(size);
+  for (const auto& block : blocks_) text += block;
+  text += current_;
+  return text;
+}
+
+std::string TYAMLStringWriter::TakeString() {
+  std::string text = blocks_.empty() ? std::move(current_) : ToString();
+  blocks_.clear();
+  current_.clear();
+  return text;
+}
+
 TYAMLStreamWriter::TYAMLStreamWriter(std::ostream& stream, std::size_t bufferSize, TYAMLTextEncoding encoding,
                                      bool writeBOM)
     : stream_(&stream), encoding_(encoding), buffer_(std::max(bufferSize, kMinBufferSize)) {

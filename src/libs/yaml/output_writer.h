@@ -22,25 +22,39 @@ class TYAMLWriter {
   virtual void Flush() = 0;
 };
 
+// Collects text in blocks of moderate size and joins them once at the end, so large texts
+// never regrow (and copy) one buffer over and over.
 class TYAMLStringWriter final : public TYAMLWriter {
  public:
-  TYAMLStringWriter() { text_.reserve(8192); }
+  static constexpr std::size_t kBlockSize = 64 * 1024;
 
-  void Write(std::string_view text) override { text_ += text; }
+  TYAMLStringWriter() { current_.reserve(8192); }
+
+  void Write(std::string_view text) override { Append(text); }
   void WriteLine(std::string_view text) override {
-    text_ += text;
-    text_ += newLine_;
+    Append(text);
+    Append(newLine_);
   }
-  void WriteLine() override { text_ += newLine_; }
+  void WriteLine() override { Append(newLine_); }
   void Flush() override {}
   void Close() {}
 
-  const std::string& ToString() const { return text_; }
-  // Hands the text over without a copy; the writer is empty afterwards.
-  std::string TakeString() { return std::move(text_); }
+  std::string ToString() const;
+  // Hands the text over; the writer is empty afterwards.
+  std::string TakeString();
 
  private:
-  std::string text_;
+  void Append(std::string_view text) {
+    if (current_.size() + text.size() > current_.capacity() && current_.size() >= kBlockSize / 2) {
+      blocks_.push_back(std::move(current_));
+      current_ = std::string();
+      current_.reserve(kBlockSize);
+    }
+    current_ += text;
+  }
+
+  std::vector<std::string> blocks_;
+  std::string current_;
   std::string newLine_ = "\r\n";
 };
 

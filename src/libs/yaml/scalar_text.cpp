@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "libs/yaml/parser.h"
-#include "libs/yaml/text_forms.h"
 
 namespace quillon::yaml {
 
@@ -101,10 +100,9 @@ bool YAMLNeedsQuoting(std::string_view text) {
   }
   // The reader refuses plain texts made mostly of these characters.
   if (text.size() > 2 && special * 100 / text.size() > 40) return true;
-  if (TYAMLParser::IsScalarValueYAML(text) != TYAMLValueType::vtString) return true;
-  std::int32_t asInteger;
-  double asFloat;
-  return TryTextToInt32(text, asInteger) || TryTextToFloat(text, asFloat);
+  // A word start already rules out the platform's integer and float forms (digits, signs,
+  // "$" and "." come first there); what remains are the reader's keywords.
+  return TYAMLParser::IsScalarValueYAML(text) != TYAMLValueType::vtString;
 }
 
 void AppendYAMLSingleQuoted(std::string_view text, std::string& out) {

@@ -270,6 +270,18 @@ TEST(YamlEmitter, FileAndStreamGiveTheSameBytesAndAFailedWriteKeepsTheFile) {
   std::filesystem::remove_all(folder);
 }
 
+TEST(YamlEmitter, TextsLargerThanOneBlockComeOutWhole) {
+  auto document = TYAML::CreateSequence();
+  for (int i = 0; i < 20000; ++i) document->AsSequence()->AddValue("item-" + std::to_string(i));
+  const std::string text = TYAML::WriteToString(document);
+  std::ostringstream stream;
+  TYAML::WriteToStream(document, stream);
+  EXPECT_EQ(text, stream.str());
+  auto back = TYAML::LoadFromString(text)->AsSequence();
+  ASSERT_EQ(back->GetCount(), 20000);
+  EXPECT_EQ(back->GetString(19999), "item-19999");
+}
+
 TEST(YamlEmitter, OptionsAreCopiedAtCreationAndTheEmitterIsReusable) {
   auto options = Options();
   TYAMLWriterImpl writer(options);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "libs/yaml/yaml.h"
+#include "yaml_config_text.h"
 
 #ifdef QUILLON_HAVE_LIBYAML
 #include <yaml.h>
@@ -13,33 +14,7 @@
 
 namespace {
 
-// About 2 MB of service settings: nested mappings, block and flow lists, comments, quoted
-// and plain strings, numbers, booleans and URLs.
-const std::string& ConfigText() {
-  static const std::string text = [] {
-    std::string out;
-    for (int i = 0; i < 5000; ++i) {
-      const std::string n = std::to_string(i);
-      out += "# Service " + n + "\n";
-      out += "service_" + n + ":\n";
-      out += "  name: \"service-" + n + "\"\n";
-      out += "  enabled: " + std::string(i % 3 ? "true" : "false") + "\n";
-      out += "  port: " + std::to_string(8000 + i % 1000) + "\n";
-      out += "  timeout: " + std::to_string(i % 60) + ".5\n";
-      out += "  hosts:\n    - host-" + n + "a.example.com\n    - host-" + n + "b.example.com\n";
-      out += "  database:\n";
-      out += "    url: postgres://db" + n + ".example.com:5432/app\n";
-      out += "    pool: 10  # connections\n";
-      out += "    options: {ssl: true, retries: 3}\n";
-      out += "  description: A plain text value describing service " + n + " in some detail\n";
-      out += "  tags: [web, api, v2]\n";
-      out += "  owner: 'team ''" + n + "'''\n";
-      out += "\n";
-    }
-    return out;
-  }();
-  return text;
-}
+using quillon::bench::ConfigText;
 
 void BM_QuillonLoadString(benchmark::State& state) {
   const std::string& text = ConfigText();

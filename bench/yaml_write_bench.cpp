@@ -5,34 +5,16 @@
 #include <string>
 
 #include "libs/yaml/yaml.h"
+#include "yaml_config_text.h"
 
 namespace {
 
 using quillon::yaml::IYAMLDocument;
 using quillon::yaml::TYAML;
 
-// About 2 MB of service settings: nested mappings, lists, quoted and plain texts, numbers.
+// The configuration text of the loading benchmark, loaded once.
 std::shared_ptr<IYAMLDocument> ConfigDocument() {
-  static const std::shared_ptr<IYAMLDocument> document = [] {
-    std::string text;
-    for (int i = 0; i < 5000; ++i) {
-      const std::string n = std::to_string(i);
-      text += "service_" + n + ":\n";
-      text += "  name: \"service-" + n + "\"\n";
-      text += "  enabled: " + std::string(i % 3 ? "true" : "false") + "\n";
-      text += "  port: " + std::to_string(8000 + i % 1000) + "\n";
-      text += "  timeout: " + std::to_string(i % 60) + ".5\n";
-      text += "  hosts:\n    - host-" + n + "a.example.com\n    - host-" + n + "b.example.com\n";
-      text += "  database:\n";
-      text += "    url: postgres://db" + n + ".example.com:5432/app\n";
-      text += "    pool: 10\n";
-      text += "    options: {ssl: true, retries: 3}\n";
-      text += "  description: A plain text value describing service " + n + " in some detail\n";
-      text += "  tags: [web, api, v2]\n";
-      text += "  owner: 'team ''" + n + "'''\n";
-    }
-    return TYAML::LoadFromString(text);
-  }();
+  static const std::shared_ptr<IYAMLDocument> document = TYAML::LoadFromString(quillon::bench::ConfigText());
   return document;
 }
 

@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include <cstdlib>
-
 #include "platform/child_process.h"
+#include "platform/environment.h"
 
 namespace quillon {
 namespace {
@@ -21,7 +20,8 @@ int CountWithPrefix(const std::vector<std::string>& block, std::string_view pref
 }
 
 TEST(EnvironmentBlockTest, StartsFromTheProcessEnvironmentAndAppliesLines) {
-  ASSERT_EQ(::setenv("QUILLON_ENV_BLOCK_TEST", "inherited", 1), 0);
+  std::string error;
+  ASSERT_TRUE(TProcessEnvironment::TrySet("QUILLON_ENV_BLOCK_TEST", "inherited", error)) << error;
   TStringList values;
   values.Add("quillon_env_block_test=replaced");  // another letter case: still the same variable
   values.Add("QUILLON_ENV_BLOCK_NEW=added=with=equals");
@@ -34,7 +34,7 @@ TEST(EnvironmentBlockTest, StartsFromTheProcessEnvironmentAndAppliesLines) {
   EXPECT_NE(std::find(entries.begin(), entries.end(), "QUILLON_ENV_BLOCK_NEW=added=with=equals"), entries.end());
   EXPECT_EQ(CountWithPrefix(entries, "no separator"), 0);
   EXPECT_EQ(entries.size(), InheritedEnvironment().size() + 1);
-  ::unsetenv("QUILLON_ENV_BLOCK_TEST");
+  TProcessEnvironment::TryUnset("QUILLON_ENV_BLOCK_TEST", error);
 }
 
 TEST(EnvironmentBlockTest, KeepsOrderAndRebuildsOnlyAfterAChange) {

@@ -20,6 +20,7 @@
 #include "core/utils/encodings.h"
 #include "core/utils/system_utils.h"
 #include "core/utils/temp_folder.h"
+#include "platform/environment.h"
 
 namespace quillon {
 namespace {
@@ -206,7 +207,8 @@ TEST(ProcessTest, StandardInputFromTheWriterOrAFile) {
 }
 
 TEST(ProcessTest, EnvironmentLinesAddToOrReplaceTheParentsVariables) {
-  ASSERT_EQ(::setenv("QUILLON_PROCESS_TEST", "inherited", 1), 0);
+  std::string error;
+  ASSERT_TRUE(TProcessEnvironment::TrySet("QUILLON_PROCESS_TEST", "inherited", error)) << error;
   TKWProcess process;
   process.SetExecutable("sh");
   process.SetParams("-c \"echo $QUILLON_PROCESS_TEST/$QUILLON_ADDED/${quillon_process_test:-none}/${PATH:+path}\"");
@@ -216,7 +218,7 @@ TEST(ProcessTest, EnvironmentLinesAddToOrReplaceTheParentsVariables) {
   process.GetEnvironmentVariables().Add("QUILLON_ADDED=a b");
   process.GetEnvironmentVariables().Add("without separator");
   EXPECT_EQ(RunToOutput(process, code), (std::vector<std::string>{"replaced/a b/none/path"}));
-  ::unsetenv("QUILLON_PROCESS_TEST");
+  TProcessEnvironment::TryUnset("QUILLON_PROCESS_TEST", error);
 }
 
 TEST(ProcessTest, TimeOutKillsTheProgramAndItsChildren) {

@@ -364,11 +364,18 @@ void TYAMLWriterImpl::WriteSet(const TNode& node) {
   const TItemsView items(node);
   for (const auto& item : items) {
     if (IsCollection(item->GetValueType())) {
+      // The reader takes collection members of sets only in flow style.
       line_ = currentIndent_;
-      line_ += '?';
+      line_ += "? ";
+      AppendFlowText(item, 0);
+      AppendComment(item);
       EmitLine();
-      TDeeper deeper(*this, 1);
-      WriteValue(item);
+    } else if (item->GetValueType() == TYAMLValueType::vtNull) {
+      // A bare "?" line opens a complex key, which the reader refuses.
+      line_ = currentIndent_;
+      line_ += "? null";
+      AppendComment(item);
+      EmitLine();
     } else {
       line_ = currentIndent_;
       line_ += "? ";

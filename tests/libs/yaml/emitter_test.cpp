@@ -158,6 +158,10 @@ TEST(YamlEmitter, SetsAndTagsInBlockMappings) {
   EXPECT_EQ(TYAML::WriteToString(document), "s: !!set \r\n  ? a\r\n  ? b\r\nn: !!str '12'\r\n");
   document->GetOptions()->SetEmitTags(false);
   EXPECT_EQ(TYAML::WriteToString(document), "s:\r\n  ? a\r\n  ? b\r\nn: '12'\r\n");
+  auto withNull = TYAML::LoadFromString("? a\n? \x04\n");
+  const std::string written = TYAML::WriteToString(withNull);
+  EXPECT_EQ(written, "? a\r\n? null\r\n");
+  EXPECT_EQ(TYAML::LoadFromString(written)->GetRoot()->GetCount(), 2);
 }
 
 TEST(YamlEmitter, CommentsOfCollectionsAndNodes) {

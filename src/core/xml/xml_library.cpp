@@ -1,0 +1,153 @@
+#include "core/xml/xml_library.h"
+
+#include <libxml/parser.h>
+#include <libxml/xmlsave.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "core/xml/xml_document.h"
+
+namespace quillon::xml_library {
+namespace {
+
+// The library's own escaping writes a carriage return as "&#13;"; documents of the engine
+// put CR LF between elements and read more naturally with the line breaks as they are.
+int EscapeText(unsigned char* out, int* outLength, const unsigned char* in, int* inLength) {
+  int written = 0;
+  int read = 0;
+  while (read < *inLength) {
+    const unsigned char c = in[read];
+    std::string_view entity;
+    if (c == '<') entity = "&lt;";
+    else if (c == '>') entity = "&gt;";
+    else if (c == '&') entity = "&amp;";
+    const int need = entity.empty() ? 1 : static_cast<int>(entity.size());
+    if (written + need > *outLength) break;
+    if (entity.empty()) {
+      out[written] = c;
+    } else {
+      std::copy(entity.begin(), entity.end(), out + written);
+    }
+    written += need;
+    ++read;
+  }
+  *outLength = written;
+  *inLength = read;
+  return written;
+}
+
+int WriteToString(void* context, const char* buffer, int length) {
+  static_cast<std::string*>(context)->append(buffer, static_cast<std::size_t>(length));
+  return length;
+}
+
+int CloseNothing(void*) { return 0; }
+
+// The input line the error is on, without its line break.
+std::string LineOf(std::string_view text, int line) {
+  std::size_t start = 0;
+  for (int i = 1; i < line && start != std::string_view::npos; ++i) {
+    start = text.find('\n', start);
+    if (start != std::string_view::npos) ++start;
+  }
+  if (start == std::string_view::npos || line < 1) return {};
+  std::size_t end = text.find('\n', start);
+  std::string_view found = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+  if (!found.empty() && found.back() == '\r') found.remove_suffix(1);
+  return std::string(found);
+}
+
+std::string Trimmed(const char* message) {
+  std::string text = message ? message : "";
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+// The first error is the one that says what is wrong; later ones follow from it.
+struct FirstError {
+  bool seen = false;
+  std::string message;
+  int line = 0;
+  int column = 0;
+};
+
+void CaptureFirstError(void* userData, xmlErrorPtr error) {
+  auto* context = static_cast<xmlParserCtxtPtr>(userData);
+  auto* first = context ? static_cast<FirstError*>(context->_private) : nullptr;
+  if (!first || first->seen || !error || error->level < XML_ERR_ERROR) return;
+  first->seen = true;
+  first->message = Trimmed(error->message);
+  first->line = error->line;
+  first->column = error->int2;
+}
+
+}  // namespace
+
+void Initialize() {
+  static std::once_flag once;
+  std::call_once(once, [] { xmlInitParser(); });
+}
+
+_xmlDoc* Parse(std::string_view text, bool preserveWhiteSpace, TXmlParseError& error) {
+  Initialize();
+  error = TXmlParseError{};
+  xmlParserCtxtPtr context = xmlNewParserCtxt();
+  if (!context) {
+    error.reason = "Out of memory";
+    return nullptr;
+  }
+  FirstError first;
+  context->_private = &first;
+  context->userData = context;
+  context->sax->serror = CaptureFirstError;
+  int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
+  if (!preserveWhiteSpace) options |= XML_PARSE_NOBLANKS;
+  xmlDocPtr doc = text.size() > static_cast<std::size_t>(INT32_MAX)
+                      ? nullptr
+                      : xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), nullptr, nullptr, options);
+  // Namespace errors leave a tree behind; the engine treats them as malformed input.
+  if (doc && !(context->wellFormed && context->nsWellFormed)) {
+    xmlFreeDoc(doc);
+    doc = nullptr;
+  }
+  if (!doc) {
+    if (!first.seen) {
+      const xmlError* last = &context->lastError;
+      first.message = last->code != 0 ? Trimmed(last->message) : "The document is empty or malformed";
+      first.line = last->line;
+      first.column = last->int2;
+    }
+    error.reason = text.size() > static_cast<std::size_t>(INT32_MAX) ? "The document is too large" : first.message;
+    error.line = first.line;
+    error.linePos = first.column;
+    error.srcText = LineOf(text, first.line);
+  }
+  xmlFreeParserCtxt(context);
+  return doc;
+}
+
+namespace {
+
+std::string Save(_xmlDoc* doc, _xmlNode* node, std::string_view encoding, int options) {
+  Initialize();
+  std::string out;
+  const std::string encodingName = encoding.empty() ? std::string("UTF-8") : std::string(encoding);
+  xmlSaveCtxtPtr context = xmlSaveToIO(WriteToString, CloseNothing, &out, encodingName.c_str(), options);
+  if (!context) throw EXMLError("Cannot write XML in the encoding \"" + encodingName + "\"");
+  xmlSaveSetEscape(context, EscapeText);
+  const long result = doc ? xmlSaveDoc(context, doc) : xmlSaveTree(context, node);
+  xmlSaveClose(context);
+  if (result < 0) throw EXMLError("Cannot write XML in the encoding \"" + encodingName + "\"");
+  return out;
+}
+
+}  // namespace
+
+std::string SaveDocument(_xmlDoc* doc, std::string_view encoding, bool indent) {
+  return Save(doc, nullptr, encoding, indent ? XML_SAVE_FORMAT : 0);
+}
+
+std::string SaveNode(_xmlNode* node) { return Save(nullptr, node, "UTF-8", XML_SAVE_NO_DECL); }
+
+}  // namespace quillon::xml_library

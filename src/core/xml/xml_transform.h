@@ -1,0 +1,17 @@
+// Turning an XML document into a file (an HTML page, usually) through an XSLT 1.0 style sheet.
+#pragma once
+
+#include <string>
+
+namespace quillon {
+
+class TXmlDocument;
+
+// Writes the transformation of document by the style sheet to outputFile and answers whether
+// the file exists afterwards. Every failure answers false with its reason in errorText and
+// leaves an existing output file as it was. The style sheet may not write files or reach the
+// network; it may read local documents.
+bool TransformXMLtoHTML(const std::string& outputFile, const std::string& styleSheetFile, TXmlDocument& document,
+                        std::string& errorText);
+
+}  // namespace quillon

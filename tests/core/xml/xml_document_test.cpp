@@ -1,0 +1,154 @@
+#include "core/xml/xml_document.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/utils/temp_folder.h"
+
+namespace quillon {
+namespace {
+
+std::vector<std::string> Names(const std::vector<TXmlNode>& nodes) {
+  std::vector<std::string> names;
+  for (const TXmlNode& node : nodes) names.push_back(node.NodeName() + "=" + node.Text());
+  return names;
+}
+
+TEST(XmlDocumentTest, MalformedInputAnswersFalseKeepsTheOldTreeAndSaysWhere) {
+  TXmlDocument doc;
+  ASSERT_TRUE(doc.LoadXML("<a><b/></a>"));
+  for (const char* bad : {"<a><b></a>", "", "<a>&undefined;</a>", "<p:a/>", "<a>\x01</a>", "<a/><b/>"}) {
+    EXPECT_FALSE(doc.LoadXML(bad)) << bad;
+    EXPECT_FALSE(doc.ParseError().reason.empty()) << bad;
+  }
+  EXPECT_EQ(doc.DocumentElement().NodeName(), "a");
+  ASSERT_FALSE(doc.LoadXML("<a>\n  <b>\n  </c>\n</a>"));
+  EXPECT_EQ(doc.ParseError().line, 3);
+  EXPECT_EQ(doc.ParseError().srcText, "  </c>");
+}
+
+TEST(XmlDocumentTest, RefusesExternalEntities) {
+  testing::TempFolder folder;
+  const std::string secret = folder.Write("secret.txt", "SECRET");
+  TXmlDocument doc;
+  const std::string text = "<!DOCTYPE a [<!ENTITY e SYSTEM \"file://" + secret + "\">]><a>&e;</a>";
+  if (doc.LoadXML(text)) {
+    EXPECT_EQ(doc.DocumentElement().Text().find("SECRET"), std::string::npos);
+    EXPECT_EQ(doc.Xml().find("SECRET"), std::string::npos);
+  }
+}
+
+TEST(XmlDocumentTest, DropsWhitespaceBetweenElementsUnlessAskedToKeepIt) {
+  TXmlDocument doc;
+  ASSERT_TRUE(doc.LoadXML("<a>\n  <b> x </b>\n</a>"));
+  TXmlNode b = doc.DocumentElement().FirstChild();
+  EXPECT_EQ(b.NodeName(), "b");
+  EXPECT_EQ(b.Text(), " x ");
+  doc.SetPreserveWhiteSpace(true);
+  ASSERT_TRUE(doc.LoadXML("<a>\n  <b> x </b>\n</a>"));
+  EXPECT_EQ(doc.DocumentElement().FirstChild().NodeType(), TXmlNodeType::Text);
+}
+
+TEST(XmlDocumentTest, BuildsSavesAndReadsBackEvenForbiddenCharacters) {
+  TXmlDocument doc;
+  TXmlNode root = doc.CreateElement("project");
+  doc.SetDocumentElement(root);
+  TXmlNode item = root.AppendChild(doc.CreateElement("item"));
+  item.SetAttribute("name", "a\fb \"q\" <&>");
+  item.SetText(std::string("page\fbreak\x01 & <tag>", 19));
+  root.AppendChild(doc.CreateComment("note"));
+  root.AppendChild(doc.CreateCDATASection("raw <x>"));
+  root.InsertBefore(doc.CreateTextNode("first"), item);
+  root.InsertBefore(doc.CreateTextNode("second"), item);  // neighbouring text stays two nodes
+
+  TXmlDocument back;
+  ASSERT_TRUE(back.LoadXML(doc.Xml())) << back.ParseError().reason << "\n" << doc.Xml();
+  TXmlNode item2 = back.DocumentElement().SelectSingleNode("item");
+  ASSERT_TRUE(item2);
+  EXPECT_EQ(item2.GetAttribute("name"), "a b \"q\" <&>");
+  EXPECT_EQ(item2.Text(), "page break  & <tag>");
+  EXPECT_EQ(back.DocumentElement().SelectSingleNode("comment()").Text(), "note");
+  EXPECT_EQ(doc.Xml().rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
+}
+
+TEST(XmlDocumentTest, MovesRemovesAndRefusesCycles) {
+  TXmlDocument doc;
+  ASSERT_TRUE(doc.LoadXML("<r><a><x/></a><b/></r>"));
+  TXmlNode r = doc.DocumentElement();
+  TXmlNode a = r.FirstChild();
+  TXmlNode b = a.NextSibling();
+  TXmlNode x = a.FirstChild();
+  b.AppendChild(x);
+  EXPECT_EQ(r.Xml(), "<r><a/><b><x/></b></r>");
+  EXPECT_THROW(x.AppendChild(b), EXMLError);
+  r.RemoveChild(a);
+  EXPECT_EQ(r.Xml(), "<r><b><x/></b></r>");
+  EXPECT_THROW(r.RemoveChild(x), EXMLError);
+  TXmlDocument other;
+  EXPECT_THROW(r.AppendChild(other.CreateElement("y")), EXMLError);
+  r.AppendChild(doc.ImportNode(other.CreateElement("y"), true));
+  EXPECT_EQ(r.Xml(), "<r><b><x/></b><y/></r>");
+  doc.CreateElement("never-linked");  // freed with the document
+}
+
+TEST(XmlDocumentTest, AttributesAreExactByName) {
+  TXmlDocument doc;
+  ASSERT_TRUE(doc.LoadXML("<a xmlns:p='urn:p' p:k='1' K='2' k='3' e='x&amp;&lt;&#65;'/>"));
+  TXmlNode a = doc.DocumentElement();
+  EXPECT_TRUE(a.HasAttribute("p:k"));
+  EXPECT_EQ(a.GetAttribute("K"), "2");
+  EXPECT_EQ(a.GetAttribute("k"), "3");
+  EXPECT_FALSE(a.HasAttribute("x"));
+  EXPECT_EQ(a.GetAttribute("e"), "x&<A");
+  a.RemoveAttribute("e");
+  a.SetAttribute("p:k", "4");
+  a.SetAttribute("p:new", "5");
+  a.RemoveAttribute("K");
+  std::vector<std::string> seen;
+  for (const TXmlAttribute& attr : a.Attributes()) seen.push_back(attr.name + "=" + attr.value);
+  EXPECT_EQ(seen, (std::vector<std::string>{"p:k=4", "k=3", "p:new=5"}));
+  EXPECT_THROW(a.SelectSingleNode("@p:new"), EXMLError);  // the prefix is not a selection namespace
+}
+
+TEST(XmlDocumentTest, XPathAddressesTheDefaultNamespaceThroughAPrefix) {
+  TXmlDocument doc;
+  ASSERT_TRUE(doc.LoadXML("<project xmlns='urn:q' xmlns:x='urn:x'><target name='t1'/><x:target name='t2'/>"
+                          "<target name='t3'/></project>"));
+  EXPECT_TRUE(doc.DocumentElement().SelectNodes("target").empty());
+  doc.SetSelectionNamespaces("xmlns:d=\"urn:q\" xmlns:x='urn:x' ");
+  EXPECT_EQ(Names(doc.AsNode().SelectNodes("/d:project/d:target/@name")),
+            (std::vector<std::string>{"name=t1", "name=t3"}));
+  EXPECT_EQ(doc.DocumentElement().SelectSingleNode("x:target").GetAttribute("name"), "t2");
+  EXPECT_FALSE(doc.DocumentElement().SelectSingleNode("d:missing"));
+  EXPECT_THROW(doc.AsNode().SelectNodes("//d:target["), EXMLError);
+  EXPECT_THROW(doc.AsNode().SelectNodes("count(//d:target)"), EXMLError);
+  EXPECT_THROW(doc.SetSelectionNamespaces("d=urn:q"), EXMLError);
+}
+
+TEST(XmlDocumentTest, NewElementsShareANamespaceTheirParentDeclares) {
+  TXmlDocument doc;
+  TXmlNode root = doc.CreateElement("q:project", "urn:q");
+  doc.SetDocumentElement(root);
+  root.AppendChild(doc.CreateElement("q:target", "urn:q"));
+  root.AppendChild(doc.CreateElement("other", "urn:o"));
+  EXPECT_EQ(root.Xml(), "<q:project xmlns:q=\"urn:q\"><q:target/><other xmlns=\"urn:o\"/></q:project>");
+  EXPECT_THROW(doc.CreateElement("1bad"), EXMLError);
+}
+
+TEST(XmlDocumentTest, LoadsAndSavesFiles) {
+  testing::TempFolder folder;
+  TXmlDocument doc;
+  EXPECT_FALSE(doc.Load(folder / "missing.xml"));
+  EXPECT_FALSE(doc.ParseError().reason.empty());
+  const std::string latin = folder.Write("latin.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9</a>");
+  ASSERT_TRUE(doc.Load(latin));
+  EXPECT_EQ(doc.DocumentElement().Text(), "é");
+  doc.Save(folder / "out.xml");
+  EXPECT_EQ(testing::TempFolder::Read(folder / "out.xml"),
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\xE9</a>\n");
+}
+
+}  // namespace
+}  // namespace quillon

@@ -5,6 +5,7 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include "core/base/names.h"
 #include "core/xml/xml_library.h"
 #include "core/xml/xml_text.h"
 #include "platform/atomic_file.h"
@@ -173,6 +174,7 @@ void TXmlNode::SetAttribute(std::string_view name, std::string_view value) {
     return;
   }
   const std::string qualified(name);
+  if (xmlValidateQName(X(qualified), 0) != 0) throw EXMLError("Invalid attribute name: \"" + qualified + "\"");
   const std::size_t colon = qualified.find(':');
   if (colon != std::string::npos) {
     const std::string prefix = qualified.substr(0, colon);
@@ -348,10 +350,22 @@ TXmlNode TXmlDocument::CreateCDATASection(std::string_view text) {
   return Floating(xmlNewCDataBlock(doc_, X(clean), static_cast<int>(clean.size())));
 }
 
-TXmlNode TXmlDocument::CreateComment(std::string_view text) { return Floating(xmlNewDocComment(doc_, X(Clean(text)))); }
+// Comments and processing instructions are written as they are, so text that would end them
+// early is refused: the document must read back.
+TXmlNode TXmlDocument::CreateComment(std::string_view text) {
+  const std::string clean = Clean(text);
+  if (clean.find("--") != std::string::npos || (!clean.empty() && clean.back() == '-'))
+    throw EXMLError("A comment cannot hold \"--\" or end with \"-\"");
+  return Floating(xmlNewDocComment(doc_, X(clean)));
+}
 
 TXmlNode TXmlDocument::CreateProcessingInstruction(std::string_view target, std::string_view data) {
-  return Floating(xmlNewDocPI(doc_, X(std::string(target)), X(Clean(data))));
+  const std::string name(target);
+  const std::string clean = Clean(data);
+  if (xmlValidateNCName(X(name), 0) != 0 || LowerAscii(name) == "xml")
+    throw EXMLError("Invalid processing instruction target: \"" + name + "\"");
+  if (clean.find("?>") != std::string::npos) throw EXMLError("A processing instruction cannot hold \"?>\"");
+  return Floating(xmlNewDocPI(doc_, X(name), X(clean)));
 }
 
 TXmlNode TXmlDocument::ImportNode(TXmlNode node, bool deep) {

@@ -135,6 +135,16 @@ TEST(XmlDocumentTest, NewElementsShareANamespaceTheirParentDeclares) {
   root.AppendChild(doc.CreateElement("other", "urn:o"));
   EXPECT_EQ(root.Xml(), "<q:project xmlns:q=\"urn:q\"><q:target/><other xmlns=\"urn:o\"/></q:project>");
   EXPECT_THROW(doc.CreateElement("1bad"), EXMLError);
+  EXPECT_THROW(root.SetAttribute("a b", "x"), EXMLError);
+  EXPECT_THROW(doc.CreateComment("a--b"), EXMLError);
+  EXPECT_THROW(doc.CreateComment("ends-"), EXMLError);
+  EXPECT_THROW(doc.CreateProcessingInstruction("xml", "version='1.0'"), EXMLError);
+  EXPECT_THROW(doc.CreateProcessingInstruction("pi", "a ?> b"), EXMLError);
+  root.AppendChild(doc.CreateCDATASection("a ]]> b"));
+  root.AppendChild(doc.CreateProcessingInstruction("pi", "data"));
+  TXmlDocument back;
+  ASSERT_TRUE(back.LoadXML(doc.Xml())) << doc.Xml();
+  EXPECT_EQ(back.DocumentElement().Text(), "a ]]> b");
 }
 
 TEST(XmlDocumentTest, LoadsAndSavesFiles) {

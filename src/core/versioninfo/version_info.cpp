@@ -151,7 +151,9 @@ void TVersionInfo::LoadFromPropertySet(std::string_view typeName,
   if (!isInfo && typeName != "Win32 Version Numbers")
     throw EAssertionFailed("Invalid property set passed to TVersionInfo.LoadFromPropertySet!");
   if (isInfo) container.SetVersionInfoKeys("");
-  for (const auto& [name, text] : properties) {
+  for (const auto& property : properties) {
+    const std::string& name = property.first;
+    const std::string& text = property.second;
     if (name == "ObjectID" || name == "Name") continue;
     const auto number = [&] { return StrToIntDef(text, 0); };
     const auto flag = [&](bool fallback) { return StrToBoolDef(text, fallback); };

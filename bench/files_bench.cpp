@@ -9,7 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "core/base/stream.h"
+#include "core/utils/buffered_text_file_builder.h"
+#include "core/utils/encodings.h"
 #include "core/utils/file_info.h"
+#include "core/utils/stream_reader.h"
 
 namespace {
 
@@ -63,5 +67,39 @@ void BM_GetFileCRC(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kLargeFile));
 }
 BENCHMARK(BM_GetFileCRC)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Log lines written one by one through the text file builder with the log export's window,
+// until the file is closed (and so on the disk).
+void BM_BufferedTextWriter(benchmark::State& state) {
+  constexpr std::size_t kBytes = 64u << 20;
+  const std::string line = "2024-05-01 12:00:00 Action \"Copy files\" finished: caf\xC3\xA9 \xE2\x82\xAC 42 items";
+  const std::string file = TheScratch() / "written.txt";
+  std::size_t written = 0;
+  for (auto _ : state) {
+    auto builder = quillon::CreateBufferedTextFileBuilder(file, quillon::fmCreate, 131072, false,
+                                                          &quillon::TEncoding::Utf8());
+    for (written = 0; written < kBytes; written += line.size() + 1) builder->WriteLine(line);
+    builder->Close();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(written));
+}
+BENCHMARK(BM_BufferedTextWriter)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every line of the large UTF-8 file through the stream reader.
+void BM_StreamReaderReadLine(benchmark::State& state) {
+  const std::string& file = LargeTextFile();
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    quillon::TStreamReader reader(file);
+    lines = 0;
+    while (!reader.EndOfStream()) {
+      benchmark::DoNotOptimize(reader.ReadLine());
+      ++lines;
+    }
+  }
+  state.counters["lines"] = static_cast<double>(lines);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kLargeFile));
+}
+BENCHMARK(BM_StreamReaderReadLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <random>
 
 #include "core/base/exception.h"
 
@@ -15,23 +15,13 @@ namespace quillon {
 
 namespace {
 
-[[noreturn]] void Fail(std::string_view what, const std::string& path, int error) {
+[[noreturn]] void FailRead(std::string_view what, const std::string& path, int error) {
   std::string message(what);
   message += " \"";
   message += path;
   message += "\": ";
   message += std::strerror(error);
   throw EStreamError(message);
-}
-
-// The umask without changing it (umask() itself sets it, racing with other threads).
-mode_t CurrentUmask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) return mode_t(std::strtoul(line.c_str() + 6, nullptr, 8)) & 0777;
-  }
-  return 022;
 }
 
 class FileDescriptor {
@@ -41,56 +31,112 @@ class FileDescriptor {
     if (fd_ >= 0) ::close(fd_);
   }
   int Get() const { return fd_; }
-  int Release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
 
  private:
   int fd_;
 };
 
+// The file a chain of symbolic links ends at; the path itself when it is no link. A broken
+// chain ends at the missing file, which the replacement then creates, as writing through the
+// link would.
+std::string FollowLinks(const std::string& path) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    std::string target(real);
+    ::free(real);
+    return target;
+  }
+  std::string target = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    std::string link(4096, '\0');
+    const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+    if (length < 0) break;
+    link.resize(static_cast<std::size_t>(length));
+    if (link.empty() || link.front() != '/') {
+      const std::size_t slash = target.rfind('/');
+      link = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + link;
+    }
+    target = link;
+    if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+  }
+  return target;
+}
+
 }  // namespace
 
-void WriteFileAtomically(const std::string& path, std::string_view data, unsigned newFileMode) {
-  // The new file lies beside the old one: rename is atomic only within one file system.
-  std::size_t nameStart = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
-  std::string temporary = path.substr(0, nameStart) + "." + path.substr(nameStart) + ".XXXXXX";
-  FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (file.Get() < 0) Fail("Cannot create a file beside", path, errno);
-
-  bool renamed = false;
-  try {
-    struct stat existing {};
-    mode_t mode = (::lstat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-                      ? existing.st_mode & 07777
-                      : mode_t(newFileMode) & ~CurrentUmask() & 07777;
-    if (::fchmod(file.Get(), mode) != 0) Fail("Cannot set the permissions of", temporary, errno);
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-      ssize_t written = ::write(file.Get(), p, left);
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        Fail("Cannot write", path, errno);
-      }
-      p += written;
-      left -= std::size_t(written);
+TAtomicFile::TAtomicFile(const std::string& path, TLinkAtPath links, unsigned newFileMode)
+    : path_(path), target_(links == TLinkAtPath::Follow ? FollowLinks(path) : path) {
+  // Beside the file: rename is atomic only within one file system.
+  const std::size_t slash = target_.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+  std::random_device random;
+  for (int attempt = 0;; ++attempt) {
+    temporary_ = folder + "." + name + "." + std::to_string(random() % 1000000) + ".tmp";
+    // Created like any new file, so the umask applies to a file that did not exist.
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(newFileMode & 07777));
+    if (fd_ >= 0) break;
+    if (errno != EEXIST || attempt >= 100) {
+      const int error = errno;
+      temporary_.clear();
+      Fail("Cannot create file", error);
     }
-    if (::fsync(file.Get()) != 0) Fail("Cannot write", path, errno);
-    if (::close(file.Release()) != 0) Fail("Cannot write", path, errno);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) Fail("Cannot replace", path, errno);
-    renamed = true;
-  } catch (...) {
-    if (!renamed) ::unlink(temporary.c_str());
-    throw;
   }
+  // Followed links are resolved by now, so a link still at target_ is one to be replaced.
+  struct stat existing;
+  if (::lstat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) ::fchmod(fd_, existing.st_mode & 07777);
+}
+
+TAtomicFile::~TAtomicFile() { Discard(); }
+
+void TAtomicFile::Fail(std::string_view what, int error) const {
+  throw EStreamError(std::string(what) + " \"" + path_ + "\". " + std::strerror(error));
+}
+
+void TAtomicFile::Write(std::string_view data) {
+  if (fd_ < 0) Fail("Cannot write file", EBADF);
+  while (!data.empty()) {
+    const ssize_t written = ::write(fd_, data.data(), data.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      Fail("Cannot write file", errno);
+    }
+    data.remove_prefix(std::size_t(written));
+  }
+}
+
+void TAtomicFile::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+void TAtomicFile::Commit() {
+  if (committed_ || fd_ < 0) return;
+  int result;
+  do {
+    result = ::fsync(fd_);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) Fail("Cannot write file", errno);
+  result = ::close(fd_);
+  fd_ = -1;
+  if (result != 0) Fail("Cannot write file", errno);
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) Fail("Cannot write file", errno);
+  committed_ = true;
+  temporary_.clear();
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view data, unsigned newFileMode, TLinkAtPath links) {
+  TAtomicFile file(path, links, newFileMode);
+  file.Write(data);
+  file.Commit();
 }
 
 std::string ReadWholeFile(const std::string& path) {
   std::string data;
-  if (!ReadFileIfExists(path, data)) Fail("Cannot open", path, ENOENT);
+  if (!ReadFileIfExists(path, data)) FailRead("Cannot open", path, ENOENT);
   return data;
 }
 
@@ -99,14 +145,14 @@ bool ReadFileIfExists(const std::string& path, std::string& data) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   if (file.Get() < 0) {
     if (errno == ENOENT) return false;
-    Fail("Cannot open", path, errno);
+    FailRead("Cannot open", path, errno);
   }
   char buffer[65536];
   for (;;) {
     ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
-      Fail("Cannot read", path, errno);
+      FailRead("Cannot read", path, errno);
     }
     if (got == 0) break;
     data.append(buffer, std::size_t(got));

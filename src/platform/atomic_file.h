@@ -7,10 +7,53 @@
 
 namespace quillon {
 
-// Readers see the old contents or the new, never a part. A symbolic link at path is replaced
-// by the file, never followed. An existing file keeps its permission bits; a new one gets
-// newFileMode less the process's umask. Failures raise EStreamError naming the file.
-void WriteFileAtomically(const std::string& path, std::string_view data, unsigned newFileMode = 0666);
+// What a replacement does with a symbolic link at the path.
+enum class TLinkAtPath {
+  Replace,  // the link gives way to the new file: files the system keeps for itself
+  Follow,   // the file the link ends at is replaced and the link stays: the user's files
+};
+
+// The new contents of a file, written under a temporary name beside it and renamed over it on
+// Commit; without a commit the destructor removes the temporary file and the file stays as it
+// was. Readers see the old contents or the new, never a part. A replaced file keeps its
+// permission bits; a new one gets newFileMode less the process's umask. Failures raise
+// EStreamError "Cannot create file "<path>". <reason>" or "Cannot write file ..." naming the
+// path as the caller gave it.
+class TAtomicFile {
+ public:
+  explicit TAtomicFile(const std::string& path, TLinkAtPath links = TLinkAtPath::Replace,
+                       unsigned newFileMode = 0666);
+  ~TAtomicFile();
+  TAtomicFile(const TAtomicFile&) = delete;
+  TAtomicFile& operator=(const TAtomicFile&) = delete;
+
+  // The file Commit replaces (with TLinkAtPath::Follow, where the links end) and the temporary
+  // file beside it, which the caller may also open and write by name.
+  const std::string& FileName() const { return target_; }
+  const std::string& TemporaryName() const { return temporary_; }
+
+  // Appends data to the temporary file.
+  void Write(std::string_view data);
+  // Puts the temporary file on the disk and renames it over the file; the file stays untouched
+  // when this raises.
+  void Commit();
+  // Removes the temporary file; nothing is replaced.
+  void Discard();
+  bool Committed() const { return committed_; }
+
+ private:
+  [[noreturn]] void Fail(std::string_view what, int error) const;
+
+  std::string path_;    // as the caller named it, for messages
+  std::string target_;
+  std::string temporary_;
+  int fd_ = -1;
+  bool committed_ = false;
+};
+
+// The whole of data as the file's new contents, through a TAtomicFile.
+void WriteFileAtomically(const std::string& path, std::string_view data, unsigned newFileMode = 0666,
+                         TLinkAtPath links = TLinkAtPath::Replace);
 
 // The whole file, read without following a symbolic link at path. Raises EStreamError.
 std::string ReadWholeFile(const std::string& path);

@@ -9,7 +9,7 @@
 #include "core/base/exception.h"
 #include "core/utils/buffered_file_stream.h"
 #include "core/utils/encodings.h"
-#include "core/utils/file_replacement.h"
+#include "platform/atomic_file.h"
 
 namespace quillon {
 
@@ -46,7 +46,7 @@ class TBufferedTextFileBuilder : public IBufferedTextFileBuilder {
         throw EStreamError("Cannot open file \"" + fileName + "\". " + std::system_category().message(errno));
       }
     }
-    replacement_ = std::make_unique<TFileReplacement>(fileName);
+    replacement_ = std::make_unique<TAtomicFile>(fileName, TLinkAtPath::Follow);
     fileStream_ = std::make_unique<TBufferedFileStream>(replacement_->TemporaryName(), fmOpenReadWrite, bufferSize);
     const std::string_view preamble = encoding_.Preamble();
     fileStream_->WriteBuffer(preamble.data(), preamble.size());
@@ -111,7 +111,7 @@ class TBufferedTextFileBuilder : public IBufferedTextFileBuilder {
   std::string fileName_;
   bool deleteOnClose_;
   int64_t fileSize_ = 0;
-  std::unique_ptr<TFileReplacement> replacement_;
+  std::unique_ptr<TAtomicFile> replacement_;
   std::unique_ptr<TBufferedFileStream> fileStream_;  // empty after Close
   std::string scratch_;                              // encoded bytes of one write
 };

@@ -39,7 +39,7 @@ class IBufferedTextFileBuilder : public virtual IInterface {
 
 // Creates the builder over fileName and writes the encoding's byte-order mark, if it has one.
 // Without an encoding the ANSI code page is used. The file is written under a temporary name
-// beside it and takes its name at Close (see TFileReplacement), so an existing file stays
+// beside it and takes its name at Close (see TAtomicFile), so an existing file stays
 // whole until the new one is complete; fmCreate creates or replaces, other modes need an
 // existing file. IsEmpty, GetPosition, SetPosition and the writes raise EStreamError "File is
 // Closed!" after Close. With deleteOnClose, releasing the last reference deletes the file.

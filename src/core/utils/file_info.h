@@ -26,6 +26,16 @@ class TFileInfo {
   // time stands for it.
   static bool GetFileInfo(const std::string& fileName, TDateTime& created, TDateTime& modified, int64_t& size);
 
+  // Creates a new, empty file with a unique name in folder (empty: the temporary folder) from
+  // the first three characters of prefix, and answers its full name; empty text when no file
+  // could be made.
+  static std::string GetTemporaryFileName(std::string_view prefix, std::string_view folder = {});
+
+  // Creates, as a new file, the temporary folder's prefix + extension, or else the first of
+  // prefix + 1 + extension, prefix + 2 + extension, ... that does not exist yet, and answers
+  // its full name; empty text when creating fails for another reason. extension has its dot.
+  static std::string GetUniqueTempFile(std::string_view prefix, std::string_view extension);
+
   // Whether the two names are the same once their extensions are taken off (compared as the
   // file system compares names, with case).
   static bool IsFileSameExceptExt(std::string_view fileName1, std::string_view fileName2);

@@ -7,7 +7,7 @@
 
 #include "core/base/exception.h"
 #include "core/utils/encodings.h"
-#include "core/utils/file_replacement.h"
+#include "platform/atomic_file.h"
 
 namespace quillon {
 
@@ -28,7 +28,7 @@ void Replace(const std::string& fileName, TFileMode mode, bool writeBOM, const T
              WriteContent writeContent) {
   CheckMode(fileName, mode);
   const TEncoding& chosen = encoding != nullptr ? *encoding : TEncoding::Utf16();
-  TFileReplacement replacement(fileName);
+  TAtomicFile replacement(fileName, TLinkAtPath::Follow);
   try {
     TFileStream stream(replacement.TemporaryName(), fmOpenWrite);
     if (writeBOM) stream.WriteBuffer(chosen.Preamble().data(), chosen.Preamble().size());

@@ -13,7 +13,7 @@ class TEncoding;
 
 // Without an encoding, text is written in UTF-16 LE. With writeBOM set, the encoding's
 // byte-order mark (if it has one) comes first. The bytes go to a temporary file beside the
-// target, which then replaces it (see TFileReplacement); a failure leaves the old file as it was
+// target, which then replaces it (see TAtomicFile); a failure leaves the old file as it was
 // and raises EStreamError naming the file.
 //
 // fmCreate creates or replaces the file; fmOpenWrite and fmOpenReadWrite replace a file that

@@ -18,6 +18,28 @@ class TPathUtils {
  public:
   TPathUtils() = delete;
 
+  // Where the system's own programs and files lie: "/usr/bin" and "/usr", as Linux has no
+  // Windows folders.
+  static std::string GetSysDirectory();
+  static std::string GetWinDirectory();
+  // The temporary folder (see platform/special_folders.h), made with its parents when missing,
+  // without a trailing separator unless it is the root. Raises EPathError "Unable to
+  // find/create temporary path: <folder>" when it still does not exist.
+  static std::string GetTemporaryPath();
+  // The special folders, which must exist. GetUserAppDataFolder has no trailing separator, the
+  // others end in one. A missing folder raises EPathError with the operation's own beginning,
+  // such as "Error getting My Documents folder : Specified folder does not exist".
+  static std::string GetUserAppDataFolder();
+  static std::string GetMyDocumentsFolder();
+  static std::string GetCommonFilesFolder();
+  static std::string GetCommonAppDataFolder();
+  static std::string GetCommonDocumentsFolder();
+  // The folder of the running program, with a trailing separator.
+  static std::string GetAppPath();
+  // The default value of the machine's registry key for exeName under the "App Paths" key of
+  // "SOFTWARE\Microsoft\Windows\CurrentVersion"; empty when there is none. Nothing is created.
+  static std::string GetAppPathForApplication(std::string_view exeName);
+
   // Joins path to baseFolder (when given) and resolves "." and "..", as long as the result
   // stays inside the base folder; a path that leaves it comes back joined but unresolved, and
   // a rooted path outside the base comes back as it is. The first segment (the root "/", a

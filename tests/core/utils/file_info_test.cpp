@@ -6,10 +6,12 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/utils/as_other_user.h"
 #include "core/utils/temp_folder.h"
+#include "platform/special_folders_sandbox.h"
 
 namespace quillon {
 namespace {
@@ -156,6 +158,42 @@ TEST(FileInfo, IsFileSameExceptExt) {
       {"C:\\A\\x.txt", "C:/A/x.bak", true},
   };
   for (const Case& c : cases) EXPECT_EQ(TFileInfo::IsFileSameExceptExt(c.a, c.b), c.same) << c.a << " " << c.b;
+}
+
+TEST(FileInfo, GetUniqueTempFileCountsPastTakenNames) {
+  SpecialFoldersSandbox sandbox;
+  const std::string temp = SpecialFolderPath(TSpecialFolder::Temporary);
+  EXPECT_EQ(TFileInfo::GetUniqueTempFile("build", ".log"), temp + "/build.log");  // the folder is made
+  { std::ofstream(temp + "/build1.log") << "taken"; }
+  EXPECT_EQ(TFileInfo::GetUniqueTempFile("build", ".log"), temp + "/build2.log");
+  EXPECT_TRUE(fs::is_regular_file(temp + "/build2.log"));
+  EXPECT_EQ(TempFolder::Read(temp + "/build1.log"), "taken");
+
+  // A folder that takes no new file: an empty answer, not an endless count.
+  const std::string locked = temp + "/locked";
+  fs::create_directory(locked);
+  ::chmod(locked.c_str(), 0500);
+  ::setenv(std::string(SpecialFolderVariable(TSpecialFolder::Temporary)).c_str(), locked.c_str(), 1);
+  EXPECT_EQ(testing::RunWherePermissionsApply([] {
+              const std::string made = TFileInfo::GetUniqueTempFile("build", ".log");
+              return made.empty() ? std::string() : "created " + made;
+            }),
+            "");
+}
+
+TEST(FileInfo, GetTemporaryFileNameMakesAFreshFile) {
+  TempFolder temp;
+  const std::string first = TFileInfo::GetTemporaryFileName("quillon", temp.Path());
+  const std::string second = TFileInfo::GetTemporaryFileName("quillon", temp.Path());
+  ASSERT_FALSE(first.empty());
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.rfind(temp / "qui", 0), 0u) << first;  // three characters of the prefix
+  EXPECT_EQ(fs::file_size(first), 0u);
+  EXPECT_EQ(TFileInfo::GetTemporaryFileName("x", temp / "missing"), "");
+
+  SpecialFoldersSandbox sandbox;
+  const std::string inTemp = TFileInfo::GetTemporaryFileName("abc");
+  EXPECT_EQ(inTemp.rfind(SpecialFolderPath(TSpecialFolder::Temporary) + "/abc", 0), 0u) << inTemp;
 }
 
 }  // namespace

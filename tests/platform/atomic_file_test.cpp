@@ -1,0 +1,88 @@
+#include "platform/atomic_file.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/base/exception.h"
+#include "core/utils/temp_folder.h"
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+std::vector<std::string> Listing(const TempFolder& temp) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(temp.Path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+unsigned ModeOf(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+TEST(AtomicFile, LinksAreReplacedOrFollowedAsAsked) {
+  TempFolder temp;
+  const std::string target = temp.Write("target", "old");
+  ::chmod(target.c_str(), 0640);
+  fs::create_symlink("target", temp / "followed");
+  fs::create_symlink("target", temp / "replaced");
+
+  WriteFileAtomically(temp / "followed", "through the link", 0600, TLinkAtPath::Follow);
+  EXPECT_TRUE(fs::is_symlink(temp / "followed"));
+  EXPECT_EQ(TempFolder::Read(target), "through the link");
+  EXPECT_EQ(ModeOf(target), 0640u);  // the replaced file keeps its bits
+
+  WriteFileAtomically(temp / "replaced", "own file", 0600);
+  EXPECT_FALSE(fs::is_symlink(temp / "replaced"));
+  EXPECT_EQ(TempFolder::Read(temp / "replaced"), "own file");
+  EXPECT_EQ(ModeOf(temp / "replaced"), 0600u);  // a new file's mode, not the link target's
+  EXPECT_EQ(TempFolder::Read(target), "through the link");
+  EXPECT_EQ(Listing(temp), (std::vector<std::string>{"followed", "replaced", "target"}));
+}
+
+TEST(AtomicFile, NothingChangesWithoutACommit) {
+  TempFolder temp;
+  const std::string file = temp.Write("f", "before");
+  {
+    TAtomicFile replacement(file);
+    replacement.Write("half");
+    EXPECT_EQ(TempFolder::Read(replacement.TemporaryName()), "half");
+  }
+  EXPECT_EQ(TempFolder::Read(file), "before");
+  EXPECT_EQ(Listing(temp), std::vector<std::string>{"f"});
+
+  TAtomicFile replacement(file);
+  replacement.Write("after");
+  replacement.Commit();
+  EXPECT_TRUE(replacement.Committed());
+  EXPECT_EQ(TempFolder::Read(file), "after");
+  EXPECT_EQ(Listing(temp), std::vector<std::string>{"f"});
+}
+
+TEST(AtomicFile, FailuresNameThePathAndLeaveNoTrace) {
+  TempFolder temp;
+  const std::string inFile = temp.Write("plain", "x") + "/child";
+  try {
+    WriteFileAtomically(inFile, "data");
+    FAIL() << "no exception";
+  } catch (const EStreamError& e) {
+    EXPECT_EQ(e.Message(), "Cannot create file \"" + inFile + "\". Not a directory");
+  }
+  fs::create_directory(temp / "dir");
+  EXPECT_THROW(WriteFileAtomically(temp / "dir", "data"), EStreamError);
+  EXPECT_TRUE(fs::is_directory(temp / "dir"));
+  EXPECT_EQ(Listing(temp), (std::vector<std::string>{"dir", "plain"}));
+}
+
+}  // namespace
+}  // namespace quillon

@@ -69,8 +69,9 @@ void BM_GetFileCRC(benchmark::State& state) {
 BENCHMARK(BM_GetFileCRC)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Log lines written one by one through the text file builder with the log export's window,
-// until the file is closed (and so on the disk).
-void BM_BufferedTextWriter(benchmark::State& state) {
+// until the bytes are in the file. With toDisk, also the close, which puts the file on the disk
+// and renames it into place: that part measures the disk rather than the writer.
+void WriteLogLines(benchmark::State& state, bool toDisk) {
   constexpr std::size_t kBytes = 64u << 20;
   const std::string line = "2024-05-01 12:00:00 Action \"Copy files\" finished: caf\xC3\xA9 \xE2\x82\xAC 42 items";
   const std::string file = TheScratch() / "written.txt";
@@ -79,11 +80,19 @@ void BM_BufferedTextWriter(benchmark::State& state) {
     auto builder = quillon::CreateBufferedTextFileBuilder(file, quillon::fmCreate, 131072, false,
                                                           &quillon::TEncoding::Utf8());
     for (written = 0; written < kBytes; written += line.size() + 1) builder->WriteLine(line);
+    builder->Flush();
+    if (!toDisk) state.PauseTiming();
     builder->Close();
+    if (!toDisk) state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(written));
 }
+
+void BM_BufferedTextWriter(benchmark::State& state) { WriteLogLines(state, false); }
 BENCHMARK(BM_BufferedTextWriter)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BufferedTextWriterToDisk(benchmark::State& state) { WriteLogLines(state, true); }
+BENCHMARK(BM_BufferedTextWriterToDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every line of the large UTF-8 file through the stream reader.
 void BM_StreamReaderReadLine(benchmark::State& state) {

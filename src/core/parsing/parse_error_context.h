@@ -1,0 +1,16 @@
+// The snippet that shows users where a parse error lies: the previous and the current token with
+// some text around them, the place between them marked with "‸".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillon {
+
+// Offsets are 1-based byte offsets into source, each end just after its token; a start below 1
+// means there is no such token. The snippet holds about 50 characters (UTF-16 units): whatever
+// the two tokens leave of that is split between the text before the previous token and the
+// text after the current one. Characters are never cut in half.
+std::string ParseErrorContext(std::string_view source, int prevStart, int prevEnd, int curStart, int curEnd);
+
+}  // namespace quillon

@@ -1,0 +1,35 @@
+// True or false in expressions ("True", "False" as text); no members.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/expressions/base_descriptor.h"
+
+namespace quillon {
+
+class IBooleanDescriptor : public virtual IDescriptor {
+ public:
+  static constexpr std::string_view IID = "{626B771E-01B6-4C61-B3F5-28999F7E291D}";
+  virtual bool BoolValue() const = 0;
+};
+
+class TBooleanDescriptor : public TBaseDescriptor, public virtual IBooleanDescriptor {
+ public:
+  explicit TBooleanDescriptor(bool value) : value_(value) {}
+  bool BoolValue() const override { return value_; }
+  std::string GetObjectTypeName() const override { return "boolean"; }
+  std::vector<std::string> GetMemberNames() const override { return {}; }
+  TValue GetValue() const override { return TValue(value_); }
+  bool TryGetMember(std::string_view, IDescriptorPtr& descriptor) override {
+    descriptor.reset();
+    return false;
+  }
+  std::string_view ClassName() const override { return "TBooleanDescriptor"; }
+
+ private:
+  bool value_;
+};
+
+}  // namespace quillon

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/base/weak_referenced_object.h"
 #include "core/expressions/descriptor.h"
@@ -25,6 +26,16 @@ class TBaseDescriptor : public TWeakReferencedObject, public virtual IDescriptor
  protected:
   // This descriptor, as the parent that its member functions work on.
   IDescriptorPtr Self();
+};
+
+// A plain value that offers nothing after a dot.
+class TMemberlessDescriptor : public TBaseDescriptor {
+ public:
+  std::vector<std::string> GetMemberNames() const override { return {}; }
+  bool TryGetMember(std::string_view, IDescriptorPtr& descriptor) override {
+    descriptor.reset();
+    return false;
+  }
 };
 
 }  // namespace quillon

@@ -3,7 +3,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/expressions/base_descriptor.h"
 
@@ -15,17 +14,12 @@ class IBooleanDescriptor : public virtual IDescriptor {
   virtual bool BoolValue() const = 0;
 };
 
-class TBooleanDescriptor : public TBaseDescriptor, public virtual IBooleanDescriptor {
+class TBooleanDescriptor : public TMemberlessDescriptor, public virtual IBooleanDescriptor {
  public:
   explicit TBooleanDescriptor(bool value) : value_(value) {}
   bool BoolValue() const override { return value_; }
   std::string GetObjectTypeName() const override { return "boolean"; }
-  std::vector<std::string> GetMemberNames() const override { return {}; }
   TValue GetValue() const override { return TValue(value_); }
-  bool TryGetMember(std::string_view, IDescriptorPtr& descriptor) override {
-    descriptor.reset();
-    return false;
-  }
   std::string_view ClassName() const override { return "TBooleanDescriptor"; }
 
  private:

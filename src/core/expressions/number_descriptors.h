@@ -41,17 +41,12 @@ class TNumericDescriptor : public TBaseDescriptor, public virtual INumericDescri
 };
 
 // Type "integer"; no members.
-class TIntegerDescriptor : public TBaseDescriptor, public virtual IIntegerDescriptor {
+class TIntegerDescriptor : public TMemberlessDescriptor, public virtual IIntegerDescriptor {
  public:
   explicit TIntegerDescriptor(int64_t value) : value_(value) {}
   int64_t IntegerValue() const override { return value_; }
   std::string GetObjectTypeName() const override { return "integer"; }
-  std::vector<std::string> GetMemberNames() const override { return {}; }
   TValue GetValue() const override { return TValue(value_); }
-  bool TryGetMember(std::string_view, IDescriptorPtr& descriptor) override {
-    descriptor.reset();
-    return false;
-  }
   std::string_view ClassName() const override { return "TIntegerDescriptor"; }
 
  private:

@@ -5,6 +5,7 @@
 #include "core/base/exception.h"
 #include "libs/yaml/char_utils.h"
 #include "libs/yaml/exceptions.h"
+#include "libs/yaml/expansion_budget.h"
 #include "libs/yaml/node_access.h"
 #include "libs/yaml/output_writer.h"
 #include "libs/yaml/scalar_text.h"
@@ -121,6 +122,7 @@ void TYAMLWriterImpl::SetLevel(int level) {
 }
 
 std::string TYAMLWriterImpl::WriteToString(const std::shared_ptr<IYAMLValue>& value) {
+  CheckAliasExpansion(value);
   TYAMLStringWriter out;
   TInstall install(*this, out);
   WriteValue(value);
@@ -135,6 +137,7 @@ std::string TYAMLWriterImpl::WriteToString(const std::shared_ptr<IYAMLDocument>&
 }
 
 void TYAMLWriterImpl::WriteToStream(const std::shared_ptr<IYAMLValue>& value, std::ostream& stream) {
+  CheckAliasExpansion(value);
   TYAMLStreamWriter out(stream, TYAMLStreamWriter::kDefaultBufferSize, options_->GetEncoding(),
                         options_->GetWriteBOM());
   {
@@ -172,6 +175,7 @@ void TYAMLWriterImpl::EmitLine() {
 }
 
 void TYAMLWriterImpl::WriteDocument(const std::shared_ptr<IYAMLDocument>& document) {
+  CheckAliasExpansion(document->GetRoot());
   if (options_->GetEmitYAMLDirective()) {
     line_ = "%YAML ";
     line_ += document->GetVersion()->ToString();

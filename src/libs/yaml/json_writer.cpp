@@ -5,6 +5,7 @@
 
 #include "libs/yaml/char_utils.h"
 #include "libs/yaml/exceptions.h"
+#include "libs/yaml/expansion_budget.h"
 #include "libs/yaml/node_access.h"
 #include "libs/yaml/output_writer.h"
 #include "libs/yaml/scalar_text.h"
@@ -66,6 +67,7 @@ void TJSONWriterImpl::AppendNewlineAndIndent(std::string& out, int level) const 
 
 void TJSONWriterImpl::Append(const std::shared_ptr<IYAMLValue>& value, std::string& out, int level) {
   if (level > kMaxNestingDepth) throw EYAMLException("Maximum nesting depth exceeded");
+  if (level == 0) CheckAliasExpansion(value);
   switch (value->GetValueType()) {
     case TYAMLValueType::vtMapping: {
       const TEntriesView entries(value);

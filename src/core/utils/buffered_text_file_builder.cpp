@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/base/exception.h"
+#include "core/base/unicode.h"
 #include "core/utils/buffered_file_stream.h"
 #include "core/utils/encodings.h"
 #include "platform/atomic_file.h"
@@ -16,24 +17,6 @@ namespace quillon {
 namespace {
 
 [[noreturn]] void Closed() { throw EStreamError("File is Closed!"); }
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 class TBufferedTextFileBuilder : public IBufferedTextFileBuilder {
  public:

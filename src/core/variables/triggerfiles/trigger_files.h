@@ -1,0 +1,95 @@
+// The files whose change started a run, as a continuous-integration server hands them over:
+// one process-wide list that scripts, the expression language and the trigger-file iterator
+// read. The host fills it before the run; during the run it is only read.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/base/interface.h"
+
+namespace quillon {
+
+// One changed file; its texts are fixed at creation.
+class IKWTriggerFileInfo : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{88324592-295C-4BE6-A0A1-135CFED8CDDF}";
+  virtual std::string GetFileName() const = 0;
+  virtual std::string GetVersion() const = 0;
+  virtual std::string GetUserName() const = 0;
+  virtual std::string GetComment() const = 0;
+  virtual std::string GetAction() const = 0;
+  // "file|action|user|comment"; the version is left out.
+  virtual std::string ToString() const = 0;
+  // The entry as a FileModificationItem element on one line, without an XML declaration.
+  virtual std::string ToXMLString() const = 0;
+};
+
+class IKWTriggerFiles : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{FE4FDE2F-1D60-4175-A6A4-DDF4ED3B71F2}";
+  virtual int32_t GetCount() const = 0;
+  // Replaces the entries with those of a trigger file. False, leaving everything as it was,
+  // when the file does not exist; false with no entries when it is not well-formed XML.
+  virtual bool LoadFromFile(const std::string& fileName) = 0;
+  // None for an index outside 0 .. count - 1.
+  virtual std::shared_ptr<IKWTriggerFileInfo> GetItem(int32_t index) const = 0;
+  virtual void Add(std::string fileName, std::string version, std::string userName, std::string action,
+                   std::string comment) = 0;
+  // Every entry's ToString followed by CR LF.
+  virtual std::string ToString() const = 0;
+  // The trigger file last loaded.
+  virtual std::string GetFileName() const = 0;
+  virtual std::string GetTriggerName() const = 0;
+};
+
+class TKWTriggerFileInfo : public virtual IKWTriggerFileInfo {
+ public:
+  TKWTriggerFileInfo(std::string fileName, std::string version, std::string userName, std::string action,
+                     std::string comment);
+  std::string GetFileName() const override { return fileName_; }
+  std::string GetVersion() const override { return version_; }
+  std::string GetUserName() const override { return userName_; }
+  std::string GetComment() const override { return comment_; }
+  std::string GetAction() const override { return action_; }
+  std::string ToString() const override;
+  std::string ToXMLString() const override;
+
+ private:
+  std::string fileName_;
+  std::string version_;
+  std::string userName_;
+  std::string action_;
+  std::string comment_;
+};
+
+// Entries are kept in the order they were added or read. A lock keeps a script's Add on one
+// thread from tearing a read on another.
+class TKWTriggerFiles : public virtual IKWTriggerFiles {
+ public:
+  int32_t GetCount() const override;
+  bool LoadFromFile(const std::string& fileName) override;
+  std::shared_ptr<IKWTriggerFileInfo> GetItem(int32_t index) const override;
+  void Add(std::string fileName, std::string version, std::string userName, std::string action,
+           std::string comment) override;
+  std::string ToString() const override;
+  std::string GetFileName() const override;
+  std::string GetTriggerName() const override;
+
+ private:
+  mutable std::mutex lock_;
+  std::vector<std::shared_ptr<IKWTriggerFileInfo>> items_;
+  std::string fileName_;
+  std::string triggerName_;
+};
+
+// The process-wide list, created empty on first use.
+std::shared_ptr<IKWTriggerFiles> TriggerFiles();
+// Releases the process-wide list; the next TriggerFiles starts a new, empty one.
+void ShutDownTriggerFiles();
+
+}  // namespace quillon

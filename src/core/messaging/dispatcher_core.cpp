@@ -1,6 +1,7 @@
 #include "core/messaging/dispatcher_core.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <utility>
 
@@ -9,6 +10,21 @@
 #include "core/messaging/messaging_control.h"
 
 namespace quillon {
+
+namespace {
+
+// How long an idle consumer watches its queue before it sleeps. Waking a sleeping thread costs
+// the poster a system call and the consumer a trip through the scheduler, several times the
+// price of a post; a stream of posts closer together than this never pays it.
+constexpr auto kWatchBeforeSleep = std::chrono::microseconds(50);
+
+inline void CpuRelax() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+}  // namespace
 
 TDispatcherCore::TDispatcherCore(std::shared_ptr<TMessagingControl> control)
     : control_(std::move(control)) {}
@@ -21,6 +37,7 @@ bool TDispatcherCore::Enqueue(const std::shared_ptr<IMessage>& message) {
   {
     std::lock_guard lock(FLock);
     FQueue.push_back(message);
+    queued_.store(FQueue.size(), std::memory_order_release);
     control_->Increment();
     wake = consumerWaiting_;
   }
@@ -29,17 +46,16 @@ bool TDispatcherCore::Enqueue(const std::shared_ptr<IMessage>& message) {
   return true;
 }
 
-std::vector<std::shared_ptr<IMessage>> TDispatcherCore::DequeueAtMost(std::size_t n) {
-  std::vector<std::shared_ptr<IMessage>> batch;
+void TDispatcherCore::DequeueAtMost(std::size_t n, std::vector<std::shared_ptr<IMessage>>& batch) {
+  batch.clear();
   std::lock_guard lock(FLock);
   const std::size_t count = std::min(n, FQueue.size());
-  batch.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     batch.push_back(std::move(FQueue.front()));
     FQueue.pop_front();
   }
+  queued_.store(FQueue.size(), std::memory_order_relaxed);
   control_->Decrement(static_cast<int32_t>(count));
-  return batch;
 }
 
 bool TDispatcherCore::HasQueued() const {
@@ -52,12 +68,19 @@ void TDispatcherCore::ReleaseQueued() {
   {
     std::lock_guard lock(FLock);
     released.swap(FQueue);
+    queued_.store(0, std::memory_order_relaxed);
     // Counted down although never delivered: otherwise the gate could stay closed for good.
     control_->Decrement(static_cast<int32_t>(released.size()));
   }
 }
 
 bool TDispatcherCore::WaitForWork() {
+  const auto until = std::chrono::steady_clock::now() + kWatchBeforeSleep;
+  for (unsigned round = 1;; ++round) {
+    if (queued_.load(std::memory_order_acquire) != 0 || terminated_.load()) break;
+    CpuRelax();
+    if (round % 64 == 0 && std::chrono::steady_clock::now() >= until) break;
+  }
   std::unique_lock lock(FLock);
   consumerWaiting_ = true;
   trigger_.wait(lock, [&] { return terminated_.load() || !FQueue.empty(); });

@@ -32,13 +32,16 @@ class TDispatcherCore {
 
   // Appends a message and counts it up; dropped (false) while disabled or terminated.
   bool Enqueue(const std::shared_ptr<IMessage>& message);
-  // Takes up to n messages from the front, counting each down.
-  std::vector<std::shared_ptr<IMessage>> DequeueAtMost(std::size_t n);
+  // Replaces batch's content with up to n messages from the front, counting each down; the
+  // caller keeps the vector between batches so that taking one allocates nothing.
+  void DequeueAtMost(std::size_t n, std::vector<std::shared_ptr<IMessage>>& batch);
   bool HasQueued() const;
   // Releases every queued message undelivered, counting each down.
   void ReleaseQueued();
 
   // For the dispatcher thread: waits until work is queued (true) or Terminate is called (false).
+  // Watches the queue for a short while before it sleeps, so that a steady stream of posts
+  // finds the consumer awake and need not wake it each time.
   bool WaitForWork();
   void Terminate();
 
@@ -65,6 +68,8 @@ class TDispatcherCore {
   std::condition_variable trigger_;
   bool consumerWaiting_ = false;
   std::deque<std::shared_ptr<IMessage>> FQueue;
+  // FQueue's size, written under FLock: the waiting consumer watches it without the lock.
+  std::atomic<std::size_t> queued_{0};
 
   // Held while a handler runs, so that SetTarget returns only when the old target is idle.
   // Re-entrant: a handler may change the target of its own dispatcher.

@@ -10,15 +10,18 @@ namespace {
 void RunDispatcherThread(const std::shared_ptr<TDispatcherCore>& core) {
   // A handler that posts must not wait for consumers: it is one of them.
   TMessagingControl::ExemptCurrentThread();
+  std::vector<std::shared_ptr<IMessage>> batch;
+  batch.reserve(TThreadedMessageDispatcher::kBatchSize);
   while (core->WaitForWork()) {
     while (!core->Terminated()) {
-      auto batch = core->DequeueAtMost(TThreadedMessageDispatcher::kBatchSize);
+      core->DequeueAtMost(TThreadedMessageDispatcher::kBatchSize, batch);
       if (batch.empty()) break;
       for (auto& message : batch) {
         if (core->Terminated()) break;  // the rest goes with the batch, undelivered
         core->Deliver(*message);
         message.reset();  // released as soon as it is handled
       }
+      batch.clear();  // what termination left undelivered goes now
     }
   }
 }

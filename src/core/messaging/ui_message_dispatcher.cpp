@@ -20,7 +20,8 @@ void Drain(const std::shared_ptr<TDispatcherCore>& core, MainThreadQueue& mainTh
   // Cleared first: a message posted while this batch runs schedules the next drain.
   core->DrainScheduled.store(false);
   if (core->Terminated() || !core->Enabled()) return;
-  auto batch = core->DequeueAtMost(TUIMessageDispatcher::kBatchSize);
+  std::vector<std::shared_ptr<IMessage>> batch;
+  core->DequeueAtMost(TUIMessageDispatcher::kBatchSize, batch);
   for (auto& message : batch) {
     if (core->Terminated() || !core->Enabled()) break;
     core->Deliver(*message);

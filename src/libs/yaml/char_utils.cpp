@@ -17,7 +17,13 @@ std::string TYAMLCharUtils::EscapeStringForJSON(std::string_view text) {
 
 void TYAMLCharUtils::EscapeStringForJSON(std::string_view text, std::string& out) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  for (char c : text) {
+  // Runs of characters that need no escape are copied whole: most texts are one such run.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (static_cast<unsigned char>(c) >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(text.data() + start, i - start);
+    start = i + 1;
     switch (c) {
       case '\b': out += "\\b"; break;
       case '\t': out += "\\t"; break;
@@ -27,15 +33,12 @@ void TYAMLCharUtils::EscapeStringForJSON(std::string_view text, std::string& out
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
       default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += "\\u00";
-          out += kHex[(c >> 4) & 0xF];
-          out += kHex[c & 0xF];
-        } else {
-          out += c;
-        }
+        out += "\\u00";
+        out += kHex[(c >> 4) & 0xF];
+        out += kHex[c & 0xF];
     }
   }
+  out.append(text.data() + start, text.size() - start);
 }
 
 }  // namespace quillon::yaml

@@ -1,5 +1,6 @@
 #include "libs/yaml/emitter.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "core/base/exception.h"
@@ -121,16 +122,20 @@ void TYAMLWriterImpl::SetLevel(int level) {
   currentIndent_.assign(static_cast<std::size_t>(level * options_->GetIndentSize()), ' ');
 }
 
+std::size_t TYAMLWriterImpl::ExpectedSize(const TWrittenTreeSize& size) const {
+  // A node's line holds, besides its texts, a separator such as ": " or "- " and the line end.
+  return size.EstimateBytes(5, static_cast<std::size_t>(std::max(0, options_->GetIndentSize())));
+}
+
 std::string TYAMLWriterImpl::WriteToString(const std::shared_ptr<IYAMLValue>& value) {
-  CheckAliasExpansion(value);
-  TYAMLStringWriter out;
+  TYAMLStringWriter out(ExpectedSize(CheckAliasExpansion(value)));
   TInstall install(*this, out);
   WriteValue(value);
   return out.TakeString();
 }
 
 std::string TYAMLWriterImpl::WriteToString(const std::shared_ptr<IYAMLDocument>& document) {
-  TYAMLStringWriter out;
+  TYAMLStringWriter out(ExpectedSize(CheckAliasExpansion(document->GetRoot())));
   TInstall install(*this, out);
   WriteDocument(document);
   return out.TakeString();
@@ -148,6 +153,7 @@ void TYAMLWriterImpl::WriteToStream(const std::shared_ptr<IYAMLValue>& value, st
 }
 
 void TYAMLWriterImpl::WriteToStream(const std::shared_ptr<IYAMLDocument>& document, std::ostream& stream) {
+  CheckAliasExpansion(document->GetRoot());
   TYAMLStreamWriter out(stream, TYAMLStreamWriter::kDefaultBufferSize, options_->GetEncoding(),
                         options_->GetWriteBOM());
   {
@@ -175,7 +181,6 @@ void TYAMLWriterImpl::EmitLine() {
 }
 
 void TYAMLWriterImpl::WriteDocument(const std::shared_ptr<IYAMLDocument>& document) {
-  CheckAliasExpansion(document->GetRoot());
   if (options_->GetEmitYAMLDirective()) {
     line_ = "%YAML ";
     line_ += document->GetVersion()->ToString();

@@ -2,6 +2,7 @@
 // string, a stream or a file. One emitter serves several writes, one thread at a time.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 namespace quillon::yaml {
 
 class TYAMLWriter;
+struct TWrittenTreeSize;
 
 class TYAMLWriterImpl {
  public:
@@ -35,7 +37,9 @@ class TYAMLWriterImpl {
   class TInstall;
   class TDeeper;
 
+  // The caller has checked the root's alias expansion.
   void WriteDocument(const std::shared_ptr<IYAMLDocument>& document);
+  std::size_t ExpectedSize(const TWrittenTreeSize& size) const;
   void WriteValue(const TNode& node);
   void WriteMapping(const TNode& node);
   void WriteSequence(const TNode& node);

@@ -1,5 +1,6 @@
 #include "libs/yaml/json_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -14,15 +15,23 @@
 namespace quillon::yaml {
 
 TJSONWriterImpl::TJSONWriterImpl(const std::shared_ptr<IYAMLEmitOptions>& options)
-    : options_(options->Clone()), prettyPrint_(options_->GetPrettyPrint()) {
+    : options_(options->Clone()),
+      prettyPrint_(options_->GetPrettyPrint()),
+      indentSize_(static_cast<std::size_t>(std::max(0, options_->GetIndentSize()))) {
   buffer_.reserve(8192);
 }
 
-void TJSONWriterImpl::AppendValue(const std::shared_ptr<IYAMLValue>& value, std::string& out) { Append(value, out, 0); }
+void TJSONWriterImpl::AppendValue(const std::shared_ptr<IYAMLValue>& value, std::string& out) {
+  const TWrittenTreeSize size = CheckAliasExpansion(value);
+  // Room for the whole text at once: growing by doubling copied it over and over.
+  // Each node adds quotes, a comma or colon, and when pretty a line end, a blank and indentation.
+  out.reserve(out.size() + (prettyPrint_ ? size.EstimateBytes(9, indentSize_) : size.EstimateBytes(6, 0)));
+  Append(value, out, 0);
+}
 
 std::string TJSONWriterImpl::WriteToString(const std::shared_ptr<IYAMLValue>& value) {
   std::string out;
-  Append(value, out, 0);
+  AppendValue(value, out);
   return out;
 }
 
@@ -32,7 +41,7 @@ std::string TJSONWriterImpl::WriteToString(const std::shared_ptr<IYAMLDocument>&
 
 void TJSONWriterImpl::WriteThrough(const std::shared_ptr<IYAMLValue>& value, TYAMLWriter& writer) {
   buffer_.clear();
-  Append(value, buffer_, 0);
+  AppendValue(value, buffer_);
   writer.Write(buffer_);
   buffer_.clear();
   if (buffer_.capacity() > (1u << 20)) buffer_.shrink_to_fit();
@@ -62,12 +71,11 @@ void TJSONWriterImpl::WriteToFile(const std::shared_ptr<IYAMLDocument>& document
 void TJSONWriterImpl::AppendNewlineAndIndent(std::string& out, int level) const {
   if (!prettyPrint_) return;
   out += "\r\n";
-  out.append(static_cast<std::size_t>(level * options_->GetIndentSize()), ' ');
+  out.append(static_cast<std::size_t>(level) * indentSize_, ' ');
 }
 
 void TJSONWriterImpl::Append(const std::shared_ptr<IYAMLValue>& value, std::string& out, int level) {
   if (level > kMaxNestingDepth) throw EYAMLException("Maximum nesting depth exceeded");
-  if (level == 0) CheckAliasExpansion(value);
   switch (value->GetValueType()) {
     case TYAMLValueType::vtMapping: {
       const TEntriesView entries(value);

@@ -2,6 +2,7 @@
 // JSON cannot express (NaN, infinities) are refused rather than written as invalid JSON.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -27,7 +28,8 @@ class TJSONWriterImpl {
   void WriteToFile(const std::shared_ptr<IYAMLValue>& value, const std::string& fileName);
   void WriteToFile(const std::shared_ptr<IYAMLDocument>& document, const std::string& fileName);
 
-  // Appends the JSON text of the value to a text buffer (no output writer involved).
+  // Appends the JSON text of the value to a text buffer (no output writer involved); refuses
+  // a value whose aliases expand beyond the budget before writing anything.
   void AppendValue(const std::shared_ptr<IYAMLValue>& value, std::string& out);
 
  private:
@@ -37,6 +39,7 @@ class TJSONWriterImpl {
 
   std::shared_ptr<IYAMLEmitOptions> options_;
   bool prettyPrint_;
+  std::size_t indentSize_;
   std::string buffer_;
 };
 

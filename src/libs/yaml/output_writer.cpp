@@ -9,20 +9,9 @@
 
 namespace quillon::yaml {
 
-std::string TYAMLStringWriter::ToString() const {
-  std::string text;
-  std::size_t size = current_.size();
-  for (const auto& block : blocks_) size += block.size();
-  text.reserve(size);
-  for (const auto& block : blocks_) text += block;
-  text += current_;
-  return text;
-}
-
 std::string TYAMLStringWriter::TakeString() {
-  std::string text = blocks_.empty() ? std::move(current_) : ToString();
-  blocks_.clear();
-  current_.clear();
+  std::string text = std::move(text_);
+  text_.clear();
   return text;
 }
 

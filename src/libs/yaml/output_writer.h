@@ -22,39 +22,27 @@ class TYAMLWriter {
   virtual void Flush() = 0;
 };
 
-// Collects text in blocks of moderate size and joins them once at the end, so large texts
-// never regrow (and copy) one buffer over and over.
+// Collects text in one string. The writer's owner makes room for the expected size up front,
+// so large texts are not regrown (and copied) over and over.
 class TYAMLStringWriter final : public TYAMLWriter {
  public:
-  static constexpr std::size_t kBlockSize = 64 * 1024;
+  explicit TYAMLStringWriter(std::size_t expectedSize = 0) { text_.reserve(expectedSize); }
 
-  TYAMLStringWriter() { current_.reserve(8192); }
-
-  void Write(std::string_view text) override { Append(text); }
+  void Write(std::string_view text) override { text_ += text; }
   void WriteLine(std::string_view text) override {
-    Append(text);
-    Append(newLine_);
+    text_ += text;
+    text_ += newLine_;
   }
-  void WriteLine() override { Append(newLine_); }
+  void WriteLine() override { text_ += newLine_; }
   void Flush() override {}
   void Close() {}
 
-  std::string ToString() const;
+  std::string ToString() const { return text_; }
   // Hands the text over; the writer is empty afterwards.
   std::string TakeString();
 
  private:
-  void Append(std::string_view text) {
-    if (current_.size() + text.size() > current_.capacity() && current_.size() >= kBlockSize / 2) {
-      blocks_.push_back(std::move(current_));
-      current_ = std::string();
-      current_.reserve(kBlockSize);
-    }
-    current_ += text;
-  }
-
-  std::vector<std::string> blocks_;
-  std::string current_;
+  std::string text_;
   std::string newLine_ = "\r\n";
 };
 

@@ -31,6 +31,8 @@ TEST(CharUtils, EscapeStringForJSON) {
   EXPECT_EQ(TYAMLCharUtils::EscapeStringForJSON(std::string("\"\\/\x01\x0b\x1f\b\f\n\r", 10)),
             "\\\"\\\\/\\u0001\\u000B\\u001F\\b\\f\\n\\r");
   EXPECT_EQ(TYAMLCharUtils::EscapeStringForJSON(std::string("\0x", 2)), "\\u0000x");
+  EXPECT_EQ(TYAMLCharUtils::EscapeStringForJSON("plain text"), "plain text");
+  EXPECT_EQ(TYAMLCharUtils::EscapeStringForJSON("ends \"q\""), "ends \\\"q\\\"");
   std::string out = "[";
   TYAMLCharUtils::EscapeStringForJSON("\xF0\x9F\x98\x80", out);
   EXPECT_EQ(out, "[\xF0\x9F\x98\x80");

@@ -63,5 +63,46 @@ TEST(YAMLAliasExpansion, LargeTreesWithoutAliasesPass) {
   EXPECT_NO_THROW(CheckAliasExpansion(root, 0));
 }
 
+// Writers size their output from these figures, so they must follow aliases as a write does.
+TEST(YAMLAliasExpansion, CountsNodesTextsAndDepthsAsAWriteVisitsThem) {
+  struct Case {
+    const char* text;
+    std::size_t nodes, textBytes, depthSum;
+  };
+  const Case cases[] = {
+      {"plain", 1, 5, 0},
+      // root, the list and its two items; keys and scalars "a", "x", "yy"; depths 0 + 1 + 2 + 2.
+      {"a: [x, yy]", 4, 4, 5},
+      // The aliased list is counted again where "b" repeats it, one level deeper there.
+      {"a: &l [p, q]\nb: {c: *l}", 8, 7, 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TWrittenTreeSize size = CheckAliasExpansion(TYAML::LoadFromString(c.text)->GetRoot());
+    EXPECT_EQ(size.Nodes, c.nodes);
+    EXPECT_EQ(size.TextBytes, c.textBytes);
+    EXPECT_EQ(size.DepthSum, c.depthSum);
+  }
+}
+
+TEST(YAMLAliasExpansion, TreesThatHoldThemselvesEndTheCount) {
+  // Through the root, and through an inner node that its parent and a grandchild both hold.
+  auto root = TYAML::CreateSequence();
+  auto inner = root->AsSequence()->AddSequence();
+  inner->AddValue(std::static_pointer_cast<IYAMLValue>(root->AsSequence()));
+  // The walk stops where it comes back, instead of going round to the depth limit.
+  EXPECT_EQ(CheckAliasExpansion(root->GetRoot(), 0).Nodes, 3u);
+  inner->Clear();
+
+  auto top = TYAML::CreateMapping();
+  {
+    auto middle = top->AsMapping()->AddOrSetMapping("m");
+    middle->AddOrSetSequence("s")->AddValue(std::static_pointer_cast<IYAMLValue>(middle));
+  }
+  // Only the tree holds its nodes now: "m" is owned by its parent and its grandchild.
+  EXPECT_EQ(CheckAliasExpansion(top->GetRoot(), 0).Nodes, 4u);
+  top->GetRoot()->GetValue("m")->GetValue("s")->AsSequence()->Clear();
+}
+
 }  // namespace
 }  // namespace quillon::yaml

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/exception.h"
+#include "core/variables/variable_interfaces.h"
 
 namespace quillon {
 
@@ -26,6 +27,27 @@ void TSourceASTNode::ChildAdded(const TOrvenelNodePtr& node) {
 
 void TVariableExpressionNode::ChildAdded(const TOrvenelNodePtr& node) {
   if (auto name = std::dynamic_pointer_cast<TVariableNameNode>(node)) nameNode_ = std::move(name);
+}
+
+std::string TVariableExpressionNode::GetVariableName() const {
+  return variable_ ? variable_->GetName() : std::string();
+}
+
+std::string TVariableExpressionNode::GetDisplayText() const {
+  std::string text = "Variable : " + GetVariableName();
+  if (!variable_) return text;
+  switch (variable_->GetVariableScope()) {
+    case TVariableScope::vtLocal: return text + " (local)";
+    case TVariableScope::vtParameters: return text + " (action-list parameter)";
+    case TVariableScope::vtProject: return text + " (project)";
+    case TVariableScope::vtSystem: return text + " (application)";
+    case TVariableScope::vtEnvironment: return text + " (environment)";
+    default: return text;
+  }
+}
+
+std::string TVariableExpressionNode::ToString() const {
+  return std::string(NodeTypeName(GetNodeType())) + " \"" + GetVariableName() + "\"";
 }
 
 void TObjectExpressionNode::ChildAdded(const TOrvenelNodePtr& node) {

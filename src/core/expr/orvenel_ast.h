@@ -82,6 +82,12 @@ class TVariableExpressionNode : public TOrvenelASTNodeBase {
   void SetDescriptor(IDescriptorPtr descriptor) { descriptor_ = std::move(descriptor); }
   const std::shared_ptr<TVariableNameNode>& GetNameNode() const { return nameNode_; }
   const std::shared_ptr<IVariable>& GetVariable() const { return variable_; }
+  // The variable's name; empty without a variable.
+  std::string GetVariableName() const;
+  // "Variable : NAME (scope)".
+  std::string GetDisplayText() const override;
+  // VariableExpression "NAME".
+  std::string ToString() const override;
   void SetVariable(std::shared_ptr<IVariable> variable) { variable_ = std::move(variable); }
   bool GetExpandExpression() const { return expandExpression_; }
   void SetExpandExpression(bool value) { expandExpression_ = value; }

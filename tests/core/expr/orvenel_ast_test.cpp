@@ -36,7 +36,7 @@ TEST(OrvenelAST, ExpressionsRememberTheirNameNodes) {
   auto name = std::make_shared<TVariableNameNode>("Version");
   variable->GetChildNodes().Add(name);
   EXPECT_EQ(variable->GetNameNode(), name);
-  EXPECT_EQ(variable->ToString(), "VariableExpression");
+  EXPECT_EQ(variable->ToString(), "VariableExpression \"\"");
 
   auto object = std::make_shared<TObjectExpressionNode>();
   EXPECT_EQ(object->GetName(), "");

@@ -1,0 +1,58 @@
+#include "core/variables/filesets/fileset_list.h"
+
+#include "core/base/format.h"
+#include "core/base/names.h"
+#include "core/ioc/core_ioc.h"
+#include "core/variables/filesets/fileset_filter_list.h"
+#include "core/variables/filesets/fileset_object.h"
+#include "core/variables/filesets/fileset_pattern.h"
+
+namespace quillon {
+
+std::shared_ptr<IKWFileSet> TKWFileSetList::GetFileSet(int index) {
+  if (index < 0 || index >= GetCount()) throw EListError(Format("List index out of bounds (%d)", {index}));
+  return list_[static_cast<size_t>(index)];
+}
+
+std::shared_ptr<IKWFileSet> TKWFileSetList::FindFileSetByName(const std::string& name) {
+  for (const auto& fileSet : list_) {
+    if (fileSet && SameText(fileSet->Get_Name(), name)) return fileSet;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<IKWFileSetList> TKWFileSetDesignServices::GetProjectFileSets() {
+  return TCoreIoC::Resolve<IKWFileSetList>();
+}
+
+std::shared_ptr<IKWFileSetDesignServices> TCoreFileSets::DesignService() {
+  return TCoreIoC::Resolve<IKWFileSetDesignServices>();
+}
+
+std::shared_ptr<IKWFileSetFilterRegistry> TCoreFileSets::FilterRegistry() {
+  return TCoreIoC::Resolve<IKWFileSetFilterRegistry>();
+}
+
+bool TFileSetCodeCompletion::IsFileSetClass(const TClassInfo& cls) { return &cls == &TKWFileSetObject::StaticClass(); }
+
+bool TFileSetCodeCompletion::ShowInCodeCompletion(std::string_view propertyName) {
+  for (std::string_view hidden : {"BaseDirectory", "PatternList", "ExcludePatternList", "FilterList"}) {
+    if (SameText(propertyName, hidden)) return false;
+  }
+  return true;
+}
+
+void RegisterFileSetListTypes() {
+  TCoreIoCRegister::RegisterType<IKWFileSetList, TKWFileSetList>(false);
+  TCoreIoCRegister::RegisterType<IKWFileSetDesignServices, TKWFileSetDesignServices>(true);
+}
+
+void RegisterCoreFileSets() {
+  RegisterFileSetPatternTypes();
+  RegisterFileSetFilterTypes();
+  RegisterFileSetObjectTypes();
+  RegisterFileSetListTypes();
+  RegisterFileSetFilterClasses();
+}
+
+}  // namespace quillon

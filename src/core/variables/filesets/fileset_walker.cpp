@@ -1,0 +1,215 @@
+#include "core/variables/filesets/fileset_walker.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/variables/filesets/fileset_part_interfaces.h"
+#include "core/variables/filesets/packed_file_time.h"
+
+namespace quillon {
+namespace {
+
+struct RawEntry {
+  std::string Name;
+  unsigned char Type;
+};
+
+// The entries of a folder other than "." and ".."; none when it cannot be read.
+std::vector<RawEntry> ReadFolder(const std::string& path, int& fd) {
+  std::vector<RawEntry> out;
+  fd = -1;
+  DIR* dir = opendir(path.c_str());
+  if (dir == nullptr) return out;
+  while (const dirent* d = readdir(dir)) {
+    const std::string_view name = d->d_name;
+    if (name == "." || name == "..") continue;
+    out.push_back({std::string(name), d->d_type});
+  }
+  fd = dup(dirfd(dir));
+  closedir(dir);
+  return out;
+}
+
+bool IsBlank(std::string_view name) {
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) > 32) return false;
+  }
+  return true;
+}
+
+// Fills entry from the file the name leads to; a link that leads nowhere is described by
+// itself.
+bool Describe(int dirFd, const RawEntry& raw, TFileSetSearchRec& entry) {
+  constexpr unsigned kMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_ATIME | STATX_BTIME;
+  struct statx sx {};
+  bool link = raw.Type == DT_LNK;
+  if (raw.Type == DT_UNKNOWN) {
+    if (statx(dirFd, raw.Name.c_str(), AT_SYMLINK_NOFOLLOW, kMask, &sx) != 0) return false;
+    link = S_ISLNK(sx.stx_mode);
+  }
+  if (raw.Type != DT_UNKNOWN || link) {
+    if (statx(dirFd, raw.Name.c_str(), 0, kMask, &sx) != 0 &&
+        (!link || statx(dirFd, raw.Name.c_str(), AT_SYMLINK_NOFOLLOW, kMask, &sx) != 0)) {
+      return false;
+    }
+  }
+  entry.Name = raw.Name;
+  entry.Attr = 0;
+  const bool directory = S_ISDIR(sx.stx_mode);
+  if (directory) entry.Attr |= TFileSetSearchRec::kDirectory;
+  if (link) entry.Attr |= TFileSetSearchRec::kSymLink;
+  if (raw.Name[0] == '.') entry.Attr |= TFileSetSearchRec::kHidden;
+  if ((sx.stx_mode & S_IWUSR) == 0) entry.Attr |= TFileSetSearchRec::kReadOnly;
+  entry.Size = directory ? 0 : static_cast<int64_t>(sx.stx_size);
+  entry.Time = PackFileTime(sx.stx_mtime.tv_sec);
+  entry.HasCreationTime = (sx.stx_mask & STATX_BTIME) != 0;
+  entry.CreationTimeUtc = entry.HasCreationTime ? sx.stx_btime.tv_sec : 0;
+  entry.LastAccessTimeUtc = sx.stx_atime.tv_sec;
+  return true;
+}
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+class FdCloser {
+ public:
+  explicit FdCloser(int fd) : fd_(fd) {}
+  ~FdCloser() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FdCloser(const FdCloser&) = delete;
+  FdCloser& operator=(const FdCloser&) = delete;
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+TFileSetWalker::TFileSetWalker(const std::string& baseDirectory, bool recurseHiddenSystem,
+                               const std::vector<std::string>& excludePatterns,
+                               std::vector<std::shared_ptr<IKWFileSetFilter>> filters, StopTest stop)
+    : base_(ToSlashes(baseDirectory)),
+      hasBase_(!baseDirectory.empty()),
+      recurseHiddenSystem_(recurseHiddenSystem),
+      filters_(std::move(filters)),
+      stop_(std::move(stop)) {
+  if (!base_.empty() && base_.back() == '/') base_.pop_back();
+  for (const std::string& text : excludePatterns) {
+    Exclude exclude;
+    exclude.Parts = SplitFileSetPattern(text, false);
+    if (!exclude.Parts.Mask.empty()) exclude.Mask = std::make_unique<TFileSetExcludeMask>(exclude.Parts.Mask);
+    excludes_.push_back(std::move(exclude));
+  }
+}
+
+bool TFileSetWalker::Stopped() {
+  if (!stopped_ && stop_ && stop_()) stopped_ = true;
+  return stopped_;
+}
+
+bool TFileSetWalker::Walk(const TFileSetWalkPattern& pattern) {
+  if (Stopped()) return false;
+  if (!hasBase_) return true;
+  const TFileSetPatternParts parts = SplitFileSetPattern(pattern.Text, true);
+  WalkState state{base_ + parts.Root + "/", parts.Filter, parts.Mask, pattern.Recurse, pattern.Attributes};
+  WalkDirectory(state, {});
+  return !stopped_;
+}
+
+void TFileSetWalker::WalkDirectory(const WalkState& state, const std::string& subPath) {
+  if (Stopped()) return;
+  const std::string relative = !subPath.empty() && subPath[0] == '/' ? subPath : "/" + subPath;
+  const size_t at = state.Filter.empty() ? std::string::npos : relative.find(state.Filter);
+  // A folder's files are taken below a folder matching the filter only with recurse; without,
+  // only where its relative path ends with the filter.
+  const bool listFiles = state.Filter.empty() || (at != std::string::npos && (state.Recurse || EndsWith(relative, state.Filter)));
+  const bool descend = state.Recurse || !state.Filter.empty();
+  if (!listFiles && !descend) return;
+
+  const std::string folder = state.Start + subPath;
+  int fd = -1;
+  const std::vector<RawEntry> raw = ReadFolder(folder, fd);
+  FdCloser closer(fd);
+  if (fd < 0) return;
+
+  if (listFiles) {
+    TFileSetSearchRec entry;
+    for (const RawEntry& e : raw) {
+      if (Stopped()) return;
+      if (!MatchesIncludeMask(e.Name, state.Mask)) continue;
+      if (state.Attributes != TIncludedAttributes::FilesAndDirectories && e.Type != DT_UNKNOWN &&
+          e.Type != DT_LNK && (e.Type == DT_DIR) != (state.Attributes == TIncludedAttributes::DirectoriesOnly)) {
+        continue;
+      }
+      if (!Describe(fd, e, entry)) continue;
+      const bool isDirectory = (entry.Attr & TFileSetSearchRec::kDirectory) != 0;
+      if (state.Attributes == TIncludedAttributes::FilesOnly && isDirectory) continue;
+      if (state.Attributes == TIncludedAttributes::DirectoriesOnly && !isDirectory) continue;
+      TestFile(entry, folder);
+    }
+  }
+  if (!descend) return;
+
+  for (const RawEntry& e : raw) {
+    if (Stopped()) return;
+    bool isDirectory = e.Type == DT_DIR;
+    if (e.Type == DT_UNKNOWN) {
+      struct stat st {};
+      isDirectory = fstatat(fd, e.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+    }
+    if (!isDirectory) continue;
+    if (e.Name[0] == '.' && !recurseHiddenSystem_) continue;
+    const std::string sub = subPath + e.Name + "/";
+    if (DirectoryExcluded(sub)) continue;
+    WalkDirectory(state, sub);
+  }
+}
+
+bool TFileSetWalker::DirectoryExcluded(const std::string& subPath) const {
+  if (subPath.empty()) return false;
+  const std::string relative = "/" + subPath;
+  for (const Exclude& ex : excludes_) {
+    if (ex.Mask) continue;
+    if (!ex.Parts.Root.empty() && ex.Parts.Root + "/" == relative) return true;
+    if (!ex.Parts.Filter.empty() && relative.find(ex.Parts.Filter) != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool TFileSetWalker::FileExcluded(const Exclude& exclude, const std::string& name, const std::string& folder) const {
+  if (!exclude.Mask) return false;
+  const TFileSetPatternParts& p = exclude.Parts;
+  if ((!p.Root.empty() || !p.Filter.empty()) && !folder.empty()) {
+    // The folder below the base directory, starting and ending with "/".
+    const std::string_view relative = std::string_view(folder).substr(std::min(base_.size(), folder.size()));
+    if (!p.Root.empty() && relative != p.Root + "/") return false;
+    if (!p.Filter.empty() && relative.find(p.Filter) == std::string_view::npos) return false;
+  }
+  return exclude.Mask->Matches(name);
+}
+
+void TFileSetWalker::TestFile(const TFileSetSearchRec& entry, const std::string& folder) {
+  if (Stopped() || IsBlank(entry.Name)) return;
+  std::string full = folder + entry.Name;
+  if (listed_.count(full) != 0) return;
+  for (const Exclude& ex : excludes_) {
+    if (FileExcluded(ex, entry.Name, folder)) return;
+  }
+  for (const auto& filter : filters_) {
+    if (!filter->TestMatch(entry, folder)) return;
+  }
+  if (Stopped()) return;
+  TFileRec rec;
+  rec.Time = entry.Time;
+  rec.Size = entry.Size;
+  rec.OriginalOrder = static_cast<int64_t>(entries_.size());
+  listed_.insert(full);
+  entries_.push_back({std::move(full), rec});
+  totalSize_ += entry.Size;
+}
+
+}  // namespace quillon

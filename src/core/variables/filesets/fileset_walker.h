@@ -1,0 +1,80 @@
+// One refresh's walk: from the base directory through each include pattern's folders, past
+// the exclude patterns and the filters, into a list of files found once each. The walk never
+// follows a symbolic link into a folder, so a link that points back up cannot make it loop.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "core/actions/action_types.h"
+#include "core/variables/filesets/fileset_mask.h"
+#include "core/variables/filesets/fileset_types.h"
+
+namespace quillon {
+
+class IKWFileSetFilter;
+
+struct TFileSetEntry {
+  std::string Name;  // full path
+  TFileRec Rec;
+};
+
+struct TFileSetWalkPattern {
+  std::string Text;  // expanded
+  bool Recurse = false;
+  TIncludedAttributes Attributes = TIncludedAttributes::FilesAndDirectories;
+};
+
+class TFileSetWalker {
+ public:
+  using StopTest = std::function<bool()>;
+
+  // Reads the exclude patterns once; raises EFileSetMaskError for a mask that cannot be read.
+  // An empty base directory lists nothing (it never stands for the file system's root).
+  TFileSetWalker(const std::string& baseDirectory, bool recurseHiddenSystem,
+                 const std::vector<std::string>& excludePatterns,
+                 std::vector<std::shared_ptr<IKWFileSetFilter>> filters, StopTest stop);
+
+  // Appends what one include pattern finds; false once a stop was requested.
+  bool Walk(const TFileSetWalkPattern& pattern);
+
+  std::vector<TFileSetEntry>& Entries() noexcept { return entries_; }
+  int64_t TotalSize() const noexcept { return totalSize_; }
+
+ private:
+  struct Exclude {
+    TFileSetPatternParts Parts;
+    std::unique_ptr<TFileSetExcludeMask> Mask;  // none: the pattern only keeps the walk out of folders
+  };
+  struct WalkState {
+    std::string Start;
+    std::string Filter;
+    std::string Mask;
+    bool Recurse;
+    TIncludedAttributes Attributes;
+  };
+
+  bool Stopped();
+  void WalkDirectory(const WalkState& state, const std::string& subPath);
+  bool DirectoryExcluded(const std::string& subPath) const;
+  bool FileExcluded(const Exclude& exclude, const std::string& name, const std::string& folder) const;
+  void TestFile(const TFileSetSearchRec& entry, const std::string& folder);
+
+  std::string base_;  // without a trailing delimiter
+  bool hasBase_;
+  bool recurseHiddenSystem_;
+  std::vector<Exclude> excludes_;
+  std::vector<std::shared_ptr<IKWFileSetFilter>> filters_;
+  StopTest stop_;
+  bool stopped_ = false;
+  std::vector<TFileSetEntry> entries_;
+  // Beside the list, so that the test for a file already listed does not search it.
+  std::unordered_set<std::string> listed_;
+  int64_t totalSize_ = 0;
+};
+
+}  // namespace quillon

@@ -64,8 +64,9 @@ Tree& TheTree() {
 }
 
 std::shared_ptr<TKWFileSetObject> NewFileSet(const std::string& exclude, TFileSetSorting sortBy) {
+  const std::string& base = TheTree().Path();  // registers the file sets on first use
   auto fileSet = std::dynamic_pointer_cast<TKWFileSetObject>(TCoreIoC::Resolve<IKWFileSet>());
-  fileSet->SetBaseDirectory(TheTree().Path());
+  fileSet->SetBaseDirectory(base);
   auto pattern = fileSet->GetPatternList()->AddFileSetPattern();
   pattern->SetItem("*.*");
   pattern->SetRecurse(true);

@@ -5,6 +5,7 @@
 #include "core/base/reflection/class_builder.h"
 #include "core/ioc/core_ioc.h"
 #include "core/serialization/serialization_registry.h"
+#include "core/variables/filesets/child_list.h"
 #include "core/variables/filesets/fileset_filters.h"
 
 namespace quillon {
@@ -41,24 +42,15 @@ std::shared_ptr<IKWFileSetFilter> TKWFileSetFilterList::AddFilter(const std::str
   return filter;
 }
 
-void TKWFileSetFilterList::Delete(int index) {
-  if (index >= 0 && index < GetCount()) list_.erase(list_.begin() + index);
-}
+void TKWFileSetFilterList::Delete(int index) { DeleteChild(list_, index); }
 
 int TKWFileSetFilterList::IndexOf(const std::shared_ptr<IInterface>& filter) const {
-  const auto* wanted = dynamic_cast<IKWFileSetFilter*>(filter.get());
-  if (wanted == nullptr) return -1;
-  for (size_t i = 0; i < list_.size(); ++i) {
-    if (list_[i].get() == wanted) return static_cast<int>(i);
-  }
-  return -1;
+  return IndexOfChild(list_, filter);
 }
 
 void TKWFileSetFilterList::GetChildren(const TSerializeChildProc& proc) {
   TSerializableObject::GetChildren(proc);
-  for (const auto& filter : list_) {
-    if (auto child = std::dynamic_pointer_cast<ISerializable>(filter)) proc(child);
-  }
+  HandChildren(list_, proc);
 }
 
 void TKWFileSetFilterList::AddChildObject(const std::shared_ptr<ISerializable>& child) {

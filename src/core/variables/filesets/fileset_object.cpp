@@ -53,7 +53,7 @@ TKWFileSetObject::~TKWFileSetObject() = default;
 
 void TKWFileSetObject::Clear() {
   entries_.clear();
-  SyncFileList();
+  MarkFileListStale();
 }
 
 bool TKWFileSetObject::Prepare(const std::shared_ptr<IKWActionInternal>& action) {
@@ -116,9 +116,9 @@ void TKWFileSetObject::Refresh() {
   TFileSetWalker walker(expandedBaseDirectory_, recurseHiddenSystem_, excludeTexts, std::move(filters),
                         std::move(stopTest));
   auto keep = [&] {
-    entries_ = std::move(walker.Entries());
+    entries_ = walker.TakeEntries();
     totalSize_ = walker.TotalSize();
-    SyncFileList();
+    MarkFileListStale();
   };
   try {
     for (int i = 0; i < patterns_->GetCount(); ++i) {
@@ -134,12 +134,18 @@ void TKWFileSetObject::Refresh() {
 
 void TKWFileSetObject::Sort() {
   SortFileSetEntries(entries_, sortBy_, sortAscending_);
-  SyncFileList();
+  MarkFileListStale();
 }
 
-void TKWFileSetObject::SyncFileList() {
-  fileList_->Clear();
-  for (const TFileSetEntry& entry : entries_) fileList_->Add(entry.Name);
+void TKWFileSetObject::MarkFileListStale() { fileListStale_ = true; }
+
+TStringList& TKWFileSetObject::GetFileList() {
+  if (fileListStale_) {
+    fileList_->Clear();
+    for (const TFileSetEntry& entry : entries_) fileList_->Add(entry.Name);
+    fileListStale_ = false;
+  }
+  return *fileList_;
 }
 
 const TFileRec& TKWFileSetObject::GetFileRec(int index) const {

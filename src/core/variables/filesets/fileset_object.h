@@ -44,7 +44,7 @@ class TKWFileSetObject : public TSerializableObject, public IKWFileSet {
   void RefreshFileSet(const std::shared_ptr<IKWActionInternal>& action) override;
   void Refresh() override;
 
-  TStringList& GetFileList() override { return *fileList_; }
+  TStringList& GetFileList() override;
   // The record of the file at index; raises the list's index error outside the list.
   const TFileRec& GetFileRec(int index) const;
   // The full name at index; raises the list's index error outside the list.
@@ -95,7 +95,7 @@ class TKWFileSetObject : public TSerializableObject, public IKWFileSet {
 
  private:
   void Sort();
-  void SyncFileList();
+  void MarkFileListStale();
 
   std::string name_;
   std::string baseDirectory_;
@@ -110,7 +110,9 @@ class TKWFileSetObject : public TSerializableObject, public IKWFileSet {
   bool sortAscending_ = false;
 
   std::vector<TFileSetEntry> entries_;
-  std::unique_ptr<TStringList> fileList_;  // the names of entries_, in the same order
+  // The names of entries_, in the same order; made when first asked for after a change.
+  std::unique_ptr<TStringList> fileList_;
+  bool fileListStale_ = false;
   int64_t totalSize_ = 0;
   std::shared_ptr<IKWActionInternal> stopSource_;  // held only while RefreshFileSet runs
 };

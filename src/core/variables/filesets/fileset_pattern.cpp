@@ -5,6 +5,7 @@
 #include "core/base/reflection/class_builder.h"
 #include "core/ioc/core_ioc.h"
 #include "core/serialization/serialization_registry.h"
+#include "core/variables/filesets/child_list.h"
 
 namespace quillon {
 
@@ -54,24 +55,15 @@ std::shared_ptr<IKWFileSetPattern> TKWFileSetPatternList::AddFileSetPattern() {
 
 std::shared_ptr<IInterface> TKWFileSetPatternList::GetDispatch() { return nullptr; }
 
-void TKWFileSetPatternList::Delete(int index) {
-  if (index >= 0 && index < GetCount()) list_.erase(list_.begin() + index);
-}
+void TKWFileSetPatternList::Delete(int index) { DeleteChild(list_, index); }
 
 int TKWFileSetPatternList::IndexOf(const std::shared_ptr<IInterface>& pattern) const {
-  const auto* wanted = dynamic_cast<IKWFileSetPattern*>(pattern.get());
-  if (wanted == nullptr) return -1;
-  for (size_t i = 0; i < list_.size(); ++i) {
-    if (list_[i].get() == wanted) return static_cast<int>(i);
-  }
-  return -1;
+  return IndexOfChild(list_, pattern);
 }
 
 void TKWFileSetPatternList::GetChildren(const TSerializeChildProc& proc) {
   TSerializableObject::GetChildren(proc);
-  for (const auto& pattern : list_) {
-    if (auto child = std::dynamic_pointer_cast<ISerializable>(pattern)) proc(child);
-  }
+  HandChildren(list_, proc);
 }
 
 void TKWFileSetPatternList::AddChildObject(const std::shared_ptr<ISerializable>& child) {

@@ -195,7 +195,7 @@ bool TFileSetWalker::FileExcluded(const Exclude& exclude, const std::string& nam
 void TFileSetWalker::TestFile(const TFileSetSearchRec& entry, const std::string& folder) {
   if (Stopped() || IsBlank(entry.Name)) return;
   std::string full = folder + entry.Name;
-  if (listed_.count(full) != 0) return;
+  if (listed_.count(std::string_view(full)) != 0) return;
   for (const Exclude& ex : excludes_) {
     if (FileExcluded(ex, entry.Name, folder)) return;
   }
@@ -207,9 +207,16 @@ void TFileSetWalker::TestFile(const TFileSetSearchRec& entry, const std::string&
   rec.Time = entry.Time;
   rec.Size = entry.Size;
   rec.OriginalOrder = static_cast<int64_t>(entries_.size());
-  listed_.insert(full);
   entries_.push_back({std::move(full), rec});
+  listed_.insert(entries_.back().Name);
   totalSize_ += entry.Size;
+}
+
+std::vector<TFileSetEntry> TFileSetWalker::TakeEntries() {
+  listed_.clear();
+  std::vector<TFileSetEntry> out(std::make_move_iterator(entries_.begin()), std::make_move_iterator(entries_.end()));
+  entries_.clear();
+  return out;
 }
 
 }  // namespace quillon

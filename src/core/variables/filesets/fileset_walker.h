@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -42,7 +44,8 @@ class TFileSetWalker {
   // Appends what one include pattern finds; false once a stop was requested.
   bool Walk(const TFileSetWalkPattern& pattern);
 
-  std::vector<TFileSetEntry>& Entries() noexcept { return entries_; }
+  // Hands over what was found, in discovery order.
+  std::vector<TFileSetEntry> TakeEntries();
   int64_t TotalSize() const noexcept { return totalSize_; }
 
  private:
@@ -71,9 +74,10 @@ class TFileSetWalker {
   std::vector<std::shared_ptr<IKWFileSetFilter>> filters_;
   StopTest stop_;
   bool stopped_ = false;
-  std::vector<TFileSetEntry> entries_;
+  // A deque keeps each name where it is, so the set beside it can look at the names.
+  std::deque<TFileSetEntry> entries_;
   // Beside the list, so that the test for a file already listed does not search it.
-  std::unordered_set<std::string> listed_;
+  std::unordered_set<std::string_view> listed_;
   int64_t totalSize_ = 0;
 };
 

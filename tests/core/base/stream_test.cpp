@@ -12,28 +12,14 @@
 #include <string>
 
 #include "core/base/exception.h"
+#include "core/utils/temp_folder.h"
 
 namespace quillon {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "quillon-stream-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
+using testing::TempFolder;
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -59,7 +45,7 @@ struct StreamKind {
   std::function<std::unique_ptr<TStream>(const TempFolder&)> make;
 };
 
-class StreamContractTest : public testing::TestWithParam<StreamKind> {
+class StreamContractTest : public ::testing::TestWithParam<StreamKind> {
  protected:
   std::unique_ptr<TStream> Make() { return GetParam().make(folder_); }
   TempFolder folder_;
@@ -168,22 +154,22 @@ TEST_P(StreamContractTest, CopiesMoreThanOneBuffer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, StreamContractTest,
-    testing::Values(
+    ::testing::Values(
         StreamKind{"Memory", [](const TempFolder&) { return std::make_unique<TMemoryStream>(); }},
         StreamKind{"String", [](const TempFolder&) { return std::make_unique<TStringStream>(); }},
         StreamKind{"File",
                    [](const TempFolder& folder) {
-                     return std::make_unique<TFileStream>(folder.File("contract.bin"), fmCreate);
+                     return std::make_unique<TFileStream>((folder / "contract.bin"), fmCreate);
                    }}),
-    [](const testing::TestParamInfo<StreamKind>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StreamKind>& info) { return std::string(info.param.name); });
 
-class FileStreamTest : public testing::Test {
+class FileStreamTest : public ::testing::Test {
  protected:
   TempFolder folder_;
 };
 
 TEST_F(FileStreamTest, CreateTruncatesAndOpenKeepsContent) {
-  const std::string path = folder_.File("data.bin");
+  const std::string path = (folder_ / "data.bin");
   WriteAll(path, "old content");
   {
     TFileStream stream(path, fmCreate);
@@ -213,10 +199,10 @@ TEST_F(FileStreamTest, CreateTruncatesAndOpenKeepsContent) {
 }
 
 TEST_F(FileStreamTest, ErrorsNameTheFileAndTheReason) {
-  const std::string missing = folder_.File("missing.txt");
-  const std::string inMissingFolder = folder_.File("no/such/folder.txt");
-  const std::string folder = folder_.File("");
-  const std::string withNul = folder_.File(std::string("a\0b", 3));
+  const std::string missing = (folder_ / "missing.txt");
+  const std::string inMissingFolder = (folder_ / "no/such/folder.txt");
+  const std::string folder = (folder_ / "");
+  const std::string withNul = (folder_ / std::string("a\0b", 3));
   struct Case {
     std::string path;
     TFileMode mode;
@@ -233,11 +219,11 @@ TEST_F(FileStreamTest, ErrorsNameTheFileAndTheReason) {
   for (const Case& c : cases) {
     EXPECT_EQ(StreamErrorOf([&] { TFileStream stream(c.path, c.mode); }), c.message);
   }
-  EXPECT_FALSE(fs::exists(folder_.File("a")));  // not the name cut short at the NUL
+  EXPECT_FALSE(fs::exists((folder_ / "a")));  // not the name cut short at the NUL
 }
 
 TEST_F(FileStreamTest, WritingAReadOnlyStreamRaises) {
-  const std::string path = folder_.File("ro.txt");
+  const std::string path = (folder_ / "ro.txt");
   WriteAll(path, "abc");
   TFileStream stream(path, fmOpenRead);
   EXPECT_EQ(StreamErrorOf([&] { stream.WriteBuffer("x", 1); }),
@@ -246,7 +232,7 @@ TEST_F(FileStreamTest, WritingAReadOnlyStreamRaises) {
 }
 
 TEST_F(FileStreamTest, KeepsUtf8FileNames) {
-  const std::string path = folder_.File("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC.txt");
+  const std::string path = (folder_ / "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC.txt");
   TFileStream(path, fmCreate).WriteBuffer("x", 1);
   EXPECT_EQ(ReadAll(path), "x");
 }

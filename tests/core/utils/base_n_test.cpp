@@ -10,6 +10,7 @@
 
 #include "core/base/exception.h"
 #include "core/base/stream.h"
+#include "core/utils/temp_folder.h"
 
 namespace quillon {
 namespace {
@@ -34,7 +35,7 @@ const VectorCase kRfcVectors[] = {
 
 std::string Unpadded(std::string text) { return text.substr(0, text.find('=')); }
 
-class BaseNVectors : public testing::TestWithParam<VectorCase> {};
+class BaseNVectors : public ::testing::TestWithParam<VectorCase> {};
 
 TEST_P(BaseNVectors, TextFormsFollowTheRfc) {
   const VectorCase& c = GetParam();
@@ -55,7 +56,7 @@ TEST_P(BaseNVectors, TextFormsFollowTheRfc) {
   EXPECT_EQ(DecodeBase64URL(Unpadded(c.base64)), c.plain);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rfc4648, BaseNVectors, testing::ValuesIn(kRfcVectors));
+INSTANTIATE_TEST_SUITE_P(Rfc4648, BaseNVectors, ::testing::ValuesIn(kRfcVectors));
 
 TEST(BaseN, AlphabetsDifferOnlyWhereTheRfcSays) {
   const std::string bytes("\xfb\xff\xbf", 3);
@@ -200,9 +201,8 @@ TEST(BaseN, BufferSizeIsCappedAtItsOriginalSize) {
 }
 
 TEST(BaseN, FilesEncodeWholeOrRaise) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "quillon_base_n_XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path dir = pattern;
+  const quillon::testing::TempFolder temp;
+  const std::filesystem::path dir = temp.Dir();
   const std::string path = (dir / "data.bin").string();
   {
     std::ofstream file(path, std::ios::binary);
@@ -216,7 +216,6 @@ TEST(BaseN, FilesEncodeWholeOrRaise) {
   EXPECT_EQ(hex.DataString(), "666F\r\n6F62\r\n6172");
 
   EXPECT_THROW(EncodeBase64((dir / "missing.bin").string(), out, 0), EStreamError);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/base/exception.h"
 #include "core/base/stream.h"
 #include "core/utils/crypto_utils.h"
+#include "core/utils/temp_folder.h"
 
 namespace quillon {
 namespace {
@@ -71,9 +72,8 @@ TEST(CNGCryptTest, StreamsTakeTheWholeInputFromItsStart) {
 }
 
 TEST(CNGCryptTest, FilesAreReplacedWholeOrLeftAlone) {
-  std::string pattern = (fs::temp_directory_path() / "quillon-cng-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  fs::path folder = pattern;
+  const quillon::testing::TempFolder temp;
+  const fs::path folder = temp.Dir();
   auto write = [](const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; };
   auto read = [](const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -92,7 +92,6 @@ TEST(CNGCryptTest, FilesAreReplacedWholeOrLeftAlone) {
   EXPECT_EQ(read(folder / "back.txt"), "file contents\n");
   EXPECT_THROW(crypt.EncryptFile((folder / "missing.txt").string(), (folder / "out.bin").string(), "key"), Exception);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
-  fs::remove_all(folder);
 }
 
 }  // namespace

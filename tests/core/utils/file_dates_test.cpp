@@ -11,11 +11,13 @@
 #include <fstream>
 #include <string>
 
+#include "core/utils/temp_folder.h"
+
 namespace quillon {
 namespace {
 
 // A file in a fresh temporary folder, with the process's time zone fixed for the test.
-class FileDates : public testing::Test {
+class FileDates : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* tz = getenv("TZ");
@@ -23,14 +25,11 @@ class FileDates : public testing::Test {
     if (hadZone_) oldZone_ = tz;
     setenv("TZ", "Europe/Berlin", 1);
     tzset();
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillon_file_dates_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = temp_.Dir();
     file_ = (dir_ / "data.txt").string();
     std::ofstream(file_) << "x";
   }
   void TearDown() override {
-    std::filesystem::remove_all(dir_);
     if (hadZone_) {
       setenv("TZ", oldZone_.c_str(), 1);
     } else {
@@ -41,6 +40,7 @@ class FileDates : public testing::Test {
 
   static bool Near(TDateTime a, TDateTime b) { return std::fabs(a - b) * kMSecsPerDay < 1.5; }
 
+  quillon::testing::TempFolder temp_;
   std::filesystem::path dir_;
   std::string file_;
   bool hadZone_ = false;

@@ -10,6 +10,7 @@
 
 #include "core/base/exception.h"
 #include "core/utils/encodings.h"
+#include "core/utils/temp_folder.h"
 
 namespace quillon {
 namespace {
@@ -76,15 +77,13 @@ TEST(KWStringBuilderTest, CountsItsSharedReferences) {
 class KWStringBuilderFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quillon-builder-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = temp_.Dir();
   }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string Read(const std::string& name) const {
     std::ifstream in(dir_ / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
+  quillon::testing::TempFolder temp_;
   fs::path dir_;
 };
 

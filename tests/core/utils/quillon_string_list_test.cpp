@@ -13,6 +13,7 @@
 #include "core/base/exception.h"
 #include "core/base/stream.h"
 #include "core/utils/encodings.h"
+#include "core/utils/temp_folder.h"
 
 namespace quillon {
 namespace {
@@ -61,11 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
 class QuillonStringListFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quillon-strlist-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = temp_.Dir();
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::string PathOf(const char* name) const { return (dir_ / name).string(); }
   static std::string ReadBytes(const std::string& path) {
@@ -73,6 +71,7 @@ class QuillonStringListFileTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
+  quillon::testing::TempFolder temp_;
   fs::path dir_;
 };
 

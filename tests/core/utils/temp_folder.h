@@ -34,6 +34,7 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::string& Path() const { return path_; }
+  std::filesystem::path Dir() const { return path_; }
   std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
 
   // Writes bytes to a file under the folder and answers its full name.

@@ -12,6 +12,7 @@
 
 #include "libs/cmdline/console.h"
 #include "libs/cmdline/options_registry.h"
+#include "core/utils/temp_folder.h"
 
 namespace quillon::cmdline::testing {
 
@@ -28,31 +29,6 @@ class RegistryTest : public ::testing::Test {
   }
 };
 
-// A folder under the system's temporary folder, removed with its contents at the end.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillon-cmdline-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-
-  std::string Write(std::string_view name, std::string_view bytes) const {
-    std::filesystem::path file = path_ / name;
-    std::ofstream(file, std::ios::binary) << bytes;
-    return file.string();
-  }
-
- private:
-  std::filesystem::path path_;
-};
+using quillon::testing::TempFolder;
 
 }  // namespace quillon::cmdline::testing

@@ -228,7 +228,7 @@ class CmdlineParameterFileTest : public CmdlineParserTest {
   void SetUp() override {
     CmdlineParserTest::SetUp();
     previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_.Path());
+    std::filesystem::current_path(folder_.Dir());
   }
   void TearDown() override {
     std::filesystem::current_path(previous_);
@@ -288,7 +288,7 @@ TEST_F(CmdlineParameterFileTest, MissingFile) {
 }
 
 TEST_F(CmdlineParameterFileTest, FolderIsNoFile) {
-  std::filesystem::create_directory(folder_.Path() / "dir");
+  std::filesystem::create_directory(folder_.Dir() / "dir");
   EXPECT_EQ(Parse({"-p:dir"})->Errors(), std::vector<std::string>{"Parameter File [dir] does not exist"});
 }
 
@@ -298,7 +298,7 @@ TEST_F(CmdlineParameterFileTest, UnreadableFile) {
   ASSERT_GE(fd, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  std::string path = (folder_.Path() / "sock").string();
+  std::string path = (folder_.Dir() / "sock").string();
   ASSERT_LT(path.size(), sizeof address.sun_path);
   path.copy(address.sun_path, path.size());
   ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
@@ -328,10 +328,10 @@ TEST_F(CmdlineParameterFileTest, FileIncludingItselfIsReportedOnce) {
 
 TEST_F(CmdlineParameterFileTest, FilesIncludingEachOtherAreReported) {
   folder_.Write("a.txt", "-d:a\n-p:b.txt");
-  folder_.Write("b.txt", "-d:b\n-p:" + (folder_.Path() / "a.txt").string());
+  folder_.Write("b.txt", "-d:b\n-p:" + (folder_.Dir() / "a.txt").string());
   auto result = Parse({"-p:a.txt"});
   EXPECT_EQ(result->Errors(),
-            std::vector<std::string>{"Parameter File [" + (folder_.Path() / "a.txt").string() + "] includes itself"});
+            std::vector<std::string>{"Parameter File [" + (folder_.Dir() / "a.txt").string() + "] includes itself"});
   EXPECT_EQ(log_, (std::vector<std::string>{"define=a", "define=b"}));
 }
 

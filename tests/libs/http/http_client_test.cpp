@@ -168,7 +168,7 @@ TEST_F(HttpClientTest, SaveToKeepsTheServersNameInsideTheFolder) {
   EXPECT_EQ(response->GetFileName(), "../../evil.txt");
   response->SaveTo(folder / "in");
   EXPECT_EQ(FileText(folder / "in/evil.txt"), "attached body");
-  EXPECT_FALSE(std::filesystem::exists(folder.Path().parent_path() / "evil.txt"));
+  EXPECT_FALSE(std::filesystem::exists(folder.Dir().parent_path() / "evil.txt"));
 }
 
 TEST_F(HttpClientTest, BasicAuthentication) {

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "core/utils/temp_folder.h"
+
 extern char** environ;
 
 namespace quillon::http::testing {
@@ -129,24 +131,7 @@ class LoopbackServer {
   int port_ = 0;
 };
 
-// A fresh folder under the temporary folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillon-http-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using quillon::testing::TempFolder;
 
 // A self-signed certificate for 127.0.0.1 (or for the given name) made by openssl.
 struct Certificate {

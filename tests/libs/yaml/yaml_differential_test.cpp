@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "libs/yaml/yaml.h"
+#include "core/utils/temp_folder.h"
 
 namespace quillon::yaml {
 namespace {
@@ -103,13 +104,10 @@ std::string Canon(const std::shared_ptr<IYAMLValue>& node) {
 class DifferentialTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/quillon_yaml_diff_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = temp_.Dir();
     fs::create_directory(dir_ / "corpus");
     std::ofstream(dir_ / "canon.py") << kPythonCanon;
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Skips the test when python3 (or the module the mode needs) is missing.
   bool PythonHas(const std::string& module) {
@@ -138,6 +136,7 @@ class DifferentialTest : public ::testing::Test {
     return result;
   }
 
+  quillon::testing::TempFolder temp_;
   fs::path dir_;
   std::map<std::string, std::string> texts_;
 };

@@ -12,6 +12,7 @@
 #include "core/base/exception.h"
 #include "libs/yaml/parser.h"
 #include "yaml_describe.h"
+#include "core/utils/temp_folder.h"
 
 namespace quillon::yaml {
 namespace {
@@ -21,11 +22,8 @@ namespace fs = std::filesystem;
 class YAMLFacadeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/quillon_yaml_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = temp_.Dir();
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::string Write(const std::string& name, const std::string& bytes) {
     const std::string path = (dir_ / name).string();
@@ -33,6 +31,7 @@ class YAMLFacadeTest : public ::testing::Test {
     return path;
   }
 
+  quillon::testing::TempFolder temp_;
   fs::path dir_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "core/base/interface.h"
 #include "core/messaging/message.h"
+#include "core/messaging/message_pool.h"
 
 namespace quillon {
 
@@ -29,7 +30,8 @@ class TChannelHelper {
   // Copies the record into a new message and posts it.
   template <class TRecord>
   void PostMessage(TRecord record) const {
-    FPostMessageProc(std::make_shared<TQLMessageWrapper<TRecord>>(std::move(record)));
+    FPostMessageProc(std::allocate_shared<TQLMessageWrapper<TRecord>>(TMessageAllocator<TQLMessageWrapper<TRecord>>(),
+                                                                      std::move(record)));
   }
 
  private:

@@ -156,6 +156,20 @@ TEST_F(FileSetWalkEdges, MissingFoldersListNothingAndRaiseNothing) {
   }
 }
 
+// A folder whose relative path ends with the pattern's folder part gives its files, even when
+// that part also stands earlier in the path.
+TEST_F(FileSetWalkEdges, AFolderPartThatRepeatsInThePath) {
+  std::filesystem::create_directories(folder_ / "sub/x/sub");
+  folder_.Write("sub/x/sub/f.txt", "f");
+  folder_.Write("sub/x/g.txt", "g");
+  auto fileSet = testing::NewFileSet(folder_.Path());
+  AddPattern(*fileSet->GetPatternList(), "sub/*.txt");
+  fileSet->RefreshFileSet(nullptr);
+  const std::vector<std::string> expected = {"sub/x/sub/f.txt"};
+  EXPECT_EQ(Relative(testing::Names(*fileSet), folder_.Path()), expected);
+  EXPECT_EQ(Relative(Find(folder_.Path(), "-regex '.*/sub/[^/]*\\.txt'"), folder_.Path()), expected);
+}
+
 // Written without an action, an empty base directory would otherwise stand for "/".
 TEST_F(FileSetWalkEdges, AnEmptyBaseListsNothing) {
   auto fileSet = testing::NewFileSet("");

@@ -1,0 +1,90 @@
+// The engine's own automation layer: objects that scripts and custom code reach by member
+// name, through dispatch numbers, with TVariant arguments and results.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/base/error_info.h"
+#include "core/base/exception.h"
+#include "core/base/interface.h"
+#include "core/base/variant.h"
+
+namespace quillon {
+
+using DISPID = std::int32_t;
+inline constexpr DISPID DISPID_UNKNOWN = -1;
+inline constexpr DISPID DISPID_VALUE = 0;
+
+inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
+inline constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
+inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
+inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
+inline constexpr HRESULT DISP_E_MEMBERNOTFOUND = static_cast<HRESULT>(0x80020003u);
+inline constexpr HRESULT DISP_E_TYPEMISMATCH = static_cast<HRESULT>(0x80020005u);
+inline constexpr HRESULT DISP_E_UNKNOWNNAME = static_cast<HRESULT>(0x80020006u);
+inline constexpr HRESULT DISP_E_NONAMEDARGS = static_cast<HRESULT>(0x80020007u);
+inline constexpr HRESULT DISP_E_EXCEPTION = static_cast<HRESULT>(0x80020009u);
+inline constexpr HRESULT DISP_E_BADPARAMCOUNT = static_cast<HRESULT>(0x8002000Eu);
+
+inline constexpr bool Succeeded(HRESULT code) noexcept { return code >= 0; }
+
+// Invoke flags; a get may be combined with a method call, a put with a put by reference.
+inline constexpr std::uint16_t DISPATCH_METHOD = 1;
+inline constexpr std::uint16_t DISPATCH_PROPERTYGET = 2;
+inline constexpr std::uint16_t DISPATCH_PROPERTYPUT = 4;
+inline constexpr std::uint16_t DISPATCH_PROPERTYPUTREF = 8;
+
+// The arguments of one call, in automation order: the last argument first. The first
+// NamedArgs.size() entries of Args are the named ones.
+struct TDispParams {
+  std::vector<TVariant> Args;
+  std::vector<DISPID> NamedArgs;
+};
+
+// What a member that failed tells its caller.
+struct TExcepInfo {
+  std::uint16_t wCode = 0;
+  std::string bstrSource;
+  std::string bstrDescription;
+  std::uint32_t dwHelpContext = 0;
+};
+
+class IDispatch : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{00020400-0000-0000-C000-000000000046}";
+
+  virtual HRESULT GetTypeInfoCount(unsigned& count) = 0;
+  // One id per name; a name the object does not know ends the lookup.
+  virtual HRESULT GetIDsOfNames(const std::vector<std::string>& names, std::vector<DISPID>& ids) = 0;
+  virtual HRESULT Invoke(DISPID id, std::uint16_t flags, const TDispParams& params, TVariant* result,
+                         TExcepInfo* excepInfo) = 0;
+};
+
+// A failed automation call seen from native code: the result code and, for a member that
+// raised, the error's description and class name.
+class EOleException : public Exception {
+ public:
+  EOleException(std::string message, HRESULT code, std::string source)
+      : Exception(std::move(message)), code_(code), source_(std::move(source)) {}
+  std::string_view ClassName() const noexcept override { return "EOleException"; }
+  HRESULT ErrorCode() const noexcept { return code_; }
+  const std::string& Source() const noexcept { return source_; }
+
+ private:
+  HRESULT code_;
+  std::string source_;
+};
+
+// Late-bound calls from native code, arguments in source order. Each raises EOleException
+// when the object refuses the name or the call.
+DISPID DispatchIdOfName(IDispatch& object, std::string_view name);  // DISPID_UNKNOWN when unknown
+TVariant DispatchCall(IDispatch& object, std::string_view name, std::vector<TVariant> args = {});
+TVariant DispatchGet(IDispatch& object, std::string_view name, std::vector<TVariant> args = {});
+void DispatchPut(IDispatch& object, std::string_view name, TVariant value, std::vector<TVariant> index = {});
+// The plain text of a result code, as the caller's error message names it.
+std::string DispatchResultText(HRESULT code);
+
+}  // namespace quillon

@@ -72,6 +72,13 @@ class IPropertyStoreBuilder : public virtual IInterface {
   virtual void RemoveAll() = 0;
 };
 
+// An object that keeps its values in a property store (custom property sets, package options).
+class IHasPropertyStore : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{5B7D2E91-3C48-4A6F-9E0D-71F2A8C4B356}";
+  virtual std::shared_ptr<IPropertyStore> GetPropertyStore() = 0;
+};
+
 // A new, empty store that also answers IPropertyStoreBuilder. Scripts see each property by
 // its name (read and write its value) and "Count".
 std::shared_ptr<IPropertyStore> NewPropertyStore();

@@ -47,11 +47,16 @@ std::string ValueText(int type, const TVariant& value) {
     return text;
   }
   switch (type) {
-    case pstInteger: return IntToStr(value.ToInteger());
-    case pstBoolean: return BoolToStr(value.ToBoolean(), true);
-    case pstDouble: return FloatToStr(value.ToDouble());
-    case pstDateTime: return DateTimeToStr(value.ToDateTime());
-    default: return value.ToString();
+    case pstInteger:
+      return IntToStr(value.ToInteger());
+    case pstBoolean:
+      return BoolToStr(value.ToBoolean(), true);
+    case pstDouble:
+      return FloatToStr(value.ToDouble());
+    case pstDateTime:
+      return DateTimeToStr(value.ToDateTime());
+    default:
+      return value.ToString();
   }
 }
 
@@ -95,11 +100,16 @@ class TStoredProperty final : public IProperty {
     const std::string text = GetAsString();
     if (!IsValueText(type_, text) || text.empty()) return TVariant(text);
     switch (type_) {
-      case pstInteger: return TVariant(StrToInt(text));
-      case pstBoolean: return TVariant(StrToBool(text));
-      case pstDouble: return TVariant(StrToFloat(text));
-      case pstDateTime: return TVariant::FromDate(StrToDateTime(text));
-      default: return TVariant(text);
+      case pstInteger:
+        return TVariant(StrToInt(text));
+      case pstBoolean:
+        return TVariant(StrToBool(text));
+      case pstDouble:
+        return TVariant(StrToFloat(text));
+      case pstDateTime:
+        return TVariant::FromDate(StrToDateTime(text));
+      default:
+        return TVariant(text);
     }
   }
   void SetValue(const TVariant& value) override { SetAsString(ValueText(type_, value)); }

@@ -49,9 +49,9 @@ class TStringsObject final : public IStringsObject, public TDispatchObject {
 
  protected:
   DISPID GetIDOfName(std::string_view name) override {
-    static const NameMap<DISPID> kMembers = {{"Item", kItem},       {"Count", kCount}, {"Add", kAdd},
-                                              {"Delete", kDelete},   {"Clear", kClear}, {"IndexOf", kIndexOf},
-                                              {"Text", kText}};
+    static const NameMap<DISPID> kMembers = {{"Item", kItem},     {"Count", kCount}, {"Add", kAdd},
+                                             {"Delete", kDelete}, {"Clear", kClear}, {"IndexOf", kIndexOf},
+                                             {"Text", kText}};
     auto found = kMembers.find(std::string(name));
     return found == kMembers.end() ? DISPID_UNKNOWN : found->second;
   }
@@ -59,14 +59,29 @@ class TStringsObject final : public IStringsObject, public TDispatchObject {
   bool InvokeMethodOrGet(DISPID id, TVariant& result, const std::vector<TVariant>& args) override {
     auto arg = [&args](std::size_t i) { return i < args.size() ? args[i] : TVariant(); };
     switch (id) {
-      case kItem: result = TVariant(Get(arg(0).ToInteger())); return true;
-      case kCount: result = TVariant(Count()); return true;
-      case kAdd: result = TVariant(Add(arg(0).ToString())); return true;
-      case kDelete: Delete(arg(0).ToInteger()); return true;
-      case kClear: Clear(); return true;
-      case kIndexOf: result = TVariant(IndexOf(arg(0).ToString())); return true;
-      case kText: result = TVariant(GetText()); return true;
-      default: return false;
+      case kItem:
+        result = TVariant(Get(arg(0).ToInteger()));
+        return true;
+      case kCount:
+        result = TVariant(Count());
+        return true;
+      case kAdd:
+        result = TVariant(Add(arg(0).ToString()));
+        return true;
+      case kDelete:
+        Delete(arg(0).ToInteger());
+        return true;
+      case kClear:
+        Clear();
+        return true;
+      case kIndexOf:
+        result = TVariant(IndexOf(arg(0).ToString()));
+        return true;
+      case kText:
+        result = TVariant(GetText());
+        return true;
+      default:
+        return false;
     }
   }
 

@@ -11,12 +11,18 @@ QUILLON_ENUM_CLASS(TKWUserActionPropertyType, ptString, ptStrings, ptInteger, pt
 // The property-store type constant of a package property type.
 constexpr int UserPropTypeToConst(TKWUserActionPropertyType type) noexcept {
   switch (type) {
-    case TKWUserActionPropertyType::ptStrings: return pstStrings;
-    case TKWUserActionPropertyType::ptInteger: return pstInteger;
-    case TKWUserActionPropertyType::ptBoolean: return pstBoolean;
-    case TKWUserActionPropertyType::ptDateTime: return pstDateTime;
-    case TKWUserActionPropertyType::ptDouble: return pstDouble;
-    default: return pstString;
+    case TKWUserActionPropertyType::ptStrings:
+      return pstStrings;
+    case TKWUserActionPropertyType::ptInteger:
+      return pstInteger;
+    case TKWUserActionPropertyType::ptBoolean:
+      return pstBoolean;
+    case TKWUserActionPropertyType::ptDateTime:
+      return pstDateTime;
+    case TKWUserActionPropertyType::ptDouble:
+      return pstDouble;
+    default:
+      return pstString;
   }
 }
 

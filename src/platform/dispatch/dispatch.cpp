@@ -63,17 +63,28 @@ void DispatchPut(IDispatch& object, std::string_view name, TVariant value, std::
 
 std::string DispatchResultText(HRESULT code) {
   switch (code) {
-    case E_NOTIMPL: return "Not implemented";
-    case E_NOINTERFACE: return "Interface not supported";
-    case E_FAIL: return "Unspecified error";
-    case E_INVALIDARG: return "The parameter is incorrect";
-    case DISP_E_MEMBERNOTFOUND: return "Member not found";
-    case DISP_E_TYPEMISMATCH: return "Type mismatch";
-    case DISP_E_UNKNOWNNAME: return "Unknown name";
-    case DISP_E_NONAMEDARGS: return "Does not support named arguments";
-    case DISP_E_EXCEPTION: return "Exception occurred";
-    case DISP_E_BADPARAMCOUNT: return "Invalid number of parameters";
-    default: return "Automation error";
+    case E_NOTIMPL:
+      return "Not implemented";
+    case E_NOINTERFACE:
+      return "Interface not supported";
+    case E_FAIL:
+      return "Unspecified error";
+    case E_INVALIDARG:
+      return "The parameter is incorrect";
+    case DISP_E_MEMBERNOTFOUND:
+      return "Member not found";
+    case DISP_E_TYPEMISMATCH:
+      return "Type mismatch";
+    case DISP_E_UNKNOWNNAME:
+      return "Unknown name";
+    case DISP_E_NONAMEDARGS:
+      return "Does not support named arguments";
+    case DISP_E_EXCEPTION:
+      return "Exception occurred";
+    case DISP_E_BADPARAMCOUNT:
+      return "Invalid number of parameters";
+    default:
+      return "Automation error";
   }
 }
 

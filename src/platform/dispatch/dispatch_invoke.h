@@ -17,8 +17,8 @@ void FillExcepInfo(TExcepInfo* info, const Exception& error);
 // put(const TVariant& value, std::vector<TVariant>& index) -> HRESULT, index in source order.
 // refuseNamedArgs: a method call or get that names its arguments is refused.
 template <class MethodOrGet, class Put>
-HRESULT RouteInvoke(DISPID id, std::uint16_t flags, const TDispParams& params, TVariant* result,
-                    TExcepInfo* excepInfo, bool refuseNamedArgs, MethodOrGet&& methodOrGet, Put&& put) {
+HRESULT RouteInvoke(DISPID id, std::uint16_t flags, const TDispParams& params, TVariant* result, TExcepInfo* excepInfo,
+                    bool refuseNamedArgs, MethodOrGet&& methodOrGet, Put&& put) {
   if (id == DISPID_UNKNOWN) return DISP_E_MEMBERNOTFOUND;
   try {
     switch (flags) {

@@ -85,7 +85,7 @@ TEST(DispatchObjectTest, ResultCodesOfRefusedAndFailedCalls) {
   };
   const Case cases[] = {
       {DISPID_UNKNOWN, DISPATCH_METHOD, &none, DISP_E_MEMBERNOTFOUND},
-      {201, 16, &none, DISP_E_MEMBERNOTFOUND},                  // no such flag
+      {201, 16, &none, DISP_E_MEMBERNOTFOUND},                    // no such flag
       {202, DISPATCH_PROPERTYGET, &none, E_FAIL},                 // the subclass does not serve it
       {201, DISPATCH_PROPERTYPUT, &one, E_FAIL},                  // put refused
       {202, DISPATCH_PROPERTYPUT | DISPATCH_METHOD, &one, S_OK},  // put flags may carry the method bit

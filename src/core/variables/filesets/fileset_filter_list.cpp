@@ -5,6 +5,7 @@
 #include "core/base/reflection/class_builder.h"
 #include "core/ioc/core_ioc.h"
 #include "core/serialization/serialization_registry.h"
+#include "core/variables/filesets/fileset_scripting.h"
 #include "core/variables/filesets/child_list.h"
 #include "core/variables/filesets/fileset_filters.h"
 
@@ -34,7 +35,7 @@ std::shared_ptr<IKWFileSetFilter> TKWFileSetFilterList::GetFileSetFilter(int ind
   return list_[static_cast<size_t>(index)];
 }
 
-std::shared_ptr<IInterface> TKWFileSetFilterList::GetDispatch() { return nullptr; }
+std::shared_ptr<IInterface> TKWFileSetFilterList::GetDispatch() { return ScriptObjectOf(*this); }
 
 std::shared_ptr<IKWFileSetFilter> TKWFileSetFilterList::AddFilter(const std::string& typeName) {
   auto filter = TCoreIoC::Resolve<IKWFileSetFilterRegistry>()->CreateFilter(typeName);

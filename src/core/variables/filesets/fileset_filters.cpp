@@ -9,6 +9,7 @@
 #include "core/base/variant.h"
 #include "core/utils/file_reader.h"
 #include "core/utils/regular_expression.h"
+#include "core/variables/filesets/fileset_scripting.h"
 #include "core/variables/filesets/packed_file_time.h"
 
 namespace quillon {
@@ -66,7 +67,7 @@ QUILLON_IMPLEMENT_CLASS(TKWFileSetFilterBase) {
   c.Property("FilterTypeName", [](const TKWFileSetFilterBase& f) { return f.GetTypeName(); });
 }
 
-std::shared_ptr<IInterface> TKWFileSetFilterBase::GetDispatch() { return nullptr; }
+std::shared_ptr<IInterface> TKWFileSetFilterBase::GetDispatch() { return ScriptObjectOf(*this); }
 
 // Contains.
 

@@ -3,6 +3,7 @@
 #include "core/base/format.h"
 #include "core/base/names.h"
 #include "core/ioc/core_ioc.h"
+#include "core/serialization/project_object_list.h"
 #include "core/variables/filesets/fileset_filter_list.h"
 #include "core/variables/filesets/fileset_object.h"
 #include "core/variables/filesets/fileset_pattern.h"
@@ -22,7 +23,16 @@ std::shared_ptr<IKWFileSet> TKWFileSetList::FindFileSetByName(const std::string&
 }
 
 std::shared_ptr<IKWFileSetList> TKWFileSetDesignServices::GetProjectFileSets() {
-  return TCoreIoC::Resolve<IKWFileSetList>();
+  auto list = TCoreIoC::Resolve<IKWFileSetList>();
+  auto services = KWProjectObjectDesignServices();
+  if (!services) return list;
+  auto adder = Supports<IKWFileSetListPrivate>(list);
+  if (auto objects = services->GetObjectList(std::string(kFileSetCategory)); objects && adder) {
+    for (int i = 0; i < objects->Count(); ++i) {
+      if (auto fileSet = Supports<IKWFileSet>(objects->GetObject(i))) adder->Add(fileSet);
+    }
+  }
+  return list;
 }
 
 std::shared_ptr<IKWFileSetDesignServices> TCoreFileSets::DesignService() {

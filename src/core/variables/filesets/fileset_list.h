@@ -25,8 +25,7 @@ class TKWFileSetList : public IKWFileSetList, public IKWFileSetListPrivate {
   std::vector<std::shared_ptr<IKWFileSet>> list_;
 };
 
-// Outside the interactive editor there are no design-time project objects, so the list it
-// gives is empty.
+// The file sets of the project being edited; outside the interactive editor there are none.
 class TKWFileSetDesignServices : public IKWFileSetDesignServices {
  public:
   std::shared_ptr<IKWFileSetList> GetProjectFileSets() override;
@@ -51,7 +50,8 @@ class TFileSetCodeCompletion {
 void RegisterFileSetListTypes();
 
 // Everything the file sets register at start-up, in order: patterns, filters, file sets,
-// lists, then the five filter classes with the registry.
+// lists, then the five filter classes with the registry. The script functions register
+// separately, once the scripting service is there (fileset_scripting.h).
 void RegisterCoreFileSets();
 
 }  // namespace quillon

@@ -5,6 +5,7 @@
 #include "core/base/reflection/class_builder.h"
 #include "core/ioc/core_ioc.h"
 #include "core/serialization/serialization_registry.h"
+#include "core/variables/filesets/fileset_scripting.h"
 #include "core/variables/filesets/child_list.h"
 
 namespace quillon {
@@ -21,7 +22,7 @@ QUILLON_IMPLEMENT_CLASS(TKWFileSetPattern) {
   c.Property("IncludedAttributes", &TKWFileSetPattern::attributes_).Default(TIncludedAttributes::FilesAndDirectories);
 }
 
-std::shared_ptr<IInterface> TKWFileSetPattern::GetDispatch() { return nullptr; }
+std::shared_ptr<IInterface> TKWFileSetPattern::GetDispatch() { return ScriptObjectOf(*this); }
 
 void TKWFileSetPattern::SetDirectoriesOnly(bool value) {
   attributes_ = value ? TIncludedAttributes::DirectoriesOnly : TIncludedAttributes::FilesOnly;
@@ -53,7 +54,7 @@ std::shared_ptr<IKWFileSetPattern> TKWFileSetPatternList::AddFileSetPattern() {
   return pattern;
 }
 
-std::shared_ptr<IInterface> TKWFileSetPatternList::GetDispatch() { return nullptr; }
+std::shared_ptr<IInterface> TKWFileSetPatternList::GetDispatch() { return ScriptObjectOf(*this); }
 
 void TKWFileSetPatternList::Delete(int index) { DeleteChild(list_, index); }
 

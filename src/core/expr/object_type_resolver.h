@@ -35,4 +35,6 @@ class IObjectTypeResolver : public virtual IInterface {
   virtual void PopState() = 0;
 };
 
+using IObjectTypeResolverPtr = std::shared_ptr<IObjectTypeResolver>;
+
 }  // namespace quillon

@@ -1,0 +1,250 @@
+#include "core/expr/expression_evaluator.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/base/exception.h"
+#include "core/base/names.h"
+#include "core/expr/boolean_descriptor.h"
+#include "core/expr/datetime_descriptor.h"
+#include "core/expr/function_descriptor.h"
+#include "core/expr/number_descriptors.h"
+#include "core/expr/text_descriptor.h"
+#include "core/expr/variable_descriptors.h"
+#include "core/variables/anti_recursion.h"
+#include "core/variables/variable_exceptions.h"
+
+namespace quillon {
+
+namespace {
+
+using NodeType = TOrvenelASTNodeType;
+
+IDescriptorPtr Text(std::string text) { return std::make_shared<TTextDescriptor>(std::move(text)); }
+
+// A variant variable takes the kind of the value it holds.
+TVariableType KindOfVariant(uint16_t varType) {
+  switch (varType) {
+    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord:
+    case varInt64: case varUInt64:
+      return TVariableType::btInteger;
+    case varSingle: case varDouble: case varCurrency:
+      return TVariableType::btDouble;
+    case varDate:
+      return TVariableType::btDateTime;
+    case varOleStr: case varString: case varUString:
+      return TVariableType::btString;
+    case varBoolean:
+      return TVariableType::btBoolean;
+    default:
+      return TVariableType::btVariant;
+  }
+}
+
+// The node types whose value a reference or an argument can end with.
+bool HasValueType(const TOrvenelASTNodeBase* node) {
+  if (node == nullptr) return false;
+  switch (node->GetNodeType()) {
+    case NodeType::VariableName: case NodeType::FunctionExpression: case NodeType::ObjectName:
+    case NodeType::ObjectProperty: case NodeType::ObjectExpression: case NodeType::VariableExpression:
+    case NodeType::Literal:
+      return true;
+    default:
+      return false;
+  }
+}
+
+const TOrvenelASTNodeBase* LastChild(const TOrvenelASTNodeBase& node) {
+  const int count = node.GetChildNodeCount();
+  if (count == 0) return nullptr;
+  return dynamic_cast<const TOrvenelASTNodeBase*>(node.GetChildNodes().Item(count - 1).get());
+}
+
+}  // namespace
+
+TOrvenelEvaluator::TOrvenelEvaluator(TVariableExpanderFunc expander, std::shared_ptr<IVariableNameSpace> nameSpace,
+                                     TAntiRecursionPtr antiRecursion, bool defaults, bool maskPasswords)
+    : expander_(std::move(expander)),
+      nameSpace_(std::move(nameSpace)),
+      antiRecursion_(antiRecursion ? std::move(antiRecursion) : TVariableAntiRecursion::Create()),
+      defaults_(defaults),
+      maskPasswords_(maskPasswords) {}
+
+std::vector<IDescriptorPtr> TOrvenelEvaluator::Evaluate(const TOrvenelNodePtr& source, std::string_view text) const {
+  std::vector<IDescriptorPtr> pieces;
+  if (!source || source->GetChildNodeCount() == 0) return pieces;
+  // Offsets count bytes from 1; ends lie just after their node. Whatever a tree claims, pieces
+  // are cut only inside the text and never overlap.
+  const int after = int(text.size()) + 1;
+  auto literal = [&](int from, int to) {
+    from = std::clamp(from, 1, after);
+    to = std::clamp(to, from, after);
+    if (to > from) pieces.push_back(Text(std::string(text.substr(std::size_t(from - 1), std::size_t(to - from)))));
+  };
+  int placed = 1;
+  for (const auto& child : source->GetChildNodes()) {
+    const auto* node = dynamic_cast<const TOrvenelASTNodeBase*>(child.get());
+    if (node == nullptr) continue;
+    const int start = std::max(node->GetStartOffset(), placed);
+    const int endOffset = node->GetEndTextPosition().Offset();
+    // A reference whose matching failed midway has no end: the recovery consumed the rest.
+    const int end = endOffset < start ? after : endOffset;
+    literal(placed, start);
+    if (node->GetIsInvalid()) {
+      literal(start, end);
+    } else {
+      IDescriptorPtr value;
+      switch (node->GetNodeType()) {
+        case NodeType::VariableExpression:
+          value = ValueOfVariableExpression(static_cast<const TVariableExpressionNode&>(*node));
+          break;
+        case NodeType::ObjectExpression:
+          value = ValueOfObjectExpression(static_cast<const TObjectExpressionNode&>(*node));
+          break;
+        case NodeType::Escaped:
+          value = Text(static_cast<const TEscapedNode&>(*node).GetUnEscapedValue());
+          break;
+        default:
+          break;
+      }
+      if (value) pieces.push_back(std::move(value));
+    }
+    placed = std::max(placed, end);
+  }
+  literal(placed, after);
+  return pieces;
+}
+
+void TOrvenelEvaluator::ApplyParameters(const TOrvenelASTNodeBase& node) const {
+  for (const auto& child : node.GetChildNodes()) {
+    if (!child->IsType(NodeType::FunctionExpression)) continue;
+    const auto* call = dynamic_cast<const TFunctionExpressionNode*>(child.get());
+    auto function = call ? Supports<IFunctionDescriptor>(call->GetDescriptor()) : nullptr;
+    if (!function) continue;
+    std::vector<std::string> params;
+    for (const auto& argument : call->GetChildNodes()) {
+      const auto* parameter = dynamic_cast<const TParameterNode*>(argument.get());
+      if (parameter == nullptr) continue;
+      IDescriptorPtr value = ValueOfParameter(*parameter);
+      if (!value) break;
+      params.push_back(value->ToString());
+    }
+    function->SetParameters(std::move(params));
+  }
+}
+
+IDescriptorPtr TOrvenelEvaluator::ValueOfVariableExpression(const TVariableExpressionNode& node) const {
+  ApplyParameters(node);
+  return ValueOfLastChild(node, &node);
+}
+
+IDescriptorPtr TOrvenelEvaluator::ValueOfObjectExpression(const TObjectExpressionNode& node) const {
+  ApplyParameters(node);
+  if (!HasValueType(LastChild(node)))
+    throw Exception("Unknown node type passed to GetValueOf IASTObjectExpressionNode.");
+  return ValueOfLastChild(node, nullptr);
+}
+
+IDescriptorPtr TOrvenelEvaluator::ValueOfParameter(const TParameterNode& node) const {
+  // An empty argument has no value, which ends the argument list.
+  if (node.GetChildNodeCount() == 0) return nullptr;
+  if (!HasValueType(LastChild(node)))
+    throw Exception("Unknown node type passed to GetValueOf IASTFunctionParameterNode.");
+  return ValueOfLastChild(node, nullptr);
+}
+
+IDescriptorPtr TOrvenelEvaluator::ValueOfLastChild(const TOrvenelASTNodeBase& node,
+                                                   const TVariableExpressionNode* owner) const {
+  const TOrvenelASTNodeBase* last = LastChild(node);
+  if (last == nullptr) return nullptr;
+  switch (last->GetNodeType()) {
+    case NodeType::VariableName: {
+      if (owner != nullptr && owner->GetVariable()) {
+        auto descriptor = Supports<IVariableDescriptor>(owner->GetDescriptor());
+        return VariableValue(*owner->GetVariable(), descriptor && descriptor->GetUseDefault(),
+                             owner->GetExpandExpression());
+      }
+      const auto* name = dynamic_cast<const TNameNode*>(last);
+      return Text(name ? name->GetName() : std::string());
+    }
+    case NodeType::FunctionExpression: {
+      const auto* call = dynamic_cast<const TFunctionExpressionNode*>(last);
+      return call ? call->GetDescriptor() : nullptr;
+    }
+    case NodeType::ObjectName: {
+      const auto* name = dynamic_cast<const TObjectNameNode*>(last);
+      return name ? name->GetDescriptor() : nullptr;
+    }
+    case NodeType::ObjectProperty: {
+      const auto* property = dynamic_cast<const TObjectPropertyNode*>(last);
+      return property ? property->GetDescriptor() : nullptr;
+    }
+    case NodeType::ObjectExpression: {
+      const auto* object = dynamic_cast<const TObjectExpressionNode*>(last);
+      return object ? ValueOfObjectExpression(*object) : nullptr;
+    }
+    case NodeType::VariableExpression: {
+      const auto* variable = dynamic_cast<const TVariableExpressionNode*>(last);
+      return variable ? ValueOfVariableExpression(*variable) : nullptr;
+    }
+    case NodeType::Literal: {
+      const auto* literal = dynamic_cast<const TLiteralNode*>(last);
+      return literal ? Text(literal->GetStringLiteral()) : nullptr;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+IDescriptorPtr TOrvenelEvaluator::VariableValue(IVariable& variable, bool useDefault, bool expand) const {
+  const bool defaults = useDefault || defaults_;
+  TVariableType kind = variable.GetVariableType();
+  if (kind == TVariableType::btVariant && variable.CanConvertToString()) kind = KindOfVariant(variable.GetVariantType());
+  switch (kind) {
+    case TVariableType::btVariant:
+      return Text(std::string());
+    case TVariableType::btInteger:
+    case TVariableType::btDouble:
+    case TVariableType::btDateTime: {
+      if (!variable.GetFormatString().empty()) return Text(variable.GetAsString(expander_, antiRecursion_, true));
+      const TVariant value = variable.GetAsVariant(expander_, antiRecursion_, true);
+      if (kind == TVariableType::btInteger) return std::make_shared<TIntegerDescriptor>(value.ToInt64());
+      if (kind == TVariableType::btDouble) return std::make_shared<TNumericDescriptor>(value.ToDouble());
+      return std::make_shared<TDateTimeDescriptor>(value.ToDouble());
+    }
+    case TVariableType::btBoolean:
+      return std::make_shared<TBooleanDescriptor>(variable.GetAsVariant(expander_, antiRecursion_, true).ToBoolean());
+    case TVariableType::btPassword:
+      if (maskPasswords_) return Text("*****");
+      [[fallthrough]];
+    case TVariableType::btString:
+      break;
+  }
+  if (!expand) return Text(defaults ? variable.GetDefaultValue() : variable.GetAsString(expander_, antiRecursion_, true));
+  return ExpandText(variable, defaults);
+}
+
+IDescriptorPtr TOrvenelEvaluator::ExpandText(IVariable& variable, bool defaults) const {
+  // A macro guards itself when it resets; pushing it here too would refuse its own reset.
+  const bool guarded = !variable.GetIsMacro();
+  std::string key;
+  if (guarded) {
+    key = LowerAscii(variable.GetFullName());
+    if (!antiRecursion_->TryPushVariable(key))
+      throw EVariableRecursionException("Recursive Variable reference found : " + variable.GetName());
+  }
+  std::string expanded;
+  try {
+    const std::string text =
+        defaults ? variable.GetDefaultValue() : variable.GetAsString(expander_, antiRecursion_, true);
+    expanded = expander_ ? expander_(defaults_, nameSpace_, antiRecursion_, text, true) : text;
+  } catch (...) {
+    if (guarded) antiRecursion_->TryPopVariable(key);
+    throw;
+  }
+  if (guarded && !antiRecursion_->TryPopVariable(key))
+    throw EVariableRecursionException("Recursion protection failed : " + variable.GetName());
+  return Text(std::move(expanded));
+}
+
+}  // namespace quillon

@@ -1,0 +1,52 @@
+// Turns the syntax tree of one parsed text into values: the literal text between references
+// as it stands, and for each reference the descriptor of what it names, variables read (and
+// their texts expanded in turn) as the engine's mode says.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/expr/descriptor.h"
+#include "core/expr/orvenel_ast.h"
+#include "core/variables/variable_interfaces.h"
+
+namespace quillon {
+
+// Lives for one evaluation; holds no state of its own beyond what it was given.
+class TOrvenelEvaluator {
+ public:
+  // expander reads and expands variable texts in turn (the engine's callback); defaults takes
+  // every variable by its default text; maskPasswords gives "*****" for password variables.
+  TOrvenelEvaluator(TVariableExpanderFunc expander, std::shared_ptr<IVariableNameSpace> nameSpace,
+                    TAntiRecursionPtr antiRecursion, bool defaults, bool maskPasswords);
+
+  // The pieces of text in order. A reference marked invalid keeps its own text; one without an
+  // end swallows the rest of the text. Raises what reading a variable raises, and Exception for
+  // an argument or object expression that ends in something without a value.
+  std::vector<IDescriptorPtr> Evaluate(const TOrvenelNodePtr& source, std::string_view text) const;
+
+  // The value of variable: integers, numbers and date-times as their descriptors (as text when
+  // the variable has a format), Booleans, passwords masked or as text, and texts expanded in
+  // turn unless expand is false (the "!" form). A text variable that is reached again while its
+  // own text is being expanded raises EVariableRecursionException.
+  IDescriptorPtr VariableValue(IVariable& variable, bool useDefault, bool expand) const;
+
+ private:
+  IDescriptorPtr ValueOfVariableExpression(const TVariableExpressionNode& node) const;
+  IDescriptorPtr ValueOfObjectExpression(const TObjectExpressionNode& node) const;
+  IDescriptorPtr ValueOfParameter(const TParameterNode& node) const;
+  // The value of a node's last child; empty when it has none of the types listed.
+  IDescriptorPtr ValueOfLastChild(const TOrvenelASTNodeBase& node, const TVariableExpressionNode* owner) const;
+  void ApplyParameters(const TOrvenelASTNodeBase& node) const;
+  IDescriptorPtr ExpandText(IVariable& variable, bool defaults) const;
+
+  TVariableExpanderFunc expander_;
+  std::shared_ptr<IVariableNameSpace> nameSpace_;
+  TAntiRecursionPtr antiRecursion_;
+  bool defaults_;
+  bool maskPasswords_;
+};
+
+}  // namespace quillon

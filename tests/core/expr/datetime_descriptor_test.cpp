@@ -9,32 +9,14 @@
 #include <string>
 
 #include "core/expr/descriptor_test_support.h"
+#include "time_zone_pin.h"
 
 namespace quillon {
 namespace {
 
 using testing_support::Call;
 using testing_support::Follow;
-
-// Pins the process's time zone for one test and puts the old one back.
-class TimeZone {
- public:
-  explicit TimeZone(const char* tz) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~TimeZone() {
-    if (old_)
-      setenv("TZ", old_->c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  std::optional<std::string> old_;
-};
+using testing_support::TimeZone;
 
 IDescriptorPtr At(int y, int m, int d, int h, int n, int s, int ms = 0) {
   return std::make_shared<TDateTimeDescriptor>(EncodeDateTime(y, m, d, h, n, s, ms));

@@ -1,0 +1,186 @@
+#include "core/expr/expression_engine.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/expr/expression_evaluator.h"
+#include "core/expr/orvenel_parser.h"
+#include "core/expr/text_descriptor.h"
+#include "core/utils/global_error.h"
+#include "core/variables/anti_recursion.h"
+
+namespace quillon {
+
+namespace {
+
+// Neither reference form can start in such a text, so it stands as it is.
+bool HasNoReferences(std::string_view text) { return text.find_first_of("%$") == std::string_view::npos; }
+
+IDescriptorPtr Text(std::string text) { return std::make_shared<TTextDescriptor>(std::move(text)); }
+
+// Sets a flag for one call and puts the previous value back, also when the call raises.
+class FlagScope {
+ public:
+  FlagScope(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
+  ~FlagScope() { flag_ = saved_; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool saved_;
+};
+
+}  // namespace
+
+TExpressionEngine::TExpressionEngine(const std::shared_ptr<IExpressionEngineOptions>& options,
+                                     IObjectTypeResolverPtr resolver, std::shared_ptr<IVariableNameSpace> nameSpace,
+                                     std::shared_ptr<IRootDescriptor> rootDescriptor, TAntiRecursionPtr antiRecursion,
+                                     bool maskPasswordVars)
+    : ignoreDollar_(options && options->GetIgnoreDollarExpressions()),
+      ignorePercent_(options && options->GetIgnorePercentExpressions()),
+      resolver_(std::move(resolver)),
+      rootDescriptor_(std::move(rootDescriptor)),
+      nameSpace_(std::move(nameSpace)),
+      antiRecursion_(antiRecursion ? std::move(antiRecursion) : TVariableAntiRecursion::Create()),
+      maskPasswordVars_(maskPasswordVars) {
+  parser_ = NewParser(true);
+}
+
+TExpressionEngine::~TExpressionEngine() = default;
+
+std::unique_ptr<TOrvenelParser> TExpressionEngine::NewParser(bool withOptions) const {
+  std::shared_ptr<IOrvenelParserOptions> options;
+  if (withOptions && (ignoreDollar_ || ignorePercent_)) {
+    options = std::make_shared<TOrvenelParserOptions>();
+    options->SetIgnoreDollarExpressions(ignoreDollar_);
+    options->SetIgnorePercentExpressions(ignorePercent_);
+  }
+  return std::make_unique<TOrvenelParser>(std::move(options), resolver_, antiRecursion_);
+}
+
+bool TExpressionEngine::TryExpand(const std::string& text, const TAntiRecursionPtr& antiRecursion,
+                                  IDescriptorPtr& descriptor, std::string& errorMessage) {
+  descriptor.reset();
+  errorMessage.clear();
+  // The parse of such a text finds nothing and gives the text back: skip it.
+  if (HasNoReferences(text)) {
+    descriptor = Text(text);
+    return true;
+  }
+  try {
+    std::vector<IDescriptorPtr> pieces;
+    GetDescriptorsIn(text, antiRecursion, pieces, errorMessage);
+    if (pieces.empty()) {
+      descriptor = Text(text);
+    } else if (pieces.size() == 1) {
+      descriptor = std::move(pieces.front());
+    } else {
+      std::string joined;
+      for (const auto& piece : pieces) joined += piece->ToString();
+      descriptor = Text(std::move(joined));
+    }
+    return errorMessage.empty();
+  } catch (const EAccessViolation& e) {
+    descriptor.reset();
+    errorMessage = e.Message() + "\r\n" + GetStackTrace(false, false, false);
+  } catch (const std::exception& e) {
+    descriptor.reset();
+    errorMessage = e.what();
+  }
+  return false;
+}
+
+bool TExpressionEngine::TryExpandDefaults(const std::string& text, const TAntiRecursionPtr& antiRecursion,
+                                          IDescriptorPtr& descriptor, std::string& errorMessage) {
+  FlagScope defaults(defaults_, true);
+  return TryExpand(text, antiRecursion, descriptor, errorMessage);
+}
+
+IDescriptorPtr TExpressionEngine::ExpandExpression(const std::string& text, const TAntiRecursionPtr& antiRecursion,
+                                                   bool throwIfNotParsable) {
+  IDescriptorPtr descriptor;
+  std::string errorMessage;
+  if (!TryExpand(text, antiRecursion, descriptor, errorMessage) && throwIfNotParsable)
+    throw EInvalidExpressionException(errorMessage);
+  return descriptor;
+}
+
+IDescriptorPtr TExpressionEngine::ExpandExpressionDefaults(const std::string& text,
+                                                           const TAntiRecursionPtr& antiRecursion,
+                                                           bool throwIfNotParsable) {
+  FlagScope defaults(defaults_, true);
+  return ExpandExpression(text, antiRecursion, throwIfNotParsable);
+}
+
+void TExpressionEngine::GetDescriptorsIn(const std::string& text, const TAntiRecursionPtr& antiRecursion,
+                                         std::vector<IDescriptorPtr>& list, std::string& errorMessage) {
+  list.clear();
+  errorMessage.clear();
+  const TOrvenelParseResult result = parser_->Parse(text);
+  for (const auto& error : result.GetErrors()) {
+    if (!errorMessage.empty()) errorMessage += '|';
+    errorMessage += error.GetErrorDescription();
+  }
+  if (!result.GetAST()) throw EAssertionFailed("Assertion failure");
+  // The nodes after a failed reference are evaluated too: that is the best-effort text.
+  const TOrvenelEvaluator evaluator(ExpanderFunc(), nameSpace_, Guard(antiRecursion), defaults_, maskPasswordVars_);
+  list = evaluator.Evaluate(result.GetAST(), text);
+}
+
+IDescriptorPtr TExpressionEngine::ExpandVariable(const std::shared_ptr<IVariable>& variable,
+                                                 const TAntiRecursionPtr& antiRecursion) {
+  if (!variable) throw EAssertionFailed("Assertion failure");
+  std::shared_ptr<IVariable> target = variable;
+  if (std::find(expandedVariables_.begin(), expandedVariables_.end(), variable) != expandedVariables_.end()) {
+    std::shared_ptr<IVariable> overridden;
+    if (!nameSpace_ || !nameSpace_->TryFindOverridden(variable, overridden) || !overridden) return Text({});
+    target = std::move(overridden);
+  }
+  expandedVariables_.push_back(target);
+  struct Remove {
+    std::vector<std::shared_ptr<IVariable>>& list;
+    ~Remove() { list.pop_back(); }
+  } remove{expandedVariables_};
+  const TOrvenelEvaluator evaluator(ExpanderFunc(), nameSpace_, Guard(antiRecursion), false, maskPasswordVars_);
+  return evaluator.VariableValue(*target, false, true);
+}
+
+std::string TExpressionEngine::Expand(bool defaults, const std::shared_ptr<IVariableNameSpace>& /*nameSpace*/,
+                                      const TAntiRecursionPtr& antiRecursion, const std::string& value,
+                                      bool raiseExceptions) {
+  // Most variable texts are plain: no parser needs to be set aside for them.
+  if (HasNoReferences(value)) return value;
+  PushState();
+  IDescriptorPtr descriptor;
+  try {
+    descriptor = defaults ? ExpandExpressionDefaults(value, antiRecursion, raiseExceptions)
+                          : ExpandExpression(value, antiRecursion, raiseExceptions);
+  } catch (...) {
+    PopState();
+    throw;
+  }
+  PopState();
+  return descriptor ? descriptor->ToString() : std::string();
+}
+
+TVariableExpanderFunc TExpressionEngine::ExpanderFunc() {
+  return [this](bool defaults, const std::shared_ptr<IVariableNameSpace>& nameSpace,
+                const TAntiRecursionPtr& antiRecursion, const std::string& value, bool raiseExceptions) {
+    return Expand(defaults, nameSpace, antiRecursion, value, raiseExceptions);
+  };
+}
+
+void TExpressionEngine::PushState() {
+  if (parser_) parserStack_.push_back(std::move(parser_));
+  // Nested texts are variables' values, which read both reference forms wherever they are used.
+  parser_ = NewParser(false);
+}
+
+void TExpressionEngine::PopState() {
+  if (parserStack_.empty()) return;
+  parser_ = std::move(parserStack_.back());
+  parserStack_.pop_back();
+}
+
+}  // namespace quillon

@@ -1,0 +1,183 @@
+#include "core/expr/expression_expander.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/base/exception.h"
+#include "core/project/fake_project.h"
+#include "engine_fixture.h"
+#include "time_zone_pin.h"
+
+namespace quillon {
+namespace {
+
+using testing_support::AddVar;
+using testing_support::ExpressionFixture;
+using testing_support::TimeZone;
+using Expander = TExpressionExpander;
+
+class ExpanderTest : public ExpressionFixture {
+ protected:
+  std::string Expand(const std::string& text, bool raise = true) {
+    return Expander::ExpandExpression(nullptr, local, text, raise);
+  }
+  // The message of the EInvalidExpressionException that expanding text raises.
+  std::string Failure(const std::string& text) {
+    try {
+      Expand(text);
+    } catch (const EInvalidExpressionException& e) {
+      return e.what();
+    }
+    return "<no exception>";
+  }
+};
+
+TEST_F(ExpanderTest, EveryOperationGivesTheEmptyTextForAnEmptyText) {
+  const std::vector<std::function<std::string()>> operations = {
+      [&] { return Expander::ExpandExpression(nullptr, local, "", guard, true); },
+      [&] { return Expander::ExpandExpression(nullptr, local, "", true); },
+      [&] { return Expander::ExpandExpressionDefault(nullptr, local, "", guard, true); },
+      [&] { return Expander::ExpandExpressionDefault(nullptr, nullptr, "", true); },
+      [&] { return Expander::SafeExpandExpression(nullptr, local, "", guard, true); },
+      [&] { return Expander::SafeExpandExpression(nullptr, local, "", true); },
+      [&] { return Expander::ExpandExpressionWithOptions(Expander::CreateOptions(), nullptr, local, "", true); },
+  };
+  for (const auto& operation : operations) EXPECT_EQ(operation(), "");
+}
+
+TEST_F(ExpanderTest, TheAssertingOperationsNeedANamespace) {
+  const std::vector<std::function<std::string()>> operations = {
+      [&] { return Expander::ExpandExpression(nullptr, nullptr, "x", true); },
+      [&] { return Expander::SafeExpandExpression(nullptr, nullptr, "x", true); },
+      [&] { return Expander::ExpandExpressionWithOptions(nullptr, nullptr, nullptr, "x", true); },
+  };
+  for (const auto& operation : operations) {
+    try {
+      operation();
+      ADD_FAILURE() << "no assertion";
+    } catch (const EAssertionFailed& e) {
+      EXPECT_STREQ(e.what(), "Need a variable namespace");
+    }
+  }
+  // The default form has no such check: names are simply not found.
+  EXPECT_EQ(Expander::ExpandExpressionDefault(nullptr, nullptr, "a %Text%", false), "a Text");
+}
+
+TEST_F(ExpanderTest, PasswordsShowOnlyInTheUnsafeForm) {
+  EXPECT_EQ(Expander::ExpandExpression(nullptr, local, "pw=%Password%", true), "pw=s3cret");
+  EXPECT_EQ(Expander::SafeExpandExpression(nullptr, local, "pw=%Password%", true), "pw=*****");
+  EXPECT_EQ(Expander::SafeExpandExpression(nullptr, local, "%Password.Length%", true), "4");
+}
+
+TEST_F(ExpanderTest, ARecursiveVariableRaisesAndLeavesTheGuardEmpty) {
+  try {
+    Expander::ExpandExpression(nullptr, local, "%Self%", guard, true);
+    FAIL() << "no exception";
+  } catch (const EInvalidExpressionException& e) {
+    EXPECT_STREQ(e.what(), "Recursive Variable reference found : Self");
+  }
+  EXPECT_EQ(guard->Depth(), 0u);
+  EXPECT_EQ(Expander::ExpandExpression(nullptr, local, "%Self%", guard, false), "");
+  EXPECT_EQ(guard->Depth(), 0u);
+}
+
+TEST_F(ExpanderTest, OptionsLeaveTheNamedFormAsText) {
+  auto options = Expander::CreateOptions();
+  EXPECT_FALSE(options->GetIgnoreDollarExpressions());
+  EXPECT_FALSE(options->GetIgnorePercentExpressions());
+  options->SetIgnorePercentExpressions(true);
+  EXPECT_EQ(Expander::ExpandExpressionWithOptions(options, nullptr, local, "%Text% $(Text) %%", true),
+            "%Text% alpha %%");
+  options->SetIgnorePercentExpressions(false);
+  options->SetIgnoreDollarExpressions(true);
+  EXPECT_EQ(Expander::ExpandExpressionWithOptions(options, nullptr, local, "%Text% $(Text) $$(", true),
+            "alpha $(Text) $$(");
+  // A variable's own text reads both forms wherever it is used.
+  AddVar(*local, "Both", TVariant("%Text%+$(Text)"));
+  EXPECT_EQ(Expander::ExpandExpressionWithOptions(options, nullptr, local, "%Both%", true), "alpha+alpha");
+}
+
+TEST_F(ExpanderTest, WithoutRaisingFailuresGiveTheBestEffortOrNothing) {
+  // After a parse error the text as far as it could be made; after a failure while evaluating,
+  // nothing.
+  EXPECT_EQ(Expand("a %Missing%", false), "a Missing");
+  EXPECT_EQ(Expand("100%", false), "100%");
+  EXPECT_EQ(Expand("x %Text.SubString(1,%%)%", false), "");
+  EXPECT_EQ(Expand("x %Self% y", false), "");
+}
+
+TEST_F(ExpanderTest, NamespacesExpandTheirVariablesThroughTheExpander) {
+  auto owner = std::make_shared<testing::FakeProject>("/work/demo.qlp");
+  local->SetProject(owner);
+  auto variable = AddVar(*local, "Derived", TVariant(""));
+  variable->SetDefaultValue("%Text%-%TQ.Name%");
+  variable->Reset();
+  EXPECT_EQ(variable->GetAsString(), "alpha-/work/demo.qlp");
+  EXPECT_EQ(Expander::ExpandExpression(owner, local, "%TQ.Path%", true), "/work/");
+  // Defaults read the default texts of the variables referred to.
+  project->GetVariable("Text")->SetAsString("changed");
+  EXPECT_EQ(Expander::ExpandExpression(nullptr, local, "%Indirect%", true), "changed");
+  EXPECT_EQ(Expander::ExpandExpressionDefault(nullptr, local, "%Indirect%", true), "alpha");
+}
+
+struct ValueCase {
+  TVariableType type;
+  TVariant value;
+  std::string text;
+  std::string expanded;
+};
+
+class ValueFunctionTest : public ExpanderTest, public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P(ValueFunctionTest, Expands) {
+  const ValueCase& c = GetParam();
+  // Pinned: a zone with daylight time, so that ToUTC and ToLocal show which rule they used.
+  TimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+  AddVar(*local, "V", c.value, c.type);
+  EXPECT_EQ(Expand(c.text), c.expanded) << c.text;
+}
+
+const TVariant kWhen = TVariant::FromDate(EncodeDateTime(2024, 7, 4, 13, 5, 9, 0));
+const TVariant kWinter = TVariant::FromDate(EncodeDateTime(2024, 1, 31, 23, 30, 0, 0));
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, ValueFunctionTest,
+    ::testing::Values(
+        // Texts count UTF-16 units from 1.
+        ValueCase{TVariableType::btString, TVariant("héllo €uro 😀!"), "%V.Length%", "14"},
+        ValueCase{TVariableType::btString, TVariant("héllo €uro 😀!"), "%V.SubString(7,4)%", "€uro"},
+        ValueCase{TVariableType::btString, TVariant("héllo €uro 😀!"), "%V.SubString(12,2)%", "😀"},
+        ValueCase{TVariableType::btString, TVariant("abc"), "%V.SubString(0,2)%", "ab"},
+        ValueCase{TVariableType::btString, TVariant("abc"), "%V.SubString(5,2)%|", "|"},
+        ValueCase{TVariableType::btString, TVariant("abc"), "%V.SubString(2,x)%|", "|"},
+        ValueCase{TVariableType::btString, TVariant("héllo €uro"), "%V.Contains(€u)%", "True"},
+        ValueCase{TVariableType::btString, TVariant("héllo"), "%V.Contains(É)%", "False"},
+        ValueCase{TVariableType::btString, TVariant("héllo"), "%V.Contains()%", "False"},
+        // Only a to z change case.
+        ValueCase{TVariableType::btString, TVariant("héllo ÿ"), "%V.ToUpper%", "HéLLO ÿ"},
+        ValueCase{TVariableType::btString, TVariant("ÉCOLE"), "%V.ToLower%", "École"},
+        ValueCase{TVariableType::btString, TVariant("  pad "), "[%V.Trim%]", "[pad]"},
+        // Round takes halves to the even neighbour.
+        ValueCase{TVariableType::btDouble, TVariant(2.5), "%V.Round%", "2"},
+        ValueCase{TVariableType::btDouble, TVariant(3.5), "%V.Round%", "4"},
+        ValueCase{TVariableType::btDouble, TVariant(-2.5), "%V.Round%", "-2"},
+        ValueCase{TVariableType::btDouble, TVariant(2.5000001), "%V.Round%", "3"},
+        ValueCase{TVariableType::btDouble, TVariant(-7.2), "%V.Floor%/%V.Ceil%", "-8/-7"},
+        // Date parts and formats, with the fixed format settings.
+        ValueCase{TVariableType::btDateTime, kWhen, "%V.Day%.%V.Month%.%V.Year%", "4.7.2024"},
+        ValueCase{TVariableType::btDateTime, kWhen, "%V.Hour%:%V.Minute%:%V.Second%", "13:5:9"},
+        ValueCase{TVariableType::btDateTime, kWhen, "%V.Format%", "7/4/2024 1:05:09 PM"},
+        ValueCase{TVariableType::btDateTime, kWhen, "%V.Format('yyyy-mm-dd hh:nn:ss')%", "2024-07-04 13:05:09"},
+        ValueCase{TVariableType::btDateTime, kWhen, "%V.Format(dddd)%, %V.Format('d mmmm')%", "Thursday, 4 July"},
+        ValueCase{TVariableType::btDateTime, kWhen, "%V.ToUTC.Format(hh:nn)%", "11:05"},
+        ValueCase{TVariableType::btDateTime, kWinter, "%V.ToUTC.Format(hh:nn)%", "22:30"},
+        ValueCase{TVariableType::btDateTime, kWinter, "%V.ToLocal.Format('yyyy-mm-dd hh:nn')%", "2024-02-01 00:30"}));
+
+TEST_F(ExpanderTest, GoldenErrors) {
+  EXPECT_EQ(Failure("%Self%"), "Recursive Variable reference found : Self");
+  EXPECT_EQ(Failure("%X%%Y%"), "<to be filled>");
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,6 +1,7 @@
 #include "core/expr/expression_evaluator.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "core/base/exception.h"
@@ -53,6 +54,25 @@ bool HasValueType(const TOrvenelASTNodeBase* node) {
       return false;
   }
 }
+
+// Each level of a variable's text expanded in turn takes stack; a chain of variables made by
+// mistake or on purpose must fail with a message, not overflow it. Counted per thread because
+// the levels may pass through other engines (a macro resets through its namespace).
+constexpr int kMaxNestedVariables = 256;
+thread_local int nestedVariables = 0;
+
+class NestingLevel {
+ public:
+  explicit NestingLevel(const IVariable& variable) {
+    if (nestedVariables >= kMaxNestedVariables)
+      throw Exception("Variable values nested more than " + std::to_string(kMaxNestedVariables) +
+                      " levels deep at " + variable.GetName());
+    ++nestedVariables;
+  }
+  ~NestingLevel() { --nestedVariables; }
+  NestingLevel(const NestingLevel&) = delete;
+  NestingLevel& operator=(const NestingLevel&) = delete;
+};
 
 const TOrvenelASTNodeBase* LastChild(const TOrvenelASTNodeBase& node) {
   const int count = node.GetChildNodeCount();
@@ -225,6 +245,7 @@ IDescriptorPtr TOrvenelEvaluator::VariableValue(IVariable& variable, bool useDef
 }
 
 IDescriptorPtr TOrvenelEvaluator::ExpandText(IVariable& variable, bool defaults) const {
+  const NestingLevel level(variable);
   // A macro guards itself when it resets; pushing it here too would refuse its own reset.
   const bool guarded = !variable.GetIsMacro();
   std::string key;

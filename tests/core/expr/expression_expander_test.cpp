@@ -175,8 +175,26 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{TVariableType::btDateTime, kWinter, "%V.ToLocal.Format('yyyy-mm-dd hh:nn')%", "2024-02-01 00:30"}));
 
 TEST_F(ExpanderTest, GoldenErrors) {
-  EXPECT_EQ(Failure("%Self%"), "Recursive Variable reference found : Self");
-  EXPECT_EQ(Failure("%X%%Y%"), "<to be filled>");
+  const std::pair<std::string, std::string> cases[] = {
+      {"%Self%", "Recursive Variable reference found : Self"},
+      {"<%Ping%>", "Recursive Variable reference found : Ping"},
+      // Recovery after the first stops on its closing "%", so the second is reported too.
+      {"%X%%Y%",
+       "[Expression Error]: Variable\\Object \"X\" does not exist! [%X‸%%Y%]|"
+       "[Expression Error]: Variable\\Object \"Y\" does not exist! [%X%%Y‸%]"},
+  };
+  for (const auto& [text, message] : cases) EXPECT_EQ(Failure(text), message) << text;
+}
+
+TEST_F(ExpanderTest, VariablesNestedTooDeeplyFailCleanly) {
+  // C0 refers to C1, C1 to C2, ...: 256 levels may be read in turn, the 257th fails.
+  const int kChain = 300;
+  for (int i = 0; i < kChain; ++i)
+    AddVar(*local, "C" + std::to_string(i), TVariant("%C" + std::to_string(i + 1) + "%"));
+  AddVar(*local, "C" + std::to_string(kChain), TVariant("end"));
+  EXPECT_EQ(Expand("%C" + std::to_string(kChain - 255) + "%"), "end");
+  EXPECT_EQ(Failure("%C0%"), "Variable values nested more than 256 levels deep at C256");
+  EXPECT_EQ(Expand("%C0%", false), "");
 }
 
 }  // namespace

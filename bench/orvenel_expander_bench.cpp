@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/core/expr/variable_fixture.h"
+#include "../tests/core/variables/variable_fixture.h"
 #include "core/base/format.h"
 #include "core/expr/expression_expander.h"
 

@@ -12,6 +12,7 @@
 #include "core/base/weak_referenced_object.h"
 #include "core/expr/descriptor.h"
 #include "core/expr/object_type_resolver.h"
+#include "core/expr/reference_form_options.h"
 #include "core/variables/variable_interfaces.h"
 
 namespace quillon {
@@ -22,26 +23,12 @@ class TOrvenelParser;
 QUILLON_DECLARE_EXCEPTION(EInvalidExpressionException, Exception);
 
 // Which reference forms the engine's parser reads as plain text.
-class IExpressionEngineOptions : public virtual IInterface {
+class IExpressionEngineOptions : public virtual IReferenceFormOptions {
  public:
   static constexpr std::string_view IID = "{4BFAC233-9D56-4781-8ECF-5CC22B2C77CC}";
-  virtual bool GetIgnoreDollarExpressions() const = 0;
-  virtual void SetIgnoreDollarExpressions(bool value) = 0;
-  virtual bool GetIgnorePercentExpressions() const = 0;
-  virtual void SetIgnorePercentExpressions(bool value) = 0;
 };
 
-class TExpressionEngineOptions : public IExpressionEngineOptions {
- public:
-  bool GetIgnoreDollarExpressions() const override { return ignoreDollar_; }
-  void SetIgnoreDollarExpressions(bool value) override { ignoreDollar_ = value; }
-  bool GetIgnorePercentExpressions() const override { return ignorePercent_; }
-  void SetIgnorePercentExpressions(bool value) override { ignorePercent_ = value; }
-
- private:
-  bool ignoreDollar_ = false;
-  bool ignorePercent_ = false;
-};
+class TExpressionEngineOptions : public TReferenceFormOptions<IExpressionEngineOptions> {};
 
 class IExpressionEngine : public virtual IInterface {
  public:

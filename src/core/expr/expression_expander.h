@@ -7,32 +7,19 @@
 #include <string_view>
 
 #include "core/base/interface.h"
+#include "core/expr/reference_form_options.h"
 #include "core/variables/variable_interfaces.h"
 
 namespace quillon {
 
 class IKWProject;
 
-class IExpressionExpanderOptions : public virtual IInterface {
+class IExpressionExpanderOptions : public virtual IReferenceFormOptions {
  public:
   static constexpr std::string_view IID = "{38BDD785-EAD2-46C6-838F-DBE1CE080BDA}";
-  virtual bool GetIgnoreDollarExpressions() const = 0;
-  virtual void SetIgnoreDollarExpressions(bool value) = 0;
-  virtual bool GetIgnorePercentExpressions() const = 0;
-  virtual void SetIgnorePercentExpressions(bool value) = 0;
 };
 
-class TExpressionExpanderOptions : public IExpressionExpanderOptions {
- public:
-  bool GetIgnoreDollarExpressions() const override { return FIgnoreDollarExpressions; }
-  void SetIgnoreDollarExpressions(bool value) override { FIgnoreDollarExpressions = value; }
-  bool GetIgnorePercentExpressions() const override { return FIgnorePercentExpressions; }
-  void SetIgnorePercentExpressions(bool value) override { FIgnorePercentExpressions = value; }
-
- private:
-  bool FIgnoreDollarExpressions = false;
-  bool FIgnorePercentExpressions = false;
-};
+class TExpressionExpanderOptions : public TReferenceFormOptions<IExpressionExpanderOptions> {};
 
 // Stateless; every call builds its own root object, resolver and engine, so it sees the
 // project's objects and the namespace chain as they are. The project may be empty.

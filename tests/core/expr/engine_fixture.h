@@ -15,7 +15,7 @@
 #include "core/expr/text_descriptor.h"
 #include "core/variables/anti_recursion.h"
 #include "core/variables/expansion_hook.h"
-#include "variable_fixture.h"
+#include "core/variables/variable_fixture.h"
 
 namespace quillon::testing_support {
 

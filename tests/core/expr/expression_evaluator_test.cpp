@@ -10,7 +10,7 @@
 #include "core/expr/variable_descriptors.h"
 #include "core/variables/anti_recursion.h"
 #include "core/variables/variable_exceptions.h"
-#include "variable_fixture.h"
+#include "core/variables/variable_fixture.h"
 
 namespace quillon {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/expr/text_descriptor.h"
 #include "core/expr/variable_descriptors.h"
 #include "core/variables/anti_recursion.h"
-#include "variable_fixture.h"
+#include "core/variables/variable_fixture.h"
 
 namespace quillon {
 namespace {

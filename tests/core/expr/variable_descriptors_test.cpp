@@ -9,7 +9,7 @@
 #include "core/expr/number_descriptors.h"
 #include "core/expr/text_descriptor.h"
 #include "core/variables/anti_recursion.h"
-#include "variable_fixture.h"
+#include "core/variables/variable_fixture.h"
 
 namespace quillon {
 namespace {

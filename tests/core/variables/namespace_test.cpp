@@ -16,21 +16,15 @@
 #include "core/variables/variable_proxy.h"
 #include "recording_channel.h"
 #include "test_expander.h"
+#include "variable_fixture.h"
 
 namespace quillon {
 namespace {
 
 using testing::RecordingChannel;
 using testing::ScopedTestExpander;
+using testing_support::MakeNamespace;
 
-std::shared_ptr<TVariableNamespace> MakeNamespace(const std::string& name, TVariableScope scope,
-                                                  const std::shared_ptr<IVariableNameSpace>& parent = nullptr) {
-  auto made = std::make_shared<TVariableNamespace>();
-  made->SetName(name);
-  made->SetNameSpaceScope(scope);
-  if (parent) made->SetParentNamespace(parent);
-  return made;
-}
 
 std::shared_ptr<IVariable> AddText(IVariableNameSpace& ns, const std::string& name, const std::string& defaultText,
                                    TVariableType type = TVariableType::btString, bool isMacro = false) {

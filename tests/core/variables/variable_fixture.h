@@ -1,4 +1,4 @@
-// Namespaces and variables for expression tests, built in memory.
+// Namespaces and variables for tests, built in memory.
 #pragma once
 
 #include <memory>

@@ -54,7 +54,8 @@ void TakeVariableOf(TVariableExpressionNode& node, const IDescriptorPtr& descrip
 
 }  // namespace
 
-TOrvenelParser::TOrvenelParser(std::shared_ptr<IOrvenelParserOptions> options, std::shared_ptr<IObjectTypeResolver> resolver,
+TOrvenelParser::TOrvenelParser(std::shared_ptr<IOrvenelParserOptions> options,
+                               std::shared_ptr<IObjectTypeResolver> resolver,
                                std::shared_ptr<IVariableAntiRecursion> antiRecursion)
     : options_(std::move(options)), resolver_(std::move(resolver)), antiRecursion_(std::move(antiRecursion)) {}
 
@@ -241,7 +242,9 @@ bool TOrvenelParser::MatchExpression(const NodePtr& parent, TTextPosition start,
       auto node = MakeNode<TVariableExpressionNode>(start);
       node->SetExpandExpression(expand);
       AddChild(parent, node);
-      AddChild(node, MakeNode<TNamespaceNode>(CurrentToken().StartPosition(), CurrentToken().ToString()));
+      auto nameSpace = MakeNode<TNamespaceNode>(CurrentToken().StartPosition(), CurrentToken().ToString());
+      nameSpace->SetEndTextPosition(CurrentToken().EndPosition());
+      AddChild(node, nameSpace);
       const bool matched = MatchVariableNamespaceExpression(node, terminator);
       if (matched) node->SetEndTextPosition(CurrentToken().EndPosition());
       return matched;

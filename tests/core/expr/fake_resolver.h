@@ -61,7 +61,7 @@ class FakeResolver : public IObjectTypeResolver {
       return true;
     if (previous_ && TryMember(name, hint, descriptor)) return true;
     if (given != N::ObjectName && TryObject(name, hint, descriptor)) return true;
-    if (given != N::VariableNamespace) return TryNamespace(name, hint, descriptor);
+    if (given != N::VariableNamespace && TryNamespace(name, hint, descriptor)) return true;
     return given != N::VariableName && TryVariable(name, hint, descriptor);
   }
   void Reset() override {

@@ -303,6 +303,7 @@ bool TOrvenelParser::MatchVariableExpression(const VariableNodePtr& node, TToken
     const Token& token = CurrentToken();
     if (token.IsTokenKind(K::tkCloseParenthesis) && depth == 0) {
       if (terminator == K::tkCloseParenthesis) break;
+      nameNode->SetName(name);
       return ReportAndRecover(E::ExpectedPeriodOrClosingToken, terminator, ClosingText(terminator));
     }
     if (!token.IsTokenKind(K::tkText) && !token.IsTokenKind(K::tkOpenParenthesis) &&
@@ -315,10 +316,10 @@ bool TOrvenelParser::MatchVariableExpression(const VariableNodePtr& node, TToken
     if (token.IsTokenKind(K::tkOpenParenthesis)) ++depth;
     if (token.IsTokenKind(K::tkCloseParenthesis)) --depth;
     name += token.Text();
-    nameNode->SetName(name);
     nameNode->SetEndTextPosition(token.EndPosition());
     AdvanceToNext();
   }
+  if (extended) nameNode->SetName(name);
 
   bool resolved = true;
   if (extended || !descriptor) {
@@ -357,7 +358,7 @@ bool TOrvenelParser::MatchNamespacedVariableExpression(const std::string& name, 
         found = Resolve(token.Text(), hint, descriptor);
         found = found && (hint == N::FunctionExpression || hint == N::ObjectProperty);
       }
-      if (!found) {
+      if (!found && fullName.size() <= kMaxDottedNameLength) {
         hint = N::VariableName;
         found = Resolve(fullName, hint, descriptor) && hint == N::VariableName;
       }

@@ -2,6 +2,7 @@
 // object and escape nodes, asking the resolver what each name denotes as it goes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -80,6 +81,9 @@ class TOrvenelParser : public TBaseParser<TTokenKind, TOrvenelASTNodeType, TOrve
   // References nested inside function arguments (%A.F(%B.F(...)%)%) deeper than this fail with
   // NestingTooDeep instead of exhausting the stack.
   static constexpr int kMaxNestingDepth = 256;
+  // A variable name with dots is looked up again after every part; beyond this many bytes it is
+  // no longer, so that a long chain of unknown members costs linear time, not quadratic.
+  static constexpr std::size_t kMaxDottedNameLength = 1024;
 
   // Each may be empty: no options reads both forms, no resolver leaves every name unresolved.
   TOrvenelParser(std::shared_ptr<IOrvenelParserOptions> options, std::shared_ptr<IObjectTypeResolver> resolver,

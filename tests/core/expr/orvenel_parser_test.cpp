@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -408,6 +409,27 @@ TEST(OrvenelParser, NestingIsCapped) {
   EXPECT_EQ(result.GetErrors().GetItem(0)->GetErrorType(), E::NestingTooDeep);
   EXPECT_EQ(resolver->pushes, TOrvenelParser::kMaxNestingDepth);
   EXPECT_EQ(resolver->pops, resolver->pushes);
+}
+
+// Long names made of many parts are looked up a bounded number of times, each lookup of a
+// bounded length, so hostile texts cost linear time.
+TEST(OrvenelParser, LongNamesStayLinear) {
+  std::string dotted = "%VAR";
+  for (int i = 0; i < 20000; ++i) dotted += ".a";
+  auto resolver = MakeResolver();
+  TOrvenelParser parser(nullptr, resolver, nullptr);
+  const auto result = parser.Parse(dotted + "%");
+  ASSERT_EQ(result.GetErrors().GetCount(), 1);
+  EXPECT_EQ(result.GetErrors().GetItem(0)->GetErrorType(), E::UnknownVariableOrObject);
+  std::size_t longest = 0;
+  for (const std::string& entry : resolver->log) longest = std::max(longest, entry.size());
+  EXPECT_LE(longest, TOrvenelParser::kMaxDottedNameLength + std::string("VariableName:").size());
+
+  std::string parenthesised = "$(a";
+  for (int i = 0; i < 20000; ++i) parenthesised += "(a";
+  resolver->log.clear();
+  parser.Parse(parenthesised);
+  EXPECT_EQ(resolver->log.size(), 2u);  // the first word, then the whole name once
 }
 
 // A resolver that raises (a recursive variable, say) stops the parse; its state is restored.

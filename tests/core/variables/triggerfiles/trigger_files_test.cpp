@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/utils/temp_folder.h"
@@ -146,6 +147,31 @@ TEST(TriggerFiles, ProcessWideListLivesUntilShutDown) {
   EXPECT_EQ(fresh->GetCount(), 0);
   EXPECT_EQ(list->GetCount(), 1);  // a holder keeps the released list alive
   ShutDownTriggerFiles();
+}
+
+TEST(TriggerFiles, ReadersOnOtherThreadsSeeWholeEntriesWhileAScriptAdds) {
+  TempFolder folder;
+  const std::string file = folder.Write("t.xml", kTwoChanges);
+  TKWTriggerFiles list;
+  std::jthread writer([&] {
+    for (int i = 0; i < 200; ++i) {
+      list.Add("f" + std::to_string(i), "v", "u", "a", "c");
+      if (i % 50 == 0) list.LoadFromFile(file);
+    }
+  });
+  std::vector<std::jthread> readers;
+  for (int r = 0; r < 3; ++r)
+    readers.emplace_back([&] {
+      for (int i = 0; i < 200; ++i) {
+        const int32_t count = list.GetCount();
+        if (const auto item = list.GetItem(count - 1)) {
+          EXPECT_FALSE(item->GetFileName().empty());
+        }
+        const std::string text = list.ToString();
+        EXPECT_TRUE(text.empty() || text.ends_with("\r\n"));
+        (void)list.GetTriggerName();
+      }
+    });
 }
 
 }  // namespace

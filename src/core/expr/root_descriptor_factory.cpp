@@ -1,17 +1,36 @@
 #include "core/expr/root_descriptor_factory.h"
 
+#include "core/expr/fileset_descriptor.h"
 #include "core/expr/project_descriptor.h"
 #include "core/expr/root_descriptor.h"
 #include "core/expr/trigger_files_descriptor.h"
 #include "core/project/project_interface.h"
+#include "core/variables/filesets/fileset_interfaces.h"
 #include "core/variables/triggerfiles/trigger_files.h"
 
 namespace quillon {
+namespace {
+
+void RegisterFileSets(TRootDescriptor& root, IKWProject& project) {
+  const auto service = project.GetFileSetAPI();
+  const auto list = service ? service->GetFileSetList() : nullptr;
+  if (list == nullptr) return;
+  const int count = list->GetCount();
+  for (int i = 0; i < count; ++i) {
+    auto fileSet = list->GetFileSet(i);
+    if (fileSet == nullptr) continue;
+    const std::string name = fileSet->Get_Name();
+    if (!root.HasMember(name)) root.RegisterMember(name, std::make_shared<TFileSetDescriptor>(std::move(fileSet)));
+  }
+}
+
+}  // namespace
 
 std::shared_ptr<IRootDescriptor> TRootDescriptorFactory::For_Runtime(const std::shared_ptr<IKWProject>& project) {
   auto root = std::make_shared<TRootDescriptor>();
   if (project == nullptr) return root;
   root->RegisterMember("TQ", std::make_shared<TProjectDescriptor>(project));
+  RegisterFileSets(*root, *project);
   if (!root->HasMember("KWTriggerFiles"))
     root->RegisterMember("KWTriggerFiles", std::make_shared<TTriggerFilesDescriptor>(TriggerFiles()));
   return root;

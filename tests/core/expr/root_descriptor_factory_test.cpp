@@ -6,16 +6,54 @@
 #include <string>
 #include <vector>
 
+#include "core/expr/fileset_descriptor.h"
 #include "core/expr/project_descriptor.h"
 #include "core/expr/root_descriptor.h"
 #include "core/expr/trigger_files_descriptor.h"
 #include "core/project/fake_project.h"
 #include "core/variables/triggerfiles/trigger_files.h"
+#include "fake_fileset.h"
 
 namespace quillon {
 namespace {
 
+using testing::FakeFileSet;
 using testing::FakeProject;
+
+// The file sets a project hands out, in project order.
+class FakeFileSetService : public IKWFileSetService,
+                           public IKWFileSetList,
+                           public std::enable_shared_from_this<FakeFileSetService> {
+ public:
+  std::vector<std::shared_ptr<IKWFileSet>> fileSets;
+
+  std::shared_ptr<IKWFileSetList> GetFileSetList() override {
+    return shared_from_this();
+  }
+  std::shared_ptr<IKWFileSet> GetFileSetByName(const std::string&) override { return nullptr; }
+  int GetFileSetIndex(const std::string&) override { return -1; }
+  std::shared_ptr<IKWFileSet> GetFileSetByIndex(int) override { return nullptr; }
+  int GetCount() override { return static_cast<int>(fileSets.size()); }
+  std::shared_ptr<IKWFileSet> GetFileSet(int index) override { return fileSets.at(static_cast<std::size_t>(index)); }
+  std::shared_ptr<IKWFileSet> FindFileSetByName(const std::string&) override { return nullptr; }
+};
+
+// A project with the named file sets; each file set lists one file named after its position.
+std::shared_ptr<FakeProject> ProjectWithFileSets(const std::vector<std::string>& names) {
+  auto project = std::make_shared<FakeProject>("build.kwp");
+  auto service = std::make_shared<FakeFileSetService>();
+  for (std::size_t i = 0; i < names.size(); ++i)
+    service->fileSets.push_back(
+        std::make_shared<FakeFileSet>(names[i], std::vector<std::string>{"file" + std::to_string(i)}));
+  project->SetFileSetAPI(service);
+  return project;
+}
+
+// The type name of the root's member, or "<missing>".
+std::string TypeOf(IRootDescriptor& root, const std::string& name) {
+  IDescriptorPtr member;
+  return root.TryGetMember(name, member) ? member->GetObjectTypeName() : "<missing>";
+}
 
 TEST(RootDescriptorFactory, WithoutAProjectTheRootHasNoMembers) {
   const auto root = TRootDescriptorFactory::For_Runtime(nullptr);
@@ -46,6 +84,39 @@ TEST(RootDescriptorFactory, ProjectAndTriggerFiles) {
   ASSERT_TRUE(triggers->TryGetMember("Count", count));
   EXPECT_EQ(count->ToString(), "1");
   ShutDownTriggerFiles();
+}
+
+TEST(RootDescriptorFactory, FileSetsUnderTheirNamesFirstComeFirstServed) {
+  const auto project = ProjectWithFileSets({"Sources", "tq", "SOURCES", "KWTriggerFiles", "Docs"});
+  const auto root = TRootDescriptorFactory::For_Runtime(project);
+  EXPECT_EQ(root->GetMemberNames(), (std::vector<std::string>{"TQ", "Sources", "KWTriggerFiles", "Docs"}));
+  EXPECT_EQ(TypeOf(*root, "tq"), "project");               // the project before a file set "tq"
+  EXPECT_EQ(TypeOf(*root, "kwtriggerfiles"), "fileset");   // the trigger files are then out of reach
+  IDescriptorPtr sources;
+  ASSERT_TRUE(root->TryGetMember("sources", sources));
+  EXPECT_EQ(sources->ToString(), "file0\r\n");  // the first of the two file sets of that name
+}
+
+TEST(RootDescriptorFactory, ServicesThatAreMissingOrEmptyRegisterNothing) {
+  auto project = ProjectWithFileSets({});
+  EXPECT_EQ(TRootDescriptorFactory::For_Runtime(project)->GetMemberNames(),
+            (std::vector<std::string>{"TQ", "KWTriggerFiles"}));
+  project->SetFileSetAPI(nullptr);
+  EXPECT_EQ(TRootDescriptorFactory::For_Runtime(project)->GetMemberNames(),
+            (std::vector<std::string>{"TQ", "KWTriggerFiles"}));
+}
+
+TEST(RootDescriptorFactory, TheRootIsASnapshotOfTheProjectsObjects) {
+  const auto project = ProjectWithFileSets({"Sources"});
+  const auto root = TRootDescriptorFactory::For_Runtime(project);
+  auto service = std::dynamic_pointer_cast<FakeFileSetService>(project->GetFileSetAPI());
+  auto sources = std::dynamic_pointer_cast<FakeFileSet>(service->fileSets[0]);
+  service->fileSets.push_back(std::make_shared<FakeFileSet>("Later"));
+  sources->SetFiles({"x", "y"});
+  EXPECT_EQ(TypeOf(*root, "Later"), "<missing>");
+  IDescriptorPtr member;
+  ASSERT_TRUE(root->TryGetMember("Sources", member));
+  EXPECT_EQ(member->ToString(), "x\r\ny\r\n");  // the file set itself is shared
 }
 
 }  // namespace

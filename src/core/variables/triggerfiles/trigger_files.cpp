@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <utility>
 
+#include "core/base/names.h"
+#include "core/base/variant.h"
 #include "core/utils/path_text.h"
 #include "core/xml/xml_document.h"
 #include "core/xml/xml_text.h"
@@ -30,6 +33,17 @@ void AppendValue(std::string& xml, std::string_view type, const std::string& val
   xml += EscapeForXML(value, false, false);
   xml += "</value>";
 }
+
+template <std::size_t N>
+DISPID IdOfName(const std::array<std::string_view, N>& names, std::string_view name) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (SameText(names[i], name)) return static_cast<DISPID>(100 + i);
+  return DISPID_UNKNOWN;
+}
+
+constexpr std::array<std::string_view, 6> kInfoNames = {"ToString", "FileName", "Version",
+                                                        "UserName", "Comment",  "Action"};
+constexpr std::array<std::string_view, 5> kListNames = {"Item", "Count", "ToString", "FileName", "TriggerName"};
 
 std::mutex& SingletonLock() {
   static std::mutex lock;
@@ -63,6 +77,38 @@ std::string TKWTriggerFileInfo::ToXMLString() const {
   AppendValue(xml, "Comment", comment_);
   xml += "</values></FileModificationItem>";
   return xml;
+}
+
+DISPID TKWTriggerFileInfo::GetIDOfName(std::string_view name) { return IdOfName(kInfoNames, name); }
+
+bool TKWTriggerFileInfo::InvokeMethodOrGet(DISPID id, TVariant& result, const std::vector<TVariant>&) {
+  switch (id) {
+    case 100: result = TVariant(ToString()); return true;
+    case 101: result = TVariant(fileName_); return true;
+    case 102: result = TVariant(version_); return true;
+    case 103: result = TVariant(userName_); return true;
+    case 104: result = TVariant(comment_); return true;
+    case 105: result = TVariant(action_); return true;
+    default: return false;
+  }
+}
+
+DISPID TKWTriggerFiles::GetIDOfName(std::string_view name) { return IdOfName(kListNames, name); }
+
+bool TKWTriggerFiles::InvokeMethodOrGet(DISPID id, TVariant& result, const std::vector<TVariant>& args) {
+  switch (id) {
+    case 100: {
+      if (args.empty()) return false;
+      const auto item = GetItem(args[0].ToInteger());
+      result = item ? TVariant::FromDispatch(item) : TVariant();
+      return true;
+    }
+    case 101: result = TVariant(GetCount()); return true;
+    case 102: result = TVariant(ToString()); return true;
+    case 103: result = TVariant(GetFileName()); return true;
+    case 104: result = TVariant(GetTriggerName()); return true;
+    default: return false;
+  }
 }
 
 int32_t TKWTriggerFiles::GetCount() const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/base/interface.h"
+#include "core/scripting/interfaced_dispatch_wrapper.h"
 
 namespace quillon {
 
@@ -47,7 +48,8 @@ class IKWTriggerFiles : public virtual IInterface {
   virtual std::string GetTriggerName() const = 0;
 };
 
-class TKWTriggerFileInfo : public virtual IKWTriggerFileInfo {
+// Scripts read it by the names ToString, FileName, Version, UserName, Comment and Action.
+class TKWTriggerFileInfo : public TKWInterfacedDispatchWrapper, public virtual IKWTriggerFileInfo {
  public:
   TKWTriggerFileInfo(std::string fileName, std::string version, std::string userName, std::string action,
                      std::string comment);
@@ -59,6 +61,10 @@ class TKWTriggerFileInfo : public virtual IKWTriggerFileInfo {
   std::string ToString() const override;
   std::string ToXMLString() const override;
 
+ protected:
+  DISPID GetIDOfName(std::string_view name) override;
+  bool InvokeMethodOrGet(DISPID id, TVariant& result, const std::vector<TVariant>& args) override;
+
  private:
   std::string fileName_;
   std::string version_;
@@ -68,8 +74,9 @@ class TKWTriggerFileInfo : public virtual IKWTriggerFileInfo {
 };
 
 // Entries are kept in the order they were added or read. A lock keeps a script's Add on one
-// thread from tearing a read on another.
-class TKWTriggerFiles : public virtual IKWTriggerFiles {
+// thread from tearing a read on another. Scripts read it by the names Item(index), Count,
+// ToString, FileName and TriggerName.
+class TKWTriggerFiles : public TKWInterfacedDispatchWrapper, public virtual IKWTriggerFiles {
  public:
   int32_t GetCount() const override;
   bool LoadFromFile(const std::string& fileName) override;
@@ -79,6 +86,10 @@ class TKWTriggerFiles : public virtual IKWTriggerFiles {
   std::string ToString() const override;
   std::string GetFileName() const override;
   std::string GetTriggerName() const override;
+
+ protected:
+  DISPID GetIDOfName(std::string_view name) override;
+  bool InvokeMethodOrGet(DISPID id, TVariant& result, const std::vector<TVariant>& args) override;
 
  private:
   mutable std::mutex lock_;

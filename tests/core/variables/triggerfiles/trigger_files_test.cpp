@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/utils/temp_folder.h"
+#include "platform/dispatch/dispatch.h"
 
 namespace quillon {
 namespace {
@@ -115,21 +116,21 @@ TEST(TriggerFiles, BackslashesInTheFileNameReachTheFile) {
 
 TEST(TriggerFileInfo, XmlTextLeavesOutEmptyValuesAndEscapes) {
   struct Case {
-    TKWTriggerFileInfo info;
+    std::shared_ptr<TKWTriggerFileInfo> info;
     std::string xml;
   };
   const std::vector<Case> cases = {
-      {TKWTriggerFileInfo("a.c", "", "", "", ""),
+      {std::make_shared<TKWTriggerFileInfo>("a.c", "", "", "", ""),
        "<FileModificationItem name=\"a.c\"><values></values></FileModificationItem>"},
-      {TKWTriggerFileInfo("a.c", "", "bob", "add", ""),
+      {std::make_shared<TKWTriggerFileInfo>("a.c", "", "bob", "add", ""),
        "<FileModificationItem name=\"a.c\"><values><value type=\"Action\">add</value>"
        "<value type=\"User\">bob</value></values></FileModificationItem>"},
-      {TKWTriggerFileInfo("x&<y>'\".c", "7", "u", "a", "1 < 2 & \"q\""),
+      {std::make_shared<TKWTriggerFileInfo>("x&<y>'\".c", "7", "u", "a", "1 < 2 & \"q\""),
        "<FileModificationItem name=\"x&amp;&lt;y&gt;&#39;&quot;.c\"><values><value type=\"Version\">7</value>"
        "<value type=\"Action\">a</value><value type=\"User\">u</value>"
        "<value type=\"Comment\">1 &lt; 2 &amp; \"q\"</value></values></FileModificationItem>"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.info.ToXMLString(), c.xml) << c.info.GetFileName();
+  for (const Case& c : cases) EXPECT_EQ(c.info->ToXMLString(), c.xml) << c.info->GetFileName();
 }
 
 TEST(TriggerFiles, ProcessWideListLivesUntilShutDown) {
@@ -147,6 +148,26 @@ TEST(TriggerFiles, ProcessWideListLivesUntilShutDown) {
   EXPECT_EQ(fresh->GetCount(), 0);
   EXPECT_EQ(list->GetCount(), 1);  // a holder keeps the released list alive
   ShutDownTriggerFiles();
+}
+
+TEST(TriggerFiles, ScriptsReadTheListAndItsEntriesByName) {
+  auto list = std::make_shared<TKWTriggerFiles>();
+  list->Add("a.c", "r7", "ann", "edit", "fix");
+  IDispatch& script = *list;
+  EXPECT_EQ(DispatchGet(script, "count").ToInteger(), 1);
+  EXPECT_EQ(DispatchGet(script, "ToString").ToString(), "a.c|edit|ann|fix\r\n");
+  EXPECT_EQ(DispatchGet(script, "FILENAME").ToString(), "");
+  EXPECT_EQ(DispatchGet(script, "TriggerName").ToString(), "");
+  EXPECT_TRUE(DispatchGet(script, "Item", {TVariant(1)}).IsEmpty());
+  EXPECT_EQ(DispatchIdOfName(script, "Items"), DISPID_UNKNOWN);
+
+  const auto item = Supports<IDispatch>(DispatchGet(script, "item", {TVariant("0")}).ToDispatch());
+  ASSERT_NE(item, nullptr);
+  const std::vector<std::pair<std::string, std::string>> fields = {
+      {"FileName", "a.c"}, {"version", "r7"},  {"UserName", "ann"},
+      {"Comment", "fix"},  {"ACTION", "edit"}, {"ToString", "a.c|edit|ann|fix"}};
+  for (const auto& [name, value] : fields) EXPECT_EQ(DispatchGet(*item, name).ToString(), value) << name;
+  EXPECT_EQ(DispatchIdOfName(*item, "User"), DISPID_UNKNOWN);
 }
 
 TEST(TriggerFiles, ReadersOnOtherThreadsSeeWholeEntriesWhileAScriptAdds) {

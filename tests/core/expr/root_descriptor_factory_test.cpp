@@ -12,13 +12,45 @@
 #include "core/expr/trigger_files_descriptor.h"
 #include "core/project/fake_project.h"
 #include "core/variables/triggerfiles/trigger_files.h"
+#include "core/variables/propertysets/property_set_service_interfaces.h"
 #include "fake_fileset.h"
+#include "fake_property_set.h"
 
 namespace quillon {
 namespace {
 
 using testing::FakeFileSet;
 using testing::FakeProject;
+using testing::FakePropertySet;
+
+// The property sets a project hands out; only an empty type filter is expected.
+class FakePropertySetService : public IPropertySetService,
+                               public IPropertySetList,
+                               public std::enable_shared_from_this<FakePropertySetService> {
+ public:
+  std::vector<std::shared_ptr<IPropertySet>> propertySets;
+
+  std::shared_ptr<IPropertySetList> GetPropertySetList(const std::string& typeNames) override {
+    EXPECT_EQ(typeNames, "");
+    return shared_from_this();
+  }
+  std::shared_ptr<IPropertySet> GetPropertySetByName(const std::string&) override { return nullptr; }
+  int GetPropertySetIndex(const std::string&) override { return -1; }
+  std::shared_ptr<IPropertySet> GetPropertySetByIndex(int) override { return nullptr; }
+  int Count() override { return static_cast<int>(propertySets.size()); }
+  std::shared_ptr<IPropertySet> FindPropertySetByName(const std::string&) override { return nullptr; }
+  std::shared_ptr<IPropertySet> PropertySets(int index) override {
+    return propertySets.at(static_cast<std::size_t>(index));
+  }
+};
+
+void AddPropertySets(FakeProject& project, const std::vector<std::string>& names) {
+  auto service = std::make_shared<FakePropertySetService>();
+  for (const std::string& name : names)
+    service->propertySets.push_back(
+        std::make_shared<FakePropertySet>(name, std::vector<std::pair<std::string, std::string>>{{"Owner", name}}));
+  project.SetPropertySetService(service);
+}
 
 // The file sets a project hands out, in project order.
 class FakeFileSetService : public IKWFileSetService,
@@ -97,11 +129,31 @@ TEST(RootDescriptorFactory, FileSetsUnderTheirNamesFirstComeFirstServed) {
   EXPECT_EQ(sources->ToString(), "file0\r\n");  // the first of the two file sets of that name
 }
 
+TEST(RootDescriptorFactory, PropertySetsBeforeFileSets) {
+  const auto project = ProjectWithFileSets({"Shared", "Docs"});
+  AddPropertySets(*project, {"tq", "Version", "shared", "VERSION"});
+  const auto root = TRootDescriptorFactory::For_Runtime(project);
+  EXPECT_EQ(root->GetMemberNames(),
+            (std::vector<std::string>{"TQ", "Version", "shared", "Docs", "KWTriggerFiles"}));
+  EXPECT_EQ(TypeOf(*root, "TQ"), "project");         // not the property set "tq"
+  EXPECT_EQ(TypeOf(*root, "Shared"), "propertyset");  // not the file set of that name
+  EXPECT_EQ(TypeOf(*root, "docs"), "fileset");
+  IDescriptorPtr version;
+  ASSERT_TRUE(root->TryGetMember("version", version));
+  IDescriptorPtr owner;
+  ASSERT_TRUE(version->TryGetMember("Owner", owner));
+  EXPECT_EQ(owner->ToString(), "Version");  // the first set of that name
+}
+
 TEST(RootDescriptorFactory, ServicesThatAreMissingOrEmptyRegisterNothing) {
   auto project = ProjectWithFileSets({});
   EXPECT_EQ(TRootDescriptorFactory::For_Runtime(project)->GetMemberNames(),
             (std::vector<std::string>{"TQ", "KWTriggerFiles"}));
+  AddPropertySets(*project, {});
+  EXPECT_EQ(TRootDescriptorFactory::For_Runtime(project)->GetMemberNames(),
+            (std::vector<std::string>{"TQ", "KWTriggerFiles"}));
   project->SetFileSetAPI(nullptr);
+  project->SetPropertySetService(nullptr);
   EXPECT_EQ(TRootDescriptorFactory::For_Runtime(project)->GetMemberNames(),
             (std::vector<std::string>{"TQ", "KWTriggerFiles"}));
 }

@@ -1,0 +1,214 @@
+#include "core/utils/ini/ini_file.h"
+
+#include <optional>
+#include <vector>
+
+#include "core/base/names.h"
+#include "core/base/string_list.h"
+#include "core/base/unicode.h"
+#include "core/utils/encodings.h"
+#include "platform/atomic_file.h"
+
+namespace quillon {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The file as lines, with the encoding and byte-order mark it is written back in.
+struct TProfileText {
+  const TEncoding* Encoding = &TEncoding::Utf8();
+  bool Marked = false;
+  std::vector<std::string> Lines;
+
+  static TProfileText Load(const std::string& fileName) {
+    TProfileText text;
+    std::string bytes;
+    if (!ReadFileIfExists(fileName, bytes)) return text;
+    std::size_t markLength = 0;
+    if (const TEncoding* marked = TEncoding::DetectPreamble(bytes, markLength)) {
+      text.Encoding = marked;
+      text.Marked = true;
+    }
+    const std::string decoded = text.Encoding->Decode(std::string_view(bytes).substr(markLength));
+    std::size_t pos = 0;
+    while (pos < decoded.size()) {
+      std::size_t end = decoded.find_first_of("\r\n", pos);
+      if (end == std::string::npos) end = decoded.size();
+      text.Lines.emplace_back(decoded, pos, end - pos);
+      pos = end;
+      if (pos < decoded.size()) pos += (decoded[pos] == '\r' && pos + 1 < decoded.size() && decoded[pos + 1] == '\n') ? 2 : 1;
+    }
+    return text;
+  }
+
+  void Save(const std::string& fileName) const {
+    std::string body;
+    for (const std::string& line : Lines) {
+      body += line;
+      body += "\r\n";
+    }
+    std::string bytes = Marked ? std::string(Encoding->Preamble()) : std::string();
+    Encoding->Encode(body, bytes);
+    WriteFileAtomically(fileName, bytes, 0666, TLinkAtPath::Follow);
+  }
+
+  // The section name of a header line.
+  static std::optional<std::string_view> Header(std::string_view line) {
+    line = Trim(line);
+    if (line.size() < 2 || line.front() != '[') return std::nullopt;
+    const std::size_t close = line.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return Trim(line.substr(1, close - 1));
+  }
+
+  // Name and value of a key line; nothing for comments and lines without "=".
+  static bool KeyLine(std::string_view line, std::string_view& name, std::string_view& value) {
+    const std::string_view trimmed = Trim(line);
+    if (trimmed.empty() || trimmed.front() == ';') return false;
+    const std::size_t equals = trimmed.find('=');
+    if (equals == std::string_view::npos) return false;
+    name = Trim(trimmed.substr(0, equals));
+    value = Trim(trimmed.substr(equals + 1));
+    return true;
+  }
+
+  // The lines [begin, end) of the first section of that name after its header; begin is the
+  // header's index.
+  bool FindSection(std::string_view section, std::size_t& begin, std::size_t& end) const {
+    for (std::size_t i = 0; i < Lines.size(); ++i) {
+      auto header = Header(Lines[i]);
+      if (!header || !SameText(*header, Trim(section))) continue;
+      begin = i;
+      end = i + 1;
+      while (end < Lines.size() && !Header(Lines[end])) ++end;
+      return true;
+    }
+    return false;
+  }
+
+  std::optional<std::size_t> FindKey(std::size_t begin, std::size_t end, std::string_view key) const {
+    for (std::size_t i = begin + 1; i < end; ++i) {
+      std::string_view name, value;
+      if (KeyLine(Lines[i], name, value) && SameText(name, Trim(key))) return i;
+    }
+    return std::nullopt;
+  }
+};
+
+// The value as the profile functions give it: one pair of enclosing quotes removed.
+std::string Unquote(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return std::string(value);
+}
+
+}  // namespace
+
+TIniFile::~TIniFile() = default;
+
+std::string TIniFile::ReadString(std::string_view section, std::string_view name, std::string_view fallback) {
+  const TProfileText text = TProfileText::Load(FileName());
+  std::size_t begin = 0, end = 0;
+  std::string result(fallback);
+  if (text.FindSection(section, begin, end)) {
+    if (auto line = text.FindKey(begin, end, name)) {
+      std::string_view key, value;
+      TProfileText::KeyLine(text.Lines[*line], key, value);
+      result = Unquote(value);
+    }
+  }
+  if (ValueLimit() != 0 && Utf16Length(result) > ValueLimit()) {
+    result.resize(Utf16IndexToByteOffset(result, ValueLimit()));
+  }
+  return result;
+}
+
+void TIniFile::WriteString(std::string_view section, std::string_view name, std::string_view value) {
+  // A line break would end the value and start a line of its own: another key or section.
+  for (std::string_view part : {section, name, value}) {
+    if (part.find_first_of("\r\n") != std::string_view::npos) {
+      throw EIniFileException("Unable to write to " + FileName() + ": a line break cannot be stored in an ini value");
+    }
+  }
+  try {
+    TProfileText text = TProfileText::Load(FileName());
+    const std::string line = std::string(Trim(name)) + "=" + std::string(value);
+    std::size_t begin = 0, end = 0;
+    if (!text.FindSection(section, begin, end)) {
+      text.Lines.push_back("[" + std::string(Trim(section)) + "]");
+      text.Lines.push_back(line);
+    } else if (auto at = text.FindKey(begin, end, name)) {
+      text.Lines[*at] = line;
+    } else {
+      // After the section's last line that is not blank, so the blank line before the next
+      // section stays where it is.
+      std::size_t insert = end;
+      while (insert > begin + 1 && Trim(text.Lines[insert - 1]).empty()) --insert;
+      text.Lines.insert(text.Lines.begin() + std::ptrdiff_t(insert), line);
+    }
+    text.Save(FileName());
+  } catch (const Exception&) {
+    throw EIniFileException("Unable to write to " + FileName());
+  }
+}
+
+void TIniFile::ReadSection(std::string_view section, TStringList& names) {
+  names.Clear();
+  const TProfileText text = TProfileText::Load(FileName());
+  std::size_t begin = 0, end = 0;
+  if (!text.FindSection(section, begin, end)) return;
+  for (std::size_t i = begin + 1; i < end; ++i) {
+    std::string_view name, value;
+    if (TProfileText::KeyLine(text.Lines[i], name, value)) names.Add(std::string(name));
+  }
+}
+
+void TIniFile::ReadSections(TStringList& sections) {
+  sections.Clear();
+  for (const std::string& line : TProfileText::Load(FileName()).Lines) {
+    if (auto header = TProfileText::Header(line)) sections.Add(std::string(*header));
+  }
+}
+
+void TIniFile::ReadSectionValues(std::string_view section, TStringList& lines) {
+  TStringList names;
+  ReadSection(section, names);
+  lines.Clear();
+  for (const std::string& name : names) lines.Add(name + "=" + ReadString(section, name, ""));
+}
+
+void TIniFile::EraseSection(std::string_view section) {
+  try {
+    TProfileText text = TProfileText::Load(FileName());
+    std::size_t begin = 0, end = 0;
+    if (!text.FindSection(section, begin, end)) return;
+    text.Lines.erase(text.Lines.begin() + std::ptrdiff_t(begin), text.Lines.begin() + std::ptrdiff_t(end));
+    text.Save(FileName());
+  } catch (const Exception&) {
+    throw EIniFileException("Unable to write to " + FileName());
+  }
+}
+
+void TIniFile::DeleteKey(std::string_view section, std::string_view name) {
+  try {
+    TProfileText text = TProfileText::Load(FileName());
+    std::size_t begin = 0, end = 0;
+    if (!text.FindSection(section, begin, end)) return;
+    if (auto at = text.FindKey(begin, end, name)) {
+      text.Lines.erase(text.Lines.begin() + std::ptrdiff_t(*at));
+      text.Save(FileName());
+    }
+  } catch (const Exception&) {
+    // Removing a value that cannot be removed is not reported.
+  }
+}
+
+}  // namespace quillon

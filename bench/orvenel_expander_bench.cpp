@@ -43,7 +43,7 @@ struct Chain {
 void BM_PlainText100(benchmark::State& state) {
   Chain chain;
   const std::string text(
-      "C:/Program Files/Tools/bin/compile.exe -quiet -out build/release/app.bin -- src/main.cpp src/xy.cpp");
+      "C:/Program Files/Tools/bin/compile.exe -quiet -out build/release/app.bin -- src/main.cpp src/xyz.cpp");
   for (auto _ : state) benchmark::DoNotOptimize(TExpressionExpander::ExpandExpression(nullptr, chain.Inner(), text, true));
   if (text.size() != 100) state.SkipWithError("the text is not 100 characters long");
 }

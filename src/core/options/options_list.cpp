@@ -6,7 +6,7 @@
 #include "core/options/options_object.h"
 #include "core/options/options_service.h"
 #include "core/options/options_store.h"
-#include "core/options/custom_options_configure.h"
+#include "core/options/user_options_object.h"
 #include "core/utils/product_files.h"
 #include "core/utils/regular_expression.h"
 

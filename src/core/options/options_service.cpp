@@ -7,6 +7,8 @@
 #include "core/options/option_string_expand.h"
 #include "core/options/options_list.h"
 #include "core/options/options_object.h"
+#include "core/options/user_options_def.h"
+#include "core/options/user_options_object.h"
 
 namespace quillon {
 
@@ -77,6 +79,26 @@ int TOptionsService::GetOptionInfoCount() {
   return int(infos_.size());
 }
 
+void TOptionsService::RegisterCustomOption(std::string_view optionTypeId, std::string_view searchKeyWords,
+                                           std::shared_ptr<TBitmap> picture) {
+  {
+    std::lock_guard guard(OptionsRegistrationLock());
+    auto defs = CustomActionOptionDefs();
+    auto def = defs ? defs->GetOptionsDef(optionTypeId) : nullptr;
+    if (!def) throw EArgumentException("No loaded action package defines the options " + std::string(optionTypeId));
+    auto info = std::make_unique<TOptionInfo>();
+    info->OptionClass = &UserOptionsObjectClass();
+    info->Category = def->GetCategory();
+    info->Name = info->Category + "\\" + def->GetOptionTitle();
+    info->Bitmap = std::move(picture);
+    info->OptionTypeID = std::string(optionTypeId);
+    info->OptionType = def->GetSaveLocation() == olUser ? ktUser : ktMachine;
+    info->SearchKeyWords = std::string(searchKeyWords);
+    Add(std::move(info));
+  }
+  ResetRegisteredOptionsList();
+}
+
 TCriticalSection& OptionsRegistrationLock() {
   static TCriticalSection* lock = new TCriticalSection;  // used by static objects' shut-down as well
   return *lock;
@@ -87,5 +109,9 @@ void RegisterOptionsService() { TCoreIoCRegister::RegisterType<IOptionsService, 
 std::shared_ptr<IOptionsService> OptionsService() { return TCoreIoC::Resolve<IOptionsService>(); }
 
 std::shared_ptr<IKWOptionsDef> OptionsDef() { return Supports<IKWOptionsDef>(OptionsService()); }
+
+std::shared_ptr<ICustomOptionsService> CustomOptionsService() {
+  return Supports<ICustomOptionsService>(OptionsService());
+}
 
 }  // namespace quillon

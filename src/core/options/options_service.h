@@ -67,7 +67,17 @@ class IKWOptionsDef : public virtual IInterface {
   virtual int GetOptionInfoCount() = 0;
 };
 
-class TOptionsService : public IOptionsService, public IKWOptionsDef {
+class ICustomOptionsService : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{6B0669C2-2E90-449C-9BEF-83DF3B54B3F0}";
+
+  // Registers the options page an action package defines under the type identifier. Raises
+  // EArgumentException when no loaded package defines it.
+  virtual void RegisterCustomOption(std::string_view optionTypeId, std::string_view searchKeyWords,
+                                    std::shared_ptr<TBitmap> picture) = 0;
+};
+
+class TOptionsService : public IOptionsService, public IKWOptionsDef, public ICustomOptionsService {
  public:
   TOptionsService();
   ~TOptionsService() override;
@@ -83,6 +93,9 @@ class TOptionsService : public IOptionsService, public IKWOptionsDef {
   const TOptionInfo* GetOptionInfo(int index) override;
   const TOptionInfo* GetOptionInfo(IKWOptionsObject& option) override;
   int GetOptionInfoCount() override;
+
+  void RegisterCustomOption(std::string_view optionTypeId, std::string_view searchKeyWords,
+                            std::shared_ptr<TBitmap> picture) override;
 
  private:
   // Keeps the registration unless its key is taken.
@@ -101,5 +114,6 @@ void RegisterOptionsService();
 // The singleton as each of its interfaces.
 std::shared_ptr<IOptionsService> OptionsService();
 std::shared_ptr<IKWOptionsDef> OptionsDef();
+std::shared_ptr<ICustomOptionsService> CustomOptionsService();
 
 }  // namespace quillon

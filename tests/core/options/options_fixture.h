@@ -14,6 +14,7 @@
 #include "core/options/options_service.h"
 #include "core/options/options_store.h"
 #include "core/options/settings_image.h"
+#include "core/options/user_options_def.h"
 #include "core/utils/product_files.h"
 #include "core/utils/temp_folder.h"
 #include "platform/special_folders_sandbox.h"
@@ -34,6 +35,7 @@ class OptionsFixture : public ::testing::Test {
     ShutDownOptionsStore();
     TSettingsImage::LockTimeouts() = TSettingsLockTimeouts{};
     TKWOptionsList::SetMachineFileWritableCheck({});
+    SetCustomActionOptionDefs(nullptr);
     TKWOptionsObject::SetDefaultCryptoAlgorithm(TCryptoAlgorithm::Blowfish);
   }
 

@@ -14,25 +14,12 @@
 #include "core/utils/encodings.h"
 #include "core/utils/file_info.h"
 #include "core/utils/stream_reader.h"
+#include "bench_folder.h"
 
 namespace {
 
 // A scratch folder for the benchmark's files, removed at exit.
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillon-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using Scratch = BenchFolder;
 
 Scratch& TheScratch() {
   static Scratch scratch;

@@ -10,24 +10,11 @@
 
 #include "core/utils/encodings.h"
 #include "core/utils/ini/mem_ini_file.h"
+#include "bench_folder.h"
 
 namespace {
 
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillon-inibench-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-  }
-  ~Folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using Folder = BenchFolder;
 
 // keys values spread over sections of at most 1,000 keys; "Section0" .. and "Key0" ..
 std::string WriteIni(const Folder& folder, int keys, int keysPerSection) {

@@ -7,24 +7,11 @@
 #include <filesystem>
 
 #include "platform/registry_store.h"
+#include "bench_folder.h"
 
 namespace {
 
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillon-regbench-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-  }
-  ~Folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using Folder = BenchFolder;
 
 std::shared_ptr<quillon::IRegistryStore> Filled(const Folder& folder, int values) {
   auto store = quillon::NewFileRegistryStore(folder.Path() + "/user", folder.Path() + "/machine");

@@ -16,10 +16,26 @@ namespace quillon {
 
 class TVariant;
 
-// Every action.
+// Every action, as the run engine, the monitors, breakpoints and scripts reach it. The base
+// action implements it; action types override the base action's virtual operations instead.
 class IKWAction : public virtual ISerializable {
  public:
   static constexpr std::string_view IID = "{810113E1-7E8C-48B0-AAEC-26B8AC8D7B13}";
+
+  virtual TKWActionType GetActionType() = 0;
+  virtual std::string GetDescription() = 0;
+  virtual bool GetEnabled() const = 0;
+  virtual std::shared_ptr<IKWAction> GetParent() const = 0;
+  virtual TKWActionStatus GetActionStatus() const = 0;
+  virtual void SetActionStatus(TKWActionStatus value) = 0;
+  virtual void SendMessage(const std::string& text, TStatusTag tag) = 0;
+  virtual void SetVariable(const std::string& name, const TVariant& value) = 0;
+  // Called from the run engine's command thread while the action runs.
+  virtual bool GetCanTerminate() = 0;
+  virtual void TerminateAction() = 0;
+  // While suspended (counted), the action's messages bypass its output monitors.
+  virtual void SuspendMonitoring() = 0;
+  virtual void ResumeMonitoring() = 0;
 };
 
 using TKWActionArray = std::vector<std::shared_ptr<IKWAction>>;
@@ -115,22 +131,6 @@ class ITargetsRunning : public virtual IInterface {
   static constexpr std::string_view IID = "{1F710572-848B-4187-953A-2CF926D21318}";
 };
 
-// Event scripts and their parameters.
-class IKWActionScriptParameter : public virtual IInterface {
- public:
-  static constexpr std::string_view IID = "{D02A17A1-5B9C-44CB-8B4F-4DE6F3F08C28}";
-};
-
-class IKWActionScriptParams : public virtual IInterface {
- public:
-  static constexpr std::string_view IID = "{28067A99-18CA-4F35-AB36-40146A99F824}";
-};
-
-class IKWActionScript : public virtual IInterface {
- public:
-  static constexpr std::string_view IID = "{52A934FA-FC77-4081-B4EF-2F5158E367BF}";
-};
-
 // Validation results.
 class IKWActionValidationError : public virtual IInterface {
  public:
@@ -140,16 +140,6 @@ class IKWActionValidationError : public virtual IInterface {
 class IKWActionValidateErrorList : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{C48923ED-3E89-45B7-B7D9-581E6C71F6B2}";
-};
-
-class IActionBreakPoint : public virtual IInterface {
- public:
-  static constexpr std::string_view IID = "{7A94A914-EE9B-4552-9D87-3072A0CCD4DA}";
-};
-
-class IActionBreakPointList : public virtual IInterface {
- public:
-  static constexpr std::string_view IID = "{33659889-1C37-44C4-8B5B-7B9B2D824B35}";
 };
 
 // Flow-control families.
@@ -208,11 +198,6 @@ class IKWCustomUserAction : public virtual IInterface {
 class IKWRunActionListAction : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{5AAC5567-875C-4682-ABA9-CA97292DE78D}";
-};
-
-class IKWActionOutputMonitor : public virtual IInterface {
- public:
-  static constexpr std::string_view IID = "{A4A757E7-ED2A-4271-847F-9A9C8993AFFC}";
 };
 
 // An action that keeps its values in a property store.

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "core/actions/action_context.h"
+#include "core/actions/action_script_interfaces.h"
+#include "core/actions/breakpoint_interfaces.h"
+#include "core/actions/output_monitor_interfaces.h"
 
 namespace quillon {
 namespace {

@@ -112,15 +112,14 @@ void TKWActionOutputMonitor::MonitorOutput(const std::shared_ptr<IKWAction>& act
   tag = TStatusTag::Information;
   suppress = false;
   if (hasError_) return;
-  const std::string original = message;
   try {
     const std::string expanded = expand ? expand(matchString_, true) : matchString_;
     if (!regExpr_ || expanded != expandedMatchString_) RebuildExpression(expanded);
     MonitorLines(action, message, suppress, tag);
   } catch (const std::exception& e) {
+    // The message is rewritten only after its last line passed, so it still stands unchanged.
     error_ = e.what();
     hasError_ = true;
-    message = original;
     suppress = false;
     tag = TStatusTag::Information;
   }

@@ -501,10 +501,14 @@ TEST_F(OutputMonitorTest, ChangingAnOptionRebuildsTheExpression) {
 }
 
 TEST_F(OutputMonitorTest, RunawayPatternFailsTheAttemptInsteadOfHanging) {
-  Add({mmRegex, "^(a+)+$", mbFailIfFound});
-  action_->SendMessage(std::string(40, 'a') + "b", kInfo);
+  Add({mmRegex, "^(a+)+$", mbSuppress});
+  // The first line is hidden before the second one runs into the engine's limits: the
+  // message still reaches the log whole.
+  const std::string message = "aaa\r\n" + std::string(40, 'a') + "b";
+  action_->SendMessage(message, kInfo);
   EXPECT_FALSE(action_->JudgeAttempt(true));
   ASSERT_EQ(action_->logged.size(), 2u);
+  EXPECT_EQ(action_->logged[0], (TLoggedMessage{message, kInfo, true}));
   EXPECT_EQ(action_->logged[1].text.rfind("Output Monitor : An error occurred while monitoring output : ", 0), 0u);
 }
 

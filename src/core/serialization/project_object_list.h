@@ -31,6 +31,13 @@ class IProjectObjectService : public virtual IInterface {
   // The registered object of that name and category, in the project's own list first and
   // then through the including project; none when neither has it. Takes no lock.
   virtual std::shared_ptr<IProjectObject> GetRegisteredObject(const std::string& name, const std::string& category) = 0;
+  // The same look-up, but the object's own lock is taken for the caller first, waiting while
+  // another user holds it; none, and no lock, when neither project has the object. The caller
+  // hands the object back with ReleaseObject on every path.
+  virtual std::shared_ptr<IProjectObject> AquireProjectObject(const std::string& name, const std::string& category) = 0;
+  // Gives back the lock AquireProjectObject took, in the own list and in the including
+  // project's; an object that is not registered, or not taken, is ignored.
+  virtual void ReleaseObject(const std::shared_ptr<IProjectObject>& object) = 0;
 };
 
 // The editor's view of the project being edited.

@@ -122,6 +122,53 @@ std::vector<std::shared_ptr<IKWFileSet>> TKWFileSetServiceImpl::CombinedFileSets
   return out;
 }
 
+int TKWFileSetServiceImpl::IndexOfName(const std::vector<std::shared_ptr<IKWFileSet>>& fileSets,
+                                       const std::string& name) {
+  for (size_t i = 0; i < fileSets.size(); ++i) {
+    if (SameText(fileSets[i]->Get_Name(), name)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::shared_ptr<IFileSet> TKWFileSetServiceImpl::Aquire(const std::shared_ptr<IKWFileSet>& found) {
+  if (!found) return nullptr;
+  auto service = projectObjectService_.lock();
+  if (!service) return nullptr;
+  // By name, as the project-object service keys its objects: an own file set hides the
+  // including project's of the same name.
+  std::shared_ptr<IProjectObject> object = service->AquireProjectObject(found->Get_Name(), std::string(kFileSetCategory));
+  auto fileSet = Supports<IKWFileSet>(object);
+  if (!fileSet) {
+    // Nobody could give back a lock on an object the caller never sees.
+    if (object) service->ReleaseObject(object);
+    return nullptr;
+  }
+  return std::make_shared<TKWFileSetWrapperImpl>(fileSet);
+}
+
+std::shared_ptr<IFileSet> TKWFileSetServiceImpl::AquireFileSetByName(const std::string& name) {
+  const auto all = CombinedFileSets();
+  const int index = IndexOfName(all, name);
+  return Aquire(index < 0 ? nullptr : all[size_t(index)]);
+}
+
+std::shared_ptr<IFileSet> TKWFileSetServiceImpl::AquireFileSetByIndex(int index) {
+  const auto all = CombinedFileSets();
+  return Aquire(index >= 0 && size_t(index) < all.size() ? all[size_t(index)] : nullptr);
+}
+
+void TKWFileSetServiceImpl::ReleaseFileSet(const std::shared_ptr<IFileSet>& fileSet) {
+  auto service = projectObjectService_.lock();
+  if (!service || !fileSet) return;
+  std::shared_ptr<IProjectObject> object;
+  if (auto wrapper = std::dynamic_pointer_cast<TKWFileSetWrapperImpl>(fileSet)) {
+    object = wrapper->FileSet();
+  } else {
+    object = Supports<IProjectObject>(fileSet);
+  }
+  if (object) service->ReleaseObject(object);
+}
+
 bool TKWFileSetServiceImpl::InvokeMethodOrGet(DISPID id, TVariant& result, const std::vector<TVariant>& args) {
   auto wrap = [](const std::shared_ptr<IKWFileSet>& fileSet) {
     return fileSet ? TVariant::FromDispatch(std::make_shared<TKWFileSetWrapperImpl>(fileSet))
@@ -136,12 +183,8 @@ bool TKWFileSetServiceImpl::InvokeMethodOrGet(DISPID id, TVariant& result, const
     }
     case 201:
     case 203: {
-      const std::string name = Arg(args, 0).ToString();
       const auto all = CombinedFileSets();
-      int found = -1;
-      for (size_t i = 0; i < all.size() && found < 0; ++i) {
-        if (SameText(all[i]->Get_Name(), name)) found = static_cast<int>(i);
-      }
+      const int found = IndexOfName(all, Arg(args, 0).ToString());
       result = id == 203 ? TVariant(int32_t(found)) : wrap(found < 0 ? nullptr : all[size_t(found)]);
       return true;
     }

@@ -14,14 +14,22 @@ namespace quillon {
 
 class IKWProject;
 
-class IFileSetService : public virtual IDispatch {
- public:
-  static constexpr std::string_view IID = "{87C3892A-2F97-4ABC-B974-79155E313BB3}";
-};
-
 class IFileSet : public virtual IDispatch {
  public:
   static constexpr std::string_view IID = "{91F29CAD-A421-49DA-B6E7-CC8A6A6E954C}";
+};
+
+// Custom actions that run in parallel branches take a file set exclusively for the time they
+// use it; these operations are theirs and have no script names.
+class IFileSetService : public virtual IDispatch {
+ public:
+  static constexpr std::string_view IID = "{87C3892A-2F97-4ABC-B974-79155E313BB3}";
+  // The file set found as by name or by index, with its lock taken through the project-object
+  // service; none when it is not found or that service is gone.
+  virtual std::shared_ptr<IFileSet> AquireFileSetByName(const std::string& name) = 0;
+  virtual std::shared_ptr<IFileSet> AquireFileSetByIndex(int index) = 0;
+  // Gives an acquired file set back; nothing happens once the project-object service is gone.
+  virtual void ReleaseFileSet(const std::shared_ptr<IFileSet>& fileSet) = 0;
 };
 
 class IFileSetList : public virtual IDispatch {
@@ -70,10 +78,18 @@ class TKWFileSetListImpl : public TKWInterfacedDispatchWrapper, public IFileSetL
 // Members: GetFileSetList 200 (the project's own file sets), GetFileSetByName 201,
 // GetFileSetByIndex 202, GetFileSetIndex 203; the last three look through the project's own
 // file sets and then, for the service of an included project, the including project's.
+// The project owns the project-object service, so this service holds it weakly.
 class TKWFileSetServiceImpl : public TKWInterfacedDispatchWrapper, public IFileSetService {
  public:
-  TKWFileSetServiceImpl(std::shared_ptr<IProjectObjectList> projectObjects, std::shared_ptr<IKWProject> rootProject)
-      : projectObjects_(std::move(projectObjects)), rootProject_(std::move(rootProject)) {}
+  TKWFileSetServiceImpl(std::shared_ptr<IProjectObjectList> projectObjects, std::shared_ptr<IKWProject> rootProject,
+                        const std::shared_ptr<IProjectObjectService>& projectObjectService = nullptr)
+      : projectObjects_(std::move(projectObjects)),
+        rootProject_(std::move(rootProject)),
+        projectObjectService_(projectObjectService) {}
+
+  std::shared_ptr<IFileSet> AquireFileSetByName(const std::string& name) override;
+  std::shared_ptr<IFileSet> AquireFileSetByIndex(int index) override;
+  void ReleaseFileSet(const std::shared_ptr<IFileSet>& fileSet) override;
 
  protected:
   DISPID GetIDOfName(std::string_view name) override;
@@ -83,9 +99,13 @@ class TKWFileSetServiceImpl : public TKWInterfacedDispatchWrapper, public IFileS
   std::vector<std::shared_ptr<IKWFileSet>> OwnFileSets() const;
   // Rebuilt for every call: the own file sets, then the root project's.
   std::vector<std::shared_ptr<IKWFileSet>> CombinedFileSets() const;
+  // Index in the combined list of the first file set of that name, -1 when absent.
+  static int IndexOfName(const std::vector<std::shared_ptr<IKWFileSet>>& fileSets, const std::string& name);
+  std::shared_ptr<IFileSet> Aquire(const std::shared_ptr<IKWFileSet>& found);
 
   std::shared_ptr<IProjectObjectList> projectObjects_;
   std::shared_ptr<IKWProject> rootProject_;
+  std::weak_ptr<IProjectObjectService> projectObjectService_;
 };
 
 }  // namespace quillon

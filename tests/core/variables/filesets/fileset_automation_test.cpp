@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <map>
+#include <thread>
 
 #include "core/project/project_interface.h"
 #include "core/scripting/core_scripting_service.h"
 #include "core/scripting/dispatch_wrapper_registry.h"
+#include "core/serialization/fake_project_objects.h"
 #include "core/variables/filesets/fileset_scripting.h"
 #include "core/variables/filesets/fileset_test_tree.h"
 
@@ -154,15 +158,6 @@ TEST_F(FileSetAutomation, ScriptObjectsOfFileSetsAndTheirParts) {
             std::dynamic_pointer_cast<IInterface>(pattern));
 }
 
-class FakeObjects : public IProjectObjectList {
- public:
-  int Count() override { return static_cast<int>(objects.size()); }
-  std::shared_ptr<IProjectObject> GetObject(int index) override {
-    return index >= 0 && index < Count() ? objects[size_t(index)] : nullptr;
-  }
-  std::vector<std::shared_ptr<IProjectObject>> objects;
-};
-
 class FakeService : public IKWFileSetService {
  public:
   std::shared_ptr<IKWFileSetList> GetFileSetList() override {
@@ -190,7 +185,7 @@ TEST_F(FileSetAutomation, ServiceLooksThroughTheOwnThenTheIncludingProject) {
     f->Set_Name(name);
     return f;
   };
-  auto objects = std::make_shared<FakeObjects>();
+  auto objects = std::make_shared<testing::TFakeProjectObjects>();
   objects->objects = {named("One"), named("Two")};
   auto root = std::make_shared<FakeProject>();
   root->service->fileSets = {named("RootOnly")};
@@ -214,6 +209,123 @@ TEST_F(FileSetAutomation, ServiceLooksThroughTheOwnThenTheIncludingProject) {
   EXPECT_EQ(result.ToDispatch(), nullptr);
   std::vector<DISPID> ids;
   EXPECT_FALSE(Succeeded(service->GetIDsOfNames({"AquireFileSetByName"}, ids)));
+}
+
+// A project that includes another: each has its objects and their service; the including
+// project's file sets are also reached through its file-set service.
+class FileSetAquire : public FileSetAutomation {
+ protected:
+  FileSetAquire() {
+    own_->objects = {Named("Docs"), Named("Shared")};
+    root_->objects = {Named("Shared"), Named("RootOnly")};
+    own_->root = root_;
+    for (const auto& object : root_->objects) rootProject_->service->fileSets.push_back(Supports<IKWFileSet>(object));
+    service_ = std::make_shared<TKWFileSetServiceImpl>(own_, rootProject_, own_);
+  }
+  static std::shared_ptr<IProjectObject> Named(const char* name) {
+    auto fileSet = testing::NewFileSet("");
+    fileSet->Set_Name(name);
+    return fileSet;
+  }
+  static std::shared_ptr<IKWFileSet> Underlying(const std::shared_ptr<IFileSet>& fileSet) {
+    auto wrapper = std::dynamic_pointer_cast<TKWFileSetWrapperImpl>(fileSet);
+    return wrapper ? wrapper->FileSet() : nullptr;
+  }
+  // Acquires and releases the file set on another thread; ready once it got it.
+  std::future<void> UseElsewhere(const std::string& name) {
+    return std::async(std::launch::async, [this, name] {
+      auto fileSet = service_->AquireFileSetByName(name);
+      service_->ReleaseFileSet(fileSet);
+    });
+  }
+  // Long enough for an unblocked thread to get through; a blocked one shows as a time-out.
+  static bool Blocked(std::future<void>& use) {
+    return use.wait_for(std::chrono::milliseconds(50)) == std::future_status::timeout;
+  }
+  static bool Finishes(std::future<void>& use) {
+    return use.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  }
+
+  std::shared_ptr<testing::TFakeProjectObjects> own_ = std::make_shared<testing::TFakeProjectObjects>();
+  std::shared_ptr<testing::TFakeProjectObjects> root_ = std::make_shared<testing::TFakeProjectObjects>();
+  std::shared_ptr<FakeProject> rootProject_ = std::make_shared<FakeProject>();
+  std::shared_ptr<TKWFileSetServiceImpl> service_;
+};
+
+TEST_F(FileSetAquire, TwoThreadsTakeTurnsOnOneFileSet) {
+  auto held = service_->AquireFileSetByIndex(0);
+  ASSERT_TRUE(held);
+  EXPECT_EQ(Underlying(held), own_->objects[0]);
+  auto other = UseElsewhere("DOCS");
+  EXPECT_TRUE(Blocked(other));
+  service_->ReleaseFileSet(held);
+  EXPECT_TRUE(Finishes(other));
+
+  int uses = 0;  // unguarded on purpose: only the file set's lock keeps the threads apart
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 3; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 200; ++i) {
+        auto fileSet = service_->AquireFileSetByName("Docs");
+        ++uses;
+        service_->ReleaseFileSet(fileSet);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(uses, 600);
+}
+
+TEST_F(FileSetAquire, FallsBackToTheIncludingProjectsService) {
+  auto rootOnly = service_->AquireFileSetByName("rootonly");
+  ASSERT_TRUE(rootOnly);
+  EXPECT_EQ(Underlying(rootOnly), root_->objects[1]);
+  // The lock taken is the including project's, so its own users wait too.
+  auto rootUser = std::async(std::launch::async, [this] {
+    root_->ReleaseObject(root_->AquireProjectObject("RootOnly", "FileSetObject"));
+  });
+  EXPECT_TRUE(Blocked(rootUser));
+  service_->ReleaseFileSet(rootOnly);
+  EXPECT_TRUE(Finishes(rootUser));
+
+  // By index the combined list reaches the including project's "Shared" (index 2), but the
+  // acquisition goes by name, where the own file set of that name comes first.
+  auto shared = service_->AquireFileSetByIndex(2);
+  ASSERT_TRUE(shared);
+  EXPECT_EQ(Underlying(shared), own_->objects[1]);
+  service_->ReleaseFileSet(shared);
+}
+
+TEST_F(FileSetAquire, NotFoundAnswersNone) {
+  EXPECT_EQ(service_->AquireFileSetByName("Absent"), nullptr);
+  for (int index : {-1, 4, 100}) EXPECT_EQ(service_->AquireFileSetByIndex(index), nullptr) << index;
+
+  // Without a project-object service (gone, or never given) nothing is acquired or released.
+  auto unlinked = std::make_shared<TKWFileSetServiceImpl>(own_, rootProject_);
+  EXPECT_EQ(unlinked->AquireFileSetByName("Docs"), nullptr);
+  auto held = service_->AquireFileSetByName("Docs");
+  unlinked->ReleaseFileSet(held);
+  auto other = UseElsewhere("Docs");
+  EXPECT_TRUE(Blocked(other));
+  service_->ReleaseFileSet(held);
+  EXPECT_TRUE(Finishes(other));
+
+  auto orphan = std::make_shared<TKWFileSetServiceImpl>(own_, rootProject_,
+                                                        std::make_shared<testing::TFakeProjectObjects>());
+  EXPECT_EQ(orphan->AquireFileSetByName("Docs"), nullptr);  // its service died with the temporary
+}
+
+TEST_F(FileSetAquire, ReleasingAFileSetThatIsNotRegisteredIsIgnored) {
+  auto held = service_->AquireFileSetByName("Docs");
+  ASSERT_TRUE(held);
+  auto stranger = testing::NewFileSet("");
+  stranger->Set_Name("Docs");
+  service_->ReleaseFileSet(std::make_shared<TKWFileSetWrapperImpl>(stranger));
+  service_->ReleaseFileSet(nullptr);
+  auto other = UseElsewhere("Docs");
+  EXPECT_TRUE(Blocked(other));
+  service_->ReleaseFileSet(held);
+  EXPECT_TRUE(Finishes(other));
 }
 
 }  // namespace

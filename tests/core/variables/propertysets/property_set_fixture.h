@@ -13,6 +13,7 @@
 #include "core/ioc/core_ioc.h"
 #include "core/scripting/core_scripting_service.h"
 #include "core/scripting/dispatch_wrapper_registry.h"
+#include "core/serialization/fake_project_objects.h"
 #include "core/serialization/project_object_list.h"
 #include "core/variables/propertysets/property_set_interfaces.h"
 #include "core/variables/propertysets/property_set_list.h"
@@ -43,26 +44,7 @@ class PropertySetTest : public ::testing::Test {
   }
 };
 
-// A project's object list as the project model offers it, and the service of the project
-// that includes it.
-class TFakeObjectList : public IProjectObjectList, public IKWProjectObjectListPrvIntf, public IProjectObjectService {
- public:
-  std::vector<std::shared_ptr<IProjectObject>> objects;
-
-  int Count() override { return int(objects.size()); }
-  std::shared_ptr<IProjectObject> GetObject(int index) override {
-    return index >= 0 && index < Count() ? objects[std::size_t(index)] : nullptr;
-  }
-  std::shared_ptr<IProjectObject> GetObjectByName(const std::string& name, const std::string& category) override {
-    for (const auto& o : objects) {
-      if (SameText(o->Get_Name(), name) && SameText(o->Get_Category(), category)) return o;
-    }
-    return nullptr;
-  }
-  std::shared_ptr<IProjectObject> GetRegisteredObject(const std::string& name, const std::string& category) override {
-    return GetObjectByName(name, category);
-  }
-};
+using TFakeObjectList = testing::TFakeProjectObjects;
 
 // A project object of another category with a name that property sets also use.
 class TOtherObject : public IProjectObject {

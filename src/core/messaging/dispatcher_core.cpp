@@ -1,6 +1,5 @@
 #include "core/messaging/dispatcher_core.h"
 
-#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <utility>
@@ -33,87 +32,90 @@ TDispatcherCore::~TDispatcherCore() { ReleaseQueued(); }
 
 bool TDispatcherCore::Enqueue(const std::shared_ptr<IMessage>& message) {
   if (!enabled_.load() || terminated_.load()) return false;
-  bool wake;
-  {
-    std::lock_guard lock(FLock);
-    FQueue.push_back(message);
-    queued_.store(FQueue.size(), std::memory_order_release);
-    control_->Increment();
-    wake = consumerWaiting_;
+  // Counted before it can be taken, so the depth never shows less than is queued.
+  control_->Increment();
+  bool firstSinceTaken;
+  try {
+    firstSinceTaken = FQueue.Push(message);
+  } catch (...) {
+    control_->Decrement();
+    throw;
   }
-  // Only a sleeping consumer needs the signal; a busy one finds the message on its next look.
-  if (wake) trigger_.notify_one();
+  // A consumer sleeps only on an empty queue, so the post that ends the emptiness is the
+  // one that wakes it; a consumer that is awake finds the message on its next look.
+  if (firstSinceTaken && sleeping_.load()) Wake();
   return true;
 }
 
-void TDispatcherCore::DequeueAtMost(std::size_t n, std::vector<std::shared_ptr<IMessage>>& batch) {
-  batch.clear();
-  std::lock_guard lock(FLock);
-  const std::size_t count = std::min(n, FQueue.size());
-  for (std::size_t i = 0; i < count; ++i) {
-    batch.push_back(std::move(FQueue.front()));
-    FQueue.pop_front();
-  }
-  queued_.store(FQueue.size(), std::memory_order_relaxed);
-  control_->Decrement(static_cast<int32_t>(count));
+void TDispatcherCore::Wake() {
+  // Passing through the lock orders this wake after the sleeper's last look at the queue.
+  { std::lock_guard lock(sleepLock_); }
+  trigger_.notify_one();
 }
 
-bool TDispatcherCore::HasQueued() const {
-  std::lock_guard lock(FLock);
-  return !FQueue.empty();
-}
+bool TDispatcherCore::HasQueued() const { return !FQueue.Empty(); }
 
 void TDispatcherCore::ReleaseQueued() {
-  std::deque<std::shared_ptr<IMessage>> released;
-  {
-    std::lock_guard lock(FLock);
-    released.swap(FQueue);
-    queued_.store(0, std::memory_order_relaxed);
-    // Counted down although never delivered: otherwise the gate could stay closed for good.
-    control_->Decrement(static_cast<int32_t>(released.size()));
-  }
+  // Counted down although never delivered: otherwise the gate could stay closed for good.
+  control_->Decrement(static_cast<int32_t>(FQueue.Clear()));
 }
 
 bool TDispatcherCore::WaitForWork() {
   const auto until = std::chrono::steady_clock::now() + kWatchBeforeSleep;
   for (unsigned round = 1;; ++round) {
-    if (queued_.load(std::memory_order_acquire) != 0 || terminated_.load()) break;
+    if (FQueue.HasIncoming() || terminated_.load(std::memory_order_relaxed)) break;
     CpuRelax();
     if (round % 64 == 0 && std::chrono::steady_clock::now() >= until) break;
   }
-  std::unique_lock lock(FLock);
-  consumerWaiting_ = true;
-  trigger_.wait(lock, [&] { return terminated_.load() || !FQueue.empty(); });
-  consumerWaiting_ = false;
+  std::unique_lock lock(sleepLock_);
+  // Announced before the last look (both sequentially consistent): a post that the look
+  // misses sees the announcement and wakes the sleeper.
+  sleeping_.store(true);
+  trigger_.wait(lock, [&] { return terminated_.load() || !FQueue.Empty(); });
+  sleeping_.store(false);
   return !terminated_.load();
 }
 
 void TDispatcherCore::Terminate() {
-  {
-    std::lock_guard lock(FLock);
-    terminated_.store(true);
-  }
-  trigger_.notify_all();
+  terminated_.store(true);
+  Wake();
 }
 
-void TDispatcherCore::Deliver(const IMessage& message) {
-  std::string error;
-  {
-    std::lock_guard lock(deliveryLock_);
+std::size_t TDispatcherCore::DeliverBatch(std::size_t n, bool stopWhenDisabled,
+                                          std::vector<std::shared_ptr<IMessage>>& batch) {
+  batch.clear();
+  std::unique_lock lock(deliveryLock_);
+  const std::size_t count = FQueue.PopAtMost(n, batch);
+  control_->Decrement(static_cast<int32_t>(count));
+  for (auto& message : batch) {
+    if (terminated_.load() || (stopWhenDisabled && !enabled_.load())) break;
     TMessageTarget* target = FTarget.load();
-    if (target == nullptr) return;
-    try {
-      target->Dispatch(*message.MessagePtr());
-      return;
-    } catch (const Exception& e) {
-      error = e.Message();
-    } catch (const std::exception& e) {
-      error = e.what();
-    } catch (...) {
-      error = "Unknown exception in a message handler";
+    std::string error;
+    if (target && !Dispatch(*target, *message, error)) {
+      // Reported outside the lock: the hook may wait for a thread that sets the target.
+      lock.unlock();
+      ReportError(error);
+      lock.lock();
     }
+    message.reset();  // released as soon as it is handled
   }
-  ReportError(error);
+  lock.unlock();
+  batch.clear();  // what an early stop left undelivered goes now
+  return count;
+}
+
+bool TDispatcherCore::Dispatch(TMessageTarget& target, const IMessage& message, std::string& error) {
+  try {
+    target.Dispatch(*message.MessagePtr());
+    return true;
+  } catch (const Exception& e) {
+    error = e.Message();
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = "Unknown exception in a message handler";
+  }
+  return false;
 }
 
 void TDispatcherCore::ReportError(const std::string& text) const {

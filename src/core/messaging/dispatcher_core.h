@@ -6,13 +6,14 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "core/base/weak_reference.h"
 #include "core/messaging/message_interfaces.h"
+#include "core/messaging/message_queue.h"
 
 namespace quillon {
 
@@ -30,24 +31,27 @@ class TDispatcherCore {
   void SetEnabled(bool value) noexcept { enabled_.store(value); }
   bool Terminated() const noexcept { return terminated_.load(); }
 
-  // Appends a message and counts it up; dropped (false) while disabled or terminated.
+  // Appends a message and counts it up, without waiting for the consumer; dropped (false)
+  // while disabled or terminated.
   bool Enqueue(const std::shared_ptr<IMessage>& message);
-  // Replaces batch's content with up to n messages from the front, counting each down; the
-  // caller keeps the vector between batches so that taking one allocates nothing.
-  void DequeueAtMost(std::size_t n, std::vector<std::shared_ptr<IMessage>>& batch);
   bool HasQueued() const;
   // Releases every queued message undelivered, counting each down.
   void ReleaseQueued();
 
-  // For the dispatcher thread: waits until work is queued (true) or Terminate is called (false).
-  // Watches the queue for a short while before it sleeps, so that a steady stream of posts
-  // finds the consumer awake and need not wake it each time.
+  // For the dispatcher thread, once it has taken everything: waits until work is queued (true)
+  // or Terminate is called (false). Watches the queue for a short while before it sleeps, so
+  // that a steady stream of posts finds the consumer awake and need not wake it each time.
   bool WaitForWork();
   void Terminate();
 
-  // Hands the message to the target's handler; a raise goes, as text, to the channel's error
-  // hook, once, and does not escape.
-  void Deliver(const IMessage& message);
+  // Takes up to n messages from the front, counting each down, and hands them in order to the
+  // target's handlers; returns how many it took. SetTarget waits for the whole batch, so the
+  // messages taken together go to the target of the moment they were taken. Stops early once
+  // the dispatcher is terminated, or disabled when stopWhenDisabled; the rest of the batch is
+  // released undelivered. A handler's raise goes, as text, to the channel's error hook, once,
+  // and does not escape. The caller keeps batch between calls so that a batch allocates nothing.
+  std::size_t DeliverBatch(std::size_t n, bool stopWhenDisabled,
+                           std::vector<std::shared_ptr<IMessage>>& batch);
 
   void SetTarget(TMessageTarget* target);
   TMessageTarget* GetTarget() const;
@@ -58,21 +62,25 @@ class TDispatcherCore {
   std::atomic<bool> DrainScheduled{false};
 
  private:
+  // Runs the target's handler for the message; false, with the text of the raise, when it raised.
+  static bool Dispatch(TMessageTarget& target, const IMessage& message, std::string& error);
   void ReportError(const std::string& text) const;
 
+  void Wake();
+
   const std::shared_ptr<TMessagingControl> control_;
+  // Read by every post; written seldom.
   std::atomic<bool> enabled_{true};
   std::atomic<bool> terminated_{false};
+  std::atomic<bool> sleeping_{false};  // the consumer announces its sleep here
 
-  mutable std::mutex FLock;  // the queue and the consumer's sleep
+  TMessageQueue FQueue;
+
+  std::mutex sleepLock_;  // the consumer's sleep; posters take it only to wake a sleeper
   std::condition_variable trigger_;
-  bool consumerWaiting_ = false;
-  std::deque<std::shared_ptr<IMessage>> FQueue;
-  // FQueue's size, written under FLock: the waiting consumer watches it without the lock.
-  std::atomic<std::size_t> queued_{0};
 
-  // Held while a handler runs, so that SetTarget returns only when the old target is idle.
-  // Re-entrant: a handler may change the target of its own dispatcher.
+  // Held while a batch is delivered, so that SetTarget returns only when the old target is
+  // idle. Re-entrant: a handler may change the target of its own dispatcher.
   mutable std::recursive_mutex deliveryLock_;
   std::atomic<TMessageTarget*> FTarget{nullptr};  // written under deliveryLock_
 

@@ -13,15 +13,8 @@ void RunDispatcherThread(const std::shared_ptr<TDispatcherCore>& core) {
   std::vector<std::shared_ptr<IMessage>> batch;
   batch.reserve(TThreadedMessageDispatcher::kBatchSize);
   while (core->WaitForWork()) {
-    while (!core->Terminated()) {
-      core->DequeueAtMost(TThreadedMessageDispatcher::kBatchSize, batch);
-      if (batch.empty()) break;
-      for (auto& message : batch) {
-        if (core->Terminated()) break;  // the rest goes with the batch, undelivered
-        core->Deliver(*message);
-        message.reset();  // released as soon as it is handled
-      }
-      batch.clear();  // what termination left undelivered goes now
+    while (!core->Terminated() &&
+           core->DeliverBatch(TThreadedMessageDispatcher::kBatchSize, false, batch) != 0) {
     }
   }
 }

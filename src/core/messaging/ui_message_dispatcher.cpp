@@ -21,12 +21,7 @@ void Drain(const std::shared_ptr<TDispatcherCore>& core, MainThreadQueue& mainTh
   core->DrainScheduled.store(false);
   if (core->Terminated() || !core->Enabled()) return;
   std::vector<std::shared_ptr<IMessage>> batch;
-  core->DequeueAtMost(TUIMessageDispatcher::kBatchSize, batch);
-  for (auto& message : batch) {
-    if (core->Terminated() || !core->Enabled()) break;
-    core->Deliver(*message);
-    message.reset();
-  }
+  core->DeliverBatch(TUIMessageDispatcher::kBatchSize, true, batch);
   if (!core->Terminated() && core->Enabled() && core->HasQueued()) Schedule(core, mainThread);
 }
 

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/base/exception.h"
@@ -52,6 +55,37 @@ TEST_F(MessageChannelTest, EverySubscriberReceivesEveryMessageInPostingOrder) {
   EXPECT_EQ(second.Received(), expected);
   EXPECT_NE(first.Threads().front(), second.Threads().front());
   EXPECT_NE(first.Threads().front(), std::this_thread::get_id());
+}
+
+// The consumer watches its queue for a moment and then sleeps. Posts spaced around that moment
+// meet it awake, asleep and falling asleep, from two threads: none may be left waiting.
+TEST_F(MessageChannelTest, PostsThatMeetASleepingConsumerWakeIt) {
+  RecordingTarget target;
+  auto dispatcher = Subscribe(target);
+  constexpr int kProducers = 2;
+  constexpr int kPerProducer = 200;
+  std::vector<std::thread> producers;
+  for (int p = 0; p < kProducers; ++p) {
+    producers.emplace_back([this, p] {
+      std::mt19937 random(p + 1);
+      std::uniform_int_distribution<int> pause(0, 150);
+      for (int i = 0; i < kPerProducer; ++i) {
+        Post(std::to_string(p) + ":" + std::to_string(i));
+        std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+      }
+    });
+  }
+  for (auto& producer : producers) producer.join();
+  ASSERT_TRUE(target.WaitFor(kProducers * kPerProducer, std::chrono::seconds(10)));
+  std::vector<std::vector<std::string>> byProducer(kProducers);
+  for (const std::string& title : target.Received()) byProducer[title[0] - '0'].push_back(title);
+  for (int p = 0; p < kProducers; ++p) {
+    ASSERT_EQ(byProducer[p].size(), static_cast<std::size_t>(kPerProducer));
+    for (int i = 0; i < kPerProducer; ++i) {
+      EXPECT_EQ(byProducer[p][i], std::to_string(p) + ":" + std::to_string(i));
+    }
+  }
+  EXPECT_EQ(control->GetGlobalQueueDepth(), 0);
 }
 
 TEST_F(MessageChannelTest, PostingWithoutSubscribersDoesNothing) {

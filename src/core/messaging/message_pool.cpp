@@ -39,29 +39,58 @@ void FreeBlocks(void* const* blocks, std::size_t count, std::size_t size) {
   }
 }
 
+inline void CpuRelax() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// The store's locks are held for a few dozen instructions. A thread that finds one taken
+// retries for about as long before it sleeps: a sleep and the wake that ends it cost far more
+// than the hold, and stall a dispatcher thread long enough for its queue to back up.
+class TBriefLock {
+ public:
+  void lock() {
+    for (int round = 0; round < 128; ++round) {
+      if (mutex_.try_lock()) return;
+      CpuRelax();
+    }
+    mutex_.lock();
+  }
+  void unlock() { mutex_.unlock(); }
+
+ private:
+  std::mutex mutex_;
+};
+
 class TSharedStore {
  public:
   bool Take(std::size_t index, TBatch& batch) {
-    std::lock_guard lock(mutex_);
-    auto& stored = batches_[index];
-    if (stored.empty()) return false;
-    batch = stored.back();
-    stored.pop_back();
+    Shelf& shelf = shelves_[index];
+    std::lock_guard lock(shelf.lock);
+    if (shelf.batches.empty()) return false;
+    batch = shelf.batches.back();
+    shelf.batches.pop_back();
     return true;
   }
 
   // False when the store is full; the caller keeps the blocks.
   bool Put(std::size_t index, const TBatch& batch) {
-    std::lock_guard lock(mutex_);
-    auto& stored = batches_[index];
-    if (stored.size() >= kMaxStoredBatches) return false;
-    stored.push_back(batch);
+    Shelf& shelf = shelves_[index];
+    std::lock_guard lock(shelf.lock);
+    if (shelf.batches.size() >= kMaxStoredBatches) return false;
+    shelf.batches.push_back(batch);
     return true;
   }
 
  private:
-  std::mutex mutex_;
-  std::array<std::vector<TBatch>, kClasses> batches_;
+  // One lock a size, each on a line of its own: a message and the queue entries that carry it
+  // come from different sizes, and threads moving one need not wait for the other.
+  struct alignas(64) Shelf {
+    TBriefLock lock;
+    std::vector<TBatch> batches;
+  };
+  std::array<Shelf, kClasses> shelves_;
 };
 
 TSharedStore& Store() {

@@ -24,8 +24,11 @@ class IKWActionScriptEngine : public virtual IInterface {
 class IKWScriptEngineProvider : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{9B4F2D6E-3C1A-4E7B-A5D8-6F0C2B1E9A47}";
-  // An engine lent for the language; raises when no engine serves it.
-  virtual std::shared_ptr<IKWActionScriptEngine> GetEngine(const std::string& language, bool flag) = 0;
+  // An engine lent for the language; raises when no engine serves it. noCache asks for a new
+  // engine even when an idle one of the language is pooled.
+  virtual std::shared_ptr<IKWActionScriptEngine> GetEngine(const std::string& language, bool noCache) = 0;
+  // Takes a lent engine back; allowCache lets the provider pool it for the next loan.
+  virtual void ReleaseEngine(const std::shared_ptr<IKWActionScriptEngine>& engine, bool allowCache) = 0;
 };
 
 // The process's engine provider; none until the scripting host installs one.

@@ -11,7 +11,7 @@
 
 namespace quillon {
 
-class TSerializableObject : public TWeakReferencedObject, public TObject, public ISerializable {
+class TSerializableObject : public TWeakReferencedObject, public TObject, public virtual ISerializable {
   QUILLON_CLASS(TSerializableObject, TObject)
 
  public:

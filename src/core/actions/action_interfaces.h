@@ -86,6 +86,7 @@ class IKWCustomActionEvents : public virtual IInterface {
 class IKWActionNeedsRuntimeReset : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{E35655FE-2129-487A-B5D4-86F5EDE2EF08}";
+  virtual void Reset() = 0;
 };
 
 class IActionRenameVariableReferences : public virtual IInterface {
@@ -131,15 +132,23 @@ class ITargetsRunning : public virtual IInterface {
   static constexpr std::string_view IID = "{1F710572-848B-4187-953A-2CF926D21318}";
 };
 
-// Validation results.
+// Validation results: one entry per action that reported problems, each a list of
+// "caption=message" lines.
 class IKWActionValidationError : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{76B0B3F9-F4F5-4DB8-912A-0DFF9DA88226}";
+  // optionsObject (may be empty) names the settings page the problem concerns.
+  virtual void AddError(const std::string& propertyCaption, const std::string& message,
+                        const std::shared_ptr<IInterface>& optionsObject) = 0;
 };
 
 class IKWActionValidateErrorList : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{C48923ED-3E89-45B7-B7D9-581E6C71F6B2}";
+  // A new entry for the action, appended to the list.
+  virtual std::shared_ptr<IKWActionValidationError> AddActionValidationError(
+      const std::shared_ptr<IKWAction>& action) = 0;
+  virtual void Remove(const std::shared_ptr<IKWActionValidationError>& entry) = 0;
 };
 
 // Flow-control families.

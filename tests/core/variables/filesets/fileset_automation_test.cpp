@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/project/project_interface.h"
+#include "core/project/fake_project.h"
 #include "core/scripting/core_scripting_service.h"
 #include "core/scripting/dispatch_wrapper_registry.h"
 #include "core/serialization/fake_project_objects.h"
@@ -171,10 +172,9 @@ class FakeService : public IKWFileSetService {
   std::vector<std::shared_ptr<IKWFileSet>> fileSets;
 };
 
-class FakeProject : public IKWProject {
+class FakeProject : public testing::FakeProject {
  public:
-  std::string GetName() override { return "root"; }
-  std::shared_ptr<IPropertySetService> GetPropertySetService() override { return nullptr; }
+  FakeProject() : testing::FakeProject("root") {}
   std::shared_ptr<IKWFileSetService> GetFileSetAPI() override { return service; }
   std::shared_ptr<FakeService> service = std::make_shared<FakeService>();
 };

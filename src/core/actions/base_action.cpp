@@ -1,0 +1,595 @@
+#include "core/actions/base_action.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "core/actions/action_context.h"
+#include "core/actions/action_script_interfaces.h"
+#include "core/actions/breakpoint_interfaces.h"
+#include "core/actions/output_monitor_interfaces.h"
+#include "core/base/datetime.h"
+#include "core/base/names.h"
+#include "core/base/reflection/class_builder.h"
+#include "core/base/string_list.h"
+#include "core/base/variant.h"
+#include "core/process/process.h"
+#include "core/serialization/serialization_registry.h"
+#include "core/utils/global_error.h"
+#include "core/utils/string_checks.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr uint32_t kMaxPauseInterval = 18'000'000;  // five hours
+std::atomic<bool> gConsoleHost{false};
+
+bool IsBlank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c <= ' '; });
+}
+
+}  // namespace
+
+// Reading helpers for the operations that answer through a non-const virtual.
+#define QUILLON_ACTION_READ(Method) [](const TKWAction& a) { return const_cast<TKWAction&>(a).Method(); }
+
+QUILLON_IMPLEMENT_CLASS(TKWAction) {
+  c.Property("ID", &TKWAction::GetObjectID, &TKWAction::SetObjectID);
+  c.Property("ActionTypeID", &TKWAction::GetActionTypeID,
+             [](TKWAction& a, const std::string& v) { a.SetActionTypeID(v); });
+  c.Property("Description", QUILLON_ACTION_READ(GetDescription), &TKWAction::SetDescription)
+      .Stored(&TKWAction::CheckForCustomDescription);
+  c.Property("IgnoreFailure", QUILLON_ACTION_READ(GetIgnoreFailure), &TKWAction::SetIgnoreFailure).Default(false);
+  c.Property("Enabled", &TKWAction::GetEnabled, &TKWAction::SetEnabled).Default(true);
+  c.Property("Locked", &TKWAction::GetLocked, &TKWAction::SetLocked).Default(false);
+  c.Property("NodeCollapsed", &TKWAction::GetNodeCollapsed, &TKWAction::SetNodeCollapsed).Stored(false);
+  c.Property("ActionLogTitle", QUILLON_ACTION_READ(GetActionLogTitle),
+             [](TKWAction& a, const std::string& v) { a.SetActionLogTitle(v); })
+      .Stored(&TKWAction::CheckForCustomLogTitle);
+  c.Property("PauseInterval", &TKWAction::GetPauseInterval, &TKWAction::SetPauseInterval).Default(0);
+  c.Property("ChildActionCount", &TKWAction::GetChildActionCount);
+  c.Property("HasChildActions", &TKWAction::GetHasChildActions);
+  c.Property("ActionName", &TKWAction::InternalGetActionName);
+  c.Property("ActionComment", &TKWAction::GetActionComment, &TKWAction::SetActionComment);
+  c.Property("SuppressStatusMessages", &TKWAction::GetSuppressStatusMessages, &TKWAction::SetSuppressStatusMessages)
+      .Default(false);
+  c.Property("LogToVariable", &TKWAction::GetLogToVariable, &TKWAction::SetLogToVariable).TypeName("TVariableName");
+  c.Property("MaxRetryAttempts", &TKWAction::GetMaxRetryAttempts, &TKWAction::SetMaxRetryAttempts).Default(0);
+  c.Property("RetryPauseInterval", &TKWAction::GetRetryPauseInterval, &TKWAction::SetRtryPauseInterval)
+      .Default(1000);
+  c.Property("ExpandActionLogTitle", &TKWAction::GetExpandActionLogTitle, &TKWAction::SetExpandActionLogTitle)
+      .Default(true);
+  c.Property("ActionTextColor", &TKWAction::GetActionTextColor, &TKWAction::SetActionTextColor)
+      .Default(0)
+      .SerializeIfForced();
+  c.Property("ActionDescription", QUILLON_ACTION_READ(GetFormattedDescription), &TKWAction::SetFormattedDescriptionDud)
+      .Stored(false)
+      .SerializeIfForced();
+  c.Property("InstanceID", &TKWAction::GetInstanceID);
+  c.Property("LogActionProperties", &TKWAction::GetLogActionProperties, &TKWAction::SetLogActionProperties)
+      .Default(false);
+  c.Property("HideActionFromLog", &TKWAction::GetHideActionFromLog, &TKWAction::SetHideActionFromLog).Default(false);
+  c.Property("ActionPackage", QUILLON_ACTION_READ(GetActionPackage));
+  c.Property("ErrorCount", &TKWAction::GetErrorCount);
+  c.Property("Errors", &TKWAction::GetErrors);
+  c.Property("TimedOut", QUILLON_ACTION_READ(GetTimedOut));
+  c.Property("RetryCount", &TKWAction::GetRetryCount);
+}
+
+#undef QUILLON_ACTION_READ
+
+void RegisterBaseAction() { TSerializationRegistry::RegisterClass<TKWAction>(); }
+
+// ---- Construction and destruction.
+
+TKWAction::TKWAction() : originalActionID_(GetObjectID()) {}
+
+TKWAction::~TKWAction() {
+  SetObjectStates(TObjectStates{osDestroying});
+  if (status_.load() == bsRunning) {
+    // An internal error, but a destructor must not throw: report it where the host collects
+    // such errors, or on the standard error stream when it collects none.
+    const std::string text = "Internal error: action " + GetObjectID() + " destroyed while running";
+    try {
+      ReportGlobalError(text);
+    } catch (...) {
+      std::cerr << text << '\n';
+    }
+  }
+}
+
+std::string TKWAction::GetCopyRight() {
+  int year = 0, month = 0, day = 0;
+  DecodeDate(Date(), year, month, day);
+  return "Copyright (C) " + std::to_string(year) + " Quillon";
+}
+
+std::shared_ptr<IKWAction> TKWAction::Self() {
+  auto self = weak_from_this().lock();
+  return self ? std::shared_ptr<IKWAction>(std::static_pointer_cast<TKWAction>(self)) : nullptr;
+}
+
+std::shared_ptr<const IKWAction> TKWAction::Self() const {
+  auto self = weak_from_this().lock();
+  return self ? std::shared_ptr<const IKWAction>(std::static_pointer_cast<const TKWAction>(self)) : nullptr;
+}
+
+TKWAction* TKWAction::AsAction(const std::shared_ptr<IKWAction>& action) { return AsAction(action.get()); }
+
+TKWAction* TKWAction::AsAction(const IKWAction* action) {
+  return const_cast<TKWAction*>(dynamic_cast<const TKWAction*>(action));
+}
+
+// ---- Serialization.
+
+void TKWAction::GetChildren(const TSerializeChildProc& proc) {
+  TSerializableObject::GetChildren(proc);
+  for (const auto& child : children_) proc(child);
+  for (const auto& script : scripts_) {
+    if (!IsBlank(script->GetScript())) proc(script);
+  }
+  std::vector<std::shared_ptr<IKWActionOutputMonitor>> monitors;
+  {
+    std::lock_guard lock(messageLock_);
+    monitors = monitors_;
+  }
+  for (const auto& monitor : monitors) {
+    if (auto serializable = std::dynamic_pointer_cast<ISerializable>(monitor)) proc(serializable);
+  }
+}
+
+void TKWAction::AddChildObject(const std::shared_ptr<ISerializable>& child) {
+  TSerializableObject::AddChildObject(child);
+  if (auto action = std::dynamic_pointer_cast<IKWAction>(child)) {
+    if (auto* a = AsAction(action)) {
+      a->SetParent(Self());
+    } else {
+      AddChildAction(action);
+    }
+  } else if (auto script = std::dynamic_pointer_cast<IKWActionScript>(child)) {
+    AddChildScript(script);
+  } else if (auto monitor = std::dynamic_pointer_cast<IKWActionOutputMonitor>(child)) {
+    AddOutputMonitor(monitor);
+  }
+}
+
+void TKWAction::Loaded() {
+  TSerializableObject::Loaded();
+  originalActionID_ = GetObjectID();
+}
+
+void TKWAction::ResetID() {
+  originalActionID_ = GetObjectID();
+  TSerializableObject::ResetID();
+}
+
+void TKWAction::ResetAllIDs() {
+  TSerializableObject::ResetAllIDs();
+  originalActionID_ = GetObjectID();
+}
+
+void TKWAction::RestoreID() {
+  SetObjectID(originalActionID_);
+  TSerializableObject::RestoreID();
+}
+
+// ---- Identity.
+
+std::string TKWAction::GetOriginalActionID() const { return originalActionID_; }
+void TKWAction::SetOriginalActionID(const std::string& value) { originalActionID_ = value; }
+std::string TKWAction::GetActionTypeID() const { return actionTypeID_; }
+void TKWAction::SetActionTypeID(const std::string& value) { actionTypeID_ = value; }
+
+std::string TKWAction::GetInstanceID() const { return GetObjectID() + std::to_string(runCount_); }
+
+std::string TKWAction::GetParentActionID() const {
+  auto parent = GetParent();
+  if (!parent || !parent->GetParent()) return {};
+  return parent->GetObjectID();
+}
+
+std::string TKWAction::GetParentInstanceID() const {
+  auto parent = GetParent();
+  if (!parent || !parent->GetParent()) return {};
+  if (auto* p = AsAction(parent)) return p->GetInstanceID();
+  return parent->GetObjectID();
+}
+
+std::string TKWAction::GetEffectiveLockID() const {
+  std::string id = GetObjectLockID();
+  return id.empty() ? GetObjectID() : id;
+}
+
+std::string TKWAction::GetActionPackage() {
+  // The registry records the package per action type; it is asked once.
+  actionPackageKnown_ = true;
+  return actionPackage_;
+}
+
+// ---- Tree.
+
+std::shared_ptr<IKWAction> TKWAction::GetParent() const { return parent_.lock(); }
+
+void TKWAction::SetParent(const std::shared_ptr<IKWAction>& parent) {
+  if (auto old = parent_.lock()) {
+    if (auto* p = AsAction(old)) p->RemoveChildAction(Self());
+  }
+  parent_.reset();
+  if (parent) {
+    parent_ = parent;
+    if (auto* p = AsAction(parent)) p->AddChildAction(Self());
+    ParentChanged();
+  }
+}
+
+void TKWAction::InternalSetParent(const std::shared_ptr<IKWAction>& parent) {
+  if (!parent) throw EAssertionFailed("InternalSetParent needs a parent (core/actions/base_action.cpp)");
+  parent_ = parent;
+}
+
+bool TKWAction::GetIsRootAction() const { return !GetParent(); }
+
+void TKWAction::AddChildAction(const std::shared_ptr<IKWAction>& action) {
+  if (!action || IsChildAction(action)) return;
+  children_.push_back(action);
+}
+
+void TKWAction::RemoveChildAction(const std::shared_ptr<IKWAction>& action) {
+  std::erase(children_, action);
+}
+
+void TKWAction::RemoveChildren() { children_.clear(); }
+
+std::shared_ptr<IKWAction> TKWAction::GetChildAction(int32_t index) const {
+  if (index < 0 || index >= int32_t(children_.size())) return nullptr;
+  return children_[size_t(index)];
+}
+
+int32_t TKWAction::GetChildActionCount() const { return int32_t(children_.size()); }
+bool TKWAction::GetHasChildActions() const { return !children_.empty(); }
+
+int32_t TKWAction::GetChildActionIndexOf(const std::shared_ptr<IKWAction>& action) const {
+  return GetChildActionIndexOf(action.get());
+}
+
+int32_t TKWAction::GetChildActionIndexOf(const IKWAction* action) const {
+  for (size_t i = 0; i < children_.size(); ++i) {
+    if (children_[i].get() == action) return int32_t(i);
+  }
+  return -1;
+}
+
+bool TKWAction::IsChildAction(const std::shared_ptr<IKWAction>& action) const {
+  return GetChildActionIndexOf(action) >= 0;
+}
+
+void TKWAction::MoveChildBefore(const std::shared_ptr<IKWAction>& childAction, const std::shared_ptr<IKWAction>& action) {
+  if (GetChildActionIndexOf(childAction) < 0 || GetChildActionIndexOf(action) < 0 || childAction == action) return;
+  std::erase(children_, childAction);
+  children_.insert(children_.begin() + GetChildActionIndexOf(action), childAction);
+}
+
+void TKWAction::MoveChildAfter(const std::shared_ptr<IKWAction>& childAction, const std::shared_ptr<IKWAction>& action) {
+  if (GetChildActionIndexOf(childAction) < 0 || GetChildActionIndexOf(action) < 0 || childAction == action) return;
+  std::erase(children_, childAction);
+  children_.insert(children_.begin() + GetChildActionIndexOf(action) + 1, childAction);
+}
+
+std::shared_ptr<IKWAction> TKWAction::GetNextSibling() const {
+  auto* parent = AsAction(GetParent());
+  if (!parent) return nullptr;
+  return parent->GetChildAction(parent->GetChildActionIndexOf(this) + 1);
+}
+
+std::shared_ptr<IKWAction> TKWAction::GetPrevSibling() const {
+  auto* parent = AsAction(GetParent());
+  if (!parent) return nullptr;
+  const int32_t index = parent->GetChildActionIndexOf(this);
+  return index > 0 ? parent->GetChildAction(index - 1) : nullptr;
+}
+
+bool TKWAction::IsUnder(const std::shared_ptr<IKWAction>& action) const {
+  if (!action) return false;
+  for (auto parent = GetParent(); parent; parent = parent->GetParent()) {
+    if (parent == action) return true;
+  }
+  return false;
+}
+
+bool TKWAction::IsSibling(const std::shared_ptr<IKWAction>& action) const {
+  return action && GetParent() && action->GetParent() == GetParent();
+}
+
+bool TKWAction::IsChild(const std::shared_ptr<IKWAction>& action) const {
+  return action && action->GetParent().get() == static_cast<const IKWAction*>(this);
+}
+
+std::shared_ptr<IKWAction> TKWAction::GetActionByOriginalID(const std::string& id) const {
+  for (const auto& child : children_) {
+    if (auto* c = AsAction(child); c && SameText(c->GetOriginalActionID(), id)) return child;
+  }
+  for (const auto& child : children_) {
+    if (auto* c = AsAction(child)) {
+      if (auto found = c->GetActionByOriginalID(id)) return found;
+    }
+  }
+  return nullptr;
+}
+
+bool TKWAction::GetIsRunable() { return GetEnabled() && !GetFiltered() && GetActionType() != atCommentAction; }
+
+namespace {
+bool IsRunnable(const std::shared_ptr<IKWAction>& action) {
+  if (auto* a = dynamic_cast<TKWAction*>(action.get())) return a->GetIsRunable();
+  return action->GetEnabled() && action->GetActionType() != atCommentAction;
+}
+}  // namespace
+
+std::shared_ptr<IKWAction> TKWAction::GetFirstExcutableChildAction() const {
+  for (const auto& child : children_) {
+    if (IsRunnable(child)) return child;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<IKWAction> TKWAction::GetNextExcutableChildAction(const std::shared_ptr<IKWAction>& child) const {
+  const int32_t index = GetChildActionIndexOf(child);
+  if (index < 0) return nullptr;
+  for (size_t i = size_t(index) + 1; i < children_.size(); ++i) {
+    if (IsRunnable(children_[i])) return children_[i];
+  }
+  return nullptr;
+}
+
+void TKWAction::ParentChanged() {
+  HandleParentChanged();
+  for (const auto& child : children_) {
+    if (auto* c = AsAction(child)) c->ParentChanged();
+  }
+}
+
+void TKWAction::Clear() {
+  BeforeDeletion();
+  for (const auto& child : children_) {
+    if (auto* c = AsAction(child)) c->Clear();
+  }
+  children_.clear();
+}
+
+bool TKWAction::CanMoveTo(const std::shared_ptr<IKWAction>& newParent) {
+  auto* parent = AsAction(newParent);
+  if (!parent || !parent->IsUnderAsync()) return true;
+  return !IsActionOrKidsBannedUnderAsync();
+}
+
+bool TKWAction::IsUnderAsync() {
+  if (GetActionType() == atAsyncAction) return true;
+  auto* parent = AsAction(GetParent());
+  return parent && parent->IsUnderAsync();
+}
+
+bool TKWAction::IsActionOrKidsBannedUnderAsync() {
+  if (!CanRunUnderAsync()) return true;
+  for (const auto& child : children_) {
+    if (auto* c = AsAction(child); c && c->IsActionOrKidsBannedUnderAsync()) return true;
+  }
+  return false;
+}
+
+bool TKWAction::GetHasChildErrors() const {
+  for (const auto& child : children_) {
+    if (child->GetActionStatus() == bsError) return true;
+    if (auto* c = AsAction(child); c && c->GetHasChildErrors()) return true;
+  }
+  return false;
+}
+
+bool TKWAction::IsHiddenFromLog() const {
+  if (hideActionFromLog_) return true;
+  auto* parent = AsAction(GetParent());
+  return parent && parent->GetHideActionFromLog();
+}
+
+// ---- Options.
+
+bool TKWAction::GetEnabled() const { return enabled_; }
+void TKWAction::SetEnabled(bool value) { enabled_ = value; }
+bool TKWAction::GetFiltered() const { return filtered_; }
+void TKWAction::SetFiltered(bool value) { filtered_ = value; }
+bool TKWAction::GetLocked() const { return locked_; }
+void TKWAction::SetLocked(bool value) { locked_ = value; }
+bool TKWAction::GetIgnoreFailure() { return ignoreFailure_ && GetCanIgnoreFailure(); }
+void TKWAction::SetIgnoreFailure(bool value) { ignoreFailure_ = value; }
+uint32_t TKWAction::GetPauseInterval() const { return pauseInterval_; }
+void TKWAction::SetPauseInterval(uint32_t value) { pauseInterval_ = std::min(value, kMaxPauseInterval); }
+uint32_t TKWAction::GetMaxRetryAttempts() const { return maxRetryAttempts_; }
+void TKWAction::SetMaxRetryAttempts(uint32_t value) { maxRetryAttempts_ = value; }
+uint32_t TKWAction::GetRetryPauseInterval() const { return retryPauseInterval_; }
+void TKWAction::SetRtryPauseInterval(uint32_t value) { retryPauseInterval_ = value; }
+bool TKWAction::GetNodeCollapsed() const { return nodeCollapsed_; }
+void TKWAction::SetNodeCollapsed(bool value) { nodeCollapsed_ = value; }
+int32_t TKWAction::GetImageIndex() const { return imageIndex_; }
+void TKWAction::SetimageIndex(int32_t value) { imageIndex_ = value; }
+uint32_t TKWAction::GetActionTextColor() const { return actionTextColor_; }
+void TKWAction::SetActionTextColor(uint32_t value) { actionTextColor_ = value; }
+std::string TKWAction::GetActionComment() const { return actionComment_; }
+void TKWAction::SetActionComment(const std::string& value) { actionComment_ = value; }
+bool TKWAction::GetLogActionProperties() const { return logActionProperties_; }
+void TKWAction::SetLogActionProperties(bool value) { logActionProperties_ = value; }
+bool TKWAction::GetHideActionFromLog() const { return hideActionFromLog_; }
+void TKWAction::SetHideActionFromLog(bool value) { hideActionFromLog_ = value; }
+bool TKWAction::GetExpandActionLogTitle() const { return expandActionLogTitle_; }
+void TKWAction::SetExpandActionLogTitle(bool value) { expandActionLogTitle_ = value; }
+bool TKWAction::GetSuppressStatusMessages() const { return suppressStatusMessages_; }
+void TKWAction::SetSuppressStatusMessages(bool value) { suppressStatusMessages_ = value; }
+std::string TKWAction::GetLogToVariable() const { return logToVariable_; }
+void TKWAction::SetLogToVariable(const std::string& value) { logToVariable_ = value; }
+bool TKWAction::GetCanIgnoreFailure() { return GetActionType() != atRunActionListAction; }
+std::string TKWAction::GetImpersonateUserPassword() const { return impersonatePassword_; }
+void TKWAction::SetImpersonateUserPassword(const std::string& value) { impersonatePassword_ = value; }
+
+// ---- Description and log title.
+
+std::string TKWAction::GetDescription() {
+  return customDescription_.empty() ? GetFormattedDescription() : customDescription_;
+}
+
+void TKWAction::SetDescription(const std::string& value) {
+  customDescription_ = value;
+  if (SameText(customDescription_, GetFormattedDescription())) customDescription_.clear();
+}
+
+std::string TKWAction::GetActionLogTitle() { return customLogTitle_.empty() ? GetDescription() : customLogTitle_; }
+
+void TKWAction::SetActionLogTitle(const std::string& value) {
+  customLogTitle_ = value == GetDescription() ? std::string() : value;
+  if (GetIsRunning()) {
+    if (auto context = GetActionContext()) context->SendSetActionLogTitleMessage(Self(), GetActionLogTitle());
+  }
+}
+
+std::string TKWAction::GetErrorActionDescription() { return SafeExpandExpression(GetDescription(), false); }
+
+bool TKWAction::CheckForCustomDescription() const {
+  return !customDescription_.empty() &&
+         !SameText(customDescription_, const_cast<TKWAction*>(this)->GetFormattedDescription());
+}
+
+bool TKWAction::CheckForCustomLogTitle() const {
+  return !customLogTitle_.empty() && customLogTitle_ != const_cast<TKWAction*>(this)->GetDescription();
+}
+
+// ---- Status and run state.
+
+TKWActionStatus TKWAction::GetActionStatus() const { return status_.load(); }
+
+void TKWAction::SetActionStatus(TKWActionStatus value) {
+  status_ = value;
+  if (injected_) injected_->SetActionStatus(value);
+}
+
+std::string TKWAction::GetStatusText() {
+  switch (GetActionStatus()) {
+    case bsBreak: return "Paused";
+    case bsRunning: return "Running";
+    case bsSkipped:
+    case bsCompletedSkipped: return "Skipped";
+    case bsCompleted: return runCount_ >= 2 ? "Completed x " + std::to_string(runCount_) : "Completed";
+    case bsError: return "Error";
+    case bsErrorIgnored: return "Error Ignored";
+    default: return {};
+  }
+}
+
+bool TKWAction::GetIsRunning() const { return GetActionStatus() == bsRunning; }
+int32_t TKWAction::GetRunCount() const { return runCount_; }
+
+void TKWAction::SetRunCount(int32_t value) {
+  runCount_ = value;
+  if (auto* injected = AsAction(injected_)) injected->SetRunCount(value);
+}
+
+uint32_t TKWAction::GetRetryCount() const { return retryCount_; }
+void TKWAction::SetRetryCount(uint32_t value) { retryCount_ = value; }
+
+int32_t TKWAction::GetErrorCount() const {
+  std::lock_guard lock(messageLock_);
+  return errorCount_;
+}
+
+std::string TKWAction::GetErrors() const {
+  std::lock_guard lock(messageLock_);
+  return errors_;
+}
+
+void TKWAction::SetErrors(const std::string& value) {
+  std::lock_guard lock(messageLock_);
+  errors_ = value;
+}
+
+bool TKWAction::GetStopSignalled() const { return stopSignalled_.load(); }
+bool TKWAction::IsStopSignalled() { return stopSignalled_.load(); }
+bool TKWAction::GetCanTerminate() { return canTerminate_.load() || GetIsPausingAfterRun(); }
+
+void TKWAction::SetCanTerminate(bool value) {
+  if (canTerminate_.exchange(value) == value) return;
+  if (canTerminateChanged_) canTerminateChanged_(value);
+}
+
+TCanTerminateChangedCallback TKWAction::GetCanTerminateChanged() const { return canTerminateChanged_; }
+void TKWAction::SetCanTerminateChanged(TCanTerminateChangedCallback callback) {
+  canTerminateChanged_ = std::move(callback);
+}
+
+void TKWAction::ResetBuildStatus() {
+  SetRunCount(0);
+  retryCount_ = 0;
+  SetActionStatus(bsReady);
+  {
+    std::lock_guard lock(messageLock_);
+    errorCount_ = 0;
+    errors_.clear();
+  }
+  filtered_ = false;
+  lastProgress_ = 254;
+  if (auto* injected = AsAction(injected_)) injected->ResetBuildStatus();
+  if (auto* reset = dynamic_cast<IKWActionNeedsRuntimeReset*>(this)) reset->Reset();
+  for (const auto& child : children_) {
+    if (auto* c = AsAction(child)) c->ResetBuildStatus();
+  }
+}
+
+void TKWAction::ResetChildrenAtRuntime(bool resetSelf) {
+  if (resetSelf) {
+    if (auto* reset = dynamic_cast<IKWActionNeedsRuntimeReset*>(this)) reset->Reset();
+  }
+  for (const auto& child : children_) {
+    if (auto* c = AsAction(child)) c->ResetChildrenAtRuntime(true);
+  }
+}
+
+void TKWAction::Inject(const std::shared_ptr<IKWAction>& action) { injected_ = action; }
+
+std::shared_ptr<IKWActionContext> TKWAction::GetActionContext() const { return context_; }
+std::string TKWAction::GetCurrentActionListID() const { return currentActionListID_; }
+
+// ---- Monitors.
+
+void TKWAction::AddOutputMonitor(const std::shared_ptr<IKWActionOutputMonitor>& monitor) {
+  if (!monitor) return;
+  std::lock_guard lock(messageLock_);
+  monitors_.push_back(monitor);
+}
+
+void TKWAction::SuspendMonitoring() {
+  std::lock_guard lock(messageLock_);
+  ++monitoringSuspended_;
+}
+
+void TKWAction::ResumeMonitoring() {
+  std::lock_guard lock(messageLock_);
+  if (monitoringSuspended_ > 0) --monitoringSuspended_;
+}
+
+// ---- Other.
+
+std::shared_ptr<IProcess> TKWAction::CreateProcess() { return TProcess::NewProcess(); }
+
+void TKWAction::Sleep(uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+void TKWAction::Synchronize(const std::function<void()>& method) {
+  auto context = GetActionContext();
+  if (!context) return;
+  if (IsConsoleHost()) {
+    method();
+  } else {
+    context->Synchronize(method);
+  }
+}
+
+bool TKWAction::IsConsoleHost() { return gConsoleHost.load(); }
+void TKWAction::SetConsoleHost(bool value) { gConsoleHost = value; }
+
+}  // namespace quillon

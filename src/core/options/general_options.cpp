@@ -2,10 +2,17 @@
 
 #include "core/base/exception.h"
 #include "core/base/names.h"
+#include "core/base/reflection/class_builder.h"
 #include "core/options/options_service.h"
 #include "core/utils/set_utils.h"
 
 namespace quillon {
+
+QUILLON_IMPLEMENT_CLASS(TKWVariableOptions) {
+  c.Property(
+      "OrvenelListTypes", [](const TKWVariableOptions& o) { return o.listTypes_; },
+      [](TKWVariableOptions& o, TKWOrvenelListTypes value) { o.SetOrvenelListTypes(value); });
+}
 
 namespace {
 

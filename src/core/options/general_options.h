@@ -80,8 +80,11 @@ class TKWGeneralOptionsObject : public TKWOptionsObject {
   }
 };
 
+// Publishes OrvenelListTypes.
 class TKWVariableOptions : public TKWGeneralOptionsObject, public IKWVariableOptions {
   QUILLON_OPTIONS_CLASS(TKWVariableOptions, "Variables", "Tessera")
+  QUILLON_CLASS(TKWVariableOptions, TKWGeneralOptionsObject)
+
  public:
   std::string GetOptionKey() override { return "Variables"; }
   void SaveOptions(IKWOptionsWriter& writer) override;

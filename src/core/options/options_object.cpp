@@ -1,12 +1,16 @@
 #include "core/options/options_object.h"
 
+#include "core/base/reflection/class_builder.h"
+
 namespace quillon {
 
-std::string TKWOptionsObject::GetOptionsName() { return ClassType().GetName(); }
+QUILLON_IMPLEMENT_CLASS(TKWOptionsObject) {}
+
+std::string TKWOptionsObject::GetOptionsName() { return OptionsClass().GetName(); }
 
 std::string TKWOptionsObject::GetScriptOptionsName() { return "|" + GetOptionsName() + "|"; }
 
-std::string TKWOptionsObject::GetOptionsCategory() { return ClassType().GetCategory(); }
+std::string TKWOptionsObject::GetOptionsCategory() { return OptionsClass().GetCategory(); }
 
 void TKWOptionsObject::SaveOptions(IKWOptionsWriter&) { modified_ = false; }
 

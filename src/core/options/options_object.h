@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/base/interface.h"
+#include "core/base/reflection/class_info.h"
 #include "core/options/options_store_interfaces.h"
 #include "core/utils/crypto_utils.h"
 
@@ -69,8 +70,11 @@ const TKWOptionsObjectClass& OptionsClassOf() {
 }
 
 // The base of every option object: a new object belongs to the machine file and is not
-// modified. Descendants override the loading and saving and name their section.
-class TKWOptionsObject : public IKWOptionsObject {
+// modified. Descendants override the loading and saving and name their section. Option
+// objects are reflected, so scripts reach their published properties.
+class TKWOptionsObject : public IKWOptionsObject, public TObject {
+  QUILLON_CLASS(TKWOptionsObject, TObject)
+
  public:
   TKWOptionsObject() = default;
 
@@ -87,11 +91,11 @@ class TKWOptionsObject : public IKWOptionsObject {
   TKWOptionType GetOptionType() override { return optionType_; }
   std::string GetOptionKey() override = 0;
   std::string GetOldVersionOptionKey() override { return {}; }
-  std::string GetSearchKeyWords() override { return ClassType().RegGetSearchKeyWords(); }
+  std::string GetSearchKeyWords() override { return OptionsClass().RegGetSearchKeyWords(); }
 
   std::string GetRegistryKey() { return GetOptionKey(); }
-  // The object's class, which answers its name and category.
-  virtual const TKWOptionsObjectClass& ClassType() const = 0;
+  // The object's options class, which answers its name and category.
+  virtual const TKWOptionsObjectClass& OptionsClass() const = 0;
 
   // For settings that hold passwords: the default algorithm with its default password. The
   // plain text is never logged.
@@ -114,11 +118,11 @@ class TKWOptionsObject : public IKWOptionsObject {
 
 }  // namespace quillon
 
-// Inside an option class: its name and category as the class knows them, and ClassType.
+// Inside an option class: its name and category as the class knows them, and OptionsClass.
 #define QUILLON_OPTIONS_CLASS(Self, NameText, CategoryText)                                   \
  public:                                                                                    \
   static constexpr std::string_view ClassName() { return NameText; }                        \
   static constexpr std::string_view ClassCategory() { return CategoryText; }                \
-  const ::quillon::TKWOptionsObjectClass& ClassType() const override {                      \
+  const ::quillon::TKWOptionsObjectClass& OptionsClass() const override {                   \
     return ::quillon::OptionsClassOf<Self>();                                               \
   }

@@ -30,7 +30,7 @@ const TKWOptionsObjectClass& UserOptionsObjectClass() {
 
 TKWUserOptionsObject::TKWUserOptionsObject() : store_(NewPropertyStore()) {}
 
-const TKWOptionsObjectClass& TKWUserOptionsObject::ClassType() const { return UserOptionsObjectClass(); }
+const TKWOptionsObjectClass& TKWUserOptionsObject::OptionsClass() const { return UserOptionsObjectClass(); }
 
 void TKWUserOptionsObject::SetOptionTypeID(const std::string& value) {
   optionTypeId_ = value;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/options/options_object.h"
 #include "platform/actionctx/property_store.h"
@@ -30,11 +31,13 @@ class IKWCustomOptionsObject : public virtual IInterface {
 };
 
 // Strings are kept on one line with each CR LF written as "##_1310_##"; properties the
-// definition marks as encrypted are stored enciphered and held plain in memory.
+// definition marks as encrypted are stored enciphered and held plain in memory. Scripts see
+// the object as its property store: each property by its name.
 class TKWUserOptionsObject : public TKWOptionsObject,
                              public ICustomOptionsObjectConfigure,
                              public IKWCustomOptionsObject,
-                             public IHasPropertyStore {
+                             public IHasPropertyStore,
+                             public IDispatch {
  public:
   TKWUserOptionsObject();
 
@@ -47,7 +50,7 @@ class TKWUserOptionsObject : public TKWOptionsObject,
   std::string GetOptionsName() override { return name_; }
   std::string GetOptionsCategory() override { return category_; }
   std::string GetOptionKey() override { return name_; }
-  const TKWOptionsObjectClass& ClassType() const override;
+  const TKWOptionsObjectClass& OptionsClass() const override;
 
   // Raises EArgumentException when no loaded package defines the identifier, and the store's
   // error when a property cannot be added.
@@ -56,6 +59,15 @@ class TKWUserOptionsObject : public TKWOptionsObject,
 
   std::shared_ptr<IPropertyStore> GetPropertyStore() override { return store_; }
   std::string GetOptionTypeID() override { return optionTypeId_; }
+
+  HRESULT GetTypeInfoCount(unsigned& count) override { return store_->GetTypeInfoCount(count); }
+  HRESULT GetIDsOfNames(const std::vector<std::string>& names, std::vector<DISPID>& ids) override {
+    return store_->GetIDsOfNames(names, ids);
+  }
+  HRESULT Invoke(DISPID id, std::uint16_t flags, const TDispParams& params, TVariant* result,
+                 TExcepInfo* excepInfo) override {
+    return store_->Invoke(id, flags, params, result, excepInfo);
+  }
 
  private:
   bool IsEncrypted(const std::string& name) const;

@@ -8,6 +8,7 @@
 #include "core/base/names.h"
 #include "core/options/crypto_options.h"
 #include "core/options/options_fixture.h"
+#include "platform/dispatch/dispatch.h"
 
 namespace quillon {
 namespace {
@@ -89,6 +90,15 @@ TEST_F(UserOptionsObjectTest, ARegisteredPackageOptionIsConfiguredFromItsDefinit
   EXPECT_EQ(store->FindProperty("Host")->GetAsString(), "localhost");
   EXPECT_EQ(store->FindProperty("Port")->GetAsInteger(), 25);
   EXPECT_THROW(CustomOptionsService()->RegisterCustomOption("{unknown}", "", nullptr), EArgumentException);
+}
+
+TEST_F(UserOptionsObjectTest, ScriptsAddressTheStoredPropertiesByName) {
+  auto script = Supports<IDispatch>(Mail());
+  ASSERT_TRUE(script);
+  EXPECT_EQ(DispatchGet(*script, "host").ToString(), "localhost");
+  DispatchPut(*script, "Port", TVariant(int32_t(587)));
+  EXPECT_EQ(Store()->FindProperty("Port")->GetAsInteger(), 587);
+  EXPECT_EQ(DispatchIdOfName(*script, "Nothing"), DISPID_UNKNOWN);
 }
 
 TEST_F(UserOptionsObjectTest, ValuesRoundTripWithLineBreaksAndCipherOnDisk) {

@@ -7,6 +7,7 @@
 #include "core/base/exception.h"
 #include "core/messaging/message_target.h"
 #include "core/messaging/messaging_control.h"
+#include "core/messaging/spin_wait.h"
 
 namespace quillon {
 
@@ -16,12 +17,6 @@ namespace {
 // the poster a system call and the consumer a trip through the scheduler, several times the
 // price of a post; a stream of posts closer together than this never pays it.
 constexpr auto kWatchBeforeSleep = std::chrono::microseconds(50);
-
-inline void CpuRelax() noexcept {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
 
 }  // namespace
 
@@ -61,12 +56,8 @@ void TDispatcherCore::ReleaseQueued() {
 }
 
 bool TDispatcherCore::WaitForWork() {
-  const auto until = std::chrono::steady_clock::now() + kWatchBeforeSleep;
-  for (unsigned round = 1;; ++round) {
-    if (FQueue.HasIncoming() || terminated_.load(std::memory_order_relaxed)) break;
-    CpuRelax();
-    if (round % 64 == 0 && std::chrono::steady_clock::now() >= until) break;
-  }
+  WatchFor(kWatchBeforeSleep,
+           [&] { return FQueue.HasIncoming() || terminated_.load(std::memory_order_relaxed); });
   std::unique_lock lock(sleepLock_);
   // Announced before the last look (both sequentially consistent): a post that the look
   // misses sees the announcement and wakes the sleeper.

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <vector>
 
+#include "core/messaging/spin_wait.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #define QUILLON_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
@@ -37,12 +39,6 @@ void FreeBlocks(void* const* blocks, std::size_t count, std::size_t size) {
     QUILLON_UNPOISON(blocks[i], size);
     ::operator delete(blocks[i]);
   }
-}
-
-inline void CpuRelax() noexcept {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
 }
 
 // The store's locks are held for a few dozen instructions. A thread that finds one taken

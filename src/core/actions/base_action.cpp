@@ -7,6 +7,8 @@
 
 #include "core/actions/action_context.h"
 #include "core/actions/action_script_interfaces.h"
+#include "core/actions/action_service.h"
+#include "core/actions/image_manager.h"
 #include "core/actions/breakpoint_interfaces.h"
 #include "core/actions/output_monitor_interfaces.h"
 #include "core/base/datetime.h"
@@ -127,7 +129,7 @@ TKWAction* TKWAction::AsAction(const IKWAction* action) {
 void TKWAction::GetChildren(const TSerializeChildProc& proc) {
   TSerializableObject::GetChildren(proc);
   for (const auto& child : children_) proc(child);
-  for (const auto& script : scripts_) {
+  for (const auto& script : Scripts()) {
     if (!IsBlank(script->GetScript())) proc(script);
   }
   std::vector<std::shared_ptr<IKWActionOutputMonitor>> monitors;
@@ -158,6 +160,12 @@ void TKWAction::AddChildObject(const std::shared_ptr<ISerializable>& child) {
 void TKWAction::Loaded() {
   TSerializableObject::Loaded();
   originalActionID_ = GetObjectID();
+  if (actionTypeID_.empty()) return;
+  try {
+    if (auto images = ActionImageManager()) imageIndex_ = images->GetImageIndexByTypeID(actionTypeID_);
+  } catch (const std::exception&) {
+    imageIndex_ = -1;
+  }
 }
 
 void TKWAction::ResetID() {
@@ -203,8 +211,14 @@ std::string TKWAction::GetEffectiveLockID() const {
 }
 
 std::string TKWAction::GetActionPackage() {
-  // The registry records the package per action type; it is asked once.
-  actionPackageKnown_ = true;
+  if (!actionPackageKnown_) {
+    try {
+      actionPackage_ = ActionServiceInternal()->GetPackageByName(InternalGetActionName());
+    } catch (const std::exception&) {
+      // No registry in this program: the action comes from no package.
+    }
+    actionPackageKnown_ = true;
+  }
   return actionPackage_;
 }
 
@@ -410,7 +424,17 @@ uint32_t TKWAction::GetRetryPauseInterval() const { return retryPauseInterval_; 
 void TKWAction::SetRtryPauseInterval(uint32_t value) { retryPauseInterval_ = value; }
 bool TKWAction::GetNodeCollapsed() const { return nodeCollapsed_; }
 void TKWAction::SetNodeCollapsed(bool value) { nodeCollapsed_ = value; }
-int32_t TKWAction::GetImageIndex() const { return imageIndex_; }
+int32_t TKWAction::GetImageIndex() const {
+  if (imageIndex_ == -2) {
+    imageIndex_ = -1;
+    try {
+      if (auto images = ActionImageManager()) imageIndex_ = images->GetImageIndexByClass(ClassType());
+    } catch (const std::exception&) {
+      // No registry in this program: the action has no icon.
+    }
+  }
+  return imageIndex_;
+}
 void TKWAction::SetimageIndex(int32_t value) { imageIndex_ = value; }
 uint32_t TKWAction::GetActionTextColor() const { return actionTextColor_; }
 void TKWAction::SetActionTextColor(uint32_t value) { actionTextColor_ = value; }
@@ -556,6 +580,11 @@ std::shared_ptr<IKWActionContext> TKWAction::GetActionContext() const { return c
 std::string TKWAction::GetCurrentActionListID() const { return currentActionListID_; }
 
 // ---- Monitors.
+
+TKWOutputMonitorList TKWAction::GetOutputMonitors() const {
+  std::lock_guard lock(messageLock_);
+  return monitors_;
+}
 
 void TKWAction::AddOutputMonitor(const std::shared_ptr<IKWActionOutputMonitor>& monitor) {
   if (!monitor) return;

@@ -232,7 +232,8 @@ class TKWAction : public TSerializableObject,
   void AssignBreakPoint(const std::shared_ptr<IActionBreakPoint>& breakPoint);
   void CloneBreakPoint(const std::shared_ptr<IActionBreakPoint>& breakPoint);
   void ClearBreakPoint();
-  const TKWOutputMonitorList& GetOutputMonitors() const { return monitors_; }
+  // A copy: the list may change on another thread while the caller walks it.
+  TKWOutputMonitorList GetOutputMonitors() const;
   void AddOutputMonitor(const std::shared_ptr<IKWActionOutputMonitor>& monitor);
   void SuspendMonitoring() override;
   void ResumeMonitoring() override;
@@ -392,7 +393,11 @@ class TKWAction : public TSerializableObject,
   std::shared_ptr<IKWAction> CarryOutNextAction(TKWNextAction answer);
 
   // ---- Other helpers.
-  void CloneBreakPointsOfTree(TKWAction& source, TKWAction& copy);
+  // The event scripts, made on first use: the standard set depends on the most derived
+  // type (AddActionScripts, IsComment), which a constructor cannot ask.
+  TKWActionScriptList& Scripts() const;
+  std::shared_ptr<TKWAction> CopyThroughProperties(bool includeChildren);
+  void CloneBreakPointsOfTree(TKWAction& copy);
   static TKWAction* AsAction(const std::shared_ptr<IKWAction>& action);
   static TKWAction* AsAction(const IKWAction* action);
 
@@ -406,9 +411,13 @@ class TKWAction : public TSerializableObject,
   bool ignoreFailure_ = false;
   std::vector<std::shared_ptr<IKWAction>> children_;
   std::weak_ptr<IKWAction> parent_;
-  int32_t imageIndex_ = -1;
+  // Looked up on first use, for the same reason as the scripts; -2 until then.
+  mutable int32_t imageIndex_ = -2;
   std::string customLogTitle_;
-  TKWActionScriptList scripts_;
+  mutable TKWActionScriptList scripts_;
+  mutable std::atomic<bool> scriptsMade_{false};
+  mutable std::recursive_mutex scriptsLock_;
+  mutable bool makingScripts_ = false;  // guarded by scriptsLock_
   bool nodeCollapsed_ = false;
   std::vector<std::string> dynamicPropertyNames_;
   std::string actionComment_;

@@ -3,11 +3,16 @@
 
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/base_action.h"
+#include "core/actions/action_script.h"
+#include "core/actions/breakpoint.h"
+#include "core/actions/standard_scripts.h"
 #include "core/actions/breakpoint_interfaces.h"
 #include "core/base/names.h"
 #include "core/base/reflection/property_info.h"
 #include "core/base/string_list.h"
 #include "core/base/variant.h"
+#include "core/actions/output_monitor_interfaces.h"
+#include "core/utils/rtti.h"
 
 namespace quillon {
 
@@ -19,52 +24,66 @@ bool IsBlankText(const std::string& text) {
 
 }  // namespace
 
+TKWActionScriptList& TKWAction::Scripts() const {
+  if (!scriptsMade_.load(std::memory_order_acquire)) {
+    // Re-entrant: an AddActionScripts override adds its own scripts through AddScript.
+    std::lock_guard lock(scriptsLock_);
+    if (!scriptsMade_.load(std::memory_order_relaxed) && !makingScripts_) {
+      makingScripts_ = true;
+      const_cast<TKWAction*>(this)->AddActionScripts();
+      makingScripts_ = false;
+      scriptsMade_.store(true, std::memory_order_release);
+    }
+  }
+  return scripts_;
+}
+
 std::shared_ptr<IKWActionScript> TKWAction::GetScript(int32_t index) const {
-  if (index < 0 || index >= int32_t(scripts_.size())) return nullptr;
-  return scripts_[size_t(index)];
+  if (index < 0 || index >= int32_t(Scripts().size())) return nullptr;
+  return Scripts()[size_t(index)];
 }
 
 std::shared_ptr<IKWActionScript> TKWAction::GetScriptByName(const std::string& name) const {
   const int32_t index = GetIndexOfScript(name);
-  return index < 0 ? nullptr : scripts_[size_t(index)];
+  return index < 0 ? nullptr : Scripts()[size_t(index)];
 }
 
 int32_t TKWAction::GetIndexOfScript(const std::string& name) const {
-  for (size_t i = 0; i < scripts_.size(); ++i) {
-    if (SameText(scripts_[i]->GetName(), name)) return int32_t(i);
+  for (size_t i = 0; i < Scripts().size(); ++i) {
+    if (SameText(Scripts()[i]->GetName(), name)) return int32_t(i);
   }
   return -1;
 }
 
-int32_t TKWAction::GetScriptCount() const { return int32_t(scripts_.size()); }
+int32_t TKWAction::GetScriptCount() const { return int32_t(Scripts().size()); }
 
 std::shared_ptr<IKWActionScript> TKWAction::AddScript(const std::string& name) {
-  return GetScriptByName(name);
+  if (auto existing = GetScriptByName(name)) return existing;
+  auto script = CreateScriptObject();
+  script->SetName(name);
+  script->SetScriptLanguage("JavaScript");
+  if (!DeclareStandardScriptParams(*script)) InitialiseScriptParams(script);
+  Scripts().push_back(script);
+  return script;
 }
 
 void TKWAction::AddChildScript(const std::shared_ptr<IKWActionScript>& script) {
   if (!script) return;
-  // A stored script takes the place of the standard one of the same name.
-  const int32_t index = GetIndexOfScript(script->GetName());
-  if (index >= 0) {
-    scripts_[size_t(index)] = script;
-  } else {
-    scripts_.push_back(script);
-  }
-  InitialiseScriptParams(script);
+  AddLoadedScript(Scripts(), script, IsComment(),
+                  [this](const std::shared_ptr<IKWActionScript>& s) { InitialiseScriptParams(s); });
 }
 
 void TKWAction::ClearScripts() {
-  scripts_.clear();
+  Scripts().clear();
   AddActionScripts();
 }
 
 void TKWAction::SetDefaultScriptLang(const std::string& language) {
-  for (const auto& script : scripts_) script->SetScriptLanguage(language);
+  for (const auto& script : Scripts()) script->SetScriptLanguage(language);
 }
 
 bool TKWAction::ActionHasScript() const {
-  return std::any_of(scripts_.begin(), scripts_.end(), [](const auto& script) {
+  return std::any_of(Scripts().begin(), Scripts().end(), [](const auto& script) {
     return !SameText(script->GetName(), "Condition") && !IsBlankText(script->GetScript());
   });
 }
@@ -76,11 +95,15 @@ bool TKWAction::ActionHasCondition() const {
 
 std::shared_ptr<IKWActionScript> TKWAction::GetCondition() const { return GetScriptByName("Condition"); }
 
-void TKWAction::AddActionScripts() {}
+void TKWAction::AddActionScripts() { AddStandardScripts(scripts_, IsComment()); }
 
 std::shared_ptr<IActionBreakPoint> TKWAction::GetBreakPoint() const { return breakPoint_; }
 
-std::shared_ptr<IActionBreakPoint> TKWAction::CreateBreakPoint() { return breakPoint_; }
+std::shared_ptr<IActionBreakPoint> TKWAction::CreateBreakPoint() {
+  breakPoint_ = CreateActionBreakPoint();
+  breakPoint_->SetActionID(GetObjectID());
+  return breakPoint_;
+}
 
 void TKWAction::AssignBreakPoint(const std::shared_ptr<IActionBreakPoint>& breakPoint) { breakPoint_ = breakPoint; }
 
@@ -91,10 +114,78 @@ void TKWAction::CloneBreakPoint(const std::shared_ptr<IActionBreakPoint>& breakP
 
 void TKWAction::ClearBreakPoint() { breakPoint_.reset(); }
 
-std::shared_ptr<IKWAction> TKWAction::CloneAction(bool, const std::shared_ptr<ISerializable>&, bool) {
-  return nullptr;
+namespace {
+
+// Copies the published properties a project file would store, as the readers would set them.
+void CopyStoredProperties(TObject& source, TObject& target) {
+  for (const TPropertyInfo* property : source.ClassType().Properties()) {
+    if (!property->IsPublished() || !property->IsReadable() || !property->IsWritable()) continue;
+    if (!property->IsStored(source)) continue;
+    if (property->Kind() == TTypeKind::tkMethod) continue;
+    SetPropAsString(target, target.ClassType().FindProperty(property->Name()), GetPropAsString(source, property));
+  }
 }
 
-void TKWAction::CloneBreakPointsOfTree(TKWAction&, TKWAction&) {}
+}  // namespace
+
+// A copy as a project file would give it back: stored properties, non-blank event scripts,
+// output monitors and, when asked, the children; then Loaded, as after reading.
+std::shared_ptr<TKWAction> TKWAction::CopyThroughProperties(bool includeChildren) {
+  auto copy = std::dynamic_pointer_cast<TKWAction>(ClassType().Create());
+  if (!copy) throw EAssertionFailed("Cannot create an action of class " + ClassType().Name());
+  CopyStoredProperties(*this, *copy);
+  for (const auto& script : Scripts()) {
+    if (IsBlankText(script->GetScript())) continue;
+    auto target = copy->AddScript(script->GetName());
+    if (!target) continue;
+    target->SetScriptLanguage(script->GetScriptLanguage());
+    target->SetScript(script->GetScript());
+    target->SetBreakPointsStore(script->GetBreakPointsStore());
+  }
+  TKWOutputMonitorList monitors;
+  {
+    std::lock_guard lock(messageLock_);
+    monitors = monitors_;
+  }
+  for (const auto& monitor : monitors) {
+    auto* source = dynamic_cast<TObject*>(monitor.get());
+    if (!source) continue;
+    auto made = source->ClassType().Create();
+    if (auto target = std::dynamic_pointer_cast<IKWActionOutputMonitor>(made)) {
+      CopyStoredProperties(*source, *made);
+      copy->AddOutputMonitor(target);
+    }
+  }
+  if (includeChildren) {
+    for (const auto& child : children_) {
+      if (auto* c = AsAction(child)) c->CopyThroughProperties(true)->SetParent(copy);
+    }
+  }
+  copy->Loaded();
+  return copy;
+}
+
+std::shared_ptr<IKWAction> TKWAction::CloneAction(bool includeChildren, const std::shared_ptr<ISerializable>& newRoot,
+                                                  bool newIDs) {
+  auto copy = CopyThroughProperties(includeChildren);
+  copy->SetRootObject(newRoot ? newRoot : GetRootObject());
+  if (newIDs) copy->ResetID();
+  if (breakPoint_) copy->CloneBreakPoint(breakPoint_);
+  if (includeChildren) CloneBreakPointsOfTree(*copy);
+  return copy;
+}
+
+// Breakpoints of the subtree go to the copies in the same places; a subtree whose shape
+// differs from its copy's is left out.
+void TKWAction::CloneBreakPointsOfTree(TKWAction& copy) {
+  if (copy.GetChildActionCount() != GetChildActionCount()) return;
+  for (int32_t i = 0; i < GetChildActionCount(); ++i) {
+    auto* source = AsAction(GetChildAction(i));
+    auto* target = AsAction(copy.GetChildAction(i));
+    if (!source || !target) continue;
+    if (source->breakPoint_) target->CloneBreakPoint(source->breakPoint_);
+    source->CloneBreakPointsOfTree(*target);
+  }
+}
 
 }  // namespace quillon

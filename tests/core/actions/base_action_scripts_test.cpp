@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "core/actions/action_script.h"
+#include "core/actions/base_action.h"
+#include "core/actions/breakpoint_interfaces.h"
+#include "core/actions/test_actions.h"
+#include "core/base/reflection/class_builder.h"
+#include "core/base/string_list.h"
+
+namespace quillon {
+
+namespace testing {
+
+class TTestCommentAction : public TTestAction {
+  QUILLON_ACTION(TTestCommentAction, TTestAction)
+ public:
+  bool IsComment() override { return true; }
+  TKWActionType GetActionType() override { return atCommentAction; }
+};
+QUILLON_IMPLEMENT_CLASS(TTestCommentAction) {}
+
+// Adds a script of its own to the standard ones.
+class TTestScriptedAction : public TTestAction {
+  QUILLON_ACTION(TTestScriptedAction, TTestAction)
+ public:
+  void AddActionScripts() override {
+    TTestAction::AddActionScripts();
+    AddScript("OnCustom");
+  }
+};
+QUILLON_IMPLEMENT_CLASS(TTestScriptedAction) {}
+
+}  // namespace testing
+
+namespace {
+
+using testing::NewAction;
+
+std::string ScriptNames(const TKWAction& action) {
+  std::string names;
+  for (int32_t i = 0; i < action.GetScriptCount(); ++i) names += (i ? "," : "") + action.GetScript(i)->GetName();
+  return names;
+}
+
+TEST(BaseActionScripts, StandardScriptsFollowTheMostDerivedType) {
+  EXPECT_EQ(ScriptNames(*NewAction()), "Condition,BeforeAction,AfterAction,OnStatusMessage,OnRetry");
+  EXPECT_EQ(ScriptNames(*NewAction<testing::TTestCommentAction>()), "Condition");
+  auto scripted = NewAction<testing::TTestScriptedAction>();
+  EXPECT_EQ(ScriptNames(*scripted), "Condition,BeforeAction,AfterAction,OnStatusMessage,OnRetry,OnCustom");
+  EXPECT_EQ(scripted->GetScriptByName("oncustom")->GetScriptLanguage(), "JavaScript");
+  EXPECT_EQ(scripted->GetIndexOfScript("Missing"), -1);
+  EXPECT_EQ(scripted->GetScriptByName("Missing"), nullptr);
+  scripted->ClearScripts();
+  EXPECT_EQ(scripted->GetScriptCount(), 6);
+}
+
+TEST(BaseActionScripts, ScriptAndConditionPresence) {
+  auto action = NewAction();
+  EXPECT_FALSE(action->ActionHasScript());
+  EXPECT_FALSE(action->ActionHasCondition());
+  action->GetCondition()->SetScript("result = true;");
+  EXPECT_TRUE(action->ActionHasCondition());
+  EXPECT_FALSE(action->ActionHasScript());
+  action->GetScriptByName("AfterAction")->SetScript(" \r\n\t");
+  EXPECT_FALSE(action->ActionHasScript());
+  action->GetScriptByName("AfterAction")->SetScript("x = 1;");
+  EXPECT_TRUE(action->ActionHasScript());
+  action->SetDefaultScriptLang("VBScript");
+  EXPECT_EQ(action->GetScript(3)->GetScriptLanguage(), "VBScript");
+}
+
+TEST(BaseActionScripts, ChildrenAreWrittenAndFiledBack) {
+  auto parent = NewAction("parent");
+  auto child = NewAction("child");
+  child->SetParent(parent);
+  parent->GetScriptByName("BeforeAction")->SetScript("before();");
+
+  std::vector<std::shared_ptr<ISerializable>> written;
+  parent->GetChildren([&](const std::shared_ptr<ISerializable>& object) { written.push_back(object); });
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[0], std::static_pointer_cast<ISerializable>(child));
+  EXPECT_EQ(written[1], std::static_pointer_cast<ISerializable>(parent->GetScriptByName("BeforeAction")));
+
+  // As a reader hands them back to a new action.
+  auto read = NewAction("read");
+  auto readChild = NewAction("read child");
+  auto readScript = CreateScriptObject();
+  readScript->SetName("BeforeAction");
+  readScript->SetScript("from file");
+  read->AddChildObject(readChild);
+  read->AddChildObject(readScript);
+  EXPECT_EQ(readChild->GetParent(), read);
+  EXPECT_EQ(read->GetChildAction(0), readChild);
+  EXPECT_EQ(read->GetScriptByName("BeforeAction")->GetScript(), "from file");
+  EXPECT_EQ(read->GetScriptCount(), 5);
+}
+
+TEST(BaseActionScripts, BreakPointsCarryTheActionsID) {
+  auto action = NewAction();
+  auto bp = action->CreateBreakPoint();
+  ASSERT_NE(bp, nullptr);
+  EXPECT_EQ(bp->GetActionID(), action->GetObjectID());
+  EXPECT_EQ(action->GetBreakPoint(), bp);
+  auto other = NewAction();
+  bp->SetPassCount(4);
+  other->CloneBreakPoint(bp);
+  EXPECT_NE(other->GetBreakPoint(), bp);
+  EXPECT_EQ(other->GetBreakPoint()->GetPassCount(), 4u);
+  other->ClearBreakPoint();
+  EXPECT_EQ(other->GetBreakPoint(), nullptr);
+}
+
+// Records what validation files.
+class FakeValidationError : public IKWActionValidationError {
+ public:
+  void AddError(const std::string& caption, const std::string& message, const std::shared_ptr<IInterface>&) override {
+    lines.push_back(caption + "=" + message);
+  }
+  std::vector<std::string> lines;
+};
+
+class FakeErrorList : public IKWActionValidateErrorList {
+ public:
+  std::shared_ptr<IKWActionValidationError> AddActionValidationError(const std::shared_ptr<IKWAction>& action) override {
+    auto entry = std::make_shared<FakeValidationError>();
+    entries.emplace_back(action, entry);
+    return entry;
+  }
+  void Remove(const std::shared_ptr<IKWActionValidationError>& entry) override {
+    std::erase_if(entries, [&](const auto& e) { return e.second == entry; });
+  }
+  std::vector<std::pair<std::shared_ptr<IKWAction>, std::shared_ptr<FakeValidationError>>> entries;
+};
+
+}  // namespace
+
+namespace testing {
+// Valid unless its text is empty; throws for the text "throw".
+class TTestValidatedAction : public TTestAction {
+  QUILLON_ACTION(TTestValidatedAction, TTestAction)
+ public:
+  bool Validate(const std::shared_ptr<IKWActionValidationError>& error) override {
+    SawValidating = IsValidating();
+    if (FText == "throw") throw Exception("validation broke");
+    if (!FText.empty()) return true;
+    error->AddError("Text", "Text is empty", nullptr);
+    return false;
+  }
+  bool SawValidating = false;
+};
+QUILLON_IMPLEMENT_CLASS(TTestValidatedAction) {}
+}  // namespace testing
+
+namespace {
+
+TEST(BaseActionScripts, ValidationKeepsOnlyEntriesWithProblems) {
+  using testing::TTestValidatedAction;
+  auto parent = NewAction<TTestValidatedAction>("ok");
+  auto empty = NewAction<TTestValidatedAction>("");
+  auto throwing = NewAction<TTestValidatedAction>("throw");
+  auto disabled = NewAction<TTestValidatedAction>("");
+  for (auto* child : {&empty, &throwing, &disabled}) (*child)->SetParent(parent);
+  disabled->SetEnabled(false);
+
+  auto list = std::make_shared<FakeErrorList>();
+  EXPECT_FALSE(parent->InternalValidate(nullptr, list, true));
+  ASSERT_EQ(list->entries.size(), 2u);
+  EXPECT_EQ(list->entries[0].first, empty);
+  EXPECT_EQ(list->entries[0].second->lines, std::vector<std::string>{"Text=Text is empty"});
+  EXPECT_EQ(list->entries[1].second->lines, std::vector<std::string>{"=validation broke"});
+  EXPECT_TRUE(parent->SawValidating);
+  EXPECT_FALSE(parent->IsValidating());
+  EXPECT_FALSE(disabled->SawValidating);
+
+  auto alone = std::make_shared<FakeErrorList>();
+  EXPECT_TRUE(parent->InternalValidate(nullptr, alone, false));
+  EXPECT_TRUE(alone->entries.empty());
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,44 @@
+// Small action types for tests of the base action: one with a property its automatic
+// description is built from, recording every message it is asked to log.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/actions/base_action.h"
+
+namespace quillon::testing {
+
+class TTestAction : public TKWAction {
+  QUILLON_ACTION(TTestAction, TKWAction)
+
+ public:
+  static std::string GetActionName() { return "Test Action"; }
+  static std::string GetActionKeywords() { return "test,probe"; }
+
+  std::string GetFormattedDescription() override { return "Test " + FText; }
+
+  std::string FText;
+  int32_t FCount = 0;
+};
+
+// Keeps the messages the action logs, so tests see them without a run context.
+class TRecordingAction : public TTestAction {
+  QUILLON_ACTION(TRecordingAction, TTestAction)
+
+ public:
+  void SendMessage(const std::string& text, TStatusTag tag) override { Messages.emplace_back(text, tag); }
+
+  std::vector<std::pair<std::string, TStatusTag>> Messages;
+};
+
+template <class A = TTestAction>
+std::shared_ptr<A> NewAction(const std::string& text = "") {
+  auto action = std::make_shared<A>();
+  action->FText = text;
+  return action;
+}
+
+}  // namespace quillon::testing

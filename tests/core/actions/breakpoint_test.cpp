@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <stdexcept>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -276,6 +279,35 @@ TEST(BreakPointList, AddListSharesTheBreakPointsInOrder) {
   target.AddList(target);
   EXPECT_EQ(target.GetCount(), 6);
   EXPECT_EQ(target.GetByIndex(5), b);
+}
+
+// The editor edits breakpoints and the project's list while a run thread looks them up and
+// evaluates them; run under ThreadSanitizer as well.
+TEST_F(BreakPointTest, EditorAndRunThreadShareBreakPoints) {
+  TActionBreakPointList list;
+  auto breakPoint = list.AddNewBreakPoint();
+  breakPoint->SetActionID(action_->GetObjectID());
+  std::atomic<uint32_t> asked = 0;
+  std::jthread run([&] {
+    for (int i = 0; i < 1000; ++i) {
+      if (auto found = list.GetByAction(*action_)) {
+        found->Evaluate(nullptr);
+        ++asked;
+      }
+    }
+  });
+  for (int i = 0; i < 1000; ++i) {
+    breakPoint->SetPassCount(uint32_t(i % 3));
+    breakPoint->Reset();
+    breakPoint->SetEnabled(i % 2 == 0);
+    breakPoint->SetActionID(action_->GetObjectID());
+    auto extra = list.AddNewBreakPoint();
+    list.Remove(extra);
+    (void)breakPoint->Clone();
+  }
+  run.join();
+  EXPECT_EQ(asked, 1000u);
+  EXPECT_EQ(list.GetCount(), 1);
 }
 
 }  // namespace

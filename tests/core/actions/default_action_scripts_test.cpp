@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/utils/path_utils.h"
 #include "core/utils/temp_folder.h"
 #include "core/xml/xml_document.h"
 
@@ -109,6 +110,17 @@ TEST_F(DefaultActionScriptsTest, TheProcessProviderLoadsFromItsFolderAndRetriesA
   EXPECT_EQ(KWDefaultActionScriptProvider()->GetDefaultScript("VBScript", "TKWBaseUserAction", "OnExecute"), "' vb");
   ReleaseDefaultActionScriptProvider();
   EXPECT_EQ(KWDefaultActionScriptProvider()->GetDefaultScript("VBScript", "TKWBaseUserAction", "OnExecute"), "");
+}
+
+TEST_F(DefaultActionScriptsTest, WithoutAFolderSetTheFileIsLookedForBesideTheProgram) {
+  SetDefaultActionScriptsFolder({});
+  try {
+    KWDefaultActionScriptProvider();
+    FAIL() << "the test program's folder holds no such file";
+  } catch (const EXMLError& e) {
+    EXPECT_NE(e.Message().find(TPathUtils::GetAppPath() + "DefaultActionScripts.xml"), std::string::npos)
+        << e.Message();
+  }
 }
 
 }  // namespace

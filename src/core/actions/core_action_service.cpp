@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/actions/base_action.h"
 #include "core/base/names.h"
 #include "core/serialization/serialization_registry.h"
 
@@ -276,6 +277,10 @@ int TCoreActionService::GetImageIndexByClass(const TClassInfo& actionClass) cons
 }
 
 int TCoreActionService::GetImageIndexByName(const std::string& key) const { return GetImageIndexByTypeID(key); }
+
+void TCoreActionService::UpdateActionImage(TKWAction& action) const {
+  action.SetimageIndex(GetImageIndexByClass(action.ClassType()));
+}
 
 void TCoreActionService::BeginBatch() {
   NotifyEach([](IActionRegistrationNotifier& notifier) { notifier.BeginBatch(); });

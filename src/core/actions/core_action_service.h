@@ -82,6 +82,7 @@ class TCoreActionService final : public ICoreActionService,
   int GetImageIndexByTypeID(const std::string& key) const override;
   int GetImageIndexByClass(const TClassInfo& actionClass) const override;
   int GetImageIndexByName(const std::string& key) const override;
+  void UpdateActionImage(TKWAction& action) const override;
   const TActionImageList& GetImageList() const override { return images_; }
   int GetStatusImageIndex(TKWImageType image) const override { return static_cast<int>(image); }
 

@@ -13,6 +13,7 @@
 namespace quillon {
 
 class TClassInfo;
+class TKWAction;
 
 // The status images in image-list order: a member's ordinal is its image index.
 QUILLON_ENUM(TKWImageType, aiBuild, aiActionList, aiStatusRunning, aiStatusCompleted, aiStatusError,
@@ -50,6 +51,8 @@ class ICoreActionImageManager : public virtual IInterface {
   virtual int GetImageIndexByTypeID(const std::string& key) const = 0;
   virtual int GetImageIndexByClass(const TClassInfo& actionClass) const = 0;
   virtual int GetImageIndexByName(const std::string& key) const = 0;
+  // Sets the action's image index from the class that implements it.
+  virtual void UpdateActionImage(TKWAction& action) const = 0;
   virtual const TActionImageList& GetImageList() const = 0;
   virtual int GetStatusImageIndex(TKWImageType image) const = 0;
 };

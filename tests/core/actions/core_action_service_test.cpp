@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/actions/base_action.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/serialization/serializable_object.h"
 #include "core/serialization/serialization_registry.h"
@@ -36,6 +37,14 @@ REGISTRY_TEST_ACTION(TRegSvcCustomB, "Custom B", "")
 REGISTRY_TEST_ACTION(TRegSvcCustomC, "Custom C", "")
 
 #undef REGISTRY_TEST_ACTION
+
+// A real action type, for the operations that set an action's own state.
+class TRegSvcImageAction : public TKWAction {
+  QUILLON_ACTION(TRegSvcImageAction, TKWAction)
+ public:
+  static std::string GetActionName() { return "Image Action"; }
+};
+QUILLON_IMPLEMENT_CLASS(TRegSvcImageAction) {}
 
 TKWActionClass Comment() { return ActionClassOf<TRegSvcComment>(); }
 TKWActionClass Group() { return ActionClassOf<TRegSvcGroup>(); }
@@ -288,6 +297,28 @@ TEST(CoreActionService, IconsLoadOnlyThroughTheHostsLoader) {
     const bool asks = c.ide && !c.resource.empty();
     EXPECT_EQ(asked, asks ? std::vector<std::string>{"TRegSvcZip/" + c.resource} : std::vector<std::string>{});
   }
+}
+
+TEST(CoreActionService, UpdateActionImageTakesTheIndexOfTheActionsClass) {
+  TActionServiceHost host;
+  host.IconLoader = [](const TKWActionClass&, const std::string&, TBitmap& icon) {
+    icon = Picture(16, 16);
+    return true;
+  };
+  TCoreActionService service(std::move(host));
+  service.RegisterActionType("Files", Zip(), "ZIPICON");
+  service.RegisterActionType("Misc", ActionClassOf<TRegSvcImageAction>(), "IMAGEICON");
+
+  auto action = std::make_shared<TRegSvcImageAction>();
+  action->SetimageIndex(3);
+  service.UpdateActionImage(*action);
+  EXPECT_EQ(action->GetImageIndex(), kStatusImageCount + 1);
+
+  // The base class itself was never registered.
+  auto plain = std::make_shared<TKWAction>();
+  plain->SetimageIndex(3);
+  service.UpdateActionImage(*plain);
+  EXPECT_EQ(plain->GetImageIndex(), -1);
 }
 
 TEST(CoreActionService, StatusImagesHoldTheFirstSlots) {

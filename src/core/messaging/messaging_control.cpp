@@ -4,11 +4,22 @@
 #include <utility>
 
 #include "core/base/main_thread_queue.h"
+#include "core/messaging/spin_wait.h"
 
 namespace quillon {
 
 namespace {
+
 thread_local bool exemptThread = false;
+
+// A poster at a closed gate watches the depth before it sleeps, for as long as consumers bring
+// it down: running consumers reach the lower mark within a few dozen microseconds, while a
+// poster that slept would come back only after a trip through the scheduler, find them asleep
+// and pay to wake them. When the depth stops falling, the consumers are not running, and
+// watching would only take a core from them.
+constexpr auto kStallBeforeSleep = std::chrono::microseconds(10);
+constexpr auto kLongestWatch = std::chrono::microseconds(500);
+
 }  // namespace
 
 void TMessagingControl::ExemptCurrentThread() noexcept { exemptThread = true; }
@@ -59,6 +70,7 @@ void TMessagingControl::PushbackIfNeeded() {
   // Main-thread dispatchers drain only while that thread pumps: it must never wait here.
   const bool mainThread = isMainThread_ ? isMainThread_() : MainThreadQueue::Instance().IsMainThread();
   if (mainThread) return;
+  if (WatchWhileDraining()) return;
   std::unique_lock lock(mutex_);
   if (!closed_.load()) return;
   const uint64_t opening = openings_;
@@ -71,6 +83,27 @@ void TMessagingControl::PushbackIfNeeded() {
   forcedOpen_.store(true);
   if (depth_.load() < limits_.CloseAt) forcedOpen_.store(false);
   Open();
+}
+
+bool TMessagingControl::WatchWhileDraining() const {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  auto lastFall = start;
+  int32_t lowest = depth_.load(std::memory_order_relaxed);
+  for (unsigned round = 1; closed_.load(std::memory_order_acquire); ++round) {
+    CpuRelax();
+    if (round % 64 != 0) continue;
+    const auto now = Clock::now();
+    const int32_t depth = depth_.load(std::memory_order_relaxed);
+    if (depth < lowest) {
+      lowest = depth;
+      lastFall = now;
+    } else if (now - lastFall >= kStallBeforeSleep) {
+      return false;
+    }
+    if (now - start >= kLongestWatch) return false;
+  }
+  return true;
 }
 
 void TMessagingControl::Open() {

@@ -46,6 +46,8 @@ class TMessagingControl {
   const TMessagingLimits& Limits() const noexcept { return limits_; }
 
  private:
+  // Waits without sleeping while consumers drain; true when the gate opened meanwhile.
+  bool WatchWhileDraining() const;
   void Open();  // under mutex_
 
   const TMessagingLimits limits_;

@@ -6,6 +6,7 @@
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/actions/test_actions.h"
+#include "core/utils/global_error.h"
 #include "core/utils/rtti.h"
 
 namespace quillon {
@@ -388,6 +389,27 @@ TEST_F(BaseActionTree, CloneWithoutChildrenOrNewIDs) {
   EXPECT_EQ(copy->GetObjectID(), group->GetObjectID());
   EXPECT_EQ(copy->GetChildActionCount(), 0);
   EXPECT_EQ(group->GetChildActionCount(), 3);
+}
+
+TEST(BaseAction, DestroyingARunningActionIsReportedNotThrown) {
+  static std::vector<std::string> reported;
+  reported.clear();
+  const TGlobalErrorReportingProc sink{[](void*, const std::string& text) { reported.push_back(text); }, nullptr};
+  AssignGlobalErrorReportingProcedure(sink);
+  std::string id;
+  {
+    auto action = NewAction();
+    id = action->GetObjectID();
+    action->SetActionStatus(bsRunning);
+  }
+  {
+    auto finished = NewAction();
+    finished->SetActionStatus(bsCompleted);
+  }
+  RemoveGlobalErrorReportingProcedure(sink);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find(id), std::string::npos);
+  EXPECT_NE(reported[0].find("destroyed while running"), std::string::npos);
 }
 
 TEST(BaseAction, CanTerminateCallbackSeesChangesOnly) {

@@ -283,8 +283,15 @@ TCryptoAlgorithm TKWAction::GetProjectCryptoAlgorithm() const {
 
 namespace {
 
-bool KnownAlgorithm(TCryptoAlgorithm algorithm) {
-  return algorithm == TCryptoAlgorithm::Blowfish || algorithm == TCryptoAlgorithm::AES256;
+using TCipherFunc = std::string (*)(TCryptoAlgorithm, std::string_view, std::string_view);
+
+// Without a key, the algorithm's configured default; an algorithm other than the two gives
+// the empty text.
+std::string ApplyCipher(TCipherFunc cipher, TCryptoAlgorithm algorithm, const std::string& value,
+                        const std::string& key) {
+  if (value.empty()) return {};
+  if (algorithm != TCryptoAlgorithm::Blowfish && algorithm != TCryptoAlgorithm::AES256) return {};
+  return cipher(algorithm, value, key.empty() ? DefaultCryptoPassword(algorithm) : key);
 }
 
 }  // namespace
@@ -295,16 +302,12 @@ std::string TKWAction::DecryptString(const std::string& value) const { return De
 
 std::string TKWAction::EncryptStringWithKey(const std::string& value, const std::string& key) const {
   if (value.empty()) return {};
-  const TCryptoAlgorithm algorithm = GetProjectCryptoAlgorithm();
-  if (!KnownAlgorithm(algorithm)) return {};
-  return TCryptoUtils::EncryptStringWithKey(algorithm, value, key.empty() ? DefaultCryptoPassword(algorithm) : key);
+  return ApplyCipher(&TCryptoUtils::EncryptStringWithKey, GetProjectCryptoAlgorithm(), value, key);
 }
 
 std::string TKWAction::DecryptStringWithKey(const std::string& value, const std::string& key) const {
   if (value.empty()) return {};
-  const TCryptoAlgorithm algorithm = GetProjectCryptoAlgorithm();
-  if (!KnownAlgorithm(algorithm)) return {};
-  return TCryptoUtils::DecryptStringWithKey(algorithm, value, key.empty() ? DefaultCryptoPassword(algorithm) : key);
+  return ApplyCipher(&TCryptoUtils::DecryptStringWithKey, GetProjectCryptoAlgorithm(), value, key);
 }
 
 // ---- Dynamic properties.

@@ -1,0 +1,126 @@
+// The base of every action that runs an external program and judges the result: a fixed run
+// (command line, program and folder, environment, output capture, exit-code verdict, an
+// OnInterpretResult script that may overrule it) with hooks for the concrete action types.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/actions/multi_exec_action.h"
+#include "core/process/process_interfaces.h"
+
+namespace quillon {
+
+class ICommandLineBuilder;
+class TEncoding;
+class TStringList;
+
+// The script that may overrule the verdict on the exit code.
+inline constexpr const char* kOnInterpretResultScript = "OnInterpretResult";
+
+class TKWExecuteAbstractAction : public TKWMultiExecAction, public IStdIOCallback {
+  QUILLON_ACTION(TKWExecuteAbstractAction, TKWMultiExecAction)
+
+ public:
+  TKWExecuteAbstractAction();
+  ~TKWExecuteAbstractAction() override;
+
+  std::string GetExtraCmdLineParamsAtStart() const { return extraCmdLineParamsAtStart_; }
+  void SetExtraCmdLineParamsAtStart(const std::string& value) { extraCmdLineParamsAtStart_ = value; }
+  std::string GetExtraCmdLineParamsAtEnd() const { return extraCmdLineParamsAtEnd_; }
+  void SetExtraCmdLineParamsAtEnd(const std::string& value) { extraCmdLineParamsAtEnd_ = value; }
+  virtual void SetLogProcessParameters(bool value) { logProcessParameters_ = value; }
+  virtual bool GetLogProcessParameters() const { return logProcessParameters_; }
+  // name=value lines, expressions allowed, added to the process's environment.
+  TStringList* GetEnvironmentVariables() const;
+  // Copies a list with lines; an empty list drops the action's own.
+  void SetEnvironmentVariables(const TStringList& list);
+  bool GetStoreEnvVars() const;
+
+  // State that action types publish under names of their own.
+  bool GetWaitForCompletion() const { return waitForCompletion_; }
+  void SetWaitForCompletion(bool value) { waitForCompletion_ = value; }
+  bool GetHideWindow() const { return hideWindow_; }
+  void SetHideWindow(bool value) { hideWindow_ = value; }
+  bool GetCaptureOutput() const { return captureOutput_; }
+  void SetCaptureOutput(bool value) { captureOutput_ = value; }
+  // Output reaches the log while the process runs rather than after it ended.
+  bool GetLiveCapture() const { return liveCapture_; }
+  void SetLiveCapture(bool value) { liveCapture_ = value; }
+  bool GetRedirectStdErr() const { return redirectStdErr_; }
+  void SetRedirectStdErr(bool value) { redirectStdErr_ = value; }
+  std::string GetInputFile() const { return inputFile_; }
+  void SetInputFile(const std::string& value) { inputFile_ = value; }
+  // The process started last when not waiting for it; 0 otherwise.
+  uint32_t GetProcessID() const { return processID_; }
+  void SetProcessID(uint32_t value) { processID_ = value; }
+  std::string LastCommandLine() const { return lastCommandLine_; }
+  const TEncoding& GetOutputEncoding() const { return *outputEncoding_; }
+  // Encodings are process-wide objects; nullptr is ignored.
+  void SetOutputEncoding(const TEncoding* encoding);
+
+  void AddActionScripts() override;
+  void InitialiseScriptParams(const std::shared_ptr<IKWActionScript>& script) override;
+  void GetPropertyHelp(TStringList& list) override;
+  void GetPropertyAlias(TStringList& list) override;
+
+  // The verdict on a finished (or left running) process, passed through OnInterpretResult;
+  // errorText explains an unclean ending.
+  bool InterpretProcessResult(IProcess& process, std::string& errorText);
+  // The OnInterpretResult script's verdict, or result when the script is blank.
+  bool OnInterpretResultScript(bool result, int32_t exitCode);
+
+  // IStdIOCallback: called on the process's reader threads; they only log.
+  bool RequiresSync() override { return false; }
+  void OnStdOutData(IProcess& process, const std::string& text) override;
+  void OnStdErrData(IProcess& process, const std::string& text) override;
+
+ protected:
+  bool Execute() override;
+
+  // ---- Hooks of the run, in the order the run calls them.
+  // The parameters as the log shows them: password values masked.
+  virtual std::string GetParametersStrToLog(ICommandLineBuilder& builder);
+  // Adds the action's own arguments; false stops the action.
+  virtual bool GetCommandLine(ICommandLineBuilder& /*builder*/) { return true; }
+  // The program to run; may contain expressions.
+  virtual std::string GetExecutable() = 0;
+  virtual std::string GetStartingDir(const std::string& executable);
+  virtual bool BeforeGetCommandLine() { return true; }
+  virtual bool AfterGetCommandLine() { return true; }
+  virtual void BeforeExecute(ICommandLineBuilder& builder);
+  virtual bool InterpretResult(int32_t exitCode) { return exitCode == 0; }
+  virtual void OnSuccess(int32_t /*exitCode*/) {}
+  virtual void OnFailure(int32_t exitCode);
+  virtual void OnExeNotFound(const std::string& executable);
+  // The collected output when it is not passed on live.
+  virtual void OnProcessOutput(TStringList& /*lines*/) {}
+  virtual bool LogWithGroups() { return true; }
+
+ private:
+  // Expands an extra parameter text and adds it as one unquoted argument; false when the
+  // expansion failed (it logged why).
+  bool AddExtraParams(const std::string& propertyName, const std::string& text, ICommandLineBuilder& builder);
+  // The steps after the program is found: set up the process, run it, judge it.
+  bool RunProcess(const std::string& executable, const std::string& startDir, ICommandLineBuilder& builder,
+                  bool withGroups);
+  bool RunAndJudge(IProcess& process, const std::string& executable, bool withGroups);
+
+  std::string extraCmdLineParamsAtStart_;
+  std::string extraCmdLineParamsAtEnd_;
+  bool logProcessParameters_ = true;
+  mutable std::unique_ptr<TStringList> environmentVariables_;
+
+  bool waitForCompletion_ = true;
+  bool hideWindow_ = true;
+  bool captureOutput_ = true;
+  bool liveCapture_ = true;
+  bool redirectStdErr_ = false;
+  std::string inputFile_;
+  uint32_t processID_ = 0;
+  std::string lastCommandLine_;
+  const TEncoding* outputEncoding_;
+};
+
+}  // namespace quillon

@@ -37,6 +37,16 @@ std::string Trimmed(std::string_view text) {
 
 bool IsBlank(std::string_view text) { return Trimmed(text).empty(); }
 
+// Joined as the live output is, so both forms of capture log the same text.
+std::string JoinLines(const TStringList& lines) {
+  std::string text;
+  for (int i = 0; i < lines.Count(); ++i) {
+    if (i > 0) text += "\r\n";
+    text += lines[i];
+  }
+  return text;
+}
+
 bool HasSeparator(std::string_view path) {
   for (char c : path) {
     if (IsSeparator(c)) return true;
@@ -348,7 +358,7 @@ bool TKWExecuteAbstractAction::RunAndJudge(IProcess& process, const std::string&
       OnProcessOutput(lines);
       result = InterpretProcessResult(process, errorText);
       openOutputGroup();
-      if (lines.Count() > 0) SendMessage(lines.Text(), TStatusTag::Information);
+      if (lines.Count() > 0) SendMessage(JoinLines(lines), TStatusTag::Information);
       closeOutputGroup(result);
     } else {
       process.Execute();

@@ -1,0 +1,242 @@
+#include "core/actions/execute_base_action.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/actions/fake_action_context.h"
+#include "core/actions/test_exec_action.h"
+#include "core/base/reflection/class_builder.h"
+#include "core/ioc/core_ioc.h"
+#include "core/process/process.h"
+#include "core/scripting/core_scripting_service.h"
+
+namespace quillon {
+
+namespace testing {
+QUILLON_IMPLEMENT_CLASS(TTestExecAction) {}
+}  // namespace testing
+
+namespace {
+
+using testing::TempFolder;
+using testing::TTestExecAction;
+using testing::WriteScript;
+
+class ExecuteBaseActionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TCoreIoC::ReleaseSingletons();
+    process_impl::RegisterTypes();
+    RegisterCoreScriptingService();
+    action_ = std::make_shared<TTestExecAction>();
+    action_->StartAction(context_);
+  }
+  void TearDown() override {
+    action_->EndAction(true);
+    TCoreIoC::ReleaseSingletons();
+  }
+
+  std::string Script(const std::string& body) { return WriteScript(folder_, "run.sh", body); }
+
+  TempFolder folder_;
+  std::shared_ptr<TFakeActionContext> context_ = std::make_shared<TFakeActionContext>();
+  std::shared_ptr<TTestExecAction> action_;
+};
+
+TEST_F(ExecuteBaseActionTest, OutputIsLoggedLiveOrCollectedWithStdErrTaggedError) {
+  for (const bool live : {true, false}) {
+    SCOPED_TRACE(live ? "live" : "collected");
+    SetUp();
+    action_->Executable = Script("echo one\necho two\necho bad >&2\necho three");
+    action_->SetLiveCapture(live);
+    action_->SetRedirectStdErr(true);
+    EXPECT_TRUE(action_->Run());
+    const std::string information = action_->Joined(TStatusTag::Information);
+    EXPECT_NE(information.find("one\r\ntwo"), std::string::npos) << information;
+    EXPECT_NE(information.find("three"), std::string::npos) << information;
+    if (live) {
+      // Standard error arrives on its own stream, tagged Error.
+      EXPECT_EQ(action_->Joined(TStatusTag::Error), "bad\r\n");
+      EXPECT_TRUE(action_->CollectedOutput.empty());
+    } else {
+      // Collected output is one list of lines from both streams, handed to OnProcessOutput and
+      // logged as one message.
+      EXPECT_NE(information.find("bad"), std::string::npos) << information;
+      EXPECT_EQ(action_->CollectedOutput.size(), 4u);
+      EXPECT_EQ(action_->Texts(TStatusTag::Information).back().find("one\r\ntwo"), 0u);
+    }
+    TearDown();
+  }
+}
+
+TEST_F(ExecuteBaseActionTest, WithoutRedirectionStdErrIsNotLogged) {
+  action_->Executable = Script("echo out\necho err >&2");
+  EXPECT_TRUE(action_->Run());
+  EXPECT_EQ(action_->Joined(TStatusTag::Error), "");
+  EXPECT_NE(action_->Joined(TStatusTag::Information).find("out"), std::string::npos);
+}
+
+TEST_F(ExecuteBaseActionTest, WithoutCaptureNothingOfTheOutputIsLogged) {
+  action_->Executable = Script("echo hidden");
+  action_->SetCaptureOutput(false);
+  EXPECT_TRUE(action_->Run());
+  EXPECT_EQ(action_->Joined(TStatusTag::Information).find("hidden"), std::string::npos);
+}
+
+struct ExitCodeCase {
+  const char* body;
+  bool result;
+  int32_t code;
+};
+
+TEST_F(ExecuteBaseActionTest, ExitCodesDecideTheResultAndFailuresNameTheProgram) {
+  const ExitCodeCase cases[] = {{"exit 0", true, 0}, {"exit 3", false, 3}, {"exit 255", false, 255}};
+  for (const ExitCodeCase& c : cases) {
+    SCOPED_TRACE(c.body);
+    SetUp();
+    action_->Executable = Script(c.body);
+    EXPECT_EQ(action_->Run(), c.result);
+    if (c.result) {
+      EXPECT_EQ(action_->Successes, std::vector<int32_t>{c.code});
+      EXPECT_TRUE(action_->Texts(TStatusTag::Error).empty());
+    } else {
+      EXPECT_EQ(action_->Failures, std::vector<int32_t>{c.code});
+      EXPECT_TRUE(action_->Logged("Action Failed\r\n" + action_->Executable + " returned : " + std::to_string(c.code)));
+    }
+    TearDown();
+  }
+}
+
+TEST_F(ExecuteBaseActionTest, ABareProgramNameIsFoundAlongThePath) {
+  action_->Executable = "false";
+  EXPECT_FALSE(action_->Run());
+  EXPECT_EQ(action_->Failures, std::vector<int32_t>{1});
+  EXPECT_TRUE(action_->Logged("Action Failed\r\nfalse returned : 1"));
+}
+
+TEST_F(ExecuteBaseActionTest, AMissingProgramOrFolderStopsBeforeAnythingRuns) {
+  const std::string marker = folder_ / "ran";
+  const std::string script = Script("touch '" + marker + "'");
+  const std::string missing = folder_ / "nope.sh";
+
+  action_->Executable = missing;
+  EXPECT_FALSE(action_->Run());
+  EXPECT_EQ(action_->Texts(TStatusTag::Error), std::vector<std::string>{"Exe : " + missing + " - does not exist!"});
+
+  SetUp();
+  action_->Executable = script;
+  action_->StartingDir = folder_ / "no-such-folder";
+  EXPECT_FALSE(action_->Run());
+  EXPECT_EQ(action_->Texts(TStatusTag::Error),
+            std::vector<std::string>{"Error: The specified starting directory does not exist."});
+  EXPECT_FALSE(std::filesystem::exists(marker));
+
+  SetUp();
+  action_->Executable = "";
+  EXPECT_FALSE(action_->Run());
+  EXPECT_EQ(action_->Texts(TStatusTag::Error), std::vector<std::string>{"Target executable not specified."});
+}
+
+TEST_F(ExecuteBaseActionTest, AProgramThatCannotStartFailsTheRun) {
+  action_->Executable = "quillon-no-such-program";
+  EXPECT_FALSE(action_->Run());
+  EXPECT_EQ(action_->Failures, std::vector<int32_t>{-999});
+}
+
+TEST_F(ExecuteBaseActionTest, TheProgramRunsInItsStartingFolder) {
+  action_->Executable = Script("pwd");
+  EXPECT_TRUE(action_->Run());
+  EXPECT_NE(action_->Joined(TStatusTag::Information).find(folder_.Path()), std::string::npos);
+  EXPECT_TRUE(action_->Logged("Starting Directory: " + folder_.Path() + "/"));
+}
+
+TEST_F(ExecuteBaseActionTest, ExtraParametersGoFirstAndLastAsSeparateArgumentsWithoutAShell) {
+  const std::string marker = folder_ / "pwned";
+  action_->Executable = Script("for a in \"$@\"; do echo \"[$a]\"; done");
+  action_->SetExtraCmdLineParamsAtStart("-a -b");
+  action_->Arguments = {"middle part"};
+  action_->SetExtraCmdLineParamsAtEnd("-z; touch " + marker);
+  EXPECT_TRUE(action_->Run());
+  EXPECT_EQ(action_->LastCommandLine(), "-a -b \"middle part\" -z; touch " + marker);
+  const std::string output = action_->Joined(TStatusTag::Information);
+  EXPECT_NE(output.find("[-a]\r\n[-b]\r\n[middle part]\r\n[-z;]\r\n[touch]\r\n[" + marker + "]\r\n"),
+            std::string::npos)
+      << output;
+  EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+TEST_F(ExecuteBaseActionTest, ParametersAreLoggedWithPasswordsMaskedUnlessTurnedOff) {
+  for (const bool logParameters : {true, false}) {
+    SCOPED_TRACE(logParameters);
+    SetUp();
+    action_->Executable = Script("exit 0");
+    action_->Arguments = {"plain"};
+    action_->Passwords = {{"-p", "s3cret"}};
+    action_->SetLogProcessParameters(logParameters);
+    EXPECT_TRUE(action_->Run());
+    EXPECT_EQ(action_->LastCommandLine(), "plain -p s3cret");
+    EXPECT_EQ(action_->Logged("Parameters: plain -p ****"), logParameters);
+    EXPECT_EQ(action_->Logged("Starting Directory: " + folder_.Path() + "/"), logParameters);
+    for (const auto& message : action_->Messages()) EXPECT_EQ(message.text.find("s3cret"), std::string::npos);
+    TearDown();
+  }
+}
+
+TEST_F(ExecuteBaseActionTest, EnvironmentLinesWithAnEqualsSignReachTheProgram) {
+  action_->Executable = Script("echo \"A=$QUILLON_EXEC_A B=$QUILLON_EXEC_B\"; env | grep -c QUILLON_EXEC_NOEQ");
+  TStringList lines;
+  lines.Add("QUILLON_EXEC_A=alpha");
+  lines.Add("QUILLON_EXEC_NOEQ");
+  lines.Add("QUILLON_EXEC_B=two words");
+  action_->SetEnvironmentVariables(lines);
+  EXPECT_TRUE(action_->GetStoreEnvVars());
+  EXPECT_FALSE(action_->Run());  // grep -c finds nothing and exits 1
+  const std::string output = action_->Joined(TStatusTag::Information);
+  EXPECT_NE(output.find("A=alpha B=two words\r\n0\r\n"), std::string::npos) << output;
+
+  action_->SetEnvironmentVariables(TStringList());
+  EXPECT_FALSE(action_->GetStoreEnvVars());
+}
+
+TEST_F(ExecuteBaseActionTest, AnInputFileIsFedToTheProgramAndAMissingOneStopsIt) {
+  action_->Executable = "cat";
+  action_->SetInputFile(folder_.Write("input.txt", "from the file\n"));
+  EXPECT_TRUE(action_->Run());
+  EXPECT_EQ(action_->Texts(TStatusTag::Information).back(), "from the file");
+
+  SetUp();
+  action_->Executable = "cat";
+  action_->SetInputFile(folder_ / "absent.txt");
+  EXPECT_FALSE(action_->Run());
+  EXPECT_EQ(action_->Texts(TStatusTag::Error), std::vector<std::string>{"Input file doesn't exist: " + (folder_ / "absent.txt")});
+}
+
+TEST_F(ExecuteBaseActionTest, NotWaitingSeesStillActiveAndKeepsTheProcessID) {
+  for (const bool accept : {false, true}) {
+    SCOPED_TRACE(accept);
+    SetUp();
+    action_->Executable = "sleep";
+    action_->Arguments = {"30"};
+    action_->SetWaitForCompletion(false);
+    action_->AcceptStillActive = accept;
+    EXPECT_EQ(action_->Run(), accept);
+    const uint32_t pid = action_->GetProcessID();
+    ASSERT_NE(pid, 0u);
+    EXPECT_EQ(::kill(static_cast<pid_t>(pid), 0), 0) << "the process should still run";
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
+    if (accept) {
+      EXPECT_EQ(action_->Successes, std::vector<int32_t>{259});
+    } else {
+      EXPECT_EQ(action_->Failures, std::vector<int32_t>{259});
+      EXPECT_TRUE(action_->Logged("Action Failed\r\nsleep returned : 259"));
+    }
+    TearDown();
+  }
+}
+
+}  // namespace
+}  // namespace quillon

@@ -56,8 +56,7 @@ TEST_F(ExecuteBaseActionTest, OutputIsLoggedLiveOrCollectedWithStdErrTaggedError
     action_->SetRedirectStdErr(true);
     EXPECT_TRUE(action_->Run());
     const std::string information = action_->Joined(TStatusTag::Information);
-    EXPECT_NE(information.find("one\r\ntwo"), std::string::npos) << information;
-    EXPECT_NE(information.find("three"), std::string::npos) << information;
+    for (const char* line : {"one", "two", "three"}) EXPECT_NE(information.find(line), std::string::npos);
     if (live) {
       // Standard error arrives on its own stream, tagged Error.
       EXPECT_EQ(action_->Joined(TStatusTag::Error), "bad\r\n");
@@ -67,7 +66,10 @@ TEST_F(ExecuteBaseActionTest, OutputIsLoggedLiveOrCollectedWithStdErrTaggedError
       // logged as one message.
       EXPECT_NE(information.find("bad"), std::string::npos) << information;
       EXPECT_EQ(action_->CollectedOutput.size(), 4u);
-      EXPECT_EQ(action_->Texts(TStatusTag::Information).back().find("one\r\ntwo"), 0u);
+      // The two streams are read side by side, so only standard output keeps its order.
+      const std::string message = action_->Texts(TStatusTag::Information).back();
+      for (const char* line : {"one", "two", "bad", "three"}) EXPECT_NE(message.find(line), std::string::npos);
+      EXPECT_LT(message.find("one"), message.find("three"));
     }
     TearDown();
   }

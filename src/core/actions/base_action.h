@@ -37,7 +37,6 @@ class IProjectObjectService;
 class IPropertySetService;
 class IVariableAntiRecursion;
 class IVariableNameSpace;
-class TActionStatusMessageScriptImpl;
 class TPropertyInfo;
 class TStringList;
 class TVariant;
@@ -388,7 +387,14 @@ class TKWAction : public TSerializableObject,
   bool InternalExecute();
   bool AllowRetry();
   void LogPropertiesOfAction();
-  void ProcessStatusMessage(TActionStatusMessageScriptImpl& message);
+  void RunAttempts(bool& result);
+  void StoreLogToVariable(bool& result);
+  // Waits up to the time given unless a termination or stop ends it; false when one did.
+  bool WaitUnlessEnded(uint32_t milliseconds);
+  void PauseAfterRun(IKWActionContext& context);
+  // Runs the OnStatusMessage script (which may rewrite text and tag), buffers the message for
+  // LogToVariable and hands it to the run context. Called with the message lock held.
+  void ProcessStatusMessage(std::string& text, TStatusTag& tag);
   void RaiseStatusTag(TStatusTag tag);
   std::shared_ptr<IKWAction> CarryOutNextAction(TKWNextAction answer);
 

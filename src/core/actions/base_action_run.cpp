@@ -1,76 +1,397 @@
-// The run cycle of the base action. Placeholder bodies so the class links; the run cycle
-// proper replaces this file.
+// The run of one action: StartAction, DoExecute with its attempts, retries and the pause
+// after the run, EndAction, requests from the command thread, and where the run goes next.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/actions/action_context.h"
+#include "core/actions/action_script_interfaces.h"
 #include "core/actions/base_action.h"
+#include "core/actions/event_script_call.h"
+#include "core/actions/output_monitor_interfaces.h"
+#include "core/base/names.h"
+#include "core/base/reflection/property_info.h"
+#include "core/base/string_list.h"
+#include "core/base/unicode.h"
 #include "core/base/variant.h"
+#include "core/utils/global_error.h"
+#include "core/utils/kw_string_builder.h"
+#include "core/utils/rtti.h"
 
 namespace quillon {
 
+namespace {
+
+[[noreturn]] void InternalError(const std::string& what) {
+  throw EAssertionFailed("Assertion failure: " + what + " (core/actions/base_action_run.cpp)");
+}
+
+// A property's text as the properties log shows it: one line of at most 50 characters.
+std::string LoggedPropertyText(const std::string& value) {
+  std::u16string units = Utf8ToUtf16(value);
+  std::string text = value;
+  if (units.size() > 50) {
+    units.resize(50);
+    // Never leave half of a surrogate pair at the cut.
+    if (units.back() >= 0xD800 && units.back() <= 0xDBFF) units.pop_back();
+    text = Utf16ToUtf8(units) + "...";
+  }
+  std::replace(text.begin(), text.end(), '\r', ' ');
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+// Secrets never reach the log, whichever action type publishes them.
+bool IsSecretProperty(const TPropertyInfo& property) {
+  if (property.SerializeEncrypted()) return true;
+  std::string name = LowerAscii(property.Name());
+  return name.find("password") != std::string::npos;
+}
+
+std::shared_ptr<IKWAction> ParentNextAction(TKWAction& action) {
+  auto parent = std::dynamic_pointer_cast<TKWAction>(action.GetParent());
+  return parent ? parent->GetNextAction(action.Self()) : nullptr;
+}
+
+void LogUnhandledException(TKWAction& action, const std::string& message) {
+  // The handler must not fail itself: an OnStatusMessage script that raises on every message
+  // would otherwise carry the exception past DoExecute.
+  try {
+    action.SendMessage("An Unhandled Exception occured in Action : " + action.GetDescription(), TStatusTag::Error);
+    action.SendMessage(message, TStatusTag::Error);
+    std::string trace = GetStackTrace(false, false, false);
+    if (!trace.empty()) action.SendMessage(trace, TStatusTag::Error);
+  } catch (...) {
+  }
+  action.SetActionStatus(bsError);
+}
+
+}  // namespace
+
+// ---- Event scripts of the run.
+
+bool TKWAction::ExecuteScript(const std::string& name, TVariant& result) {
+  std::shared_ptr<IKWActionContext> context;
+  {
+    std::lock_guard lock(messageLock_);
+    context = context_;
+  }
+  return context ? context->ExecuteScript(Self(), name, result) : false;
+}
+
+// ---- Start and end.
+
 void TKWAction::StartAction(const std::shared_ptr<IKWActionContext>& context) {
-  if (!context) throw EAssertionFailed("StartAction needs a run context");
-  context_ = context;
+  if (!context) InternalError("StartAction without a run context");
+  {
+    std::lock_guard lock(messageLock_);
+    context_ = context;
+  }
   stopSignalled_ = false;
   SetActionStatus(bsReady);
   SetRunCount(GetRunCount() + 1);
+  std::lock_guard lock(messageLock_);
+  for (const auto& monitor : monitors_) monitor->Reset();
 }
 
-bool TKWAction::DoExecute() { return false; }
-
-void TKWAction::EndAction(bool) {
+void TKWAction::EndAction(bool /*result*/) {
   std::lock_guard lock(messageLock_);
   logBuffer_.reset();
   context_.reset();
 }
 
-void TKWAction::TerminateAction() { terminated_ = -1; }
+// ---- DoExecute.
 
-void TKWAction::StopSignalled() { stopSignalled_ = true; }
+bool TKWAction::DoExecute() {
+  terminated_ = 0;
+  if (stopSignalled_) return false;
+  {
+    std::lock_guard lock(terminateLock_);
+    terminateEvent_.ResetEvent();
+    executing_ = true;
+  }
+  bool result = false;
+  try {
+    RunAttempts(result);
+  } catch (const std::exception& e) {
+    LogUnhandledException(*this, ExceptionMessage(e));
+  } catch (...) {
+    LogUnhandledException(*this, "Unknown exception");
+  }
+  std::lock_guard lock(terminateLock_);
+  executing_ = false;
+  return result;
+}
 
-void TKWAction::SkipPause() {}
+void TKWAction::RunAttempts(bool& result) {
+  std::shared_ptr<IKWActionContext> context;
+  {
+    std::lock_guard lock(messageLock_);
+    context = context_;
+  }
+  if (!context) throw Exception("FContext is nil in DoExecute");
+  currentActionListID_ = context->GetCurrentActionListID();
+  SetActionStatus(bsRunning);
+  // Asked outside the message lock: the namespace takes locks of its own.
+  const bool collectLog = !logToVariable_.empty() && !suppressStatusMessages_ && IsVariableDefined(logToVariable_);
+  {
+    std::lock_guard lock(messageLock_);
+    tagStack_.clear();
+    if (collectLog) logBuffer_ = CreateStringBuilder();
+  }
+
+  if (expandActionLogTitle_) {
+    try {
+      ExpandExpression(GetActionLogTitle(), true);
+    } catch (const EAccessViolation& e) {
+      SendMessage("Access violation while expanding log title : " + e.Message(), TStatusTag::Warning);
+      std::string trace = GetStackTrace(false, false, false);
+      if (!trace.empty()) SendMessage(trace, TStatusTag::Error);
+      SetActionStatus(bsError);
+      return;
+    } catch (const std::exception& e) {
+      SendMessage("Expanding log title failed : " + ExceptionMessage(e), TStatusTag::Warning);
+    }
+  }
+
+  if (logActionProperties_) LogPropertiesOfAction();
+
+  retryCount_ = 0;
+  result = InternalExecute();
+  if (!result && GetActionType() != atTryAction && !GetTerminated()) {
+    while (!result && !stopSignalled_ && AllowRetry()) {
+      ++retryCount_;
+      SendMessage("Retrying action (" + std::to_string(retryCount_) + " of " + std::to_string(maxRetryAttempts_) +
+                      ")...",
+                  TStatusTag::Warning);
+      // A termination or stop while waiting ends the wait and the retries with it.
+      if (!WaitUnlessEnded(retryPauseInterval_)) break;
+      {
+        std::lock_guard lock(messageLock_);
+        for (const auto& monitor : monitors_) monitor->Reset();
+      }
+      result = InternalExecute();
+    }
+  }
+
+  StoreLogToVariable(result);
+
+  if (IsStopSignalled()) result = false;
+
+  const TKWActionStatus status = GetActionStatus();
+  if (result) {
+    if (status != bsSkipped && status != bsCompletedSkipped) SetActionStatus(bsCompleted);
+  } else {
+    SetActionStatus(ignoreFailure_ ? bsErrorIgnored : bsError);
+  }
+
+  if (GetActionStatus() != bsError && pauseInterval_ > 0) {
+    PauseAfterRun(*context);
+    if (GetTerminated()) {
+      SendMessage("Action Terminated.", TStatusTag::Error);
+      SetActionStatus(bsError);
+      result = false;
+    }
+  }
+}
+
+void TKWAction::StoreLogToVariable(bool& result) {
+  std::shared_ptr<IKWStringBuilder> buffer;
+  {
+    std::lock_guard lock(messageLock_);
+    if (logToVariable_.empty() || !logBuffer_ || suppressStatusMessages_) return;
+    buffer = std::move(logBuffer_);
+  }
+  try {
+    SetVariable(logToVariable_, TVariant(buffer->AsString()));
+  } catch (const std::exception& e) {
+    SendMessage("Log to Variable failed : " + ExceptionMessage(e), TStatusTag::Error);
+    result = false;
+  }
+}
+
+bool TKWAction::WaitUnlessEnded(uint32_t milliseconds) {
+  // Clear signals meant for an earlier wait, then look at the flags: a request that came
+  // before the reset has set its flag already, one that comes after sets the event.
+  pauseEvent_.ResetEvent();
+  if (GetTerminated() || stopSignalled_) return false;
+  pauseEvent_.WaitFor(milliseconds);
+  return !GetTerminated() && !stopSignalled_;
+}
+
+void TKWAction::PauseAfterRun(IKWActionContext& context) {
+  pauseEvent_.ResetEvent();
+  pauseActive_ = true;
+  pausing_ = true;
+  try {
+    context.SendActionPausingMessage(Self());
+    // A request that came before the reset has set its flag already; later ones set the event.
+    if (!GetTerminated() && !stopSignalled_) pauseEvent_.WaitFor(pauseInterval_);
+  } catch (...) {
+    pauseActive_ = false;
+    pausing_ = false;
+    context.SendActionContinuingMessage(Self());
+    throw;
+  }
+  pauseActive_ = false;
+  pausing_ = false;
+  context.SendActionContinuingMessage(Self());
+}
+
+// ---- One attempt.
+
+bool TKWAction::InternalExecute() {
+  terminateEvent_.ResetEvent();
+  {
+    std::lock_guard lock(messageLock_);
+    errors_.clear();
+  }
+  bool result = false;
+  try {
+    try {
+      BeforeActionExecute();
+      result = Execute();
+    } catch (...) {
+      AfterExecute(result);
+      throw;
+    }
+    AfterExecute(result);
+  } catch (const EFailAction& e) {
+    SendMessage(e.Message(), TStatusTag::Error);
+    result = false;
+  }
+  std::lock_guard lock(messageLock_);
+  auto self = Self();
+  for (const auto& monitor : monitors_) result = monitor->GetResult(result, self);
+  return result;
+}
+
+bool TKWAction::AllowRetry() {
+  if (retryCount_ >= maxRetryAttempts_) return false;
+  auto script = GetScriptByName("OnRetry");
+  if (!script || IsBlankScript(script->GetScript())) return true;
+  SetScriptParam(*script, "Action", ScriptObjectOf(Self()));
+  SetScriptParam(*script, "CurrentRetry", TVariant(int32_t(retryCount_ + 1)));
+  SetScriptParam(*script, "AllowRetry", TVariant(true));
+  RunEventScript(*this, "OnRetry");
+  auto params = script->GetParams();
+  auto allow = params ? params->GetParamByName("AllowRetry") : nullptr;
+  return allow && allow->GetValue().ToBoolean();
+}
+
+// ---- Requests from the command thread.
+
+// Both log before they act: once a wait ends, the runner may finish the run and release its
+// context, and a message logged after that would be lost (or follow "Action Terminated.").
+void TKWAction::TerminateAction() {
+  SendMessage("Terminating...", TStatusTag::Error);
+  terminated_ = -1;
+  pauseEvent_.SetEvent();
+  std::lock_guard lock(terminateLock_);
+  if (executing_) terminateEvent_.SetEvent();
+}
+
+void TKWAction::StopSignalled() {
+  SendMessage("Stop signalled.", TStatusTag::Error);
+  stopSignalled_ = true;
+  pauseEvent_.SetEvent();
+}
+
+void TKWAction::SkipPause() {
+  if (pauseActive_) pauseEvent_.SetEvent();
+}
 
 bool TKWAction::CanSkipPause() const { return pauseActive_.load(); }
 
 bool TKWAction::GetIsPausingAfterRun() const { return pausing_.load(); }
 
-bool TKWAction::ExecuteScript(const std::string&, TVariant&) { return false; }
+// ---- The properties log.
 
-std::shared_ptr<IKWAction> TKWAction::GetNextAction(const std::shared_ptr<IKWAction>&) { return nullptr; }
-
-std::shared_ptr<IKWAction> TKWAction::GetNextAction(const std::shared_ptr<IKWActionContext>&,
-                                                    const std::shared_ptr<IKWAction>&) {
-  return nullptr;
+void TKWAction::LogPropertiesOfAction() {
+  StartMessageGroup("Action Properties", gtActionProperties, TStatusTag::Information);
+  try {
+    TStringList hidden;
+    GetHiddenProperties(hidden);
+    for (const TPropertyInfo* property : GetPropertyList(*this, true)) {
+      if (!property->IsWritable() || !property->IsStored(*this) || hidden.IndexOf(property->Name()) >= 0) continue;
+      const std::string value =
+          IsSecretProperty(*property) ? std::string("*****") : TValueUtils::ValueToString(*this, *property);
+      SendMessage(property->Name() + " = " + LoggedPropertyText(value), TStatusTag::Information);
+    }
+  } catch (const std::exception& e) {
+    SendMessage("Error logging action properties: " + ExceptionMessage(e), TStatusTag::Error);
+  }
+  EndMessageGroup(TStatusTag::Information);
 }
 
-void TKWAction::SendMessage(const std::string&, TStatusTag) {}
+// ---- Where the run goes next.
 
-void TKWAction::SendMessageFromScript(const std::vector<TVariant>&) {}
+std::shared_ptr<IKWAction> TKWAction::GetNextAction(const std::shared_ptr<IKWActionContext>& context,
+                                                    const std::shared_ptr<IKWAction>& action) {
+  if (!action) InternalError("GetNextAction without an action");
+  std::shared_ptr<IKWActionContext> previous;
+  {
+    std::lock_guard lock(messageLock_);
+    previous = std::exchange(context_, context);
+  }
+  struct Restore {
+    TKWAction& self;
+    std::shared_ptr<IKWActionContext>& previous;
+    ~Restore() {
+      std::lock_guard lock(self.messageLock_);
+      self.context_ = std::move(previous);
+    }
+  } restore{*this, previous};
+  return GetNextAction(action);
+}
 
-void TKWAction::StartMessageGroup(const std::string&, TMessageGroupType, TStatusTag) {}
+std::shared_ptr<IKWAction> TKWAction::GetNextAction(const std::shared_ptr<IKWAction>& action) {
+  if (!action) InternalError("GetNextAction without an action");
+  const TKWActionStatus status = GetActionStatus();
+  if (!GetEnabled() || (status != bsReady && status != bsRunning && status != bsCompleted)) {
+    return ParentNextAction(*this);
+  }
+  TKWNextAction answer;
+  if (action.get() == static_cast<IKWAction*>(this)) {
+    answer = naFirstChild;
+    GetNextActionSource(nsBeforeChildren, answer);
+  } else if (IsChildAction(action)) {
+    if (auto next = GetNextExcutableChildAction(action)) return next;
+    answer = naDelegateToParent;
+    GetNextActionSource(nsAfterChildren, answer);
+  } else {
+    return nullptr;
+  }
+  return CarryOutNextAction(answer);
+}
 
-void TKWAction::EndMessageGroup(TStatusTag) {}
-
-void TKWAction::EndMessageGroup() {}
-
-bool TKWAction::IsInMessageGroup() const { return false; }
-
-void TKWAction::SendProgress(const std::string&, int32_t) {}
-
-void TKWAction::SendMetricInt(const std::string&, const std::string&, int32_t, bool) {}
-
-void TKWAction::SendMetricString(const std::string&, const std::string&, const std::string&, bool) {}
-
-void TKWAction::SetLogTitle(const std::string&) {}
-
-bool TKWAction::InternalExecute() { return false; }
-
-bool TKWAction::AllowRetry() { return false; }
-
-void TKWAction::LogPropertiesOfAction() {}
-
-void TKWAction::ProcessStatusMessage(TActionStatusMessageScriptImpl&) {}
-
-void TKWAction::RaiseStatusTag(TStatusTag) {}
-
-std::shared_ptr<IKWAction> TKWAction::CarryOutNextAction(TKWNextAction) { return nullptr; }
+std::shared_ptr<IKWAction> TKWAction::CarryOutNextAction(TKWNextAction answer) {
+  switch (answer) {
+    case naNone:
+      return nullptr;
+    case naFirstChild:
+      if (auto child = GetFirstExcutableChildAction()) return child;
+      return ParentNextAction(*this);
+    case naSelf:
+      return Self();
+    case naDelegateToParent:
+      return ParentNextAction(*this);
+    case naParentNextSibling: {
+      auto parentRef = GetParent();
+      auto* parent = AsAction(parentRef);
+      if (!parent || parent->GetIsRootAction()) return nullptr;
+      for (auto sibling = parent->GetNextSibling(); sibling;) {
+        if (sibling->GetEnabled() && sibling->GetActionType() != atCommentAction) return sibling;
+        auto* next = AsAction(sibling);
+        sibling = next ? next->GetNextSibling() : nullptr;
+      }
+      auto* grandParent = AsAction(parent->GetParent());
+      if (!grandParent) return nullptr;
+      return grandParent->GetNextAction(GetActionContext(), parentRef);
+    }
+  }
+  return nullptr;
+}
 
 }  // namespace quillon

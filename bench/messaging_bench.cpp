@@ -68,7 +68,11 @@ void BM_PostTwoDispatchers(benchmark::State& state) {
   Bus bus(2, true);
   auto queue = bus.channel->GetQueue();
   const TCoreActionStatusMessage record = SampleRecord();
-  int64_t posted = 0;
+  // The consumers start asleep, and waking them takes longer than the first few dozen posts:
+  // the figures are those of a running bus, which the loop then keeps awake.
+  queue.PostMessage(record);
+  while (bus.Delivered() < 2) std::this_thread::yield();
+  int64_t posted = 1;
   int64_t gateClosed = 0;
   int32_t peakDepth = 0;
   for (auto _ : state) {

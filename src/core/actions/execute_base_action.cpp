@@ -90,9 +90,6 @@ QUILLON_IMPLEMENT_CLASS(TKWExecuteAbstractAction) {
 
 TKWExecuteAbstractAction::TKWExecuteAbstractAction() : outputEncoding_(&TEncoding::Oem()) {
   SetCanTerminate(true);
-  // The base constructor's call cannot reach this class's override.
-  AddScript(kOnInterpretResultScript);
-  InitialiseScriptParams(GetScriptByName(kOnInterpretResultScript));
 }
 
 TKWExecuteAbstractAction::~TKWExecuteAbstractAction() = default;
@@ -121,7 +118,6 @@ void TKWExecuteAbstractAction::SetOutputEncoding(const TEncoding* encoding) {
 void TKWExecuteAbstractAction::AddActionScripts() {
   TKWMultiExecAction::AddActionScripts();
   AddScript(kOnInterpretResultScript);
-  InitialiseScriptParams(GetScriptByName(kOnInterpretResultScript));
 }
 
 void TKWExecuteAbstractAction::InitialiseScriptParams(const std::shared_ptr<IKWActionScript>& script) {

@@ -33,6 +33,7 @@ class TTestExecAction : public TKWExecuteAbstractAction {
   std::vector<std::pair<std::string, std::string>> Passwords;  // name, value
   std::string StartingDir;                     // overrides the folder of the executable when set
   bool AcceptStillActive = false;              // a process left running counts as success
+  bool Groups = true;                          // LogWithGroups
   std::vector<int32_t> Successes;
   std::vector<int32_t> Failures;
   std::vector<std::string> CollectedOutput;
@@ -72,7 +73,6 @@ class TTestExecAction : public TKWExecuteAbstractAction {
   bool Run() { return Execute(); }
   // Starts the time-out clock as the run does, without running anything.
   void StartClock() { TKWMultiExecAction::Execute(); }
-  TEvent& Terminate() { return TerminateEvent(); }
 
  protected:
   std::string GetExecutable() override { return Executable; }
@@ -93,6 +93,7 @@ class TTestExecAction : public TKWExecuteAbstractAction {
     Failures.push_back(exitCode);
     TKWExecuteAbstractAction::OnFailure(exitCode);
   }
+  bool LogWithGroups() override { return Groups; }
   void OnProcessOutput(TStringList& lines) override {
     for (const std::string& line : lines) CollectedOutput.push_back(line);
   }

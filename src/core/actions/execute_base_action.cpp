@@ -4,13 +4,13 @@
 #include <string_view>
 
 #include "core/actions/action_script_interfaces.h"
+#include "core/actions/event_script_call.h"
 #include "core/base/exception.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/base/variant.h"
 #include "core/expr/expression_engine.h"
 #include "core/process/command_line_builder.h"
-#include "core/scripting/core_scripting_service.h"
 #include "core/utils/encodings.h"
 #include "core/utils/path_text.h"
 #include "core/utils/path_utils.h"
@@ -34,8 +34,6 @@ std::string Trimmed(std::string_view text) {
   const auto last = text.find_last_not_of(" \t\r\n");
   return std::string(text.substr(first, last - first + 1));
 }
-
-bool IsBlank(std::string_view text) { return Trimmed(text).empty(); }
 
 // Joined as the live output is, so both forms of capture log the same text.
 std::string JoinLines(const TStringList& lines) {
@@ -392,10 +390,10 @@ bool TKWExecuteAbstractAction::InterpretProcessResult(IProcess& process, std::st
 
 bool TKWExecuteAbstractAction::OnInterpretResultScript(bool result, int32_t /*exitCode*/) {
   std::shared_ptr<IKWActionScript> script = GetScriptByName(kOnInterpretResultScript);
-  if (!script || IsBlank(script->GetScript())) return result;
+  if (!script || IsBlankScript(script->GetScript())) return result;
   std::shared_ptr<IKWActionScriptParams> params = script->GetParams();
   if (auto action = params->GetParamByName("Action")) {
-    action->SetValue(CoreScriptingService()->GetDispatchWrapper(Self()));
+    action->SetValue(ScriptObjectOf(Self()));
   }
   if (auto actionResult = params->GetParamByName("ActionResult")) actionResult->SetValue(TVariant(result));
   TVariant scriptResult;

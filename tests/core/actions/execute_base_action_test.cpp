@@ -204,6 +204,20 @@ TEST_F(ExecuteBaseActionTest, EnvironmentLinesWithAnEqualsSignReachTheProgram) {
   EXPECT_FALSE(action_->GetStoreEnvVars());
 }
 
+TEST_F(ExecuteBaseActionTest, AnEnvironmentLineThatCannotBeExpandedStopsTheActionBeforeTheProcessStarts) {
+  const std::string marker = folder_ / "ran";
+  action_->Executable = Script("touch '" + marker + "'");
+  TStringList lines;
+  lines.Add("QUILLON_EXEC_A=alpha");
+  lines.Add("QUILLON_EXEC_B=%QUILLON_NO_SUCH_VARIABLE%");
+  action_->SetEnvironmentVariables(lines);
+  EXPECT_FALSE(action_->Run());
+  const auto errors = action_->Texts(TStatusTag::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("Error expanding environment variables : ", 0), 0u) << errors[0];
+  EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
 TEST_F(ExecuteBaseActionTest, AnInputFileIsFedToTheProgramAndAMissingOneStopsIt) {
   action_->Executable = "cat";
   action_->SetInputFile(folder_.Write("input.txt", "from the file\n"));

@@ -108,6 +108,16 @@ std::string TKWAction::GetCopyRight() {
   return "Copyright (C) " + std::to_string(year) + " Quillon";
 }
 
+const ExposeMethodsAttribute& TKWAction::ScriptMethodsExposure() {
+  static const ExposeMethodsAttribute attribute(false, false, false, "");
+  return attribute;
+}
+
+const ExposePropertiesAttribute& TKWAction::ScriptPropertiesExposure() {
+  static const ExposePropertiesAttribute attribute(false, false, true, "OutputMonitors");
+  return attribute;
+}
+
 std::shared_ptr<IKWAction> TKWAction::Self() {
   auto self = weak_from_this().lock();
   return self ? std::shared_ptr<IKWAction>(std::static_pointer_cast<TKWAction>(self)) : nullptr;

@@ -14,6 +14,7 @@
 #include "core/actions/action_class.h"
 #include "core/actions/action_interfaces.h"
 #include "core/actions/action_types.h"
+#include "core/actions/script_attributes.h"
 #include "core/base/event.h"
 #include "core/base/exception.h"
 #include "core/options/option_string_expand.h"
@@ -65,6 +66,11 @@ class TKWAction : public TSerializableObject,
   static std::string GetCopyRight();
   // The class record of the instance's own class (QUILLON_ACTION supplies the override).
   virtual TKWActionClass GetActionClass() const { return ActionClassOf<TKWAction>(); }
+
+  // What scripts see of an action: its published properties except the output monitors,
+  // and none of its methods.
+  static const ExposeMethodsAttribute& ScriptMethodsExposure();
+  static const ExposePropertiesAttribute& ScriptPropertiesExposure();
 
   // The action as a counted interface reference (empty while it is being constructed).
   std::shared_ptr<IKWAction> Self();

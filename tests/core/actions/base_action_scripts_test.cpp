@@ -3,6 +3,7 @@
 #include "core/actions/action_script.h"
 #include "core/actions/base_action.h"
 #include "core/actions/breakpoint_interfaces.h"
+#include "core/actions/output_monitor.h"
 #include "core/actions/test_actions.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -93,6 +94,32 @@ TEST(BaseActionScripts, ChildrenAreWrittenAndFiledBack) {
   EXPECT_EQ(read->GetChildAction(0), readChild);
   EXPECT_EQ(read->GetScriptByName("BeforeAction")->GetScript(), "from file");
   EXPECT_EQ(read->GetScriptCount(), 5);
+
+  auto copy = std::dynamic_pointer_cast<TKWAction>(parent->CloneAction(true, nullptr, true));
+  EXPECT_EQ(copy->GetScriptByName("BeforeAction")->GetScript(), "before();");
+  EXPECT_NE(copy->GetScriptByName("BeforeAction"), parent->GetScriptByName("BeforeAction"));
+}
+
+TEST(BaseActionScripts, OutputMonitorsAreWrittenFiledAndCloned) {
+  auto action = NewAction("monitored");
+  auto monitor = std::make_shared<TKWActionOutputMonitor>();
+  monitor->SetMatchString("ERROR*");
+  monitor->SetMatchMode(mmWildcard);
+  action->AddChildObject(monitor);
+  ASSERT_EQ(action->GetOutputMonitors().size(), 1u);
+
+  std::vector<std::shared_ptr<ISerializable>> written;
+  action->GetChildren([&](const std::shared_ptr<ISerializable>& object) { written.push_back(object); });
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0], std::static_pointer_cast<ISerializable>(monitor));
+
+  auto copy = std::dynamic_pointer_cast<TKWAction>(action->CloneAction(false, nullptr, true));
+  ASSERT_NE(copy, nullptr);
+  const auto monitors = copy->GetOutputMonitors();
+  ASSERT_EQ(monitors.size(), 1u);
+  EXPECT_NE(monitors[0], std::static_pointer_cast<IKWActionOutputMonitor>(monitor));
+  EXPECT_EQ(monitors[0]->GetMatchString(), "ERROR*");
+  EXPECT_EQ(monitors[0]->GetMatchMode(), mmWildcard);
 }
 
 TEST(BaseActionScripts, BreakPointsCarryTheActionsID) {

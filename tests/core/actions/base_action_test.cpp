@@ -47,6 +47,10 @@ TEST(BaseAction, ClassLevelAnswersReachInstancesThroughTheirClass) {
   EXPECT_EQ(action->GetActionClass().ClassName(), "TTestAction");
   EXPECT_EQ(TKWAction().InternalGetActionName(), "KilnworksAction");
   EXPECT_EQ(TKWAction::GetCopyRight().rfind("Copyright (C) ", 0), 0u);
+  EXPECT_FALSE(TKWAction::ScriptMethodsExposure().ExposePublished);
+  EXPECT_TRUE(TKWAction::ScriptPropertiesExposure().ExposePublished);
+  EXPECT_TRUE(TKWAction::ScriptPropertiesExposure().IsExcluded("OutputMonitors"));
+  EXPECT_FALSE(TKWAction::ScriptPropertiesExposure().IsExcluded("Description"));
   const TPropertyInfo* name = TTestAction::StaticClass().FindProperty("ActionName");
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->GetStr(*action), "Test Action");

@@ -45,8 +45,10 @@ class TDispatcherCore {
   void Terminate();
 
   // Takes up to n messages from the front, counting each down, and hands them in order to the
-  // target's handlers; returns how many it took. SetTarget waits for the whole batch, so the
-  // messages taken together go to the target of the moment they were taken. Stops early once
+  // target's handlers; returns how many it took. SetTarget waits for the whole batch (but for
+  // the moments a handler's raise is reported): the messages taken together go to the target
+  // of the moment they were taken, so a thread that finds the queue and the depth empty and
+  // then sets a target knows that nothing taken earlier reaches the new one. Stops early once
   // the dispatcher is terminated, or disabled when stopWhenDisabled; the rest of the batch is
   // released undelivered. A handler's raise goes, as text, to the channel's error hook, once,
   // and does not escape. The caller keeps batch between calls so that a batch allocates nothing.

@@ -189,9 +189,10 @@ void TKWAction::RunAttempts(bool& result) {
   if (GetActionStatus() != bsError && pauseInterval_ > 0) {
     PauseAfterRun(*context);
     if (GetTerminated()) {
-      SendMessage("Action Terminated.", TStatusTag::Error);
-      SetActionStatus(bsError);
+      // The outcome first: a message that fails must not leave a true result behind.
       result = false;
+      SetActionStatus(bsError);
+      SendMessage("Action Terminated.", TStatusTag::Error);
     }
   }
 }
@@ -206,8 +207,8 @@ void TKWAction::StoreLogToVariable(bool& result) {
   try {
     SetVariable(logToVariable_, TVariant(buffer->AsString()));
   } catch (const std::exception& e) {
-    SendMessage("Log to Variable failed : " + ExceptionMessage(e), TStatusTag::Error);
     result = false;
+    SendMessage("Log to Variable failed : " + ExceptionMessage(e), TStatusTag::Error);
   }
 }
 
@@ -284,18 +285,36 @@ bool TKWAction::AllowRetry() {
 
 // Both log before they act: once a wait ends, the runner may finish the run and release its
 // context, and a message logged after that would be lost (or follow "Action Terminated.").
+// A message that fails (an OnStatusMessage script that raises) still reaches the caller, but
+// only after the request took effect.
 void TKWAction::TerminateAction() {
-  SendMessage("Terminating...", TStatusTag::Error);
-  terminated_ = -1;
-  pauseEvent_.SetEvent();
-  std::lock_guard lock(terminateLock_);
-  if (executing_) terminateEvent_.SetEvent();
+  auto act = [this] {
+    terminated_ = -1;
+    pauseEvent_.SetEvent();
+    std::lock_guard lock(terminateLock_);
+    if (executing_) terminateEvent_.SetEvent();
+  };
+  try {
+    SendMessage("Terminating...", TStatusTag::Error);
+  } catch (...) {
+    act();
+    throw;
+  }
+  act();
 }
 
 void TKWAction::StopSignalled() {
-  SendMessage("Stop signalled.", TStatusTag::Error);
-  stopSignalled_ = true;
-  pauseEvent_.SetEvent();
+  auto act = [this] {
+    stopSignalled_ = true;
+    pauseEvent_.SetEvent();
+  };
+  try {
+    SendMessage("Stop signalled.", TStatusTag::Error);
+  } catch (...) {
+    act();
+    throw;
+  }
+  act();
 }
 
 void TKWAction::SkipPause() {

@@ -342,6 +342,22 @@ TEST_F(RunCycleTest, RequestsFromAnotherThreadEndTheLongPause) {
   }
 }
 
+// A failing OnStatusMessage script makes the request's own message fail, not the request.
+TEST_F(RunCycleTest, TerminationTakesEffectWhenItsMessageFails) {
+  Script("OnStatusMessage");
+  context->SetScriptCallback([](IKWAction&, const std::string&, TVariant&) -> bool { throw Exception("boom"); });
+  action->SetPauseInterval(18000000);
+  std::future<void> requester;
+  context->SetOnPausing([&] {
+    requester = std::async(std::launch::async, [&] {
+      EXPECT_THROW(action->TerminateAction(), Exception);
+    });
+  });
+  EXPECT_FALSE(Run());
+  requester.get();
+  EXPECT_EQ(action->GetActionStatus(), bsError);
+}
+
 TEST_F(RunCycleTest, SkipPauseOutsideAPauseDoesNotShortenTheNextOne) {
   action->SkipPause();
   action->SetPauseInterval(50);

@@ -209,10 +209,4 @@ class IKWRunActionListAction : public virtual IInterface {
   static constexpr std::string_view IID = "{5AAC5567-875C-4682-ABA9-CA97292DE78D}";
 };
 
-// An action that keeps its values in a property store.
-class IHasPropertyStore : public virtual IInterface {
- public:
-  static constexpr std::string_view IID = "{B8309ADD-1788-4C3A-BC2D-B4C3EFFB65B6}";
-};
-
 }  // namespace quillon

@@ -75,7 +75,7 @@ class IPropertyStoreBuilder : public virtual IInterface {
 // An object that keeps its values in a property store (custom property sets, package options).
 class IHasPropertyStore : public virtual IInterface {
  public:
-  static constexpr std::string_view IID = "{5B7D2E91-3C48-4A6F-9E0D-71F2A8C4B356}";
+  static constexpr std::string_view IID = "{B8309ADD-1788-4C3A-BC2D-B4C3EFFB65B6}";
   virtual std::shared_ptr<IPropertyStore> GetPropertyStore() = 0;
 };
 

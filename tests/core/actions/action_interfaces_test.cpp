@@ -10,6 +10,7 @@
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/breakpoint_interfaces.h"
 #include "core/actions/output_monitor_interfaces.h"
+#include "platform/actionctx/property_store.h"
 
 namespace quillon {
 namespace {

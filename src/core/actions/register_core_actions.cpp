@@ -1,0 +1,94 @@
+#include "core/actions/register_core_actions.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "core/actions/lists/list_base_action.h"
+#include "core/variables/filesets/fileset_scripting.h"
+
+namespace quillon {
+namespace {
+
+// The trigger-files iterator is not one of the engine's own types: its step registers nothing.
+void RegisterNothing() {}
+
+std::mutex& RegistrationLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+bool& Registered() {
+  static bool registered = false;
+  return registered;
+}
+
+}  // namespace
+
+const std::vector<TCoreRegistrationStep>& CoreRegistrationSteps() {
+  static const std::vector<TCoreRegistrationStep> steps = {
+      {"script engines", nullptr},
+      {"implementation classes of package-defined actions", nullptr},
+      {"Misc: comment", nullptr},
+      {"Flow Control: group", nullptr},
+      {"Flow Control: parallel group", nullptr},
+      {"Flow Control: while", nullptr},
+      {"Flow Control: exit loop", nullptr},
+      {"Flow Control: include project, with its project-file editor", nullptr},
+      {"Flow Control: run action list, with its list editor and script method", nullptr},
+      {"Flow Control: exit action list, stop build", nullptr},
+      {"IDE: export log, with its log-file editor", nullptr},
+      {"Flow Control: try, catch, finally, end block, raise exception", nullptr},
+      {"Flow Control: if-then, else, if previous failed", nullptr},
+      {"Flow Control: switch, case", nullptr},
+      {"Flow Control: delay", nullptr},
+      {"action script functions", nullptr},
+      {"Variables: append to variable", nullptr},
+      {"Variables: set variable", nullptr},
+      {"Property Sets: define", nullptr},
+      {"Property Sets: load from ini, registry, data file", nullptr},
+      {"Property Sets: save to ini, registry, data file", nullptr},
+      {"Property Sets: increment", nullptr},
+      {"Property Sets: log", nullptr},
+      {"Property Sets: set values", nullptr},
+      {"Property Sets: to variable", nullptr},
+      {"Flow Control: for loop", nullptr},
+      {"Variables: if variable defined", nullptr},
+      {"Variables: reset variable", nullptr},
+      {"Variables: define variable", nullptr},
+      {"IDE: save project", nullptr},
+      {"File Sets: define", nullptr},
+      {"File Sets: to variable", nullptr},
+      {"File Sets: log files", nullptr},
+      {"File Sets: refresh", nullptr},
+      {"File Sets: delete", nullptr},
+      {"file-set script constants", &RegisterFileSetScriptFunctions},
+      {"IDE: total progress, build status message", nullptr},
+      {"Stacks & Queues: define list", nullptr},
+      {"Stacks & Queues: the nine list actions", &RegisterListActions},
+      {"Stacks & Queues: list iterator", nullptr},
+      {"trigger-files iterator", &RegisterNothing},
+      {"Windows: credential read", nullptr},
+      {"Windows: credential write", nullptr},
+      {"Windows: credential delete", nullptr},
+      {"string-list script wrapper", nullptr},
+  };
+  return steps;
+}
+
+void RegisterCoreActions() {
+  std::lock_guard guard(RegistrationLock());
+  if (Registered()) return;
+  for (const TCoreRegistrationStep& step : CoreRegistrationSteps()) {
+    if (step.Run) step.Run();
+  }
+  Registered() = true;
+}
+
+namespace core_actions {
+void ResetRegistration() {
+  std::lock_guard guard(RegistrationLock());
+  Registered() = false;
+}
+}  // namespace core_actions
+
+}  // namespace quillon

@@ -17,6 +17,20 @@ QUILLON_IMPLEMENT_CLASS(TTestAction) {
   c.Property("Count", &TTestAction::FCount).Default(0);
 }
 QUILLON_IMPLEMENT_CLASS(TRecordingAction) {}
+// An asynchronous group, and an action that must not run under one.
+class TTestAsyncAction : public TTestAction {
+  QUILLON_ACTION(TTestAsyncAction, TTestAction)
+ public:
+  TKWActionType GetActionType() override { return atAsyncAction; }
+};
+QUILLON_IMPLEMENT_CLASS(TTestAsyncAction) {}
+
+class TTestSyncOnlyAction : public TTestAction {
+  QUILLON_ACTION(TTestSyncOnlyAction, TTestAction)
+ public:
+  bool CanRunUnderAsync() override { return false; }
+};
+QUILLON_IMPLEMENT_CLASS(TTestSyncOnlyAction) {}
 }  // namespace testing
 
 namespace {
@@ -249,6 +263,26 @@ TEST_F(BaseActionTree, RunnableChildrenAndLookups) {
   group->SetHideActionFromLog(true);
   EXPECT_TRUE(a->IsHiddenFromLog());
   EXPECT_FALSE(root->IsHiddenFromLog());
+}
+
+TEST(BaseAction, MovesUnderAnAsynchronousGroupRespectTheWholeSubtree) {
+  auto root = NewAction();
+  auto async = NewAction<testing::TTestAsyncAction>();
+  auto inside = NewAction();
+  async->SetParent(root);
+  inside->SetParent(async);
+  auto plain = NewAction();
+  auto group = NewAction();
+  auto banned = NewAction<testing::TTestSyncOnlyAction>();
+  banned->SetParent(group);
+
+  EXPECT_TRUE(inside->IsUnderAsync());
+  EXPECT_FALSE(root->IsUnderAsync());
+  EXPECT_TRUE(plain->CanMoveTo(async));
+  EXPECT_TRUE(plain->CanMoveTo(inside));
+  EXPECT_FALSE(group->CanMoveTo(inside));
+  EXPECT_FALSE(banned->CanMoveTo(async));
+  EXPECT_TRUE(group->CanMoveTo(root));
 }
 
 TEST(BaseAction, HiddenReadOnlyAndNonSearchProperties) {

@@ -64,6 +64,14 @@ TEST_F(BaseActionVariables, WithoutAProjectNothingIsDefined) {
   EXPECT_EQ(alone->GetProjectFileName(), "");
 }
 
+TEST_F(BaseActionVariables, InteractiveFlagReadsTheVariable) {
+  EXPECT_FALSE(action_->GetIsInteractive());
+  auto flag = testing_support::AddVar(*project, "ISINTERACTIVE", TVariant("True"));
+  EXPECT_TRUE(action_->GetIsInteractive());
+  flag->SetAsVariant(TVariant("perhaps"));
+  EXPECT_FALSE(action_->GetIsInteractive());
+}
+
 TEST_F(BaseActionVariables, NameDefaultValuePairsHidePasswords) {
   TStringList pairs;
   pairs.Add("stale");

@@ -9,8 +9,10 @@
 #include "core/actions/fake_action_context.h"
 #include "core/actions/test_exec_action.h"
 #include "core/ioc/core_ioc.h"
+#include "core/process/error_dialog_monitor.h"
 #include "core/process/process.h"
 #include "core/scripting/core_scripting_service.h"
+#include "core/utils/encodings.h"
 #include "core/utils/system_utils.h"
 
 namespace quillon {
@@ -22,6 +24,87 @@ using testing::WriteScript;
 
 std::atomic<uint32_t> gNow{0};
 uint32_t FakeTick() { return gNow.load(); }
+
+// Answers only what the clean-exit check asks: the exit code, the time-out and the monitor.
+class TFakeProcess final : public IProcess {
+ public:
+  uint32_t LastReturn = 0;
+  bool TimedOut = false;
+  std::shared_ptr<IKWDialogMonitor> Monitor;
+
+  std::string GetExecutable() const override { return {}; }
+  uint32_t GetLastReturn() const override { return LastReturn; }
+  std::string GetLastErrorMessage() const override { return {}; }
+  void SetExecutable(std::string_view) override {}
+  std::string GetStartDir() const override { return {}; }
+  void SetStartDir(std::string_view) override {}
+  std::string GetParams() const override { return {}; }
+  void SetParams(std::string_view) override {}
+  bool GetRedirectStdOut() const override { return false; }
+  void SetRedirectStdOut(bool) override {}
+  bool GetRedirectStdIn() const override { return false; }
+  void SetRedirectStdIn(bool) override {}
+  bool GetRedirectStdErr() const override { return false; }
+  void SetRedirectStdErr(bool) override {}
+  long GetRefCount() const override { return 0; }
+  bool GetHideWindow() const override { return false; }
+  void SetHideWindow(bool) override {}
+  uint32_t GetTimeout() const override { return 0; }
+  void SetTimeout(uint32_t) override {}
+  int32_t GetTerminateReturnCode() const override { return 0; }
+  void SetTerminateReturnCode(int32_t) override {}
+  bool GetTimedOut() const override { return TimedOut; }
+  bool GetWaitForCompletion() const override { return true; }
+  void SetWaitForCompletion(bool) override {}
+  bool GetTerminateOnTimeout() const override { return false; }
+  void SetTerminateOnTimeout(bool) override {}
+  std::shared_ptr<IStdIOCallback> GetCallBack() const override { return nullptr; }
+  void SetCallBack(std::shared_ptr<IStdIOCallback>) override {}
+  void SetTerminateEvent(TEvent*) override {}
+  TEvent* GetTerminateEvent() const override { return nullptr; }
+  void Reserved() override {}
+  uint32_t Execute() override { return 0; }
+  uint32_t ExecuteToOutput(TStringList&) override { return 0; }
+  bool WriteString(std::string_view) override { return false; }
+  bool WriteLn(std::string_view) override { return false; }
+  void Terminate() override {}
+  std::string GetInputFile() const override { return {}; }
+  void SetInputFile(std::string_view) override {}
+  uint32_t GetProcessID() const override { return 0; }
+  const TEncoding& GetEncoding() const override { return TEncoding::Utf8(); }
+  void SetEncoding(const TEncoding*) override {}
+  TKWExecuteThreadPriority GetThreadPriority() const override { return TKWExecuteThreadPriority::tpNormal; }
+  void SetThreadPriority(TKWExecuteThreadPriority) override {}
+  uint32_t GetProcessorAffinity() const override { return 0; }
+  void SetProcessorAffinity(uint32_t) override {}
+  TStringList& GetEnvironmentVariables() override { return environment_; }
+  bool GetImpersonateUser() const override { return false; }
+  std::string GetImpersonateUserName() const override { return {}; }
+  std::string GetImpersonateUserPassword() const override { return {}; }
+  bool GetImpersonateUserNetCredsOnly() const override { return false; }
+  void SetImpersonateUser(bool) override {}
+  void SetImpersonateUserName(std::string_view) override {}
+  void SetImpersonateUserPassword(std::string_view) override {}
+  void SetImpersonateUserNetCredsOnly(bool) override {}
+  bool GetUseDialogMonitor() const override { return Monitor != nullptr; }
+  void SetUseDialogMonitor(bool) override {}
+  std::shared_ptr<IKWDialogMonitor> GetErrorDialogMonitor() const override { return Monitor; }
+
+ private:
+  TStringList environment_;
+};
+
+class TFakeDialogMonitor final : public IKWDialogMonitor {
+ public:
+  TFakeDialogMonitor(TKWDialogState state, std::string text) : state_(state), text_(std::move(text)) {}
+  bool GetRunning() override { return false; }
+  TKWDialogState GetDialogState() override { return state_; }
+  std::string GetDialogText() override { return text_; }
+
+ private:
+  TKWDialogState state_;
+  std::string text_;
+};
 
 class MultiExecActionTest : public ::testing::Test {
  protected:
@@ -141,6 +224,57 @@ TEST_F(MultiExecActionTest, AUserNameThatCannotBeExpandedStopsTheActionBeforeThe
   ASSERT_FALSE(errors.empty());
   EXPECT_EQ(errors.front().rfind("Could not expand variables in the impersonation username: ", 0), 0u) << errors.front();
   EXPECT_EQ(action_->Failures, std::vector<int32_t>{-998});
+}
+
+struct CleanExitCase {
+  const char* name;
+  uint32_t exitCode;
+  bool processTimedOut;
+  bool enableTimeout;
+  bool useMonitor;
+  TKWDialogState dialog;
+  const char* dialogText;
+  bool result;
+  std::string message;
+};
+
+TEST_F(MultiExecActionTest, TheCleanExitCheckExplainsEveryUncleanEnding) {
+  using enum TKWDialogState;
+  const std::string textIntro = "\r\nThe following text was read from the dialog (may be incomplete):\r\n";
+  const CleanExitCase cases[] = {
+      {"ended by itself", 0, false, true, true, dsNoDialog, "", true, ""},
+      {"a failing exit code is still clean", 7, false, true, false, dsNoDialog, "", true, ""},
+      {"killed", 1001, true, true, true, dsNoDialog, "", false, "Process was terminated."},
+      {"left running at the time-out", 259, true, true, false, dsNoDialog, "", false,
+       "Execution timed out after 2 minutes."},
+      {"a time-out the action did not ask for", 0, true, false, false, dsNoDialog, "", true, ""},
+      {"a dialog closed", 0, false, false, true, dsDialogClosed, "", true,
+       "Process displayed a modal dialog, which was then closed."},
+      {"a dialog closed with its text", 0, false, false, true, dsDialogClosed, "Save changes?", true,
+       "Process displayed a modal dialog, which was then closed." + textIntro + "Save changes?"},
+      {"a dialog that would not close", 995, false, false, true, dsDialogKilled, "Fatal", false,
+       "Process displayed a modal dialog, and was terminated." + textIntro + "Fatal"},
+      {"the monitor not asked for", 0, false, false, false, dsDialogKilled, "Fatal", true, ""},
+  };
+  for (const CleanExitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFakeProcess process;
+    process.LastReturn = c.exitCode;
+    process.TimedOut = c.processTimedOut;
+    process.Monitor = std::make_shared<TFakeDialogMonitor>(c.dialog, c.dialogText);
+    action_->SetEnableTimeout(c.enableTimeout);
+    action_->SetUseErrorDialogMonitor(c.useMonitor);
+    action_->StartClock();
+    std::string message = "stale";
+    EXPECT_EQ(action_->CheckProcessCleanExit(process, message), c.result);
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(action_->GetTimedOut(), c.message.rfind("Execution timed out", 0) == 0);
+  }
+  // The logging form sends the explanation as an error.
+  TFakeProcess killed;
+  killed.LastReturn = 1001;
+  EXPECT_FALSE(action_->CheckProcessCleanExit(killed));
+  EXPECT_EQ(action_->Texts(TStatusTag::Error), std::vector<std::string>{"Process was terminated."});
 }
 
 }  // namespace

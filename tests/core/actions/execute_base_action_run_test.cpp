@@ -12,39 +12,18 @@
 
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/execute_base_action.h"
-#include "core/actions/fake_action_context.h"
 #include "core/actions/test_exec_action.h"
 #include "core/base/variant.h"
-#include "core/ioc/core_ioc.h"
-#include "core/process/process.h"
-#include "core/scripting/core_scripting_service.h"
 
 namespace quillon {
 namespace {
 
-using testing::TempFolder;
 using testing::TTestExecAction;
 using testing::WriteScript;
 using Call = TFakeActionContext::Call;
 
-class ExecuteBaseActionRunTest : public ::testing::Test {
+class ExecuteBaseActionRunTest : public testing::ExecActionTest {
  protected:
-  void SetUp() override {
-    TCoreIoC::ReleaseSingletons();
-    process_impl::RegisterTypes();
-    RegisterCoreScriptingService();
-    NewAction();
-  }
-  void TearDown() override {
-    action_->EndAction(true);
-    TCoreIoC::ReleaseSingletons();
-  }
-  void NewAction() {
-    if (action_) action_->EndAction(true);
-    context_ = std::make_shared<TFakeActionContext>();
-    action_ = std::make_shared<TTestExecAction>();
-    action_->StartAction(context_);
-  }
   // The groups opened and closed, in order, as "+name Tag" and "-Tag".
   std::vector<std::string> Groups() const {
     std::vector<std::string> out;
@@ -57,10 +36,6 @@ class ExecuteBaseActionRunTest : public ::testing::Test {
     }
     return out;
   }
-
-  TempFolder folder_;
-  std::shared_ptr<TFakeActionContext> context_;
-  std::shared_ptr<TTestExecAction> action_;
 };
 
 struct GroupCase {

@@ -7,12 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/actions/fake_action_context.h"
 #include "core/actions/test_exec_action.h"
 #include "core/base/reflection/class_builder.h"
-#include "core/ioc/core_ioc.h"
-#include "core/process/process.h"
-#include "core/scripting/core_scripting_service.h"
 
 namespace quillon {
 
@@ -22,35 +18,18 @@ QUILLON_IMPLEMENT_CLASS(TTestExecAction) {}
 
 namespace {
 
-using testing::TempFolder;
 using testing::TTestExecAction;
 using testing::WriteScript;
 
-class ExecuteBaseActionTest : public ::testing::Test {
+class ExecuteBaseActionTest : public testing::ExecActionTest {
  protected:
-  void SetUp() override {
-    TCoreIoC::ReleaseSingletons();
-    process_impl::RegisterTypes();
-    RegisterCoreScriptingService();
-    action_ = std::make_shared<TTestExecAction>();
-    action_->StartAction(context_);
-  }
-  void TearDown() override {
-    action_->EndAction(true);
-    TCoreIoC::ReleaseSingletons();
-  }
-
   std::string Script(const std::string& body) { return WriteScript(folder_, "run.sh", body); }
-
-  TempFolder folder_;
-  std::shared_ptr<TFakeActionContext> context_ = std::make_shared<TFakeActionContext>();
-  std::shared_ptr<TTestExecAction> action_;
 };
 
 TEST_F(ExecuteBaseActionTest, OutputIsLoggedLiveOrCollectedWithStdErrTaggedError) {
   for (const bool live : {true, false}) {
     SCOPED_TRACE(live ? "live" : "collected");
-    SetUp();
+    NewAction();
     action_->Executable = Script("echo one\necho two\necho bad >&2\necho three");
     action_->SetLiveCapture(live);
     action_->SetRedirectStdErr(true);
@@ -71,7 +50,6 @@ TEST_F(ExecuteBaseActionTest, OutputIsLoggedLiveOrCollectedWithStdErrTaggedError
       for (const char* line : {"one", "two", "bad", "three"}) EXPECT_NE(message.find(line), std::string::npos);
       EXPECT_LT(message.find("one"), message.find("three"));
     }
-    TearDown();
   }
 }
 
@@ -99,7 +77,7 @@ TEST_F(ExecuteBaseActionTest, ExitCodesDecideTheResultAndFailuresNameTheProgram)
   const ExitCodeCase cases[] = {{"exit 0", true, 0}, {"exit 3", false, 3}, {"exit 255", false, 255}};
   for (const ExitCodeCase& c : cases) {
     SCOPED_TRACE(c.body);
-    SetUp();
+    NewAction();
     action_->Executable = Script(c.body);
     EXPECT_EQ(action_->Run(), c.result);
     if (c.result) {
@@ -109,7 +87,6 @@ TEST_F(ExecuteBaseActionTest, ExitCodesDecideTheResultAndFailuresNameTheProgram)
       EXPECT_EQ(action_->Failures, std::vector<int32_t>{c.code});
       EXPECT_TRUE(action_->Logged("Action Failed\r\n" + action_->Executable + " returned : " + std::to_string(c.code)));
     }
-    TearDown();
   }
 }
 
@@ -129,7 +106,7 @@ TEST_F(ExecuteBaseActionTest, AMissingProgramOrFolderStopsBeforeAnythingRuns) {
   EXPECT_FALSE(action_->Run());
   EXPECT_EQ(action_->Texts(TStatusTag::Error), std::vector<std::string>{"Exe : " + missing + " - does not exist!"});
 
-  SetUp();
+  NewAction();
   action_->Executable = script;
   action_->StartingDir = folder_ / "no-such-folder";
   EXPECT_FALSE(action_->Run());
@@ -137,7 +114,7 @@ TEST_F(ExecuteBaseActionTest, AMissingProgramOrFolderStopsBeforeAnythingRuns) {
             std::vector<std::string>{"Error: The specified starting directory does not exist."});
   EXPECT_FALSE(std::filesystem::exists(marker));
 
-  SetUp();
+  NewAction();
   action_->Executable = "";
   EXPECT_FALSE(action_->Run());
   EXPECT_EQ(action_->Texts(TStatusTag::Error), std::vector<std::string>{"Target executable not specified."});
@@ -174,7 +151,7 @@ TEST_F(ExecuteBaseActionTest, ExtraParametersGoFirstAndLastAsSeparateArgumentsWi
 TEST_F(ExecuteBaseActionTest, ParametersAreLoggedWithPasswordsMaskedUnlessTurnedOff) {
   for (const bool logParameters : {true, false}) {
     SCOPED_TRACE(logParameters);
-    SetUp();
+    NewAction();
     action_->Executable = Script("exit 0");
     action_->Arguments = {"plain"};
     action_->Passwords = {{"-p", "s3cret"}};
@@ -184,7 +161,6 @@ TEST_F(ExecuteBaseActionTest, ParametersAreLoggedWithPasswordsMaskedUnlessTurned
     EXPECT_EQ(action_->Logged("Parameters: plain -p ****"), logParameters);
     EXPECT_EQ(action_->Logged("Starting Directory: " + folder_.Path() + "/"), logParameters);
     for (const auto& message : action_->Messages()) EXPECT_EQ(message.text.find("s3cret"), std::string::npos);
-    TearDown();
   }
 }
 
@@ -224,7 +200,7 @@ TEST_F(ExecuteBaseActionTest, AnInputFileIsFedToTheProgramAndAMissingOneStopsIt)
   EXPECT_TRUE(action_->Run());
   EXPECT_EQ(action_->Texts(TStatusTag::Information).back(), "from the file");
 
-  SetUp();
+  NewAction();
   action_->Executable = "cat";
   action_->SetInputFile(folder_ / "absent.txt");
   EXPECT_FALSE(action_->Run());
@@ -234,7 +210,7 @@ TEST_F(ExecuteBaseActionTest, AnInputFileIsFedToTheProgramAndAMissingOneStopsIt)
 TEST_F(ExecuteBaseActionTest, NotWaitingSeesStillActiveAndKeepsTheProcessID) {
   for (const bool accept : {false, true}) {
     SCOPED_TRACE(accept);
-    SetUp();
+    NewAction();
     action_->Executable = "sleep";
     action_->Arguments = {"30"};
     action_->SetWaitForCompletion(false);
@@ -250,7 +226,6 @@ TEST_F(ExecuteBaseActionTest, NotWaitingSeesStillActiveAndKeepsTheProcessID) {
       EXPECT_EQ(action_->Failures, std::vector<int32_t>{259});
       EXPECT_TRUE(action_->Logged("Action Failed\r\nsleep returned : 259"));
     }
-    TearDown();
   }
 }
 

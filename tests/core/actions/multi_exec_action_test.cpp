@@ -6,19 +6,15 @@
 #include <sstream>
 #include <string>
 
-#include "core/actions/fake_action_context.h"
 #include "core/actions/test_exec_action.h"
-#include "core/ioc/core_ioc.h"
 #include "core/process/error_dialog_monitor.h"
 #include "core/process/process.h"
-#include "core/scripting/core_scripting_service.h"
 #include "core/utils/encodings.h"
 #include "core/utils/system_utils.h"
 
 namespace quillon {
 namespace {
 
-using testing::TempFolder;
 using testing::TTestExecAction;
 using testing::WriteScript;
 
@@ -106,25 +102,13 @@ class TFakeDialogMonitor final : public IKWDialogMonitor {
   std::string text_;
 };
 
-class MultiExecActionTest : public ::testing::Test {
+class MultiExecActionTest : public testing::ExecActionTest {
  protected:
-  void SetUp() override {
-    TCoreIoC::ReleaseSingletons();
-    process_impl::RegisterTypes();
-    RegisterCoreScriptingService();
-    action_ = std::make_shared<TTestExecAction>();
+  void NewAction() override {
+    ExecActionTest::NewAction();
     action_->Loaded();
     action_->SetTickSource(&FakeTick);
-    action_->StartAction(context_);
   }
-  void TearDown() override {
-    action_->EndAction(true);
-    TCoreIoC::ReleaseSingletons();
-  }
-
-  TempFolder folder_;
-  std::shared_ptr<TFakeActionContext> context_ = std::make_shared<TFakeActionContext>();
-  std::shared_ptr<TTestExecAction> action_;
 };
 
 struct TimeoutCase {

@@ -12,9 +12,15 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/actions/execute_base_action.h"
+#include "core/actions/fake_action_context.h"
 #include "core/base/string_list.h"
+#include "core/ioc/core_ioc.h"
 #include "core/process/command_line_builder.h"
+#include "core/process/process.h"
+#include "core/scripting/core_scripting_service.h"
 #include "core/utils/temp_folder.h"
 
 namespace quillon::testing {
@@ -109,5 +115,32 @@ inline std::string WriteScript(const TempFolder& folder, const std::string& name
   ::chmod(file.c_str(), 0755);
   return file;
 }
+
+// A fresh action started in a recording run context, with the process and scripting services
+// registered, and a temporary folder for the programs it runs.
+class ExecActionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TCoreIoC::ReleaseSingletons();
+    process_impl::RegisterTypes();
+    RegisterCoreScriptingService();
+    NewAction();
+  }
+  void TearDown() override {
+    action_->EndAction(true);
+    TCoreIoC::ReleaseSingletons();
+  }
+  // Ends the current action's run and starts a new action in a new context.
+  virtual void NewAction() {
+    if (action_) action_->EndAction(true);
+    context_ = std::make_shared<TFakeActionContext>();
+    action_ = std::make_shared<TTestExecAction>();
+    action_->StartAction(context_);
+  }
+
+  TempFolder folder_;
+  std::shared_ptr<TFakeActionContext> context_;
+  std::shared_ptr<TTestExecAction> action_;
+};
 
 }  // namespace quillon::testing

@@ -57,11 +57,14 @@ std::vector<std::string> OutputLines() {
   return lines;
 }
 
-void BM_OutputLinesThroughTwoRegexMonitors(benchmark::State& state) {
+// state.range(0): the number of regular-expression monitors (0 or 2).
+void BM_OutputLinesThroughRegexMonitors(benchmark::State& state) {
   auto context = std::make_shared<TCountingContext>();
   auto action = std::make_shared<TBenchAction>();
-  action->AddOutputMonitor(RegexMonitor(R"(\berror\b:\s)", mbFailIfFound));
-  action->AddOutputMonitor(RegexMonitor(R"(warning: .*\[-W[a-z-]+\])", mbMatchCountToVariable));
+  if (state.range(0) == 2) {
+    action->AddOutputMonitor(RegexMonitor(R"(\berror\b:\s)", mbFailIfFound));
+    action->AddOutputMonitor(RegexMonitor(R"(warning: .*\[-W[a-z-]+\])", mbMatchCountToVariable));
+  }
   action->StartAction(context);
   const std::vector<std::string> lines = OutputLines();
   size_t next = 0;
@@ -74,7 +77,7 @@ void BM_OutputLinesThroughTwoRegexMonitors(benchmark::State& state) {
   state.counters["lines/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   if (context->messages != int64_t(state.iterations())) state.SkipWithError("messages were lost");
 }
-BENCHMARK(BM_OutputLinesThroughTwoRegexMonitors);
+BENCHMARK(BM_OutputLinesThroughRegexMonitors)->Arg(0)->Arg(2);
 
 }  // namespace
 }  // namespace quillon

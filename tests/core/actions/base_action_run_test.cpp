@@ -582,6 +582,11 @@ TEST_F(RunCycleTest, ProgressIsSentUnclampedAndRememberedClamped) {
   context->Clear();
   action->SendProgress("", 42);
   EXPECT_EQ(context->Count(Call::Progress), 1);
+  // A console host shows no progress at all.
+  TKWAction::SetConsoleHost(true);
+  action->SendProgress("copying", 50);
+  TKWAction::SetConsoleHost(false);
+  EXPECT_EQ(context->Count(Call::Progress), 1);
 }
 
 // ---- The properties log.

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "core/actions/test_exec_action.h"
+#include "core/base/reflection/property_info.h"
 #include "core/process/error_dialog_monitor.h"
 #include "core/process/process.h"
 #include "core/utils/encodings.h"
@@ -259,6 +261,72 @@ TEST_F(MultiExecActionTest, TheCleanExitCheckExplainsEveryUncleanEnding) {
   killed.LastReturn = 1001;
   EXPECT_FALSE(action_->CheckProcessCleanExit(killed));
   EXPECT_EQ(action_->Texts(TStatusTag::Error), std::vector<std::string>{"Process was terminated."});
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+struct PublishedCase {
+  const char* name;
+  const char* typeName;
+  std::optional<int64_t> defaultValue;
+};
+
+TEST_F(MultiExecActionTest, TheProcessPropertiesArePublishedWithTheirTypesAndDefaults) {
+  const PublishedCase cases[] = {
+      {"EnableTimeout", "Boolean", 0},
+      {"TimeoutLength", "Cardinal", 2},
+      {"TerminateOnTimeout", "Boolean", 0},
+      {"ProcessPriority", "TKWExecuteThreadPriority", 0},
+      {"ProcessorAffinity", "Cardinal", 0},
+      {"ImpersonateUser", "Boolean", 0},
+      {"ImpersonateToken", "string", std::nullopt},
+      {"ImpersonateUserName", "string", std::nullopt},
+      {"ImpersonateUseNetCredOnly", "Boolean", 0},
+      {"ExpandImpersonationToken", "Boolean", 0},
+      {"UseErrorDialogMonitor", "Boolean", 0},
+      {"ExtraCmdLineParamsAtStart", "string", std::nullopt},
+      {"ExtraCmdLineParamsAtEnd", "string", std::nullopt},
+      {"LogProcessParameters", "Boolean", 1},
+      {"EnvironmentVariables", "TStrings", std::nullopt},
+  };
+  for (const PublishedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TPropertyInfo* property = action_->ClassType().FindProperty(c.name);
+    ASSERT_NE(property, nullptr);
+    EXPECT_TRUE(property->IsPublished());
+    EXPECT_EQ(property->TypeName(), c.typeName);
+    EXPECT_EQ(property->Default(), c.defaultValue);
+  }
+  // The password never reaches a project file in the clear.
+  EXPECT_TRUE(action_->ClassType().FindProperty("ImpersonateToken")->SerializeEncrypted().has_value());
+  const TPropertyInfo* environment = action_->ClassType().FindProperty("EnvironmentVariables");
+  EXPECT_FALSE(environment->IsStored(*action_));
+  action_->GetEnvironmentVariables()->Add("A=1");
+  EXPECT_TRUE(environment->IsStored(*action_));
+}
+
+TEST_F(MultiExecActionTest, EditorCaptionsAndHelpFollowTheBaseActionsOwn) {
+  TStringList aliases;
+  action_->GetPropertyAlias(aliases);
+  const int timeout = aliases.IndexOf("[Timeout]");
+  const int process = aliases.IndexOf("[Process]");
+  const int tool = aliases.IndexOf("[MSBuild]");
+  ASSERT_GT(timeout, aliases.IndexOf("[Behaviour]"));
+  EXPECT_LT(timeout, process);
+  EXPECT_LT(process, tool);
+  EXPECT_EQ(aliases[aliases.Count() - 1], "WorkingDirectory=Working Directory");
+  EXPECT_GE(aliases.IndexOf("ProcessorAffinity=Processor Affinity"), 0);
+
+  TStringList help;
+  action_->GetPropertyHelp(help);
+  EXPECT_GE(help.IndexOfName("Description"), 0);
+  EXPECT_LT(help.IndexOfName("EnableTimeout"), help.IndexOfName("ExtraCmdLineParamsAtStart"));
+  EXPECT_EQ(help[help.Count() - 1],
+            "LogProcessParameters=Allows you to disable logging the process parameters in the action output.");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/base/variant.h"
 #include "core/expr/expression_expander.h"
 #include "core/project/project_interface.h"
+#include "core/scripting/core_scripting_service.h"
 #include "core/serialization/project_object_list.h"
 #include "core/utils/global_error.h"
 #include "core/utils/rtti.h"
@@ -257,7 +258,7 @@ bool TKWAction::GetPropSetValue(const std::string& name, int32_t id, TVariant& v
   auto service = GetPropertySetService();
   auto set = service ? service->GetPropertySetByIndex(id) : nullptr;
   if (!set || !SameText(set->Get_Name(), name)) return false;
-  value = TVariant::FromDispatch(set);
+  value = CoreScriptingService()->GetDispatchWrapper(set);
   return true;
 }
 
@@ -270,7 +271,7 @@ bool TKWAction::GetFileSetValue(const std::string& name, int32_t id, TVariant& v
   auto service = GetFileSetService();
   auto set = service ? service->GetFileSetByIndex(id) : nullptr;
   if (!set || !SameText(set->Get_Name(), name)) return false;
-  value = TVariant::FromDispatch(set);
+  value = CoreScriptingService()->GetDispatchWrapper(set);
   return true;
 }
 

@@ -6,7 +6,10 @@
 #include "core/expr/engine_fixture.h"
 #include "core/project/fake_project.h"
 #include "core/serialization/serializable_object.h"
+#include "core/scripting/core_scripting_service.h"
 #include "core/utils/crypto_utils.h"
+#include "core/variables/filesets/fileset_interfaces.h"
+#include "core/variables/filesets/fileset_test_tree.h"
 
 namespace quillon {
 namespace {
@@ -136,6 +139,45 @@ TEST_F(BaseActionVariables, TryExpandExpressionLogsFailures) {
       EXPECT_EQ(action_->Messages[0].second, TStatusTag::Error);
     }
   }
+}
+
+// File sets by position, as the project hands them out.
+class FakeFileSets : public IKWFileSetService {
+ public:
+  std::shared_ptr<IKWFileSetList> GetFileSetList() override { return nullptr; }
+  std::shared_ptr<IKWFileSet> GetFileSetByName(const std::string&) override { return nullptr; }
+  int GetFileSetIndex(const std::string& name) override {
+    for (size_t i = 0; i < sets.size(); ++i) {
+      if (SameText(sets[i]->Get_Name(), name)) return int(i);
+    }
+    return -1;
+  }
+  std::shared_ptr<IKWFileSet> GetFileSetByIndex(int index) override {
+    return index >= 0 && size_t(index) < sets.size() ? sets[size_t(index)] : nullptr;
+  }
+  std::vector<std::shared_ptr<IKWFileSet>> sets;
+};
+
+TEST_F(BaseActionVariables, FileSetsAreFoundByIndexAndName) {
+  testing::FileSetContainer container;
+  RegisterCoreScriptingService();
+  auto service = std::make_shared<FakeFileSets>();
+  for (const char* name : {"Sources", "Docs"}) {
+    auto set = testing::NewFileSet("");
+    set->Set_Name(name);
+    service->sets.push_back(set);
+  }
+  project_->SetFileSetAPI(service);
+  EXPECT_EQ(action_->GetFileSetService(), service);
+  const int32_t id = action_->GetFileSetID("docs");
+  EXPECT_EQ(id, 1);
+  TVariant value;
+  // The name must match the set at that position.
+  EXPECT_FALSE(action_->GetFileSetValue("Sources", id, value));
+  EXPECT_FALSE(action_->GetFileSetValue("Docs", 7, value));
+  ASSERT_TRUE(action_->GetFileSetValue("DOCS", id, value));
+  EXPECT_EQ(CoreScriptingService()->ObjectFromVar(value), std::static_pointer_cast<IInterface>(service->sets[1]));
+  EXPECT_EQ(action_->GetPropSetID("Any"), -1);
 }
 
 TEST_F(BaseActionVariables, ProtectedStringsUseTheProjectsAlgorithmAndDefaultKey) {

@@ -2,6 +2,7 @@
 // script layer query an action for. The families that implement them add their operations.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 namespace quillon {
 
+class IVariableNameSpace;
 class TVariant;
 
 // Every action, as the run engine, the monitors, breakpoints and scripts reach it. The base
@@ -49,6 +51,8 @@ using TMonitorExpandExpressionProc =
 class IRootAction : public virtual IKWAction {
  public:
   static constexpr std::string_view IID = "{E09CAE25-BF8E-4A1F-836A-735EB4259CD5}";
+  // Attaches the action list's variables (held weakly); empty detaches them.
+  virtual void SetVariableNameSpace(const std::shared_ptr<IVariableNameSpace>& nameSpace) = 0;
 };
 
 // What the variable, expression and file-set code asks of an action.
@@ -110,9 +114,18 @@ class IKWDotNetBackedAction : public virtual IInterface {
   static constexpr std::string_view IID = "{1DB17504-412C-408E-AA39-E3B3481A9058}";
 };
 
+// The time-out and polling options of an action that waits for a condition (seconds).
 class IKWWaitAction : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{39D2B507-E416-4528-8422-6CD1DB33225A}";
+  virtual bool GetEnableTimeout() const = 0;
+  virtual bool GetFailTimeout() const = 0;
+  virtual uint32_t GetPollFreq() const = 0;
+  virtual uint32_t GetTimeout() const = 0;
+  virtual void SetEnableTimeout(bool value) = 0;
+  virtual void SetFailTimeout(bool value) = 0;
+  virtual void SetPollFreq(uint32_t value) = 0;
+  virtual void SetTimeout(uint32_t value) = 0;
 };
 
 class IKWTimeoutAction : public virtual IInterface {
@@ -155,6 +168,9 @@ class IKWActionValidateErrorList : public virtual IInterface {
 class IKWIteratorAction : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{91C375E3-1062-4D00-AEB1-7AE5F786D696}";
+  // Ends the loop at the next question of the run engine.
+  virtual void ExitLoop() = 0;
+  virtual bool IsLoopAction() = 0;
 };
 
 class IKWExitLoopAction : public virtual IInterface {

@@ -49,8 +49,10 @@ using TAntiRecursionPtr = std::shared_ptr<IVariableAntiRecursion>;
 using TKWActionScriptList = std::vector<std::shared_ptr<IKWActionScript>>;
 using TKWOutputMonitorList = std::vector<std::shared_ptr<IKWActionOutputMonitor>>;
 
+// IKWAction is a virtual base so that action families whose interfaces extend it (the root
+// action) share the one the base action implements.
 class TKWAction : public TSerializableObject,
-                  public IKWAction,
+                  public virtual IKWAction,
                   public IKWActionInternal,
                   public IKWVariableResolve,
                   public IStringExpand {
@@ -215,6 +217,7 @@ class TKWAction : public TSerializableObject,
   virtual void ResetBuildStatus();
   virtual void ResetChildrenAtRuntime(bool resetSelf);
   void Inject(const std::shared_ptr<IKWAction>& action);
+  std::shared_ptr<IKWAction> GetInjected() const { return injected_; }
   std::shared_ptr<IKWActionContext> GetActionContext() const;
   std::string GetCurrentActionListID() const;
 
@@ -273,12 +276,12 @@ class TKWAction : public TSerializableObject,
   void EndAction(bool result);
   // From the run engine's command thread while the action runs.
   void TerminateAction() override;
-  void StopSignalled();
+  virtual void StopSignalled();
   void SkipPause();
   bool CanSkipPause() const;
   bool GetIsPausingAfterRun() const;
   bool ExecuteScript(const std::string& name, TVariant& result);
-  std::shared_ptr<IKWAction> GetNextAction(const std::shared_ptr<IKWAction>& action);
+  virtual std::shared_ptr<IKWAction> GetNextAction(const std::shared_ptr<IKWAction>& action);
   std::shared_ptr<IKWAction> GetNextAction(const std::shared_ptr<IKWActionContext>& context,
                                            const std::shared_ptr<IKWAction>& action);
 

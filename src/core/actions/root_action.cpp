@@ -1,0 +1,42 @@
+#include "core/actions/root_action.h"
+
+#include "core/base/reflection/class_builder.h"
+#include "core/project/project_interface.h"
+#include "core/serialization/serialization_registry.h"
+#include "core/variables/variable_interfaces.h"
+
+namespace quillon {
+
+// The ID is not stored: a loaded root gets a fresh object ID every time.
+QUILLON_IMPLEMENT_CLASS(TRootAction) {
+  c.Property("ID", &TRootAction::GetObjectID, &TRootAction::SetObjectID).Stored(false);
+}
+
+void RegisterRootAction() {
+  TSerializationRegistry::RegisterClass<TRootAction>("rootaction");
+  TSerializationRegistry::RegisterClassAlias(TRootAction::StaticClass(), "TKWAction");
+}
+
+namespace {
+
+void UpdateNamespaceParents(const std::shared_ptr<IKWAction>& action) {
+  if (auto owner = std::dynamic_pointer_cast<IOwnsVariableNamespace>(action)) owner->UpdateNamespaceParent();
+  auto* node = dynamic_cast<TKWAction*>(action.get());
+  if (!node) return;
+  for (int32_t i = 0; i < node->GetChildActionCount(); ++i) UpdateNamespaceParents(node->GetChildAction(i));
+}
+
+}  // namespace
+
+void TRootAction::SetVariableNameSpace(const std::shared_ptr<IVariableNameSpace>& nameSpace) {
+  nameSpace_ = nameSpace;
+  if (nameSpace) UpdateNamespaceParents(Self());
+}
+
+std::shared_ptr<IVariableNameSpace> TRootAction::GetVariableNameSpace() {
+  if (auto attached = nameSpace_.lock()) return attached;
+  auto project = GetProject();
+  return project ? project->GetVariables() : nullptr;
+}
+
+}  // namespace quillon

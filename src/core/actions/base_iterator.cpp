@@ -1,0 +1,351 @@
+#include "core/actions/base_iterator.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "core/actions/action_script_interfaces.h"
+#include "core/base/reflection/class_builder.h"
+#include "core/base/string_list.h"
+#include "core/base/variant.h"
+#include "core/scripting/core_scripting_service.h"
+
+namespace quillon {
+
+QUILLON_IMPLEMENT_CLASS(TKWBaseIterator) {
+  c.Property("KWVariable", &TKWBaseIterator::GetKWVariable,
+             [](TKWBaseIterator& a, const std::string& v) { a.SetKWVariable(v); });
+  // Run state, shown but never written back.
+  c.Property("CurrentIteration", &TKWBaseIterator::GetCurrentIteration);
+  c.Property("IterationCount", &TKWBaseIterator::GetIterationCount);
+  c.Property("VariableNotCompulsory", &TKWBaseIterator::GetVariableNotCompulsory,
+             &TKWBaseIterator::SetVariableNotCompulsory)
+      .Default(false);
+  c.Property("FailIfNoIterations", &TKWBaseIterator::GetFailIfNoIterations, &TKWBaseIterator::SetFailIfNoIterations)
+      .Default(false);
+}
+
+namespace {
+
+const std::string kScriptErrorRule(54, '-');
+
+bool IsBlank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c <= ' '; });
+}
+
+void SetParam(IKWActionScriptParams& params, std::string_view name, const TVariant& value) {
+  if (auto param = params.GetParamByName(name)) param->SetValue(value);
+}
+
+// Runs one loop script; valueName (may be empty) receives value. A failing per-pass script
+// also tells after how many passes it stopped the loop.
+void CallLoopScript(TKWAction& action, std::string_view name, std::string_view valueName, int32_t value,
+                    bool perPass) {
+  auto script = action.GetScriptByName(std::string(name));
+  if (!script || IsBlank(script->GetScript())) return;
+  std::string reason;
+  bool ran = false;
+  try {
+    if (auto params = script->GetParams()) {
+      SetParam(*params, "Action", CoreScriptingService()->GetDispatchWrapper(action.Self()));
+      if (!valueName.empty()) SetParam(*params, valueName, TVariant(value));
+    }
+    TVariant result;
+    ran = action.ExecuteScript(std::string(name), result);
+  } catch (const std::exception& e) {
+    reason = e.what();
+  }
+  if (ran) return;
+  action.SendMessage(kScriptErrorRule, TStatusTag::Error);
+  action.SendMessage("Error in " + std::string(name) + " : " + script->GetScriptLanguage(), TStatusTag::Error);
+  if (perPass) action.SendMessage("Iterator stopped after " + std::to_string(value) + " iterations", TStatusTag::Error);
+  action.SendMessage(kScriptErrorRule, TStatusTag::Error);
+  throw EIteratorException("Script error : " + reason);
+}
+
+}  // namespace
+
+// ---- Unit routines.
+
+void AddIteratorScriptsInConstructor(TKWAction& action) {
+  for (std::string_view name : {kOnFirstRunScript, kOnAfterInitialisationScript, kOnAfterEachIterationScript,
+                                kOnBeforeEachIterationScript}) {
+    InitialiseIteratorScriptParams(action.AddScript(std::string(name)));
+  }
+}
+
+void InitialiseIteratorScriptParams(const std::shared_ptr<IKWActionScript>& script) {
+  if (!script) return;
+  const std::string name = script->GetName();
+  const bool first = name == kOnFirstRunScript;
+  const bool initialised = name == kOnAfterInitialisationScript;
+  const bool perPass = name == kOnAfterEachIterationScript || name == kOnBeforeEachIterationScript;
+  if (!first && !initialised && !perPass) return;
+  auto params = script->GetParams();
+  if (!params) return;
+  params->Clear();
+  params->Add("Action", ptConst);
+  if (initialised) params->Add("IterationCount", ptConst);
+  if (perPass) params->Add("Iteration", ptConst);
+}
+
+void CallOnFirstRunScriptEvent(TKWAction& action) { CallLoopScript(action, kOnFirstRunScript, {}, 0, false); }
+
+void CallOnAfterInitialisationEvent(TKWAction& action, int32_t iterationCount) {
+  CallLoopScript(action, kOnAfterInitialisationScript, "IterationCount", iterationCount, false);
+}
+
+void CallOnAfterEachIterationScript(TKWAction& action, int32_t iteration) {
+  CallLoopScript(action, kOnAfterEachIterationScript, "Iteration", iteration, true);
+}
+
+void CallOnBeforeEachIterationScript(TKWAction& action, int32_t iteration) {
+  CallLoopScript(action, kOnBeforeEachIterationScript, "Iteration", iteration, true);
+}
+
+void GetNextActionSourceEx(TKWAction& action, TKWNextActionSourceState state, TKWNextAction& nextAction,
+                           std::string& pendingError, bool& resetChildren, int32_t iteration,
+                           bool noMoreIterations, bool initialised) {
+  if (!initialised) {
+    nextAction = naDelegateToParent;
+    return;
+  }
+  try {
+    if (state == nsBeforeChildren) {
+      if (noMoreIterations) {
+        nextAction = naDelegateToParent;
+        resetChildren = true;
+      } else {
+        CallOnBeforeEachIterationScript(action, iteration);
+        nextAction = naFirstChild;
+      }
+    } else if (noMoreIterations) {
+      action.SetActionStatus(bsCompleted);
+      nextAction = naDelegateToParent;
+      resetChildren = true;
+    } else {
+      nextAction = naSelf;
+    }
+  } catch (const std::exception& e) {
+    pendingError = e.what();
+    nextAction = naSelf;
+  }
+}
+
+void GetIteratorStatusText(bool finished, int32_t current, bool countKnown, std::string& text, int32_t count) {
+  if (finished) {
+    text = "Completed x " + std::to_string(std::min(current, count));
+    return;
+  }
+  text = "Iteration " + std::to_string(current);
+  if (countKnown) text += " of " + std::to_string(count);
+  // 18 keeps "Iteration 2 of 120" whole.
+  if (text.size() > 18) {
+    text = std::to_string(current);
+    if (countKnown) text += "/" + std::to_string(count);
+  }
+}
+
+// ---- The loop action.
+
+TKWBaseIterator::TKWBaseIterator() { AddIteratorScriptsInConstructor(*this); }
+
+std::shared_ptr<IKWInjectedIterator> TKWBaseIterator::Injected() const {
+  return std::dynamic_pointer_cast<IKWInjectedIterator>(GetInjected());
+}
+
+void TKWBaseIterator::SetIterationCount(int32_t value) {
+  iterationCount_ = value;
+  iterationCountKnown_ = true;
+  if (auto injected = Injected()) injected->SetIterationCount(value);
+}
+
+void TKWBaseIterator::SetCurrentIteration(int32_t value) {
+  currentIteration_ = value;
+  if (auto injected = Injected()) injected->SetCurrentIteration(value);
+}
+
+void TKWBaseIterator::SetInitialised(bool value) {
+  initialised_ = value;
+  if (auto injected = Injected()) injected->SetInitialised(value);
+}
+
+void TKWBaseIterator::SetInternalRunCount(int32_t value) {
+  internalRunCount_ = value;
+  if (auto injected = Injected()) injected->SetInternalRunCount(value);
+}
+
+void TKWBaseIterator::SetExitLoopCalled(bool value) {
+  exitLoopCalled_ = value;
+  if (auto injected = Injected()) injected->SetExitLoopCalled(value);
+}
+
+void TKWBaseIterator::Reset() {
+  exitLoopCalled_ = false;
+  iterationCountKnown_ = false;
+  initialised_ = false;
+  resetChildren_ = false;
+  if (auto injected = Injected()) injected->Reset();
+}
+
+void TKWBaseIterator::ResetBuildStatus() {
+  // The base resets the loop itself through its runtime-reset interface.
+  TKWAction::ResetBuildStatus();
+  pendingError_.clear();
+}
+
+bool TKWBaseIterator::NoMoreIterations() {
+  if (exitLoopCalled_) return true;
+  if (!initialised_) return false;
+  if (iterationCountKnown_ && iterationCount_ >= currentIteration_) return false;
+  return true;
+}
+
+bool TKWBaseIterator::Execute() {
+  if (!pendingError_.empty()) {
+    SendMessage(pendingError_, TStatusTag::Error);
+    pendingError_.clear();
+    return false;
+  }
+  SetInternalRunCount(1 + std::min(GetRunCount(), internalRunCount_));
+  if (resetChildren_) ResetChildrenAtRuntime(true);
+
+  if (initialised_) {
+    try {
+      DoIteratorTail();
+    } catch (const EIteratorException& e) {
+      if (!e.Message().empty()) SendMessage(e.Message(), TStatusTag::Error);
+      return false;
+    } catch (const std::exception& e) {
+      SendMessage("Error updating iterator status after iteration #" + std::to_string(currentIteration_) + " : ",
+                  TStatusTag::Error);
+      SendMessage(e.what(), TStatusTag::Error);
+      return false;
+    }
+  } else {
+    try {
+      InitialiseIterator();
+      if (!initialised_) throw Exception("An unknown error prevented initialisation.");
+    } catch (const EIteratorException& e) {
+      if (!e.Message().empty()) SendMessage(e.Message(), TStatusTag::Error);
+      return false;
+    } catch (const std::exception& e) {
+      SendMessage("The iterator could not be initialised.", TStatusTag::Error);
+      if (*e.what()) SendMessage(e.what(), TStatusTag::Error);
+      return false;
+    }
+  }
+
+  if (NoMoreIterations()) {
+    SetInternalRunCount(internalRunCount_ - 1);
+    try {
+      AfterLastIteration();
+    } catch (const EIteratorException& e) {
+      if (!e.Message().empty()) SendMessage(e.Message(), TStatusTag::Error);
+      return false;
+    } catch (const std::exception& e) {
+      SendMessage("Error cleaning up after iterator : " + std::string(e.what()), TStatusTag::Error);
+      return false;
+    }
+  }
+  return true;
+}
+
+void TKWBaseIterator::InitialiseIterator() {
+  SetExitLoopCalled(false);
+  CallOnFirstRunScriptEvent(*this);
+  if (!BeforeFirstIteration()) throw Exception(std::string());
+  SetCurrentIteration(1);
+  SetInitialised(true);
+  if (failIfNoIterations_ && NoMoreIterations()) {
+    throw EIteratorException("Failing because there are no iterations to perform.");
+  }
+  if (kwVariable_.empty()) {
+    if (!variableNotCompulsory_) throw EIteratorException("No variable has been set for the iterator.");
+  } else if (!IsVariableDefined(kwVariable_)) {
+    throw EIteratorException("Iterator variable " + kwVariable_ + " has not been defined.");
+  }
+  if (!NoMoreIterations()) SetLoopVariable();
+  CallOnAfterInitialisationEvent(*this, iterationCount_);
+}
+
+void TKWBaseIterator::DoIteratorTail() {
+  CallOnAfterEachIterationScript(*this, currentIteration_);
+  AfterEachIteration();
+  SetCurrentIteration(currentIteration_ + 1);
+  if (NoMoreIterations()) {
+    SendMessage("No more items found - iteration ended", TStatusTag::Success);
+    SetExitLoopCalled(true);
+    return;
+  }
+  try {
+    SetLoopVariable();
+  } catch (const EIteratorException& e) {
+    throw EIteratorException(e.Message());
+  } catch (const std::exception& e) {
+    throw Exception("Error Setting Variable: " + std::string(e.what()));
+  }
+}
+
+void TKWBaseIterator::SetLoopVariable() {
+  const TVariant value = GetCurrentValue();
+  if (kwVariable_.empty()) return;
+  SetVariable(kwVariable_, value);
+  SendMessage("Variable " + kwVariable_ + " set to " + value.ToString(), TStatusTag::Information);
+}
+
+void TKWBaseIterator::GetNextActionSource(TKWNextActionSourceState state, TKWNextAction& answer) {
+  GetNextActionSourceEx(*this, state, answer, pendingError_, resetChildren_, currentIteration_, NoMoreIterations(),
+                        initialised_);
+  if (state == nsAfterChildren) SetExitLoopCalled(false);
+}
+
+std::shared_ptr<IKWAction> TKWBaseIterator::GetNextAction(const std::shared_ptr<IKWAction>& action) {
+  // Asked before the base answer, which clears an Exit Loop request: a loop that was told to
+  // exit must not start over.
+  const bool morePasses = initialised_ && !NoMoreIterations();
+  auto next = TKWAction::GetNextAction(action);
+  // A child that ends the pass without the engine asking after the children (it failed and
+  // handed back to the loop) still leads to the next pass.
+  if (morePasses && action && action.get() != static_cast<IKWAction*>(this) && !GetNextExcutableChildAction(action)) {
+    return Self();
+  }
+  return next;
+}
+
+std::string TKWBaseIterator::GetStatusText() {
+  std::string text = TKWAction::GetStatusText();
+  if (text.compare(0, 9, "Completed") != 0) return text;
+  // A loop that handed back to its parent is finished even when Exit Loop ended it (its flag is
+  // cleared by then). Without an announced count, the passes actually run stand in for it.
+  const bool finished = NoMoreIterations() || !initialised_ || resetChildren_;
+  GetIteratorStatusText(finished, currentIteration_, iterationCountKnown_, text,
+                        iterationCountKnown_ ? iterationCount_ : internalRunCount_);
+  return text;
+}
+
+void TKWBaseIterator::GetPropertyAlias(TStringList& list) {
+  TKWAction::GetPropertyAlias(list);
+  list.Add("[" + InternalGetActionName() + "]");
+  list.Add("KWVariable=Loop Value Variable");
+  list.Add("FailIfNoIterations=Fail if no iterations");
+}
+
+void TKWBaseIterator::GetPropertyHelp(TStringList& list) {
+  TKWAction::GetPropertyHelp(list);
+  list.Add("KWVariable=The name of the variable that is set to the loop value for each iteration");
+  list.Add("FailIfNoIterations=Fail the action if no iterations will be performed");
+}
+
+void TKWBaseIterator::GetHiddenProperties(TStringList& list) {
+  TKWAction::GetHiddenProperties(list);
+  list.Add("IterationCount");
+  list.Add("CurrentIteration");
+  list.Add("VariableNotCompulsory");
+}
+
+void TKWBaseIterator::InitialiseScriptParams(const std::shared_ptr<IKWActionScript>& script) {
+  TKWAction::InitialiseScriptParams(script);
+  InitialiseIteratorScriptParams(script);
+}
+
+}  // namespace quillon

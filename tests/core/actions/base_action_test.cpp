@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/actions/breakpoint_interfaces.h"
+#include "core/actions/fake_action_context.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/actions/test_actions.h"
@@ -112,6 +113,23 @@ TEST(BaseAction, LogTitleEqualToTheDescriptionIsNotKept) {
   action->SetActionLogTitle("");
   action->FText = "two";
   EXPECT_EQ(action->GetActionLogTitle(), "Test two");
+}
+
+TEST(BaseAction, LogTitleChangesReachTheRunOnlyWhileRunning) {
+  auto action = NewAction("one");
+  auto context = std::make_shared<TFakeActionContext>();
+  action->StartAction(context);
+  action->SetActionLogTitle("before running");
+  action->SetActionStatus(bsRunning);
+  action->SetActionLogTitle("Test one");
+  action->SetActionLogTitle("while running");
+  action->SetActionStatus(bsCompleted);
+  action->EndAction(true);
+  const auto titles = context->Records(TFakeActionContext::Call::SetActionLogTitle);
+  ASSERT_EQ(titles.size(), 2u);
+  EXPECT_EQ(titles[0].text, "Test one");
+  EXPECT_EQ(titles[1].text, "while running");
+  EXPECT_EQ(titles[1].action, action.get());
 }
 
 TEST(BaseAction, StatusTexts) {

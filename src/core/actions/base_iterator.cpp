@@ -4,10 +4,10 @@
 #include <exception>
 
 #include "core/actions/action_script_interfaces.h"
+#include "core/actions/event_script_call.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/base/variant.h"
-#include "core/scripting/core_scripting_service.h"
 
 namespace quillon {
 
@@ -28,31 +28,21 @@ namespace {
 
 const std::string kScriptErrorRule(54, '-');
 
-bool IsBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c <= ' '; });
-}
-
-void SetParam(IKWActionScriptParams& params, std::string_view name, const TVariant& value) {
-  if (auto param = params.GetParamByName(name)) param->SetValue(value);
-}
-
 // Runs one loop script; valueName (may be empty) receives value. A failing per-pass script
 // also tells after how many passes it stopped the loop.
 void CallLoopScript(TKWAction& action, std::string_view name, std::string_view valueName, int32_t value,
                     bool perPass) {
   auto script = action.GetScriptByName(std::string(name));
-  if (!script || IsBlank(script->GetScript())) return;
+  if (!script || IsBlankScript(script->GetScript())) return;
   std::string reason;
   bool ran = false;
   try {
-    if (auto params = script->GetParams()) {
-      SetParam(*params, "Action", CoreScriptingService()->GetDispatchWrapper(action.Self()));
-      if (!valueName.empty()) SetParam(*params, valueName, TVariant(value));
-    }
+    SetScriptParam(*script, "Action", ScriptObjectOf(action.Self()));
+    if (!valueName.empty()) SetScriptParam(*script, std::string(valueName), TVariant(value));
     TVariant result;
     ran = action.ExecuteScript(std::string(name), result);
   } catch (const std::exception& e) {
-    reason = e.what();
+    reason = ExceptionMessage(e);
   }
   if (ran) return;
   action.SendMessage(kScriptErrorRule, TStatusTag::Error);
@@ -126,7 +116,7 @@ void GetNextActionSourceEx(TKWAction& action, TKWNextActionSourceState state, TK
       nextAction = naSelf;
     }
   } catch (const std::exception& e) {
-    pendingError = e.what();
+    pendingError = ExceptionMessage(e);
     nextAction = naSelf;
   }
 }
@@ -200,6 +190,25 @@ bool TKWBaseIterator::NoMoreIterations() {
   return true;
 }
 
+namespace {
+
+// Runs one step of a loop run. An EIteratorException logs its message (when there is one),
+// any other exception is logged by logOther; either fails the run.
+template <class Step, class LogOther>
+bool RunLoopStep(TKWAction& action, Step step, LogOther logOther) {
+  try {
+    step();
+    return true;
+  } catch (const EIteratorException& e) {
+    if (!e.Message().empty()) action.SendMessage(e.Message(), TStatusTag::Error);
+  } catch (const std::exception& e) {
+    logOther(ExceptionMessage(e));
+  }
+  return false;
+}
+
+}  // namespace
+
 bool TKWBaseIterator::Execute() {
   if (!pendingError_.empty()) {
     SendMessage(pendingError_, TStatusTag::Error);
@@ -209,45 +218,32 @@ bool TKWBaseIterator::Execute() {
   SetInternalRunCount(1 + std::min(GetRunCount(), internalRunCount_));
   if (resetChildren_) ResetChildrenAtRuntime(true);
 
-  if (initialised_) {
-    try {
-      DoIteratorTail();
-    } catch (const EIteratorException& e) {
-      if (!e.Message().empty()) SendMessage(e.Message(), TStatusTag::Error);
-      return false;
-    } catch (const std::exception& e) {
-      SendMessage("Error updating iterator status after iteration #" + std::to_string(currentIteration_) + " : ",
-                  TStatusTag::Error);
-      SendMessage(e.what(), TStatusTag::Error);
-      return false;
-    }
-  } else {
-    try {
-      InitialiseIterator();
-      if (!initialised_) throw Exception("An unknown error prevented initialisation.");
-    } catch (const EIteratorException& e) {
-      if (!e.Message().empty()) SendMessage(e.Message(), TStatusTag::Error);
-      return false;
-    } catch (const std::exception& e) {
-      SendMessage("The iterator could not be initialised.", TStatusTag::Error);
-      if (*e.what()) SendMessage(e.what(), TStatusTag::Error);
-      return false;
-    }
-  }
+  const bool ready =
+      initialised_
+          ? RunLoopStep(*this, [&] { DoIteratorTail(); },
+                        [&](const std::string& message) {
+                          SendMessage("Error updating iterator status after iteration #" +
+                                          std::to_string(currentIteration_) + " : ",
+                                      TStatusTag::Error);
+                          SendMessage(message, TStatusTag::Error);
+                        })
+          : RunLoopStep(
+                *this,
+                [&] {
+                  InitialiseIterator();
+                  if (!initialised_) throw Exception("An unknown error prevented initialisation.");
+                },
+                [&](const std::string& message) {
+                  SendMessage("The iterator could not be initialised.", TStatusTag::Error);
+                  if (!message.empty()) SendMessage(message, TStatusTag::Error);
+                });
+  if (!ready) return false;
 
-  if (NoMoreIterations()) {
-    SetInternalRunCount(internalRunCount_ - 1);
-    try {
-      AfterLastIteration();
-    } catch (const EIteratorException& e) {
-      if (!e.Message().empty()) SendMessage(e.Message(), TStatusTag::Error);
-      return false;
-    } catch (const std::exception& e) {
-      SendMessage("Error cleaning up after iterator : " + std::string(e.what()), TStatusTag::Error);
-      return false;
-    }
-  }
-  return true;
+  if (!NoMoreIterations()) return true;
+  SetInternalRunCount(internalRunCount_ - 1);
+  return RunLoopStep(*this, [&] { AfterLastIteration(); }, [&](const std::string& message) {
+    SendMessage("Error cleaning up after iterator : " + message, TStatusTag::Error);
+  });
 }
 
 void TKWBaseIterator::InitialiseIterator() {
@@ -282,7 +278,7 @@ void TKWBaseIterator::DoIteratorTail() {
   } catch (const EIteratorException& e) {
     throw EIteratorException(e.Message());
   } catch (const std::exception& e) {
-    throw Exception("Error Setting Variable: " + std::string(e.what()));
+    throw Exception("Error Setting Variable: " + ExceptionMessage(e));
   }
 }
 

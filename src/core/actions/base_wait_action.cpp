@@ -4,10 +4,10 @@
 #include <exception>
 
 #include "core/actions/action_script_interfaces.h"
+#include "core/actions/event_script_call.h"
 #include "core/base/event.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/variant.h"
-#include "core/scripting/core_scripting_service.h"
 
 namespace quillon {
 
@@ -23,10 +23,6 @@ QUILLON_IMPLEMENT_CLASS(TBaseWaitAction) {
 }
 
 namespace {
-
-bool IsBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c <= ' '; });
-}
 
 std::string Counted(int64_t number, const char* unit) {
   return std::to_string(number) + " " + unit + (number == 1 ? "" : "s");
@@ -96,7 +92,7 @@ bool TBaseWaitAction::Execute() {
     if (!e.Message().empty()) SendMessage(e.Message(), TStatusTag::Error);
     return false;
   } catch (const std::exception& e) {
-    SendMessage("An error occured while preparing to wait : " + std::string(e.what()), TStatusTag::Error);
+    SendMessage("An error occured while preparing to wait : " + ExceptionMessage(e), TStatusTag::Error);
     return false;
   }
   bool result = false;
@@ -128,7 +124,7 @@ bool TBaseWaitAction::RunWait() {
       SendProgress("Timed out", percent);
       result = !failIfTimedOut_;
       auto script = GetScriptByName(std::string(kOnTimedOutScript));
-      if (script && !IsBlank(script->GetScript())) {
+      if (script && !IsBlankScript(script->GetScript())) {
         TVariant fail;
         if (!RunWaitScript(kOnTimedOutScript, elapsed, &failIfTimedOut_, &fail)) {
           SendMessage("A script error occured executing OnTimedOut", TStatusTag::Error);
@@ -156,7 +152,7 @@ bool TBaseWaitAction::RunWait() {
     if (result && !timedOut_) {
       SendMessage("Continuing after " + WaitElapsedText(elapsed), TStatusTag::Information);
       auto script = GetScriptByName(std::string(kOnSucceededScript));
-      if (script && !IsBlank(script->GetScript()) && !RunWaitScript(kOnSucceededScript, elapsed, nullptr, nullptr)) {
+      if (script && !IsBlankScript(script->GetScript()) && !RunWaitScript(kOnSucceededScript, elapsed, nullptr, nullptr)) {
         SendMessage("A script error occured executing OnSucceeded", TStatusTag::Error);
         result = false;
       }
@@ -165,7 +161,7 @@ bool TBaseWaitAction::RunWait() {
     if (!e.Message().empty()) SendMessage(e.Message(), TStatusTag::Error);
     result = conditionMet;
   } catch (const std::exception& e) {
-    SendMessage("An error occured while waiting : " + std::string(e.what()), TStatusTag::Error);
+    SendMessage("An error occured while waiting : " + ExceptionMessage(e), TStatusTag::Error);
     SendProgress("Error", percent);
     result = conditionMet;
   }
@@ -218,20 +214,14 @@ bool TBaseWaitAction::WaitSlice(std::chrono::milliseconds slice) {
 bool TBaseWaitAction::RunWaitScript(std::string_view name, int64_t seconds, const bool* fail, TVariant* failOut) {
   auto script = GetScriptByName(std::string(name));
   try {
-    auto params = script->GetParams();
-    if (params) {
-      auto set = [&](std::string_view param, const TVariant& value) {
-        if (auto p = params->GetParamByName(param)) p->SetValue(value);
-      };
-      set("Action", CoreScriptingService()->GetDispatchWrapper(Self()));
-      set("Seconds", TVariant(int32_t(seconds)));
-      if (fail) set("Fail", TVariant(*fail));
-    }
+    SetScriptParam(*script, "Action", ScriptObjectOf(Self()));
+    SetScriptParam(*script, "Seconds", TVariant(int32_t(seconds)));
+    if (fail) SetScriptParam(*script, "Fail", TVariant(*fail));
     TVariant result;
     if (!ExecuteScript(std::string(name), result)) return false;
-    if (failOut && params) {
-      if (auto p = params->GetParamByName("Fail")) *failOut = p->GetValue();
-    }
+    auto params = script->GetParams();
+    auto param = params ? params->GetParamByName("Fail") : nullptr;
+    if (failOut && param) *failOut = param->GetValue();
     return true;
   } catch (const std::exception&) {
     return false;

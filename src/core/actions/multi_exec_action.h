@@ -17,8 +17,6 @@ namespace quillon {
 class TStringList;
 
 // Stored in project files by these names, so the ordinals keep the process layer's order.
-QUILLON_ENUM_NAMES(TKWExecuteThreadPriority, tpNormal, tpAboveNormal, tpBelowNormal, tpIdle)
-
 class TKWMultiExecAction : public TKWAction {
   QUILLON_ACTION(TKWMultiExecAction, TKWAction)
 

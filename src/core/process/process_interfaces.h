@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/base/interface.h"
+#include "core/base/reflection/enum_info.h"
 
 namespace quillon {
 
@@ -22,6 +23,7 @@ inline constexpr uint32_t kProcessStillActive = 259;     // not waited for, or l
 inline constexpr uint32_t kProcessKilledExitCode = 1001;  // killed on time-out, cancel or Terminate
 
 enum class TKWExecuteThreadPriority { tpNormal, tpAboveNormal, tpBelowNormal, tpIdle };
+QUILLON_ENUM_NAMES(TKWExecuteThreadPriority, tpNormal, tpAboveNormal, tpBelowNormal, tpIdle)
 
 class IStdIOCallback : public virtual IInterface {
  public:

@@ -157,7 +157,8 @@ bool TKWListPopAction::WaitingPop() {
         throw;
       }
       ReleaseList(list);
-      if (!taken) Sleep(kSliceMs);
+      // A termination ends the pause at once; a stop is seen at the next slice.
+      if (!taken) clock_->WaitFor(TerminateEvent(), std::chrono::milliseconds(kSliceMs));
     }
     if (!taken && budget == 0) {
       SendMessage("Pop operation failed", TStatusTag::Error);

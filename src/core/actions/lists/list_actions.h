@@ -2,9 +2,11 @@
 // waiting inside a parallel group), peek, count, insert, emptiness, clear and contains.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "core/actions/lists/list_base_action.h"
+#include "core/actions/wait_clock.h"
 #include "core/base/reflection/enum_info.h"
 
 namespace quillon {
@@ -51,6 +53,9 @@ class TKWListPopAction : public TListBaseAction {
   bool ExpandVars = false;
   int32_t WaitTime = 0;  // seconds; waits only inside a parallel group
 
+  // The clock of the waiting pop's pauses (tests drive it without sleeping).
+  void SetWaitClock(std::shared_ptr<IWaitClock> clock) { clock_ = std::move(clock); }
+
  protected:
   bool Execute() override;
   bool DoListOperation(IKWList& list) override;
@@ -60,6 +65,8 @@ class TKWListPopAction : public TListBaseAction {
   // Polls the list until an item arrives, the budget runs out or the run stops.
   bool WaitingPop();
   bool Deliver(const std::string& value);
+
+  std::shared_ptr<IWaitClock> clock_ = SystemWaitClock();
 };
 
 class TKWListPeekAction : public TListBaseAction {

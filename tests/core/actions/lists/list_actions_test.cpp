@@ -15,6 +15,7 @@
 #include "core/serialization/serializable_object.h"
 #include "core/variables/namespace.h"
 #include "core/actions/fake_action_context.h"
+#include "core/actions/fake_wait_clock.h"
 #include "core/project/fake_project.h"
 #include "core/serialization/fake_project_objects.h"
 
@@ -265,15 +266,19 @@ TEST_F(ListActionsTest, WaitingPopOnlyInsideAParallelGroup) {
 
 TEST_F(ListActionsTest, WaitingPopTimesOutAndEndsOnAStop) {
   auto pop = Make<TKWListPopAction>("Jobs");
-  pop->WaitTime = 1;
+  pop->WaitTime = 2;
+  auto clock = std::make_shared<TFakeWaitClock>();
+  pop->SetWaitClock(clock);
   auto async = std::make_shared<TAsyncContext>();
   EXPECT_FALSE(Run(*pop, async));
+  EXPECT_EQ(clock->Seconds(), 2);  // 200 slices of 10 ms, none slept for real
   const auto messages = async->Messages();
   ASSERT_GE(messages.size(), 2u);
   EXPECT_EQ(messages[messages.size() - 2], "Error: Pop operation failed");
   EXPECT_EQ(messages.back(), "Error: Timeout occured while waiting on the list");
 
   pop->WaitTime = -1;  // waits for an item or a stop
+  pop->SetWaitClock(SystemWaitClock());
   async = std::make_shared<TAsyncContext>();
   std::thread stopper([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

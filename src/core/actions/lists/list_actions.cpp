@@ -6,6 +6,7 @@
 #include "core/base/interfaced_string_list.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
+#include "core/base/unicode.h"
 #include "core/base/variant.h"
 
 namespace quillon {
@@ -48,25 +49,10 @@ namespace {
 
 // The first 20 characters of an item for the log, with line breaks flattened.
 std::string ShortItem(const std::string& item) {
-  std::string flat;
-  size_t characters = 0;
-  size_t i = 0;
-  for (; i < item.size() && characters < 20; ++characters) {
-    size_t length = 1;
-    const auto lead = static_cast<unsigned char>(item[i]);
-    if (lead >= 0xF0) {
-      length = 4;
-    } else if (lead >= 0xE0) {
-      length = 3;
-    } else if (lead >= 0xC0) {
-      length = 2;
-    }
-    flat.append(item, i, length);
-    i += length;
-  }
-  if (i < item.size()) flat += "...";
+  std::string text = item;
+  if (Utf16Length(item) > 20) text = item.substr(0, Utf16IndexToByteOffset(item, 20)) + "...";
   std::string out;
-  for (char ch : flat) {
+  for (char ch : text) {
     if (ch == '\r') {
       out += ' ';
     } else if (ch != '\n') {

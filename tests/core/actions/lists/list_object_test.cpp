@@ -13,6 +13,7 @@
 #include "core/base/interfaced_string_list.h"
 #include "core/base/names.h"
 #include "core/base/string_list.h"
+#include "core/serialization/fake_project_objects.h"
 #include "core/serialization/project_object_list.h"
 
 namespace quillon {
@@ -155,20 +156,11 @@ TEST(ListObject, ConcurrentProducersAndConsumersMoveEachItemOnce) {
   EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()).size(), seen.size());
 }
 
-class FakeObjects : public IProjectObjectList {
- public:
-  std::vector<std::shared_ptr<IProjectObject>> objects;
-  int Count() override { return static_cast<int>(objects.size()); }
-  std::shared_ptr<IProjectObject> GetObject(int index) override {
-    return index >= 0 && index < Count() ? objects[index] : nullptr;
-  }
-};
-
 class FakeDesign : public IKWProjectObjectDesignServices {
  public:
   std::vector<std::shared_ptr<IProjectObject>> edited;
   std::shared_ptr<IProjectObjectList> GetObjectList(const std::string& category) override {
-    auto list = std::make_shared<FakeObjects>();
+    auto list = std::make_shared<testing::TFakeProjectObjects>();
     for (const auto& o : edited) {
       if (SameText(o->Get_Category(), category)) list->objects.push_back(o);
     }

@@ -1,7 +1,6 @@
 #include "core/utils/ini/ini_file.h"
 
 #include <optional>
-#include <vector>
 
 #include "core/base/names.h"
 #include "core/base/string_list.h"
@@ -25,7 +24,9 @@ std::string_view Trim(std::string_view text) {
 struct TProfileText {
   const TEncoding* Encoding = &TEncoding::Utf8();
   bool Marked = false;
-  std::vector<std::string> Lines;
+  TStringList Lines;
+
+  TProfileText() { Lines.SetLineBreak("\r\n"); }
 
   static TProfileText Load(const std::string& fileName) {
     TProfileText text;
@@ -36,26 +37,13 @@ struct TProfileText {
       text.Encoding = marked;
       text.Marked = true;
     }
-    const std::string decoded = text.Encoding->Decode(std::string_view(bytes).substr(markLength));
-    std::size_t pos = 0;
-    while (pos < decoded.size()) {
-      std::size_t end = decoded.find_first_of("\r\n", pos);
-      if (end == std::string::npos) end = decoded.size();
-      text.Lines.emplace_back(decoded, pos, end - pos);
-      pos = end;
-      if (pos < decoded.size()) pos += (decoded[pos] == '\r' && pos + 1 < decoded.size() && decoded[pos + 1] == '\n') ? 2 : 1;
-    }
+    text.Lines.SetText(text.Encoding->Decode(std::string_view(bytes).substr(markLength)));
     return text;
   }
 
   void Save(const std::string& fileName) const {
-    std::string body;
-    for (const std::string& line : Lines) {
-      body += line;
-      body += "\r\n";
-    }
     std::string bytes = Marked ? std::string(Encoding->Preamble()) : std::string();
-    Encoding->Encode(body, bytes);
+    Encoding->Encode(Lines.Text(), bytes);
     WriteFileAtomically(fileName, bytes, 0666, TLinkAtPath::Follow);
   }
 
@@ -81,20 +69,20 @@ struct TProfileText {
 
   // The lines [begin, end) of the first section of that name after its header; begin is the
   // header's index.
-  bool FindSection(std::string_view section, std::size_t& begin, std::size_t& end) const {
-    for (std::size_t i = 0; i < Lines.size(); ++i) {
+  bool FindSection(std::string_view section, int& begin, int& end) const {
+    for (int i = 0; i < Lines.Count(); ++i) {
       auto header = Header(Lines[i]);
       if (!header || !SameText(*header, Trim(section))) continue;
       begin = i;
       end = i + 1;
-      while (end < Lines.size() && !Header(Lines[end])) ++end;
+      while (end < Lines.Count() && !Header(Lines[end])) ++end;
       return true;
     }
     return false;
   }
 
-  std::optional<std::size_t> FindKey(std::size_t begin, std::size_t end, std::string_view key) const {
-    for (std::size_t i = begin + 1; i < end; ++i) {
+  std::optional<int> FindKey(int begin, int end, std::string_view key) const {
+    for (int i = begin + 1; i < end; ++i) {
       std::string_view name, value;
       if (KeyLine(Lines[i], name, value) && SameText(name, Trim(key))) return i;
     }
@@ -116,7 +104,7 @@ TIniFile::~TIniFile() = default;
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view name, std::string_view fallback) {
   const TProfileText text = TProfileText::Load(FileName());
-  std::size_t begin = 0, end = 0;
+  int begin = 0, end = 0;
   std::string result(fallback);
   if (text.FindSection(section, begin, end)) {
     if (auto line = text.FindKey(begin, end, name)) {
@@ -141,18 +129,18 @@ void TIniFile::WriteString(std::string_view section, std::string_view name, std:
   try {
     TProfileText text = TProfileText::Load(FileName());
     const std::string line = std::string(Trim(name)) + "=" + std::string(value);
-    std::size_t begin = 0, end = 0;
+    int begin = 0, end = 0;
     if (!text.FindSection(section, begin, end)) {
-      text.Lines.push_back("[" + std::string(Trim(section)) + "]");
-      text.Lines.push_back(line);
+      text.Lines.Add("[" + std::string(Trim(section)) + "]");
+      text.Lines.Add(line);
     } else if (auto at = text.FindKey(begin, end, name)) {
-      text.Lines[*at] = line;
+      text.Lines.SetString(*at, line);
     } else {
       // After the section's last line that is not blank, so the blank line before the next
       // section stays where it is.
-      std::size_t insert = end;
+      int insert = end;
       while (insert > begin + 1 && Trim(text.Lines[insert - 1]).empty()) --insert;
-      text.Lines.insert(text.Lines.begin() + std::ptrdiff_t(insert), line);
+      text.Lines.Insert(insert, line);
     }
     text.Save(FileName());
   } catch (const Exception&) {
@@ -163,9 +151,9 @@ void TIniFile::WriteString(std::string_view section, std::string_view name, std:
 void TIniFile::ReadSection(std::string_view section, TStringList& names) {
   names.Clear();
   const TProfileText text = TProfileText::Load(FileName());
-  std::size_t begin = 0, end = 0;
+  int begin = 0, end = 0;
   if (!text.FindSection(section, begin, end)) return;
-  for (std::size_t i = begin + 1; i < end; ++i) {
+  for (int i = begin + 1; i < end; ++i) {
     std::string_view name, value;
     if (TProfileText::KeyLine(text.Lines[i], name, value)) names.Add(std::string(name));
   }
@@ -188,9 +176,9 @@ void TIniFile::ReadSectionValues(std::string_view section, TStringList& lines) {
 void TIniFile::EraseSection(std::string_view section) {
   try {
     TProfileText text = TProfileText::Load(FileName());
-    std::size_t begin = 0, end = 0;
+    int begin = 0, end = 0;
     if (!text.FindSection(section, begin, end)) return;
-    text.Lines.erase(text.Lines.begin() + std::ptrdiff_t(begin), text.Lines.begin() + std::ptrdiff_t(end));
+    for (int i = begin; i < end; ++i) text.Lines.Delete(begin);
     text.Save(FileName());
   } catch (const Exception&) {
     throw EIniFileException("Unable to write to " + FileName());
@@ -200,10 +188,10 @@ void TIniFile::EraseSection(std::string_view section) {
 void TIniFile::DeleteKey(std::string_view section, std::string_view name) {
   try {
     TProfileText text = TProfileText::Load(FileName());
-    std::size_t begin = 0, end = 0;
+    int begin = 0, end = 0;
     if (!text.FindSection(section, begin, end)) return;
     if (auto at = text.FindKey(begin, end, name)) {
-      text.Lines.erase(text.Lines.begin() + std::ptrdiff_t(*at));
+      text.Lines.Delete(*at);
       text.Save(FileName());
     }
   } catch (const Exception&) {

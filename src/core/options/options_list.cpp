@@ -67,7 +67,7 @@ bool TKWOptionsList::Add(const std::string& key, std::shared_ptr<IKWOptionsObjec
 }
 
 std::shared_ptr<IKWOptionsObject> TKWOptionsList::Get(std::string_view category, std::string_view name) {
-  auto it = byKey_.find(std::string(category) + "\\" + std::string(name));
+  auto it = byKey_.find(OptionRegistrationKey(category, name));
   return it == byKey_.end() ? nullptr : it->second;
 }
 

@@ -27,7 +27,7 @@ void TOptionsService::RegisterOption(const TKWOptionsObjectClass& optionClass, s
     auto info = std::make_unique<TOptionInfo>();
     info->OptionClass = &optionClass;
     info->Category = optionClass.GetCategory();
-    info->Name = info->Category + "\\" + optionClass.GetName();
+    info->Name = OptionRegistrationKey(info->Category, optionClass.GetName());
     info->IconResourceName = std::string(iconResourceName);
     info->SearchKeyWords = optionClass.RegGetSearchKeyWords();
     Add(std::move(info));
@@ -43,11 +43,11 @@ void TOptionsService::AddPages(const std::string& key, const std::vector<std::st
 
 void TOptionsService::RegisterOptionPages(const TKWOptionsObjectClass& optionClass,
                                           const std::vector<std::string>& pageClasses) {
-  AddPages(optionClass.GetCategory() + "\\" + optionClass.GetName(), pageClasses);
+  AddPages(OptionRegistrationKey(optionClass.GetCategory(), optionClass.GetName()), pageClasses);
 }
 
 void TOptionsService::RegisterOptionPages(IKWOptionsObject& option, const std::vector<std::string>& pageClasses) {
-  AddPages(option.GetOptionsCategory() + "\\" + option.GetOptionsName(), pageClasses);
+  AddPages(OptionRegistrationKey(option.GetOptionsCategory(), option.GetOptionsName()), pageClasses);
 }
 
 std::shared_ptr<IKWOptionsObject> TOptionsService::GetOptionsObject(std::string_view category,
@@ -68,7 +68,7 @@ const TOptionInfo* TOptionsService::GetOptionInfo(int index) {
 }
 
 const TOptionInfo* TOptionsService::GetOptionInfo(IKWOptionsObject& option) {
-  const std::string key = option.GetOptionsCategory() + "\\" + option.GetOptionsName();
+  const std::string key = OptionRegistrationKey(option.GetOptionsCategory(), option.GetOptionsName());
   std::lock_guard guard(OptionsRegistrationLock());
   auto it = byKey_.find(key);
   return it == byKey_.end() ? nullptr : infos_[it->second].get();
@@ -89,7 +89,7 @@ void TOptionsService::RegisterCustomOption(std::string_view optionTypeId, std::s
     auto info = std::make_unique<TOptionInfo>();
     info->OptionClass = &UserOptionsObjectClass();
     info->Category = def->GetCategory();
-    info->Name = info->Category + "\\" + def->GetOptionTitle();
+    info->Name = OptionRegistrationKey(info->Category, def->GetOptionTitle());
     info->Bitmap = std::move(picture);
     info->OptionTypeID = std::string(optionTypeId);
     info->OptionType = def->GetSaveLocation() == olUser ? ktUser : ktMachine;

@@ -106,6 +106,11 @@ class TOptionsService : public IOptionsService, public IKWOptionsDef, public ICu
   NameMap<std::size_t> byKey_;
 };
 
+// The key an option class is registered and listed under.
+inline std::string OptionRegistrationKey(std::string_view category, std::string_view name) {
+  return std::string(category) + "\\" + std::string(name);
+}
+
 // The lock that serialises registrations with the building and resetting of the options list.
 TCriticalSection& OptionsRegistrationLock();
 

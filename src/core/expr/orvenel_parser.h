@@ -12,6 +12,7 @@
 #include "core/expr/object_type_resolver.h"
 #include "core/expr/orvenel_ast.h"
 #include "core/expr/orvenel_types.h"
+#include "core/expr/reference_form_options.h"
 
 namespace quillon {
 
@@ -45,26 +46,12 @@ enum class TOrvenelParserErrorType : uint8_t {
 };
 
 // Which reference forms count as plain text: "$(...)" and "%...%" (both read by default).
-class IOrvenelParserOptions : public virtual IInterface {
+class IOrvenelParserOptions : public virtual IReferenceFormOptions {
  public:
   static constexpr std::string_view IID = "{79EC9C3D-AB70-4DC0-89AE-11B5FE292EC1}";
-  virtual bool GetIgnoreDollarExpressions() const = 0;
-  virtual void SetIgnoreDollarExpressions(bool value) = 0;
-  virtual bool GetIgnorePercentExpressions() const = 0;
-  virtual void SetIgnorePercentExpressions(bool value) = 0;
 };
 
-class TOrvenelParserOptions : public IOrvenelParserOptions {
- public:
-  bool GetIgnoreDollarExpressions() const override { return ignoreDollar_; }
-  void SetIgnoreDollarExpressions(bool value) override { ignoreDollar_ = value; }
-  bool GetIgnorePercentExpressions() const override { return ignorePercent_; }
-  void SetIgnorePercentExpressions(bool value) override { ignorePercent_ = value; }
-
- private:
-  bool ignoreDollar_ = false;
-  bool ignorePercent_ = false;
-};
+class TOrvenelParserOptions : public TReferenceFormOptions<IOrvenelParserOptions> {};
 
 using TOrvenelParseResult = TParseResult<TOrvenelASTNodeType, TOrvenelParserErrorType>;
 

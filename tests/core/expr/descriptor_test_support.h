@@ -19,6 +19,14 @@ struct Call {
   bool called = false;  // whether parentheses were written (arguments are set)
 };
 
+// The text of a member that must be a text, or "<missing>" when there is no such member.
+inline std::string TextMember(IDescriptor& descriptor, const std::string& name) {
+  IDescriptorPtr member;
+  if (!descriptor.TryGetMember(name, member)) return "<missing>";
+  EXPECT_EQ(member->GetObjectTypeName(), "string");
+  return member->ToString();
+}
+
 // Follows the chain from start as the engine would; empty when a member does not exist.
 inline IDescriptorPtr Follow(IDescriptorPtr start, const std::vector<Call>& chain) {
   IDescriptorPtr current = std::move(start);

@@ -7,18 +7,13 @@
 #include <vector>
 
 #include "core/project/fake_project.h"
+#include "descriptor_test_support.h"
 
 namespace quillon {
 namespace {
 
+using testing_support::TextMember;
 using testing::FakeProject;
-
-std::string Member(IDescriptor& descriptor, const std::string& name) {
-  IDescriptorPtr member;
-  if (!descriptor.TryGetMember(name, member)) return "<missing>";
-  EXPECT_EQ(member->GetObjectTypeName(), "string");
-  return member->ToString();
-}
 
 TEST(ProjectDescriptor, NameAndValue) {
   auto project = std::make_shared<FakeProject>("/work/build.kwp");
@@ -26,15 +21,15 @@ TEST(ProjectDescriptor, NameAndValue) {
   EXPECT_EQ(descriptor.GetObjectTypeName(), "project");
   EXPECT_EQ(descriptor.GetMemberNames(), (std::vector<std::string>{"Name", "Path"}));
   EXPECT_EQ(descriptor.ToString(), "/work/build.kwp");
-  EXPECT_EQ(Member(descriptor, "NAME"), "/work/build.kwp");
-  EXPECT_EQ(Member(descriptor, "Title"), "<missing>");
+  EXPECT_EQ(TextMember(descriptor, "NAME"), "/work/build.kwp");
+  EXPECT_EQ(TextMember(descriptor, "Title"), "<missing>");
   EXPECT_TRUE(descriptor.HasMember("path"));
   EXPECT_EQ(descriptor.GetProject(), project);
 
   // The project is read on every request, not when the descriptor was made.
   project->SetName("renamed.kwp");
   EXPECT_EQ(descriptor.ToString(), "renamed.kwp");
-  EXPECT_EQ(Member(descriptor, "name"), "renamed.kwp");
+  EXPECT_EQ(TextMember(descriptor, "name"), "renamed.kwp");
 }
 
 TEST(ProjectDescriptor, PathIsTheFolderPartOfTheName) {
@@ -52,7 +47,7 @@ TEST(ProjectDescriptor, PathIsTheFolderPartOfTheName) {
   };
   for (const auto& [name, path] : cases) {
     TProjectDescriptor descriptor(std::make_shared<FakeProject>(name));
-    EXPECT_EQ(Member(descriptor, "Path"), path) << name;
+    EXPECT_EQ(TextMember(descriptor, "Path"), path) << name;
   }
 }
 

@@ -6,23 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "descriptor_test_support.h"
 #include "fake_property_set.h"
 
 namespace quillon {
 namespace {
 
+using testing_support::TextMember;
 using testing::FakePropertySet;
 
 std::shared_ptr<FakePropertySet> VersionSet() {
   return std::make_shared<FakePropertySet>(
       "Version", std::vector<std::pair<std::string, std::string>>{{"Major", "1"}, {"Minor", "2"}, {"Label", "beta"}});
-}
-
-std::string Member(IDescriptor& descriptor, const std::string& name) {
-  IDescriptorPtr member;
-  if (!descriptor.TryGetMember(name, member)) return "<missing>";
-  EXPECT_EQ(member->GetObjectTypeName(), "string");
-  return member->ToString();
 }
 
 TEST(PropertySetDescriptor, PropertiesAreTextMembers) {
@@ -32,20 +27,20 @@ TEST(PropertySetDescriptor, PropertiesAreTextMembers) {
   EXPECT_EQ(descriptor.GetObjectTypeName(), "propertyset");
   EXPECT_EQ(descriptor.GetMemberNames(), (std::vector<std::string>{"Major", "Minor", "Label"}));
   EXPECT_EQ(descriptor.ToString(), "1.2");
-  EXPECT_EQ(Member(descriptor, "major"), "1");
-  EXPECT_EQ(Member(descriptor, "LABEL"), "beta");
-  EXPECT_EQ(Member(descriptor, "Build"), "<missing>");
+  EXPECT_EQ(TextMember(descriptor, "major"), "1");
+  EXPECT_EQ(TextMember(descriptor, "LABEL"), "beta");
+  EXPECT_EQ(TextMember(descriptor, "Build"), "<missing>");
   EXPECT_TRUE(descriptor.HasMember("minor"));
 
   // Values are read when asked for, so an assignment after the root was built shows.
   set->Set("Major", "3");
   set->text = "3.2";
-  EXPECT_EQ(Member(descriptor, "Major"), "3");
+  EXPECT_EQ(TextMember(descriptor, "Major"), "3");
   EXPECT_EQ(descriptor.ToString(), "3.2");
 
   // An excluded property is no member.
   set->excluded = {"Label"};
-  EXPECT_EQ(Member(descriptor, "Label"), "<missing>");
+  EXPECT_EQ(TextMember(descriptor, "Label"), "<missing>");
   EXPECT_EQ(descriptor.GetMemberNames(), (std::vector<std::string>{"Major", "Minor"}));
 }
 
@@ -54,7 +49,7 @@ TEST(PropertySetDescriptor, ASetWithoutATextFormRaisesItsOwnError) {
   set->textFails = true;
   TPropertySetDescriptor descriptor(set);
   EXPECT_THROW(descriptor.ToString(), EPropertySetException);
-  EXPECT_EQ(Member(descriptor, "Minor"), "2");  // members still work
+  EXPECT_EQ(TextMember(descriptor, "Minor"), "2");  // members still work
 }
 
 }  // namespace

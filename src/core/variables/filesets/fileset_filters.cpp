@@ -5,6 +5,7 @@
 
 #include "core/actions/action_interfaces.h"
 #include "core/base/format.h"
+#include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/variant.h"
 #include "core/utils/file_reader.h"
@@ -33,12 +34,10 @@ template TFileSizeUnits CheckedEnumValue<TFileSizeUnits>(int64_t);
 
 namespace {
 
-char LowerAsciiChar(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
 bool ContainsText(std::string_view text, std::string_view sub, bool caseSensitive) {
   if (caseSensitive) return text.find(sub) != std::string_view::npos;
   return std::search(text.begin(), text.end(), sub.begin(), sub.end(), [](char a, char b) {
-           return LowerAsciiChar(a) == LowerAsciiChar(b);
+           return ToLowerAscii(a) == ToLowerAscii(b);
          }) != text.end();
 }
 
@@ -133,7 +132,7 @@ QUILLON_IMPLEMENT_CLASS(TKWFileSetFilterAttribs) {
 void TKWFileSetFilterAttribs::SetAttribs(const std::string& value) {
   std::string positions = "....";
   for (char c : value) {
-    const char upper = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    const char upper = ToUpperAscii(c);
     for (size_t i = 0; i < 4; ++i) {
       if (kAttribLetters[i] == upper) positions[i] = c;
     }
@@ -147,7 +146,7 @@ bool TKWFileSetFilterAttribs::TestMatch(const TFileSetSearchRec& entry, const st
   for (size_t i = 0; i < 4; ++i) {
     const bool set = (entry.Attr & flags[i]) != 0;
     if (attribs_[i] == kAttribLetters[i] && !set) return false;
-    if (attribs_[i] == LowerAsciiChar(kAttribLetters[i]) && set) return false;
+    if (attribs_[i] == ToLowerAscii(kAttribLetters[i]) && set) return false;
   }
   return true;
 }

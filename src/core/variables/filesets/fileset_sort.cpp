@@ -2,18 +2,17 @@
 
 #include <algorithm>
 
+#include "core/base/names.h"
 #include "core/utils/natural_sort.h"
 
 namespace quillon {
 namespace {
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
 int CompareUpperAscii(const std::string& a, const std::string& b) {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    const auto x = static_cast<unsigned char>(UpperAscii(a[i]));
-    const auto y = static_cast<unsigned char>(UpperAscii(b[i]));
+    const auto x = static_cast<unsigned char>(ToUpperAscii(a[i]));
+    const auto y = static_cast<unsigned char>(ToUpperAscii(b[i]));
     if (x != y) return x < y ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);

@@ -47,6 +47,16 @@ std::string TrimBlanks(std::string_view text) {
   return std::string(text);
 }
 
+// Both text filters expand under one property name; without an action the text stands as written.
+bool ExpandCompareText(const std::shared_ptr<IKWActionInternal>& action, const std::string& text,
+                       std::string& expanded) {
+  if (!action) {
+    expanded = text;
+    return true;
+  }
+  return action->TryExpandExpression("FilterContains, Search Text", text, expanded, false);
+}
+
 constexpr char kAttribLetters[] = "RSHA";
 
 // Seconds since 1899-12-30, rounded half to even.
@@ -76,11 +86,7 @@ QUILLON_IMPLEMENT_CLASS(TKWFileSetFilterContains) {
 }
 
 bool TKWFileSetFilterContains::Prepare(const std::shared_ptr<IKWActionInternal>& action) {
-  if (!action) {
-    expanded_ = compareText_;
-    return true;
-  }
-  return action->TryExpandExpression("FilterContains, Search Text", compareText_, expanded_, false);
+  return ExpandCompareText(action, compareText_, expanded_);
 }
 
 bool TKWFileSetFilterContains::TestMatch(const TFileSetSearchRec& entry, const std::string& dir) {
@@ -101,11 +107,7 @@ TKWFileSetFilterPathContains::TKWFileSetFilterPathContains() = default;
 TKWFileSetFilterPathContains::~TKWFileSetFilterPathContains() = default;
 
 bool TKWFileSetFilterPathContains::Prepare(const std::shared_ptr<IKWActionInternal>& action) {
-  if (!action) {
-    expanded_ = compareText_;
-    return true;
-  }
-  return action->TryExpandExpression("FilterContains, Search Text", compareText_, expanded_, false);
+  return ExpandCompareText(action, compareText_, expanded_);
 }
 
 bool TKWFileSetFilterPathContains::TestMatch(const TFileSetSearchRec& entry, const std::string& dir) {

@@ -33,6 +33,24 @@ void RegisterEnumConstants(ICoreScriptingService& service, const char* prefix = 
   }
 }
 
+// The pattern list and the filter list answer Clear, Delete and IndexOf alike.
+template <class List>
+void RegisterChildListMethods(ICoreScriptingService& service) {
+  const TClassInfo& cls = List::StaticClass();
+  auto list = [](TObject& self) -> List& { return dynamic_cast<List&>(self); };
+  service.RegisterMethod(cls, "Clear", "", [list](TObject& self, const std::vector<TVariant>&) {
+    list(self).Clear();
+    return TVariant();
+  });
+  service.RegisterMethod(cls, "Delete", "", [list](TObject& self, const std::vector<TVariant>& args) {
+    list(self).Delete(Argument(args, 0, "Delete").ToInteger());
+    return TVariant();
+  });
+  service.RegisterMethod(cls, "IndexOf", "", [list](TObject& self, const std::vector<TVariant>& args) {
+    return TVariant(int32_t(list(self).IndexOf(CoreScriptingService()->ObjectFromVar(Argument(args, 0, "IndexOf")))));
+  });
+}
+
 }  // namespace
 
 std::shared_ptr<IInterface> ScriptObjectOf(TWeakReferencedObject& object) {
@@ -62,17 +80,7 @@ void RegisterFileSetPatternScriptFunctions() {
   service->RegisterMethod(cls, "AddPattern", "", [list](TObject& self, const std::vector<TVariant>&) {
     return Wrap(list(self).AddFileSetPattern());
   });
-  service->RegisterMethod(cls, "Clear", "", [list](TObject& self, const std::vector<TVariant>&) {
-    list(self).Clear();
-    return TVariant();
-  });
-  service->RegisterMethod(cls, "Delete", "", [list](TObject& self, const std::vector<TVariant>& args) {
-    list(self).Delete(Argument(args, 0, "Delete").ToInteger());
-    return TVariant();
-  });
-  service->RegisterMethod(cls, "IndexOf", "", [list](TObject& self, const std::vector<TVariant>& args) {
-    return TVariant(int32_t(list(self).IndexOf(CoreScriptingService()->ObjectFromVar(Argument(args, 0, "IndexOf")))));
-  });
+  RegisterChildListMethods<TKWFileSetPatternList>(*service);
   service->RegisterMethod(cls, "GetPattern", "", [list](TObject& self, const std::vector<TVariant>& args) {
     TKWFileSetPatternList& patterns = list(self);
     const int index = Argument(args, 0, "GetPattern").ToInteger();
@@ -88,17 +96,7 @@ void RegisterFileSetFilterScriptFunctions() {
   service->RegisterMethod(cls, "AddFilter", "", [list](TObject& self, const std::vector<TVariant>& args) {
     return Wrap(list(self).AddFilter(Argument(args, 0, "AddFilter").ToString()));
   });
-  service->RegisterMethod(cls, "Clear", "", [list](TObject& self, const std::vector<TVariant>&) {
-    list(self).Clear();
-    return TVariant();
-  });
-  service->RegisterMethod(cls, "Delete", "", [list](TObject& self, const std::vector<TVariant>& args) {
-    list(self).Delete(Argument(args, 0, "Delete").ToInteger());
-    return TVariant();
-  });
-  service->RegisterMethod(cls, "IndexOf", "", [list](TObject& self, const std::vector<TVariant>& args) {
-    return TVariant(int32_t(list(self).IndexOf(CoreScriptingService()->ObjectFromVar(Argument(args, 0, "IndexOf")))));
-  });
+  RegisterChildListMethods<TKWFileSetFilterList>(*service);
   service->RegisterMethod(cls, "GetFilter", "", [list](TObject& self, const std::vector<TVariant>& args) {
     return Wrap(list(self).GetFileSetFilter(Argument(args, 0, "GetFilter").ToInteger()));
   });

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/utils/path_text.h"
+
 namespace quillon {
 namespace {
 
@@ -103,16 +105,10 @@ bool Match(std::string_view name, std::string_view mask, bool sets) {
 
 }  // namespace
 
-std::string ToSlashes(std::string_view path) {
-  std::string out(path);
-  std::replace(out.begin(), out.end(), '\\', '/');
-  return out;
-}
-
 TFileSetPatternParts SplitFileSetPattern(std::string_view pattern, bool defaultMask) {
   while (!pattern.empty() && static_cast<unsigned char>(pattern.front()) <= 32) pattern.remove_prefix(1);
   while (!pattern.empty() && static_cast<unsigned char>(pattern.back()) <= 32) pattern.remove_suffix(1);
-  const std::string p = ToSlashes(pattern);
+  const std::string p = path_text::ToSlashes(pattern);
   TFileSetPatternParts parts;
   std::string dir;
   const size_t last = p.rfind('/');

@@ -22,9 +22,6 @@ struct TFileSetPatternParts {
 // Both delimiters in, "/" out. With defaultMask a pattern without a mask gets "*.*".
 TFileSetPatternParts SplitFileSetPattern(std::string_view pattern, bool defaultMask);
 
-// "\\" becomes "/".
-std::string ToSlashes(std::string_view path);
-
 // Include masks: "*" any run of characters, "?" one character; a trailing ".*" also matches
 // a name without a dot (so "*.*" takes every name). Letters match exactly, as the file system
 // compares them.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/utils/path_text.h"
 #include "core/variables/filesets/fileset_part_interfaces.h"
 #include "core/variables/filesets/packed_file_time.h"
 
@@ -92,7 +93,7 @@ class FdCloser {
 TFileSetWalker::TFileSetWalker(const std::string& baseDirectory, bool recurseHiddenSystem,
                                const std::vector<std::string>& excludePatterns,
                                std::vector<std::shared_ptr<IKWFileSetFilter>> filters, StopTest stop)
-    : base_(ToSlashes(baseDirectory)),
+    : base_(path_text::ToSlashes(baseDirectory)),
       hasBase_(!baseDirectory.empty()),
       recurseHiddenSystem_(recurseHiddenSystem),
       filters_(std::move(filters)),

@@ -88,15 +88,21 @@ std::shared_ptr<IPropertySetList> CollectPropertySets(IProjectObjectList* object
   auto adder = Supports<IKWPropertySetListPrivate>(list);
   if (!objects || !adder) return list;
   const NameSet types = TypeNameFilter(typeNames);
+  std::vector<std::shared_ptr<IPropertySet>> sets;
+  AppendPropertySets(objects, sets);
+  for (const auto& set : sets) {
+    if (typeNames.empty() || types.count(set->TypeName())) adder->Add(set);
+  }
+  return list;
+}
+
+void AppendPropertySets(IProjectObjectList* objects, std::vector<std::shared_ptr<IPropertySet>>& sets) {
+  if (!objects) return;
   for (int i = 0, n = objects->Count(); i < n; ++i) {
     std::shared_ptr<IProjectObject> object = objects->GetObject(i);
     if (!object || !SameText(object->Get_Category(), kPropertySetCategory)) continue;
-    auto set = Supports<IPropertySet>(object);
-    if (!set) continue;
-    if (!typeNames.empty() && !types.count(set->TypeName())) continue;
-    adder->Add(set);
+    if (auto set = Supports<IPropertySet>(object)) sets.push_back(std::move(set));
   }
-  return list;
 }
 
 TVariant PropertySetScriptValue(const std::shared_ptr<IPropertySet>& set) {

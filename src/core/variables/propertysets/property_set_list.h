@@ -35,6 +35,9 @@ class TKWPropertySetList : public TKWInterfacedDispatchWrapper,
 // Binds IPropertySetList (a new list per resolve) in the service container.
 void RegisterPropertySetListType();
 
+// Appends the property sets among objects (none for no list), in their order.
+void AppendPropertySets(IProjectObjectList* objects, std::vector<std::shared_ptr<IPropertySet>>& sets);
+
 // A new list (from the container) of the property sets among objects, in their order; with
 // typeNames (comma text, names compared without case) only the sets of those types.
 std::shared_ptr<IPropertySetList> CollectPropertySets(IProjectObjectList* objects, const std::string& typeNames);

@@ -11,15 +11,6 @@ namespace {
 
 enum : DISPID { kGetPropertySetList = 101, kGetPropertySetByName, kGetPropertySetIndex, kGetPropertySetByIndex };
 
-void AppendSets(IProjectObjectList* objects, std::vector<std::shared_ptr<IPropertySet>>& sets) {
-  if (!objects) return;
-  for (int i = 0, n = objects->Count(); i < n; ++i) {
-    std::shared_ptr<IProjectObject> object = objects->GetObject(i);
-    if (!object || !SameText(object->Get_Category(), kPropertySetCategory)) continue;
-    if (auto set = Supports<IPropertySet>(object)) sets.push_back(std::move(set));
-  }
-}
-
 }  // namespace
 
 TKWPropertySetServiceImpl::TKWPropertySetServiceImpl(std::shared_ptr<IProjectObjectList> objects,
@@ -42,8 +33,8 @@ std::shared_ptr<IPropertySet> TKWPropertySetServiceImpl::GetPropertySetByName(co
 
 std::vector<std::shared_ptr<IPropertySet>> TKWPropertySetServiceImpl::CombinedSets() const {
   std::vector<std::shared_ptr<IPropertySet>> sets;
-  AppendSets(FProjObjList.get(), sets);
-  AppendSets(rootObjects_.get(), sets);
+  AppendPropertySets(FProjObjList.get(), sets);
+  AppendPropertySets(rootObjects_.get(), sets);
   return sets;
 }
 

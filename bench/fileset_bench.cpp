@@ -2,13 +2,13 @@
 // made once in a temporary folder.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench_folder.h"
 #include "core/ioc/core_ioc.h"
 #include "core/variables/filesets/fileset_list.h"
 #include "core/variables/filesets/fileset_object.h"
@@ -25,22 +25,16 @@ constexpr int kFilesEach = 20;       // 100,000 files
 class Tree {
  public:
   Tree() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillon-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) return;
-    path_ = pattern;
+    if (folder_.Path().empty()) return;
     for (int t = 0; t < kTopFolders; ++t) {
-      const std::string top = path_ + "/top" + std::to_string(t);
+      const std::string top = folder_ / ("top" + std::to_string(t));
       MakeFolder(top);
       for (int s = 0; s < kSubFoldersEach; ++s) MakeFolder(top + "/sub" + std::to_string(s));
     }
     TCoreIoC::ReleaseSingletons();
     RegisterCoreFileSets();
   }
-  ~Tree() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const { return folder_.Path(); }
 
  private:
   static void MakeFolder(const std::string& folder) {
@@ -55,7 +49,7 @@ class Tree {
     }
   }
 
-  std::string path_;
+  BenchFolder folder_;
 };
 
 Tree& TheTree() {

@@ -8,16 +8,6 @@
 namespace quillon {
 namespace {
 
-int CompareUpperAscii(const std::string& a, const std::string& b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const auto x = static_cast<unsigned char>(ToUpperAscii(a[i]));
-    const auto y = static_cast<unsigned char>(ToUpperAscii(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 template <class Compare>
 void SortBy(std::vector<TFileSetEntry>& entries, bool ascending, Compare compare) {
   std::sort(entries.begin(), entries.end(), [&](const TFileSetEntry& a, const TFileSetEntry& b) {
@@ -39,7 +29,7 @@ void SortFileSetEntries(std::vector<TFileSetEntry>& entries, TFileSetSorting sor
       break;
     case fsNameASCII:
       SortBy(entries, ascending,
-             [](const TFileSetEntry& a, const TFileSetEntry& b) { return CompareUpperAscii(a.Name, b.Name); });
+             [](const TFileSetEntry& a, const TFileSetEntry& b) { return CompareText(a.Name, b.Name); });
       break;
     case fsSize:
       SortBy(entries, ascending,

@@ -71,10 +71,6 @@ bool Describe(int dirFd, const RawEntry& raw, TFileSetSearchRec& entry) {
   return true;
 }
 
-bool EndsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 class FdCloser {
  public:
   explicit FdCloser(int fd) : fd_(fd) {}
@@ -127,7 +123,7 @@ void TFileSetWalker::WalkDirectory(const WalkState& state, const std::string& su
   const size_t at = state.Filter.empty() ? std::string::npos : relative.find(state.Filter);
   // A folder's files are taken below a folder matching the filter only with recurse; without,
   // only where its relative path ends with the filter.
-  const bool listFiles = state.Filter.empty() || (at != std::string::npos && (state.Recurse || EndsWith(relative, state.Filter)));
+  const bool listFiles = state.Filter.empty() || (at != std::string::npos && (state.Recurse || relative.ends_with(state.Filter)));
   const bool descend = state.Recurse || !state.Filter.empty();
   if (!listFiles && !descend) return;
 

@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
-#include <optional>
-
 #include "core/base/variant.h"
+#include "core/expr/time_zone_pin.h"
 #include "core/utils/regular_expression.h"
 #include "core/variables/filesets/fake_action.h"
 #include "core/variables/filesets/fileset_filter_list.h"
@@ -27,27 +25,6 @@ TFileSetSearchRec Entry(std::string name, int64_t size = 0, uint32_t attr = 0) {
   entry.Attr = attr;
   return entry;
 }
-
-// Pins the time zone so that packed local times are predictable.
-class UtcZone {
- public:
-  UtcZone() {
-    if (const char* tz = std::getenv("TZ")) saved_ = tz;
-    setenv("TZ", "UTC", 1);
-    tzset();
-  }
-  ~UtcZone() {
-    if (saved_) {
-      setenv("TZ", saved_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
 
 class FileSetFilters : public ::testing::Test {
  protected:
@@ -140,7 +117,7 @@ TEST_F(FileSetFilters, AttributesFromTheFileSystem) {
 }
 
 TEST_F(FileSetFilters, DateBoundsAreInclusiveWithGranularity) {
-  UtcZone utc;
+  testing_support::TimeZone utc("UTC");  // packed file times are local
   const TDateTime d = EncodeDateTime(2021, 3, 4, 10, 0, 0, 0);
   const int64_t unixD = DateTimeToUnix(d);
   struct Row {
@@ -172,7 +149,7 @@ TEST_F(FileSetFilters, DateBoundsAreInclusiveWithGranularity) {
 }
 
 TEST_F(FileSetFilters, CreationAndAccessTimes) {
-  UtcZone utc;
+  testing_support::TimeZone utc("UTC");  // packed file times are local
   const TDateTime d = EncodeDateTime(2021, 3, 4, 10, 0, 0, 0);
   TFileSetSearchRec entry = Entry("f");
   entry.HasCreationTime = true;

@@ -179,32 +179,31 @@ void TCoreActionService::NotifyAdded(const TKWActionTypeData& actionType) {
 }
 
 TBuildActionCategory& TCoreActionService::FindOrCreateCategory(const std::string& name) {
-  const std::string key = LowerAscii(name);
-  if (auto found = categoryByName_.find(key); found != categoryByName_.end()) return *found->second;
+  if (auto found = categoryByName_.find(name); found != categoryByName_.end()) return *found->second;
   auto category = std::make_unique<TBuildActionCategory>(name);
   TBuildActionCategory& result = *category;
   // Ordinal order of the spelling first seen; the lookup above is what ignores case.
   auto before = std::find_if(categories_.begin(), categories_.end(),
                              [&](const auto& existing) { return existing->Name() >= name; });
   categories_.insert(before, std::move(category));
-  categoryByName_.emplace(key, &result);
+  categoryByName_.emplace(name, &result);
   return result;
 }
 
 std::shared_ptr<TKWActionTypeData> TCoreActionService::FindByKey(const std::string& key) const {
-  auto found = typesByKey_.find(LowerAscii(key));
+  auto found = typesByKey_.find(key);
   return found == typesByKey_.end() ? nullptr : found->second;
 }
 
 std::shared_ptr<TKWActionTypeData> TCoreActionService::FindByName(const std::string& name) const {
-  auto found = typesByName_.find(LowerAscii(name));
+  auto found = typesByName_.find(name);
   return found == typesByName_.end() ? nullptr : found->second;
 }
 
 void TCoreActionService::AddType(std::shared_ptr<TKWActionTypeData> actionType, const std::string& key) {
   FindOrCreateCategory(actionType->Category()).AddActionType(actionType);
-  typesByName_[LowerAscii(actionType->Name())] = actionType;
-  typesByKey_[LowerAscii(key)] = std::move(actionType);
+  typesByName_[actionType->Name()] = actionType;
+  typesByKey_[key] = std::move(actionType);
 }
 
 int TCoreActionService::LoadIcon(const TKWActionClass& actionClass, const std::string& resourceName) {
@@ -224,7 +223,7 @@ void TCoreActionService::RegisterActionType(const std::string& category, const T
                                             const std::string& iconResourceName) {
   if (!actionClass) throw EAssertionFailed("RegisterActionType needs an action class");
   const std::string& className = actionClass.ClassName();
-  if (typesByKey_.count(LowerAscii(className))) return;
+  if (typesByKey_.count(className)) return;
 
   auto actionType = std::make_shared<TKWActionTypeData>(
       actionClass, actionClass.ActionName ? actionClass.ActionName() : className, category, currentPackage_,
@@ -305,7 +304,7 @@ int TCoreActionService::StoreCustomImage(const TBitmap& bitmap) {
 }
 
 void TCoreActionService::RegisterCustomActionType(const TCustomActionRegoRec& record) {
-  if (typesByKey_.count(LowerAscii(record.CustomActionID))) return;
+  if (typesByKey_.count(record.CustomActionID)) return;
   if (record.SerializeAs.empty()) throw EKWException("Action [" + record.Name + "] had no serialize as value");
   if (!record.ActionClass) throw EAssertionFailed("RegisterCustomActionType needs an action class");
 
@@ -330,7 +329,7 @@ void TCoreActionService::UnregisterCustomActionType(const std::string& name, con
   std::erase_if(typesByKey_, [&](const auto& entry) { return entry.second == type; });
 
   // The category the type was registered in holds it, whatever category the caller named.
-  auto category = categoryByName_.find(LowerAscii(type->Category()));
+  auto category = categoryByName_.find(type->Category());
   if (category == categoryByName_.end()) return;
   // By identity: a type registered without an ID must not take a built-in type with it.
   const int imageIndex = category->second->RemoveActionType(*type);

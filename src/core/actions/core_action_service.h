@@ -6,12 +6,12 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/actions/action_service.h"
 #include "core/actions/action_type_data.h"
 #include "core/actions/image_manager.h"
+#include "core/base/names.h"
 
 namespace quillon {
 
@@ -95,7 +95,7 @@ class TCoreActionService final : public ICoreActionService,
 
  private:
   class TInternal;
-  using TypeMap = std::unordered_map<std::string, std::shared_ptr<TKWActionTypeData>>;
+  using TypeMap = NameMap<std::shared_ptr<TKWActionTypeData>>;
 
   TBuildActionCategory& FindOrCreateCategory(const std::string& name);
   std::shared_ptr<TKWActionTypeData> FindByKey(const std::string& key) const;
@@ -113,7 +113,7 @@ class TCoreActionService final : public ICoreActionService,
   // In ascending order of the name by ordinal comparison; found through categoryByName_
   // case-insensitively.
   std::vector<std::unique_ptr<TBuildActionCategory>> categories_;
-  std::unordered_map<std::string, TBuildActionCategory*> categoryByName_;
+  NameMap<TBuildActionCategory*> categoryByName_;
   std::map<const TClassInfo*, std::vector<TPropertyPageClass>> propertyPages_;
   TActionImageList images_;
   int freeImageIndex_ = -1;

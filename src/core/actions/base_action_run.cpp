@@ -27,6 +27,19 @@ namespace {
   throw EAssertionFailed("Assertion failure: " + what + " (core/actions/base_action_run.cpp)");
 }
 
+// The stop happens whether or not the log takes the reason; a failure to log still reaches
+// the caller.
+template <class Stop>
+void LogThenStop(TKWAction& action, const std::string& reason, Stop stop) {
+  try {
+    action.SendMessage(reason, TStatusTag::Error);
+  } catch (...) {
+    stop();
+    throw;
+  }
+  stop();
+}
+
 // A property's text as the properties log shows it: one line of at most 50 characters.
 std::string LoggedPropertyText(const std::string& value) {
   std::u16string units = Utf8ToUtf16(value);
@@ -288,33 +301,19 @@ bool TKWAction::AllowRetry() {
 // A message that fails (an OnStatusMessage script that raises) still reaches the caller, but
 // only after the request took effect.
 void TKWAction::TerminateAction() {
-  auto act = [this] {
+  LogThenStop(*this, "Terminating...", [this] {
     terminated_ = -1;
     pauseEvent_.SetEvent();
     std::lock_guard lock(terminateLock_);
     if (executing_) terminateEvent_.SetEvent();
-  };
-  try {
-    SendMessage("Terminating...", TStatusTag::Error);
-  } catch (...) {
-    act();
-    throw;
-  }
-  act();
+  });
 }
 
 void TKWAction::StopSignalled() {
-  auto act = [this] {
+  LogThenStop(*this, "Stop signalled.", [this] {
     stopSignalled_ = true;
     pauseEvent_.SetEvent();
-  };
-  try {
-    SendMessage("Stop signalled.", TStatusTag::Error);
-  } catch (...) {
-    act();
-    throw;
-  }
-  act();
+  });
 }
 
 void TKWAction::SkipPause() {

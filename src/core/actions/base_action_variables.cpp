@@ -28,6 +28,14 @@ const TVariableScopes kEditableScopes{vtLocal, vtParameters, vtProject, vtEnviro
 
 bool HasReferences(const std::string& text) { return text.find_first_of("%$") != std::string::npos; }
 
+// An index that a script compiled against may since point at another set: the name decides.
+template <class Set>
+bool WrapNamedSet(const std::shared_ptr<Set>& set, const std::string& name, TVariant& value) {
+  if (!set || !SameText(set->Get_Name(), name)) return false;
+  value = CoreScriptingService()->GetDispatchWrapper(set);
+  return true;
+}
+
 }  // namespace
 
 // ---- Variables.
@@ -256,10 +264,7 @@ int32_t TKWAction::GetPropSetID(const std::string& name) const {
 
 bool TKWAction::GetPropSetValue(const std::string& name, int32_t id, TVariant& value) const {
   auto service = GetPropertySetService();
-  auto set = service ? service->GetPropertySetByIndex(id) : nullptr;
-  if (!set || !SameText(set->Get_Name(), name)) return false;
-  value = CoreScriptingService()->GetDispatchWrapper(set);
-  return true;
+  return WrapNamedSet(service ? service->GetPropertySetByIndex(id) : nullptr, name, value);
 }
 
 int32_t TKWAction::GetFileSetID(const std::string& name) const {
@@ -269,10 +274,7 @@ int32_t TKWAction::GetFileSetID(const std::string& name) const {
 
 bool TKWAction::GetFileSetValue(const std::string& name, int32_t id, TVariant& value) const {
   auto service = GetFileSetService();
-  auto set = service ? service->GetFileSetByIndex(id) : nullptr;
-  if (!set || !SameText(set->Get_Name(), name)) return false;
-  value = CoreScriptingService()->GetDispatchWrapper(set);
-  return true;
+  return WrapNamedSet(service ? service->GetFileSetByIndex(id) : nullptr, name, value);
 }
 
 TCryptoAlgorithm TKWAction::GetProjectCryptoAlgorithm() const {

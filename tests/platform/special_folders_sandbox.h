@@ -4,12 +4,11 @@
 
 #include <stdlib.h>
 
-#include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/utils/temp_folder.h"
 #include "platform/special_folders.h"
 
 namespace quillon {
@@ -17,14 +16,11 @@ namespace quillon {
 class SpecialFoldersSandbox {
  public:
   SpecialFoldersSandbox() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillon-sandbox-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
     for (TSpecialFolder folder : kAll) {
       std::string name(SpecialFolderVariable(folder));
       const char* old = ::getenv(name.c_str());
       saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-      ::setenv(name.c_str(), (root_ + "/" + name).c_str(), 1);
+      ::setenv(name.c_str(), (root_ / name).c_str(), 1);
     }
   }
 
@@ -36,14 +32,12 @@ class SpecialFoldersSandbox {
         ::unsetenv(name.c_str());
       }
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
   }
 
   SpecialFoldersSandbox(const SpecialFoldersSandbox&) = delete;
   SpecialFoldersSandbox& operator=(const SpecialFoldersSandbox&) = delete;
 
-  const std::string& Root() const { return root_; }
+  const std::string& Root() const { return root_.Path(); }
   static std::string Path(TSpecialFolder folder) { return SpecialFolderPath(folder); }
 
   static constexpr TSpecialFolder kAll[] = {
@@ -54,7 +48,7 @@ class SpecialFoldersSandbox {
   };
 
  private:
-  std::string root_;
+  quillon::testing::TempFolder root_;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "core/utils/temp_folder.h"
 #include "platform/registry_hive.h"
 #include "platform/registry_store.h"
 
@@ -20,23 +21,13 @@ using Root = TRegistryRoot;
 
 class FileRegistryStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quillon-registry-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    store_ = NewFileRegistryStore(User(), Machine());
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(folder_ / "machine", fs::perms::owner_all, ignored);
-    fs::remove_all(folder_, ignored);
-  }
+  void SetUp() override { store_ = NewFileRegistryStore(User(), Machine()); }
 
-  std::string User() const { return (folder_ / "user").string(); }
-  std::string Machine() const { return (folder_ / "machine").string(); }
+  std::string User() const { return folder_ / "user"; }
+  std::string Machine() const { return folder_ / "machine"; }
   static TRegistryValue Text(std::string text) { return {REG_SZ, std::move(text) + '\0'}; }
 
-  fs::path folder_;
+  quillon::testing::TempFolder folder_;
   std::shared_ptr<IRegistryStore> store_;
 };
 

@@ -159,20 +159,7 @@ bool TOrvenelParser::MatchPercentExpression(const NodePtr& parent, TTextPosition
     ReportError(E::EmptyVariableReference);
     return false;
   }
-  if (depth_ >= kMaxNestingDepth) {
-    ReportError(E::NestingTooDeep);
-    return false;
-  }
-  AdvanceToNext();
-  bool matched;
-  {
-    NestedScope scope(resolver_.get(), depth_);
-    matched = MatchExpression(parent, start, K::tkPercent);
-  }
-  if (!matched) return false;
-  if (AdvanceToNextIf(K::tkPercent)) return true;
-  ReportError(E::ExpectedPercent);
-  return false;
+  return MatchReference(parent, start, 1, K::tkPercent, E::ExpectedPercent);
 }
 
 bool TOrvenelParser::MatchDollarExpression(const NodePtr& parent, TTextPosition start) {
@@ -195,20 +182,24 @@ bool TOrvenelParser::MatchDollarExpression(const NodePtr& parent, TTextPosition 
     AdvanceToNext();
     return true;
   }
+  return MatchReference(parent, start, 2, K::tkCloseParenthesis, E::ExpectedCloseParenthesis);
+}
+
+bool TOrvenelParser::MatchReference(const NodePtr& parent, TTextPosition start, int openingTokens,
+                                    TTokenKind terminator, TOrvenelParserErrorType unclosed) {
   if (depth_ >= kMaxNestingDepth) {
     ReportError(E::NestingTooDeep);
     return false;
   }
-  AdvanceToNext();
-  AdvanceToNext();
+  for (int i = 0; i < openingTokens; ++i) AdvanceToNext();
   bool matched;
   {
     NestedScope scope(resolver_.get(), depth_);
-    matched = MatchExpression(parent, start, K::tkCloseParenthesis);
+    matched = MatchExpression(parent, start, terminator);
   }
   if (!matched) return false;
-  if (AdvanceToNextIf(K::tkCloseParenthesis)) return true;
-  ReportError(E::ExpectedCloseParenthesis);
+  if (AdvanceToNextIf(terminator)) return true;
+  ReportError(unclosed);
   return false;
 }
 

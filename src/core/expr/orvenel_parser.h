@@ -97,6 +97,10 @@ class TOrvenelParser : public TBaseParser<TTokenKind, TOrvenelASTNodeType, TOrve
   bool MatchSource();
   bool MatchPercentExpression(const NodePtr& parent, TTextPosition start);
   bool MatchDollarExpression(const NodePtr& parent, TTextPosition start);
+  // The inside of a "%...%" or "$(...)" reference, from its opening tokens to its terminator,
+  // one nesting level deeper; unclosed is reported when the terminator is missing.
+  bool MatchReference(const NodePtr& parent, TTextPosition start, int openingTokens, TTokenKind terminator,
+                      TOrvenelParserErrorType unclosed);
   bool MatchExpression(const NodePtr& parent, TTextPosition start, TTokenKind terminator);
   bool MatchVariableNamespaceExpression(const VariableNodePtr& node, TTokenKind terminator);
   bool MatchVariableExpression(const VariableNodePtr& node, TTokenKind terminator, IDescriptorPtr descriptor);

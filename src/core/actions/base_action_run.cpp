@@ -42,14 +42,9 @@ void LogThenStop(TKWAction& action, const std::string& reason, Stop stop) {
 
 // A property's text as the properties log shows it: one line of at most 50 characters.
 std::string LoggedPropertyText(const std::string& value) {
-  std::u16string units = Utf8ToUtf16(value);
   std::string text = value;
-  if (units.size() > 50) {
-    units.resize(50);
-    // Never leave half of a surrogate pair at the cut.
-    if (units.back() >= 0xD800 && units.back() <= 0xDBFF) units.pop_back();
-    text = Utf16ToUtf8(units) + "...";
-  }
+  // The cut never splits a character, a surrogate pair included.
+  if (Utf16Length(value) > 50) text = value.substr(0, Utf16IndexToByteOffset(value, 50)) + "...";
   std::replace(text.begin(), text.end(), '\r', ' ');
   std::replace(text.begin(), text.end(), '\n', ' ');
   return text;

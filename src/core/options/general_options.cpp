@@ -1,10 +1,10 @@
 #include "core/options/general_options.h"
 
 #include "core/base/exception.h"
-#include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/options/options_service.h"
 #include "core/utils/set_utils.h"
+#include "core/utils/string_replace.h"
 
 namespace quillon {
 
@@ -19,18 +19,6 @@ namespace {
 constexpr std::string_view kDefaultListTypes =
     "[qlLocal,qlProject,qlSystem,qlEnvironment,qlPropertySet,qlFileSet,qlActionListParameters]";
 
-// Removes every occurrence of word, letter case ignored.
-std::string RemoveText(std::string text, std::string_view word) {
-  for (std::size_t at = 0; at + word.size() <= text.size();) {
-    if (SameText(std::string_view(text).substr(at, word.size()), word)) {
-      text.erase(at, word.size());
-    } else {
-      ++at;
-    }
-  }
-  return text;
-}
-
 template <class I>
 std::shared_ptr<I> CurrentOptions(std::string_view name) {
   return Supports<I>(OptionsService()->GetOptionsObject("Tessera", name));
@@ -43,7 +31,7 @@ std::string TKWVariableOptions::ListTypesToText(TKWOrvenelListTypes value) {
 }
 
 TKWOrvenelListTypes TKWVariableOptions::TextToListTypes(std::string_view text) {
-  const std::string rest = RemoveText(RemoveText(std::string(text), "qlUser,"), "qlUser");
+  const std::string rest = FastReplace(FastReplace(text, "qlUser,", "", false), "qlUser", "", false);
   return TKWOrvenelListTypes::FromBits(TSetUtils::StringToSetKW(&EnumInfo<TKWOrvenelListType>(), rest));
 }
 

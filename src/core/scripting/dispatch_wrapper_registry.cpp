@@ -53,11 +53,8 @@ void TDispatchWrapperRegistry::RegisterMethod(const TClassInfo& cls, const std::
   auto& list = t.methods[&cls];
   auto same = std::find_if(list.begin(), list.end(),
                            [&](const TRegisteredMethod& m) { return SameText(m.ScriptName, entry.ScriptName); });
-  if (same != list.end()) {
-    *same = std::move(entry);
-  } else {
-    list.push_back(std::move(entry));
-  }
+  // The first registration of a script name wins; later ones are ignored.
+  if (same == list.end()) list.push_back(std::move(entry));
 }
 
 std::vector<TRegisteredMethod> TDispatchWrapperRegistry::MethodsOf(const TClassInfo& cls) {

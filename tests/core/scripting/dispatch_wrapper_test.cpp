@@ -116,6 +116,9 @@ TEST_F(DispatchWrapperTest, RegisteredMethodsAreMembersOfTheClassWrappers) {
                             return TVariant(probe.FCount + (args.empty() ? 0 : args[0].ToInteger()));
                           });
   EXPECT_THROW(service->RegisterMethod(TScriptProbe::StaticClass(), "Nothing", "", nullptr), Exception);
+  // A second registration of the script name is ignored: the first one stays.
+  service->RegisterMethod(TScriptProbe::StaticClass(), "Other", "doublecount",
+                          [](TObject&, const std::vector<TVariant>&) { return TVariant(-1); });
   auto object = Wrap();
   EXPECT_EQ(DispatchCall(*object, "doublecount", {TVariant(1)}).ToInteger(), 3);
   EXPECT_EQ(probe_->FCount, 2);

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/actions/action_types.h"
 #include "core/base/interface.h"
+#include "core/types/action_types.h"
 
 namespace quillon {
 

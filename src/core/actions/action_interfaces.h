@@ -9,9 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/actions/action_types.h"
 #include "core/base/interface.h"
 #include "core/serialization/serializable.h"
+#include "core/types/action_types.h"
+#include "core/variables/action_internal.h"
 
 namespace quillon {
 
@@ -53,21 +54,6 @@ class IRootAction : public virtual IKWAction {
   static constexpr std::string_view IID = "{E09CAE25-BF8E-4A1F-836A-735EB4259CD5}";
   // Attaches the action list's variables (held weakly); empty detaches them.
   virtual void SetVariableNameSpace(const std::shared_ptr<IVariableNameSpace>& nameSpace) = 0;
-};
-
-// What the variable, expression and file-set code asks of an action.
-class IKWActionInternal : public virtual IInterface {
- public:
-  static constexpr std::string_view IID = "{AD359A05-9D38-44FB-917D-7E131DA369AF}";
-
-  // Expands value into newValue. A failure, or with failIfBlank an empty result, is logged
-  // through the action under propertyName and answers false.
-  virtual bool TryExpandExpression(const std::string& propertyName, const std::string& value,
-                                   std::string& newValue, bool failIfBlank) = 0;
-  virtual void SendMessage(const std::string& text, TStatusTag tag) = 0;
-  virtual bool IsStopSignalled() = 0;
-  // The variable's value as the action sees it; empty when it is not defined.
-  virtual TVariant GetVariableValue(const std::string& name) = 0;
 };
 
 // Resolves a variable name to its text.

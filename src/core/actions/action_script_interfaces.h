@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/actions/action_types.h"
 #include "core/base/interface.h"
 #include "core/serialization/serializable.h"
+#include "core/types/action_types.h"
 
 namespace quillon {
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "core/actions/action_types.h"
 #include "core/base/reflection/class_info.h"
 #include "core/base/string_list.h"
 #include "core/base/weak_referenced_object.h"
+#include "core/types/action_types.h"
 
 namespace quillon {
 

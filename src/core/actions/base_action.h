@@ -13,12 +13,12 @@
 
 #include "core/actions/action_class.h"
 #include "core/actions/action_interfaces.h"
-#include "core/actions/action_types.h"
 #include "core/actions/script_attributes.h"
 #include "core/base/event.h"
 #include "core/base/exception.h"
 #include "core/options/option_string_expand.h"
 #include "core/serialization/serializable_object.h"
+#include "core/types/action_types.h"
 #include "core/utils/crypto_utils.h"
 
 namespace quillon {

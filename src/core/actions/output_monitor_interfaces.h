@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "core/actions/action_interfaces.h"
-#include "core/actions/action_types.h"
 #include "core/base/interface.h"
 #include "core/base/reflection/enum_info.h"
+#include "core/types/action_types.h"
 
 namespace quillon {
 

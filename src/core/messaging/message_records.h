@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "core/actions/action_types.h"
 #include "core/base/datetime.h"
 #include "core/base/reflection/enum_info.h"
 #include "core/base/variant.h"
 #include "core/messaging/message.h"
-#include "core/variables/variable_types.h"
+#include "core/types/action_types.h"
+#include "core/types/variable_types.h"
 
 namespace quillon {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/base/interface.h"
-#include "core/variables/variable_types.h"
+#include "core/types/variable_types.h"
 
 namespace quillon {
 

@@ -10,8 +10,8 @@
 
 #include "core/base/interface.h"
 #include "core/base/variant.h"
+#include "core/types/variable_types.h"
 #include "core/utils/crypto_utils.h"
-#include "core/variables/variable_types.h"
 
 namespace quillon {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/actions/action_interfaces.h"
 #include "core/base/format.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/variant.h"
 #include "core/utils/file_reader.h"
 #include "core/utils/regular_expression.h"
+#include "core/variables/action_internal.h"
 #include "core/variables/filesets/fileset_scripting.h"
 #include "core/variables/filesets/packed_file_time.h"
 

@@ -1,6 +1,5 @@
 #include "core/variables/filesets/fileset_object.h"
 
-#include "core/actions/action_interfaces.h"
 #include "core/base/format.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
@@ -8,6 +7,7 @@
 #include "core/ioc/core_ioc.h"
 #include "core/serialization/serialization_registry.h"
 #include "core/utils/rtti.h"
+#include "core/variables/action_internal.h"
 #include "core/variables/filesets/fileset_filters.h"
 #include "core/variables/filesets/fileset_part_interfaces.h"
 #include "core/variables/filesets/fileset_sort.h"

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/actions/action_types.h"
 #include "core/base/datetime.h"
 #include "core/base/interface.h"
+#include "core/types/action_types.h"
 #include "core/variables/filesets/fileset_types.h"
 
 namespace quillon {

@@ -1,12 +1,12 @@
 #include "core/variables/filesets/fileset_pattern.h"
 
-#include "core/actions/action_interfaces.h"
 #include "core/base/format.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/ioc/core_ioc.h"
 #include "core/serialization/serialization_registry.h"
-#include "core/variables/filesets/fileset_scripting.h"
+#include "core/variables/action_internal.h"
 #include "core/variables/filesets/child_list.h"
+#include "core/variables/filesets/fileset_scripting.h"
 
 namespace quillon {
 

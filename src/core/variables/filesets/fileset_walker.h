@@ -12,7 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/actions/action_types.h"
+#include "core/types/action_types.h"
 #include "core/variables/filesets/fileset_mask.h"
 #include "core/variables/filesets/fileset_types.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/actions/action_interfaces.h"
+#include "core/variables/action_internal.h"
 #include "core/base/variant.h"
 
 namespace quillon::testing {

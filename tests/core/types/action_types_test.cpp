@@ -1,4 +1,4 @@
-#include "core/actions/action_types.h"
+#include "core/types/action_types.h"
 
 #include <gtest/gtest.h>
 

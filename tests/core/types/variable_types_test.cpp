@@ -1,4 +1,4 @@
-#include "core/variables/variable_types.h"
+#include "core/types/variable_types.h"
 
 #include <gtest/gtest.h>
 

@@ -22,11 +22,14 @@ class EYAMLParseException : public EYAMLException {
  public:
   EYAMLParseException(const std::string& message, int line, int column);
 
+  // The message without the position.
+  const std::string& Reason() const noexcept { return reason_; }
   int Line() const noexcept { return line_; }
   int Column() const noexcept { return column_; }
   std::string_view ClassName() const noexcept override { return "EYAMLParseException"; }
 
  private:
+  std::string reason_;
   int line_;
   int column_;
 };

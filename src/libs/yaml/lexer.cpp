@@ -376,9 +376,11 @@ void TYAMLLexer::ReadTag(std::string& prefix, std::string& handle) {
     while (!r_.GetIsEOF() && !AtLineBreak()) {
       const char c = r_.Read();
       handle += c;
-      if (c == '>') break;
+      if (c == '>') return;
     }
-    return;
+    // As for quoted strings: taking the rest as the tag would write a document that reads back
+    // differently.
+    Error("Unterminated verbatim tag");
   }
   if (r_.PeekNext() == '!') {
     handle += r_.Read();

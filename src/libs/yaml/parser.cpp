@@ -163,7 +163,8 @@ std::vector<std::shared_ptr<IYAMLDocument>> TYAMLParser::ParseAll() {
       }
       MatchToken(TYAMLTokenKind::DocEnd);
     } catch (const EYAMLParseException& e) {
-      throw EYAMLParseException("Error in document " + std::to_string(number) + ": " + e.what(), e.Line(), e.Column());
+      throw EYAMLParseException("Error in document " + std::to_string(number) + ": " + e.Reason(), e.Line(),
+                                e.Column());
     }
   }
   if (documents.empty()) {

@@ -246,7 +246,7 @@ TEST(YAMLParser, LoadAllSeparatesDocuments) {
     TYAML::LoadAllFromString("a: &x 1\n---\nb: *x\n");
     FAIL();
   } catch (const EYAMLParseException& e) {
-    EXPECT_STREQ(e.what(), "Error in document 2: Undefined alias \"x\" at line 3, column 4 at line 3, column 4");
+    EXPECT_STREQ(e.what(), "Error in document 2: Undefined alias \"x\" at line 3, column 4");
     EXPECT_EQ(e.Line(), 3);
   }
   auto versions = TYAML::LoadAllFromString("%YAML 1.1\n---\na\n---\nb\n");

@@ -133,9 +133,13 @@ TEST_P(YAMLBadInput, RaisesAClearError) {
     TYAML::LoadAllFromString(GetParam().text, options);
     FAIL() << GetParam().name;
   } catch (const EYAMLParseException& e) {
-    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+    const std::string message = e.what();
+    EXPECT_NE(message.find(GetParam().message), std::string::npos) << message;
     EXPECT_GE(e.Line(), 1);
     EXPECT_GE(e.Column(), 1);
+    // The position is told once, at the end.
+    const std::string position = " at line " + std::to_string(e.Line()) + ", column " + std::to_string(e.Column());
+    EXPECT_EQ(message.find(" at line "), message.size() - position.size()) << message;
   }
 }
 
@@ -165,8 +169,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"DeepDashes", Repeat("- ", 100000), "Maximum nesting depth exceeded"},
         BadInput{"DeepTags", Repeat("!!str &a ", 100000), "Maximum nesting depth exceeded"},
         BadInput{"DeepIndentation", DeepBlock(), "Maximum nesting depth exceeded at line 101, column 101"},
-        BadInput{"SecondDocument", "a: 1\n---\n[1, 2", "Error in document 2: Unexpected end of file"}),
+        BadInput{"SecondDocument", "a: 1\n---\n[1, 2", "Error in document 2: Unexpected end of file"},
+        // Taken up to the line's end, the tag was written back in a form that did not read.
+        BadInput{"VerbatimTagOverALineBreak", "a: !<x\n y>", "Unterminated verbatim tag at line 1, column 7"},
+        BadInput{"VerbatimTagAtTheEnd", "- !<tag:x", "Unterminated verbatim tag"}),
     [](const auto& info) { return info.param.name; });
+
+TEST(YAMLFacade, VerbatimTagsReadBackAsWritten) {
+  for (const char* text : {"a: !<tag:x.org,2000:t> y", "- !<!local> 1", "- !<x> [1, 2]"}) {
+    auto document = TYAML::LoadFromString(text);
+    const std::string written = TYAML::WriteToString(document);
+    auto back = TYAML::LoadFromString(written);
+    EXPECT_EQ(TYAML::WriteToString(back), written) << text;
+  }
+}
 
 TEST(YAMLFacade, MergeExpansionHasABudget) {
   // Every merge copies all keys of an ever larger mapping: linear text, quadratic copies.

@@ -162,6 +162,12 @@ void TCommandLineParser::ParseParameterFile(const std::string& fileName, TComman
       return;
     }
   }
+  // Each level takes stack; a long chain of distinct files must end with a message, not a crash.
+  if (openFiles_.size() >= kMaxParameterFileDepth) {
+    result.AddError("Parameter File [" + fileName + "] nested more than " + std::to_string(kMaxParameterFileDepth) +
+                    " levels deep");
+    return;
+  }
   openFiles_.push_back(identity);
   try {
     ParseArguments(ReadParameterFileLines(fileName), result);

@@ -31,6 +31,9 @@ class TCommandLineParser final : public ICommandLineParser {
   // nameValueSeparator splits "-name:value"; a blank means the value is the next argument.
   explicit TCommandLineParser(std::string nameValueSeparator);
 
+  // How deep parameter files may name further parameter files.
+  static constexpr std::size_t kMaxParameterFileDepth = 64;
+
   std::shared_ptr<ICommandLineParseResult> Parse() override;
   std::shared_ptr<ICommandLineParseResult> Parse(const std::vector<std::string>& arguments) override;
 

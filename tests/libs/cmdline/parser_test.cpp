@@ -335,6 +335,22 @@ TEST_F(CmdlineParameterFileTest, FilesIncludingEachOtherAreReported) {
   EXPECT_EQ(log_, (std::vector<std::string>{"define=a", "define=b"}));
 }
 
+TEST_F(CmdlineParameterFileTest, ChainOfFilesStopsAtTheDepthCap) {
+  // Distinct files, each naming the next: no file includes itself, yet the chain must end.
+  constexpr std::size_t kFiles = 200;
+  for (std::size_t i = 0; i < kFiles; ++i)
+    folder_.Write("f" + std::to_string(i) + ".txt", "-d:" + std::to_string(i) + "\n-p:f" + std::to_string(i + 1) + ".txt");
+  auto result = Parse({"-p:f0.txt", "-v"});
+  const std::size_t cap = TCommandLineParser::kMaxParameterFileDepth;
+  EXPECT_EQ(result->Errors(), std::vector<std::string>{"Parameter File [f" + std::to_string(cap) +
+                                                       ".txt] nested more than 64 levels deep"});
+  // What the files read so far set still counts, and so do the arguments after the chain.
+  std::vector<std::string> expected;
+  for (std::size_t i = 0; i < cap; ++i) expected.push_back("define=" + std::to_string(i));
+  expected.push_back("verbose=1");
+  EXPECT_EQ(log_, expected);
+}
+
 TEST_F(CmdlineParameterFileTest, SameFileTwiceInARowIsNoRecursion) {
   folder_.Write("one.txt", "-d:1");
   folder_.Write("twice.txt", "-p:one.txt\n-p:one.txt");

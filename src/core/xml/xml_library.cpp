@@ -82,11 +82,34 @@ void CaptureFirstError(void* userData, xmlErrorPtr error) {
   first->column = error->int2;
 }
 
+// Set while this thread parses a document of ours: internal entities are substituted then, and
+// substitution would otherwise read whatever an external entity names.
+thread_local bool refuseExternalEntities = false;
+xmlExternalEntityLoader previousLoader = nullptr;
+
+xmlParserInputPtr RefusingLoader(const char* url, const char* id, xmlParserCtxtPtr context) {
+  if (refuseExternalEntities) return nullptr;
+  return previousLoader(url, id, context);
+}
+
+class RefuseExternalEntitiesScope {
+ public:
+  RefuseExternalEntitiesScope() { refuseExternalEntities = true; }
+  ~RefuseExternalEntitiesScope() { refuseExternalEntities = false; }
+  RefuseExternalEntitiesScope(const RefuseExternalEntitiesScope&) = delete;
+  RefuseExternalEntitiesScope& operator=(const RefuseExternalEntitiesScope&) = delete;
+};
+
 }  // namespace
 
 void Initialize() {
   static std::once_flag once;
-  std::call_once(once, [] { xmlInitParser(); });
+  std::call_once(once, [] {
+    xmlInitParser();
+    // Other users of the library in the process (style sheets' documents) keep its loader.
+    previousLoader = xmlGetExternalEntityLoader();
+    xmlSetExternalEntityLoader(RefusingLoader);
+  });
 }
 
 _xmlDoc* Parse(std::string_view text, bool preserveWhiteSpace, TXmlParseError& error) {
@@ -101,11 +124,16 @@ _xmlDoc* Parse(std::string_view text, bool preserveWhiteSpace, TXmlParseError& e
   context->_private = &first;
   context->userData = context;
   context->sax->serror = CaptureFirstError;
-  int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
+  // Internal entities are substituted while parsing, where the library's amplification guard
+  // refuses a document whose few bytes of references stand for gigabytes of text; kept as
+  // references, they would be expanded later by every read of a node's text, unguarded.
+  int options = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
   if (!preserveWhiteSpace) options |= XML_PARSE_NOBLANKS;
-  xmlDocPtr doc = text.size() > static_cast<std::size_t>(INT32_MAX)
-                      ? nullptr
-                      : xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), nullptr, nullptr, options);
+  xmlDocPtr doc = nullptr;
+  if (text.size() <= static_cast<std::size_t>(INT32_MAX)) {
+    RefuseExternalEntitiesScope refuse;
+    doc = xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), nullptr, nullptr, options);
+  }
   // Namespace errors leave a tree behind; the engine treats them as malformed input.
   if (doc && !(context->wellFormed && context->nsWellFormed)) {
     xmlFreeDoc(doc);

@@ -17,8 +17,8 @@ namespace xml_library {
 // Sets the library up once per process; every entry point of the facade calls it.
 void Initialize();
 
-// Parses without external entities, DTD loading or network access. Answers no document and
-// fills error on malformed input.
+// Parses without external entities, DTD loading or network access, substituting internal
+// entities. Answers no document and fills error on malformed input.
 _xmlDoc* Parse(std::string_view text, bool preserveWhiteSpace, TXmlParseError& error);
 
 // The document, or one node, as bytes in encoding (UTF-8 when empty); text content keeps its

@@ -40,6 +40,35 @@ TEST(XmlDocumentTest, RefusesExternalEntities) {
   }
 }
 
+TEST(XmlDocumentTest, RefusesEntitiesThatExpandFarBeyondTheirDocument) {
+  // 200 KB of references to one 50 KB entity stand for 2.5 GB of text: the load must refuse it
+  // at once rather than leave every later read of the text to expand it.
+  const std::string big = "<!DOCTYPE r [<!ENTITY a \"" + std::string(50000, 'A') + "\">]>";
+  std::string references;
+  for (int i = 0; i < 50000; ++i) references += "&a;";
+  TXmlDocument doc;
+  EXPECT_FALSE(doc.LoadXML(big + "<r>" + references + "</r>"));
+  EXPECT_FALSE(doc.ParseError().reason.empty());
+  EXPECT_FALSE(doc.LoadXML(big + "<r x=\"" + references + "\"/>"));
+
+  // Nested entities, each ten of the one before.
+  std::string laughs = "<!DOCTYPE r [<!ENTITY l0 \"lol\">";
+  for (int i = 1; i < 10; ++i) {
+    laughs += "<!ENTITY l" + std::to_string(i) + " \"";
+    for (int k = 0; k < 10; ++k) laughs += "&l" + std::to_string(i - 1) + ";";
+    laughs += "\">";
+  }
+  EXPECT_FALSE(doc.LoadXML(laughs + "]><r>&l9;</r>"));
+}
+
+TEST(XmlDocumentTest, SmallInternalEntitiesReadAsTheirText) {
+  TXmlDocument doc;
+  ASSERT_TRUE(doc.LoadXML("<!DOCTYPE r [<!ENTITY who \"world\">]><r a=\"&who;!\">hello &who; &amp; &#233;</r>"))
+      << doc.ParseError().reason;
+  EXPECT_EQ(doc.DocumentElement().Text(), "hello world & \xC3\xA9");
+  EXPECT_EQ(doc.DocumentElement().GetAttribute("a"), "world!");
+}
+
 TEST(XmlDocumentTest, DropsWhitespaceBetweenElementsUnlessAskedToKeepIt) {
   TXmlDocument doc;
   ASSERT_TRUE(doc.LoadXML("<a>\n  <b> x </b>\n</a>"));

@@ -21,12 +21,19 @@ class IFunctionDescriptor : public virtual IDescriptor {
 };
 
 // Its type name is the return type it was made with. The function runs on every request for
-// the value, nothing is cached. While the result is text it offers the text members (Length,
-// ToUpper, ToLower, Trim, TrimLeft, TrimRight, SubString), so calls chain; on any other result
-// it has no members.
+// the value, nothing is kept between requests. While the result is text it offers the text
+// members (Length, ToUpper, ToLower, Trim, TrimLeft, TrimRight, SubString), so calls chain; on
+// any other result it has no members.
+//
+// A chain of calls (%A.Trim.ToUpper...%) may be as long as its text: its values are worked out
+// once each, from the first call to the last, and it is taken apart link by link, so neither
+// costs stack or time beyond the chain's length.
 class TFunctionDescriptor : public TBaseDescriptor, public virtual IFunctionDescriptor {
  public:
   TFunctionDescriptor(IDescriptorPtr parent, std::string returnType, TConstFunc func);
+  ~TFunctionDescriptor() override;
+  TFunctionDescriptor(const TFunctionDescriptor&) = delete;
+  TFunctionDescriptor& operator=(const TFunctionDescriptor&) = delete;
 
   void SetParameters(std::vector<std::string> params) override { params_ = std::move(params); }
   std::string GetObjectTypeName() const override { return returnType_; }
@@ -40,6 +47,10 @@ class TFunctionDescriptor : public TBaseDescriptor, public virtual IFunctionDesc
   TConstFunc func_;
   std::vector<std::string> params_;
   std::string returnType_;
+  // Made as a text member of a text result: its own result is text too, without asking.
+  bool textResult_ = false;
+  // This call's value while one request works along the chain; empty otherwise.
+  mutable const TValue* chainValue_ = nullptr;
 };
 
 }  // namespace quillon

@@ -197,5 +197,15 @@ TEST_F(ExpanderTest, VariablesNestedTooDeeplyFailCleanly) {
   EXPECT_EQ(Expand("%C0%", false), "");
 }
 
+TEST_F(ExpanderTest, LongMemberChainsAreWorkedOutOnceWithoutDeepRecursion) {
+  // 125,000 calls, 1 MB of text: the calls once recursed through each other (a stack overflow)
+  // and every member worked the whole chain out again (quadratic time).
+  std::string text = "%Text";
+  for (int i = 0; i < 125000; ++i) text += ".ToUpper";
+  EXPECT_EQ(Expand(text + "%"), "ALPHA");
+  EXPECT_EQ(Expand(text + ".ToLower.Length%"), "5");
+  EXPECT_EQ(Expand("%Text.ToUpper.SubString(2,3).ToLower.dummy(x)%"), "lphx");
+}
+
 }  // namespace
 }  // namespace quillon

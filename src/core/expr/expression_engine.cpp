@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/expr/expansion_budget.h"
 #include "core/expr/expression_evaluator.h"
 #include "core/expr/orvenel_parser.h"
 #include "core/expr/text_descriptor.h"
@@ -68,6 +69,7 @@ bool TExpressionEngine::TryExpand(const std::string& text, const TAntiRecursionP
     descriptor = Text(text);
     return true;
   }
+  const TExpansionBudget::Scope budget;
   try {
     std::vector<IDescriptorPtr> pieces;
     GetDescriptorsIn(text, antiRecursion, pieces, errorMessage);

@@ -8,6 +8,7 @@
 #include "core/base/names.h"
 #include "core/expr/boolean_descriptor.h"
 #include "core/expr/datetime_descriptor.h"
+#include "core/expr/expansion_budget.h"
 #include "core/expr/function_descriptor.h"
 #include "core/expr/number_descriptors.h"
 #include "core/expr/text_descriptor.h"
@@ -259,6 +260,7 @@ IDescriptorPtr TOrvenelEvaluator::ExpandText(IVariable& variable, bool defaults)
     const std::string text =
         defaults ? variable.GetDefaultValue() : variable.GetAsString(expander_, antiRecursion_, true);
     expanded = expander_ ? expander_(defaults_, nameSpace_, antiRecursion_, text, true) : text;
+    TExpansionBudget::Spend(expanded.size(), variable.GetName());
   } catch (...) {
     if (guarded) antiRecursion_->TryPopVariable(key);
     throw;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/base/exception.h"
+#include "core/expr/expansion_budget.h"
 #include "core/project/fake_project.h"
 #include "engine_fixture.h"
 #include "time_zone_pin.h"
@@ -205,6 +206,34 @@ TEST_F(ExpanderTest, LongMemberChainsAreWorkedOutOnceWithoutDeepRecursion) {
   EXPECT_EQ(Expand(text + "%"), "ALPHA");
   EXPECT_EQ(Expand(text + ".ToLower.Length%"), "5");
   EXPECT_EQ(Expand("%Text.ToUpper.SubString(2,3).ToLower.dummy(x)%"), "lphx");
+}
+
+// Sets the expansion budget for one test.
+class BudgetOf {
+ public:
+  explicit BudgetOf(std::size_t bytes) { TExpansionBudget::SetLimit(bytes); }
+  ~BudgetOf() { TExpansionBudget::Reset(); }
+  BudgetOf(const BudgetOf&) = delete;
+  BudgetOf& operator=(const BudgetOf&) = delete;
+};
+
+TEST_F(ExpanderTest, ExpansionStopsAtItsTextBudget) {
+  // B0 is ten bytes and each Bi names the one before twice: %B24% stands for 168 MB.
+  AddVar(*local, "B0", TVariant("xxxxxxxxxx"));
+  for (int i = 1; i <= 24; ++i) {
+    const std::string before = "%B" + std::to_string(i - 1) + "%";
+    AddVar(*local, "B" + std::to_string(i), TVariant(before + before));
+  }
+  const BudgetOf budget(64 * 1024);
+  // Every text the references give counts, those on the way included: %B9% costs 50 KiB,
+  // %B10% 110 KiB. The error names the reference whose text went beyond.
+  EXPECT_EQ(Expand("%B9%").size(), 5120u);
+  EXPECT_EQ(Failure("%B10%"), "Expanded text exceeds 65536 bytes at B6");
+  EXPECT_EQ(Failure("<%B24%>"), "Expanded text exceeds 65536 bytes at B6");
+  EXPECT_EQ(Expand("%B24%", false), "");
+  // Each expansion starts with the whole budget again.
+  EXPECT_EQ(Expand("%B8%%B8%").size(), 5120u);
+  EXPECT_EQ(Expand("%B9%").size(), 5120u);
 }
 
 }  // namespace

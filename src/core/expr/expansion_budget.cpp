@@ -1,0 +1,39 @@
+#include "core/expr/expansion_budget.h"
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+
+#include "core/base/exception.h"
+
+namespace quillon {
+namespace {
+
+std::atomic<std::size_t> limit{TExpansionBudget::kDefaultLimit};
+
+// Per thread, because one expansion's levels may pass through several engines.
+thread_local int openScopes = 0;
+thread_local std::size_t spent = 0;
+
+}  // namespace
+
+std::size_t TExpansionBudget::Limit() { return limit.load(std::memory_order_relaxed); }
+
+void TExpansionBudget::SetLimit(std::size_t bytes) { limit.store(bytes, std::memory_order_relaxed); }
+
+void TExpansionBudget::Reset() { SetLimit(kDefaultLimit); }
+
+TExpansionBudget::Scope::Scope() {
+  if (openScopes++ == 0) spent = 0;
+}
+
+TExpansionBudget::Scope::~Scope() { --openScopes; }
+
+void TExpansionBudget::Spend(std::size_t bytes, std::string_view reference) {
+  const std::size_t most = Limit();
+  spent = bytes > most - std::min(spent, most) ? most + 1 : spent + bytes;
+  if (spent > most)
+    throw Exception("Expanded text exceeds " + std::to_string(most) + " bytes at " + std::string(reference));
+}
+
+}  // namespace quillon

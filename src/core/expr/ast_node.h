@@ -32,6 +32,8 @@ class TASTNodeList {
     nodes_.push_back(node);
     if (parent_ != nullptr) parent_->ChildAdded(nodes_.back());
   }
+  // Lets go of every child.
+  void Clear() { nodes_.clear(); }
   int Count() const { return int(nodes_.size()); }
   // Empty for an index out of range.
   ASTNodePtr<TNode> Item(int index) const {

@@ -119,15 +119,27 @@ void TExpressionEngine::GetDescriptorsIn(const std::string& text, const TAntiRec
                                          std::vector<IDescriptorPtr>& list, std::string& errorMessage) {
   list.clear();
   errorMessage.clear();
-  const TOrvenelParseResult result = parser_->Parse(text);
+  // The nodes after a failed reference are evaluated too: that is the best-effort text.
+  const TOrvenelEvaluator evaluator(ExpanderFunc(), nameSpace_, Guard(antiRecursion), defaults_, maskPasswordVars_);
+  // Each reference is evaluated as soon as it is parsed and the pieces joined as they come, so
+  // that a text full of references needs memory for the text and its result only.
+  TOrvenelTextBuilder builder(evaluator, text, true);
+  TOrvenelParser& parser = *parser_;
+  parser.SetTopLevelSink([&builder](const TOrvenelASTNodeBase& node) { builder.Add(node); });
+  struct Unset {
+    TOrvenelParser& parser;
+    ~Unset() { parser.SetTopLevelSink(nullptr); }
+  } unset{parser};
+  const TOrvenelParseResult result = parser.Parse(text);
   for (const auto& error : result.GetErrors()) {
     if (!errorMessage.empty()) errorMessage += '|';
     errorMessage += error.GetErrorDescription();
   }
   if (!result.GetAST()) throw EAssertionFailed("Assertion failure");
-  // The nodes after a failed reference are evaluated too: that is the best-effort text.
-  const TOrvenelEvaluator evaluator(ExpanderFunc(), nameSpace_, Guard(antiRecursion), defaults_, maskPasswordVars_);
-  list = evaluator.Evaluate(result.GetAST(), text);
+  for (const auto& child : result.GetAST()->GetChildNodes()) {
+    if (const auto* node = dynamic_cast<const TOrvenelASTNodeBase*>(child.get())) builder.Add(*node);
+  }
+  list = builder.Finish();
 }
 
 IDescriptorPtr TExpressionEngine::ExpandVariable(const std::shared_ptr<IVariable>& variable,

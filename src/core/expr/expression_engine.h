@@ -77,8 +77,8 @@ class TExpressionEngine : public TWeakReferencedObject, public IExpressionEngine
   void PushState() override;
   void PopState() override;
 
-  // The pieces of the text in order (literal text and reference values) and the joined parse
-  // errors; raises what evaluating raises.
+  // The pieces of the text (none for the empty text, the one piece when there is one, else one
+  // text of them all) and the joined parse errors; raises what evaluating raises.
   void GetDescriptorsIn(const std::string& text, const TAntiRecursionPtr& antiRecursion,
                         std::vector<IDescriptorPtr>& list, std::string& errorMessage);
   // The variable's value, its text expanded in turn. A variable reached again while it is being

@@ -92,48 +92,25 @@ TOrvenelEvaluator::TOrvenelEvaluator(TVariableExpanderFunc expander, std::shared
       maskPasswords_(maskPasswords) {}
 
 std::vector<IDescriptorPtr> TOrvenelEvaluator::Evaluate(const TOrvenelNodePtr& source, std::string_view text) const {
-  std::vector<IDescriptorPtr> pieces;
-  if (!source || source->GetChildNodeCount() == 0) return pieces;
-  // Offsets count bytes from 1; ends lie just after their node. Whatever a tree claims, pieces
-  // are cut only inside the text and never overlap.
-  const int after = int(text.size()) + 1;
-  auto literal = [&](int from, int to) {
-    from = std::clamp(from, 1, after);
-    to = std::clamp(to, from, after);
-    if (to > from) pieces.push_back(Text(std::string(text.substr(std::size_t(from - 1), std::size_t(to - from)))));
-  };
-  int placed = 1;
+  if (!source || source->GetChildNodeCount() == 0) return {};
+  TOrvenelTextBuilder builder(*this, text, false);
   for (const auto& child : source->GetChildNodes()) {
-    const auto* node = dynamic_cast<const TOrvenelASTNodeBase*>(child.get());
-    if (node == nullptr) continue;
-    const int start = std::max(node->GetStartOffset(), placed);
-    const int endOffset = node->GetEndTextPosition().Offset();
-    // A reference whose matching failed midway has no end: the recovery consumed the rest.
-    const int end = endOffset < start ? after : endOffset;
-    literal(placed, start);
-    if (node->GetIsInvalid()) {
-      literal(start, end);
-    } else {
-      IDescriptorPtr value;
-      switch (node->GetNodeType()) {
-        case NodeType::VariableExpression:
-          value = ValueOfVariableExpression(static_cast<const TVariableExpressionNode&>(*node));
-          break;
-        case NodeType::ObjectExpression:
-          value = ValueOfObjectExpression(static_cast<const TObjectExpressionNode&>(*node));
-          break;
-        case NodeType::Escaped:
-          value = Text(static_cast<const TEscapedNode&>(*node).GetUnEscapedValue());
-          break;
-        default:
-          break;
-      }
-      if (value) pieces.push_back(std::move(value));
-    }
-    placed = std::max(placed, end);
+    if (const auto* node = dynamic_cast<const TOrvenelASTNodeBase*>(child.get())) builder.Add(*node);
   }
-  literal(placed, after);
-  return pieces;
+  return builder.Finish();
+}
+
+IDescriptorPtr TOrvenelEvaluator::ValueOfTopLevelNode(const TOrvenelASTNodeBase& node) const {
+  switch (node.GetNodeType()) {
+    case NodeType::VariableExpression:
+      return ValueOfVariableExpression(static_cast<const TVariableExpressionNode&>(node));
+    case NodeType::ObjectExpression:
+      return ValueOfObjectExpression(static_cast<const TObjectExpressionNode&>(node));
+    case NodeType::Escaped:
+      return Text(static_cast<const TEscapedNode&>(node).GetUnEscapedValue());
+    default:
+      return nullptr;
+  }
 }
 
 void TOrvenelEvaluator::ApplyParameters(const TOrvenelASTNodeBase& node) const {
@@ -268,6 +245,60 @@ IDescriptorPtr TOrvenelEvaluator::ExpandText(IVariable& variable, bool defaults)
   if (guarded && !antiRecursion_->TryPopVariable(key))
     throw EVariableRecursionException("Recursion protection failed : " + variable.GetName());
   return Text(std::move(expanded));
+}
+
+TOrvenelTextBuilder::TOrvenelTextBuilder(const TOrvenelEvaluator& evaluator, std::string_view text, bool joinAtOnce)
+    : evaluator_(evaluator), text_(text), joinAtOnce_(joinAtOnce), after_(int(text.size()) + 1) {}
+
+void TOrvenelTextBuilder::Add(const TOrvenelASTNodeBase& node) {
+  // Whatever a tree claims, pieces are cut only inside the text and never overlap.
+  const int start = std::max(node.GetStartOffset(), placed_);
+  const int endOffset = node.GetEndTextPosition().Offset();
+  // A reference whose matching failed midway has no end: the recovery consumed the rest.
+  const int end = endOffset < start ? after_ : endOffset;
+  Literal(placed_, start);
+  if (node.GetIsInvalid()) {
+    Literal(start, end);
+  } else if (IDescriptorPtr value = evaluator_.ValueOfTopLevelNode(node)) {
+    Put(std::move(value));
+  }
+  placed_ = std::max(placed_, end);
+}
+
+std::vector<IDescriptorPtr> TOrvenelTextBuilder::Finish() {
+  Literal(placed_, after_);
+  placed_ = after_;
+  if (joining_) {
+    pieces_.clear();
+    pieces_.push_back(Text(std::move(joined_)));
+    joining_ = false;
+  }
+  return std::move(pieces_);
+}
+
+void TOrvenelTextBuilder::Literal(int from, int to) {
+  from = std::clamp(from, 1, after_);
+  to = std::clamp(to, from, after_);
+  if (to <= from) return;
+  const std::string_view piece = text_.substr(std::size_t(from - 1), std::size_t(to - from));
+  if (joining_) {
+    joined_ += piece;
+    return;
+  }
+  Put(Text(std::string(piece)));
+}
+
+void TOrvenelTextBuilder::Put(IDescriptorPtr piece) {
+  if (!joinAtOnce_ || (!joining_ && pieces_.empty())) {
+    pieces_.push_back(std::move(piece));
+    return;
+  }
+  if (!joining_) {
+    joined_ = pieces_.front()->ToString();
+    pieces_.clear();
+    joining_ = true;
+  }
+  joined_ += piece->ToString();
 }
 
 }  // namespace quillon

@@ -34,6 +34,10 @@ class TOrvenelEvaluator {
   IDescriptorPtr VariableValue(IVariable& variable, bool useDefault, bool expand) const;
 
  private:
+  friend class TOrvenelTextBuilder;
+
+  // The value of a reference or escape at the top of a text; empty for any other node.
+  IDescriptorPtr ValueOfTopLevelNode(const TOrvenelASTNodeBase& node) const;
   IDescriptorPtr ValueOfVariableExpression(const TVariableExpressionNode& node) const;
   IDescriptorPtr ValueOfObjectExpression(const TObjectExpressionNode& node) const;
   IDescriptorPtr ValueOfParameter(const TParameterNode& node) const;
@@ -47,6 +51,35 @@ class TOrvenelEvaluator {
   TAntiRecursionPtr antiRecursion_;
   bool defaults_;
   bool maskPasswords_;
+};
+
+// The pieces of one text, made from its top-level nodes one after the other, as Evaluate makes
+// them. With joinAtOnce, pieces are joined into one text from the second on as they come, so a
+// text with millions of references holds its result and no piece objects; a single piece stays
+// as it is (the descriptor of a text that is one reference is read by the caller).
+class TOrvenelTextBuilder {
+ public:
+  // text must outlive the builder.
+  TOrvenelTextBuilder(const TOrvenelEvaluator& evaluator, std::string_view text, bool joinAtOnce);
+
+  // The next top-level node, in the order of the text.
+  void Add(const TOrvenelASTNodeBase& node);
+  // The pieces, the text after the last node included; with joinAtOnce at most one.
+  std::vector<IDescriptorPtr> Finish();
+
+ private:
+  void Literal(int from, int to);
+  void Put(IDescriptorPtr piece);
+
+  const TOrvenelEvaluator& evaluator_;
+  std::string_view text_;
+  bool joinAtOnce_;
+  // Offsets count bytes from 1; the end of the text is just after its last byte.
+  int after_;
+  int placed_ = 1;
+  std::vector<IDescriptorPtr> pieces_;
+  bool joining_ = false;
+  std::string joined_;
 };
 
 }  // namespace quillon

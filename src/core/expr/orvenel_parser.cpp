@@ -137,8 +137,10 @@ bool TOrvenelParser::MatchSource() {
     }
     if (percent && token.IsTokenKind(K::tkPercent)) {
       if (!MatchPercentExpression(sourceNode_, token.StartPosition())) return false;
+      HandOverTopLevelNodes();
     } else if (dollar && token.IsTokenKind(K::tkDollar)) {
       if (!MatchDollarExpression(sourceNode_, token.StartPosition())) return false;
+      HandOverTopLevelNodes();
     } else {
       AdvanceToNext();
     }
@@ -557,6 +559,16 @@ bool TOrvenelParser::ReportAndRecover(TOrvenelParserErrorType errorType, TTokenK
                                       const std::string& extra) {
   ReportError(errorType, extra);
   return RecoverFromError(terminator);
+}
+
+void TOrvenelParser::HandOverTopLevelNodes() {
+  if (!sink_ || sourceNode_->GetChildNodeCount() == 0) return;
+  // The sink may parse other texts on other parsers; this one's nodes are taken off first.
+  std::vector<TOrvenelNodePtr> nodes(sourceNode_->GetChildNodes().begin(), sourceNode_->GetChildNodes().end());
+  sourceNode_->GetChildNodes().Clear();
+  for (const auto& child : nodes) {
+    if (const auto* node = dynamic_cast<const TOrvenelASTNodeBase*>(child.get())) sink_(*node);
+  }
 }
 
 bool TOrvenelParser::Resolve(std::string_view name, TOrvenelASTNodeType& hint, IDescriptorPtr& descriptor) {

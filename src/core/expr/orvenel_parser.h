@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,6 +78,12 @@ class TOrvenelParser : public TBaseParser<TTokenKind, TOrvenelASTNodeType, TOrve
                  std::shared_ptr<IVariableAntiRecursion> antiRecursion);
   ~TOrvenelParser() override;
 
+  // Receives each reference or escape at the top of the text as soon as it is parsed, after
+  // which the tree lets go of it, so that a long text never stands as one large tree. A
+  // reference that ends the parse with an error stays in the tree. Empty: the tree keeps all.
+  using TTopLevelSink = std::function<void(const TOrvenelASTNodeBase& node)>;
+  void SetTopLevelSink(TTopLevelSink sink) { sink_ = std::move(sink); }
+
   static std::unique_ptr<TOrvenelParser> CreateParser(std::shared_ptr<IOrvenelParserOptions> options,
                                                       std::shared_ptr<IObjectTypeResolver> resolver,
                                                       std::shared_ptr<IVariableAntiRecursion> antiRecursion);
@@ -121,12 +128,14 @@ class TOrvenelParser : public TBaseParser<TTokenKind, TOrvenelASTNodeType, TOrve
   bool RecoverFromError(TTokenKind terminator);
   bool ReportAndRecover(TOrvenelParserErrorType errorType, TTokenKind terminator, const std::string& extra = {});
   bool Resolve(std::string_view name, TOrvenelASTNodeType& hint, IDescriptorPtr& descriptor);
+  void HandOverTopLevelNodes();
 
   std::shared_ptr<IOrvenelParserOptions> options_;
   std::shared_ptr<IObjectTypeResolver> resolver_;
   std::shared_ptr<IVariableAntiRecursion> antiRecursion_;
   std::shared_ptr<TSourceASTNode> sourceNode_;
   int depth_ = 0;
+  TTopLevelSink sink_;
 };
 
 }  // namespace quillon

@@ -11,7 +11,7 @@ namespace {
 
 class IItem : public virtual IInterface {
  public:
-  static constexpr std::string_view IID = "{3B1C7E2D-9A4F-4E6B-8D2C-5F1A0B9E7C36}";
+  [[maybe_unused]] static constexpr std::string_view IID = "{3B1C7E2D-9A4F-4E6B-8D2C-5F1A0B9E7C36}";
   virtual int Id() const = 0;
 };
 

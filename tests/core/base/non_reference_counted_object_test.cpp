@@ -7,7 +7,7 @@ namespace {
 
 class ISink : public virtual IInterface {
  public:
-  static constexpr std::string_view IID = "{0E6A3F9B-2D4C-4B8A-9F1E-7C5D3B2A1908}";
+  [[maybe_unused]] static constexpr std::string_view IID = "{0E6A3F9B-2D4C-4B8A-9F1E-7C5D3B2A1908}";
   virtual void Put(int value) = 0;
 };
 

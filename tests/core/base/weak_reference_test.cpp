@@ -14,7 +14,7 @@ namespace {
 
 class IProbe : public virtual IInterface {
  public:
-  static constexpr std::string_view IID = "{1F3D2B6A-5C4E-4D7F-8A9B-0C1D2E3F4A5B}";
+  [[maybe_unused]] static constexpr std::string_view IID = "{1F3D2B6A-5C4E-4D7F-8A9B-0C1D2E3F4A5B}";
   virtual int Value() const = 0;
 };
 

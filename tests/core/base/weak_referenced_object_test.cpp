@@ -9,7 +9,7 @@ namespace {
 
 class IProbe : public virtual IInterface {
  public:
-  static constexpr std::string_view IID = "{6C0B6E55-0E8B-4E43-9A4B-3E3F7C1D2A01}";
+  [[maybe_unused]] static constexpr std::string_view IID = "{6C0B6E55-0E8B-4E43-9A4B-3E3F7C1D2A01}";
   virtual int Value() const = 0;
 };
 

@@ -73,7 +73,7 @@ TEST(BufferedHandleStream, SeekingStaysInsideTheStream) {
   EXPECT_EQ(stream.Seek(-4, soCurrent), 6);
   EXPECT_THROW(stream.Seek(1, soEnd), EOSError);
   EXPECT_THROW(stream.Seek(-1, soBeginning), EOSError);
-  EXPECT_THROW(stream.Seek(0, TSeekOrigin(7)), EOSError);
+  EXPECT_THROW(stream.Seek(0, TSeekOrigin(3)), EOSError);  // in the enum's range, named by no origin
   EXPECT_EQ(stream.Position(), 6);
   char c;
   EXPECT_EQ(stream.Read(&c, 1), 1u);

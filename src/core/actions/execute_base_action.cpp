@@ -201,7 +201,14 @@ bool TKWExecuteAbstractAction::AddExtraParams(const std::string& propertyName, c
   if (!TryExpandExpression(propertyName, text, expanded, false)) return false;
   // The whole text as the name of one argument: it goes in as the user wrote it, unquoted,
   // and the process layer splits it into separate arguments without a shell.
-  if (!expanded.empty()) builder.AddArgument(expanded, "", TQuoted::qtNone);
+  if (expanded.empty()) return true;
+  auto argument = builder.AddArgument(expanded, "", TQuoted::qtNone);
+  // The log shows the text with its password variables masked; expanded again only for a
+  // log that shows it.
+  if (GetLogProcessParameters()) {
+    const std::string shown = SafeExpandExpression(text, false);
+    if (shown != expanded) argument->GetImplementation()->SetLogName(shown);
+  }
   return true;
 }
 

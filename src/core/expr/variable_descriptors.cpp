@@ -29,7 +29,9 @@ IDescriptorPtr ReadVariable(IVariable& variable, const TAntiRecursionPtr& antiRe
     case TVariableType::btBoolean:
       return std::make_shared<TBooleanDescriptor>(variable.GetAsVariant(antiRecursion, true).ToBoolean());
     case TVariableType::btPassword:
-      return std::make_shared<TTextDescriptor>(maskPasswords ? std::string("****")
+      // The same mask as the display expansion's plain reference, so a member chain tells
+      // nothing either, not even the length.
+      return std::make_shared<TTextDescriptor>(maskPasswords ? std::string("*****")
                                                              : variable.GetAsString(antiRecursion, true));
   }
   return std::make_shared<TTextDescriptor>(std::string());

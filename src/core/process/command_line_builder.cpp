@@ -34,13 +34,14 @@ TArgument::TArgument(std::string name, std::string value, TQuoted quoted, bool p
 
 std::string TArgument::Text(bool masked) const {
   const bool hide = masked && password_;
+  const std::string& name = masked && hasLogName_ ? logName_ : name_;
   if (!value_.empty()) {
-    std::string text = name_;
-    if (!name_.empty()) text += nameSep_;
+    std::string text = name;
+    if (!name.empty()) text += nameSep_;
     text += QuoteArgumentText(hide ? kMasked : std::string_view(value_), quoted_);
     return text;
   }
-  std::string text = hide ? std::string(kMasked) : name_;
+  std::string text = hide ? std::string(kMasked) : name;
   return quoteName_ ? QuoteArgumentText(text, quoted_) : text;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/base/interface.h"
@@ -66,11 +67,16 @@ class TArgument final : public IArgument {
   bool GetQuoteName() const override { return quoteName_; }
   void SetQuoteName(bool value) override { quoteName_ = value; }
   bool IsPassword() const noexcept { return password_; }
+  // The name the log form shows in place of the real one: an expanded text in its display
+  // form, whose secrets read as masks while the process gets the real text.
+  void SetLogName(std::string name) { logName_ = std::move(name); hasLogName_ = true; }
 
  private:
   std::string Text(bool masked) const;
 
   std::string name_;
+  std::string logName_;
+  bool hasLogName_ = false;
   std::string value_;
   std::string nameSep_;
   std::string sep_;

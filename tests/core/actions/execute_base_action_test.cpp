@@ -9,6 +9,7 @@
 
 #include "core/actions/test_exec_action.h"
 #include "core/base/reflection/class_builder.h"
+#include "core/variables/variable_fixture.h"
 
 namespace quillon {
 
@@ -161,6 +162,22 @@ TEST_F(ExecuteBaseActionTest, ParametersAreLoggedWithPasswordsMaskedUnlessTurned
     EXPECT_EQ(action_->Logged("Parameters: plain -p ****"), logParameters);
     EXPECT_EQ(action_->Logged("Starting Directory: " + folder_.Path() + "/"), logParameters);
     for (const auto& message : action_->Messages()) EXPECT_EQ(message.text.find("s3cret"), std::string::npos);
+  }
+}
+
+TEST_F(ExecuteBaseActionTest, ExtraParametersAreLoggedWithPasswordVariablesMasked) {
+  auto variables = testing_support::MakeNamespace("Project", TVariableScope::vtProject);
+  testing_support::AddVar(*variables, "Pw", TVariant("s3cret"), TVariableType::btPassword);
+  testing_support::AddVar(*variables, "User", TVariant("bob"));
+  action_->Variables = variables;
+  action_->Executable = Script("exit 0");
+  action_->SetExtraCmdLineParamsAtEnd("--password=%Pw% --user=%User.ToUpper% --again=%Pw.ToUpper%");
+  EXPECT_TRUE(action_->Run());
+  EXPECT_EQ(action_->LastCommandLine(), "--password=s3cret --user=BOB --again=S3CRET");
+  EXPECT_TRUE(action_->Logged("Parameters: --password=***** --user=BOB --again=*****"));
+  for (const auto& message : action_->Messages()) {
+    EXPECT_EQ(message.text.find("s3cret"), std::string::npos) << message.text;
+    EXPECT_EQ(message.text.find("S3CRET"), std::string::npos) << message.text;
   }
 }
 

@@ -22,6 +22,7 @@
 #include "core/process/process.h"
 #include "core/scripting/core_scripting_service.h"
 #include "core/utils/temp_folder.h"
+#include "core/variables/variable_interfaces.h"
 
 namespace quillon::testing {
 
@@ -43,6 +44,7 @@ class TTestExecAction : public TKWExecuteAbstractAction {
   std::vector<int32_t> Successes;
   std::vector<int32_t> Failures;
   std::vector<std::string> CollectedOutput;
+  std::shared_ptr<IVariableNameSpace> Variables;  // the action's namespace when set
 
   void SendMessage(const std::string& text, TStatusTag tag) override {
     {
@@ -74,6 +76,10 @@ class TTestExecAction : public TKWExecuteAbstractAction {
       if (m.text == text) return true;
     }
     return false;
+  }
+
+  std::shared_ptr<IVariableNameSpace> GetVariableNameSpace() override {
+    return Variables ? Variables : TKWExecuteAbstractAction::GetVariableNameSpace();
   }
 
   bool Run() { return Execute(); }

@@ -68,7 +68,14 @@ TEST_F(ExpanderTest, TheAssertingOperationsNeedANamespace) {
 TEST_F(ExpanderTest, PasswordsShowOnlyInTheUnsafeForm) {
   EXPECT_EQ(Expander::ExpandExpression(nullptr, local, "pw=%Password%", true), "pw=s3cret");
   EXPECT_EQ(Expander::SafeExpandExpression(nullptr, local, "pw=%Password%", true), "pw=*****");
-  EXPECT_EQ(Expander::SafeExpandExpression(nullptr, local, "%Password.Length%", true), "4");
+  EXPECT_EQ(Expander::SafeExpandExpression(nullptr, local, "%Password.Length%", true), "5");
+}
+
+// A member chain reads the same mask as the plain reference, so neither tells the value.
+TEST_F(ExpanderTest, TheDisplayFormMasksEveryReadOfAPassword) {
+  const std::string text = "%Password% and %Password.ToUpper%";
+  EXPECT_EQ(Expander::SafeExpandExpression(nullptr, local, text, true), "***** and *****");
+  EXPECT_EQ(Expander::ExpandExpression(nullptr, local, text, true), "s3cret and S3CRET");
 }
 
 TEST_F(ExpanderTest, ARecursiveVariableRaisesAndLeavesTheGuardEmpty) {

@@ -121,7 +121,7 @@ TEST_F(ResolverTest, MaskingAndMissingPlaces) {
   IDescriptorPtr found;
   Hint hint = Hint::VariableName;
   ASSERT_TRUE(masking.Resolve("P", guard, hint, found));
-  EXPECT_EQ(found->ToString(), "****");
+  EXPECT_EQ(found->ToString(), "*****");
   hint = Hint::Unknown;
   EXPECT_FALSE(masking.Resolve("Obj.Name", guard, hint, found));
 

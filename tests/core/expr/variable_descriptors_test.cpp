@@ -60,11 +60,11 @@ TEST(VariableDescriptorTest, DateTimeVariableOffersDateMembers) {
   EXPECT_EQ(descriptor->GetReturnTypeName(), "datetime");
 }
 
-TEST(VariableDescriptorTest, MaskedPasswordShowsFourStarsAndIsReadOnce) {
+TEST(VariableDescriptorTest, MaskedPasswordShowsFiveStarsAndIsReadOnce) {
   auto ns = MakeNamespace("Project", TVariableScope::vtProject);
   auto variable = AddVar(*ns, "P", TVariant("s3cret"), TVariableType::btPassword);
   auto masked = std::make_shared<TVariableDescriptor>(variable, TVariableAntiRecursion::Create(), true);
-  EXPECT_EQ(masked->ToString(), "****");
+  EXPECT_EQ(masked->ToString(), "*****");
   auto plain = std::make_shared<TVariableDescriptor>(variable, TVariableAntiRecursion::Create(), false);
   variable->SetAsString("changed");
   EXPECT_EQ(plain->ToString(), "s3cret");
@@ -108,7 +108,7 @@ TEST(VariableNamespaceDescriptorTest, MaskingPassesToVariableMembers) {
   auto descriptor = std::make_shared<TVariableNamespaceDescriptor>(ns, TVariableAntiRecursion::Create(), true);
   IDescriptorPtr member;
   ASSERT_TRUE(descriptor->TryGetMember("P", member));
-  EXPECT_EQ(member->ToString(), "****");
+  EXPECT_EQ(member->ToString(), "*****");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -391,6 +392,13 @@ class TKWAction : public TSerializableObject,
   // messages through the action while it holds it).
   std::recursive_mutex& MessageLock() const { return messageLock_; }
 
+  // Called by a termination or stop request once its flag is set, before its message is
+  // logged: an action type that waits on something of its own ends that wait here.
+  virtual void WakeForRequest() {}
+  // Waits until the messages of the requests under way are logged, so a line the run logs
+  // because of a request follows the request's own. Never call it holding MessageLock().
+  void WaitForRequestMessages();
+
  private:
   // ---- Run-cycle helpers (defined with the run cycle).
   bool InternalExecute();
@@ -473,6 +481,10 @@ class TKWAction : public TSerializableObject,
   TEvent terminateEvent_{false, false};
   // Serialises creating, setting and freeing the terminate wait of one execution.
   std::mutex terminateLock_;
+  // Requests whose message is not logged yet; the run's end waits for them.
+  std::mutex requestMessagesLock_;
+  std::condition_variable requestMessagesLogged_;
+  int32_t requestMessagesPending_ = 0;  // guarded by requestMessagesLock_
 
   // The message pipeline; guarded by messageLock_.
   mutable std::recursive_mutex messageLock_;

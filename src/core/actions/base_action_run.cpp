@@ -1,6 +1,8 @@
 // The run of one action: StartAction, DoExecute with its attempts, retries and the pause
 // after the run, EndAction, requests from the command thread, and where the run goes next.
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,17 +29,30 @@ namespace {
   throw EAssertionFailed("Assertion failure: " + what + " (core/actions/base_action_run.cpp)");
 }
 
-// The stop happens whether or not the log takes the reason; a failure to log still reaches
-// the caller.
+// The request takes effect first, so a message path held up (a slow OnStatusMessage script,
+// an output reader at the messaging gate) never delays it; its message follows, and the run
+// waits for that message before it logs the request's outcome or lets its context go.
 template <class Stop>
-void LogThenStop(TKWAction& action, const std::string& reason, Stop stop) {
-  try {
-    action.SendMessage(reason, TStatusTag::Error);
-  } catch (...) {
-    stop();
-    throw;
+void StopThenLog(TKWAction& action, std::mutex& lock, std::condition_variable& logged, int32_t& pending,
+                 const std::string& reason, Stop stop) {
+  {
+    std::lock_guard guard(lock);
+    ++pending;
   }
+  struct Logged {
+    std::mutex& lock;
+    std::condition_variable& logged;
+    int32_t& pending;
+    ~Logged() {
+      {
+        std::lock_guard guard(lock);
+        --pending;
+      }
+      logged.notify_all();
+    }
+  } done{lock, logged, pending};
   stop();
+  action.SendMessage(reason, TStatusTag::Error);
 }
 
 // A property's text as the properties log shows it: one line of at most 50 characters.
@@ -104,6 +119,7 @@ void TKWAction::StartAction(const std::shared_ptr<IKWActionContext>& context) {
 }
 
 void TKWAction::EndAction(bool /*result*/) {
+  WaitForRequestMessages();
   std::lock_guard lock(messageLock_);
   logBuffer_.reset();
   context_.reset();
@@ -200,6 +216,7 @@ void TKWAction::RunAttempts(bool& result) {
       // The outcome first: a message that fails must not leave a true result behind.
       result = false;
       SetActionStatus(bsError);
+      WaitForRequestMessages();
       SendMessage("Action Terminated.", TStatusTag::Error);
     }
   }
@@ -291,24 +308,31 @@ bool TKWAction::AllowRetry() {
 
 // ---- Requests from the command thread.
 
-// Both log before they act: once a wait ends, the runner may finish the run and release its
-// context, and a message logged after that would be lost (or follow "Action Terminated.").
-// A message that fails (an OnStatusMessage script that raises) still reaches the caller, but
-// only after the request took effect.
+// A message that fails (an OnStatusMessage script that raises) still reaches the caller, after
+// the request took effect.
 void TKWAction::TerminateAction() {
-  LogThenStop(*this, "Terminating...", [this] {
+  StopThenLog(*this, requestMessagesLock_, requestMessagesLogged_, requestMessagesPending_, "Terminating...", [this] {
     terminated_ = -1;
     pauseEvent_.SetEvent();
-    std::lock_guard lock(terminateLock_);
-    if (executing_) terminateEvent_.SetEvent();
+    {
+      std::lock_guard lock(terminateLock_);
+      if (executing_) terminateEvent_.SetEvent();
+    }
+    WakeForRequest();
   });
 }
 
 void TKWAction::StopSignalled() {
-  LogThenStop(*this, "Stop signalled.", [this] {
+  StopThenLog(*this, requestMessagesLock_, requestMessagesLogged_, requestMessagesPending_, "Stop signalled.", [this] {
     stopSignalled_ = true;
     pauseEvent_.SetEvent();
+    WakeForRequest();
   });
+}
+
+void TKWAction::WaitForRequestMessages() {
+  std::unique_lock lock(requestMessagesLock_);
+  requestMessagesLogged_.wait(lock, [this] { return requestMessagesPending_ == 0; });
 }
 
 void TKWAction::SkipPause() {

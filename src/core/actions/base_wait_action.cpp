@@ -67,14 +67,11 @@ void TBaseWaitAction::InitialiseScriptParams(const std::shared_ptr<IKWActionScri
 }
 
 void TBaseWaitAction::StopSignalled() {
-  TKWAction::StopSignalled();
-  std::lock_guard lock(pollLock_);
   stopped_ = true;
-  if (pollEvent_) pollEvent_->SetEvent();
+  TKWAction::StopSignalled();
 }
 
-void TBaseWaitAction::TerminateAction() {
-  TKWAction::TerminateAction();
+void TBaseWaitAction::WakeForRequest() {
   std::lock_guard lock(pollLock_);
   if (pollEvent_) pollEvent_->SetEvent();
 }
@@ -141,6 +138,7 @@ bool TBaseWaitAction::RunWait() {
       }
     }
 
+    if (GetTerminated() || StopRequested()) WaitForRequestMessages();
     if (GetTerminated()) {
       SendMessage("Terminated after " + WaitElapsedText(elapsed), TStatusTag::Information);
       SendProgress("Terminated", percent);

@@ -51,9 +51,8 @@ class TBaseWaitAction : public TKWAction, public IKWWaitAction {
   // ---- Overrides of the base action.
   bool GetTimedOut() override { return timedOut_.load(); }
   void InitialiseScriptParams(const std::shared_ptr<IKWActionScript>& script) override;
-  // From the command thread: both end the poll in progress at once.
+  // From the command thread: ends the poll in progress at once.
   void StopSignalled() override;
-  void TerminateAction() override;
 
  protected:
   // ---- Hooks of a wait type.
@@ -64,6 +63,8 @@ class TBaseWaitAction : public TKWAction, public IKWWaitAction {
   virtual void FinalizeWaitFunction() {}
 
   bool Execute() override;
+  // A stop or termination ends the poll in progress at once.
+  void WakeForRequest() override;
   void GetNextActionSource(TKWNextActionSourceState state, TKWNextAction& answer) override;
 
  private:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -356,6 +357,39 @@ TEST_F(RunCycleTest, TerminationTakesEffectWhenItsMessageFails) {
   EXPECT_FALSE(Run());
   requester.get();
   EXPECT_EQ(action->GetActionStatus(), bsError);
+}
+
+// A request takes effect while the action's message path is held up (here a slow
+// OnStatusMessage script), and its message still comes before the line of its outcome.
+TEST_F(RunCycleTest, TerminationTakesEffectWhileAMessageIsHeldUp) {
+  Script("OnStatusMessage");
+  std::promise<void> inScript;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> first{true};
+  context->SetScriptCallback([&](IKWAction&, const std::string&, TVariant&) {
+    if (first.exchange(false)) {
+      inScript.set_value();
+      released.wait();
+    }
+    return true;
+  });
+  action->SetPauseInterval(18000000);
+  action->OnExecute = [](TRunProbeAction& a) {
+    a.SendMessage("working", TStatusTag::Information);
+    return true;
+  };
+  auto runner = std::async(std::launch::async, [&] { return Run(); });
+  inScript.get_future().wait();
+  auto requester = std::async(std::launch::async, [&] { action->TerminateAction(); });
+  // The watchdog: a request queued behind the script would never set the event.
+  EXPECT_TRUE(action->WaitForTermination(10000));
+  EXPECT_TRUE(action->Terminated());
+  release.set_value();
+  requester.get();
+  EXPECT_FALSE(runner.get());
+  EXPECT_EQ(context->Messages(),
+            (std::vector<std::string>{"Information: working", "Error: Terminating...", "Error: Action Terminated."}));
 }
 
 TEST_F(RunCycleTest, SkipPauseOutsideAPauseDoesNotShortenTheNextOne) {

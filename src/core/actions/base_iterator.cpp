@@ -137,7 +137,14 @@ void GetIteratorStatusText(bool finished, int32_t current, bool countKnown, std:
 
 // ---- The loop action.
 
-TKWBaseIterator::TKWBaseIterator() { AddIteratorScriptsInConstructor(*this); }
+TKWBaseIterator::TKWBaseIterator() = default;
+
+// The script list is made on first use, by the most derived type, so a loop type's own
+// AddActionScripts override adds its scripts after these.
+void TKWBaseIterator::AddActionScripts() {
+  TKWAction::AddActionScripts();
+  AddIteratorScriptsInConstructor(*this);
+}
 
 std::shared_ptr<IKWInjectedIterator> TKWBaseIterator::Injected() const {
   return std::dynamic_pointer_cast<IKWInjectedIterator>(GetInjected());

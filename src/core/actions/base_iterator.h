@@ -88,6 +88,7 @@ class TKWBaseIterator : public TKWAction,
   void GetPropertyAlias(TStringList& list) override;
   void GetPropertyHelp(TStringList& list) override;
   void GetHiddenProperties(TStringList& list) override;
+  void AddActionScripts() override;
   void InitialiseScriptParams(const std::shared_ptr<IKWActionScript>& script) override;
   void ResetBuildStatus() override;
 
@@ -117,7 +118,8 @@ class TKWBaseIterator : public TKWAction,
 
 // ---- Routines shared with the package-defined loop actions, which keep their own state.
 
-// Adds the four loop scripts to a new action and declares their parameters.
+// Adds the four loop scripts to an action and declares their parameters; call it from the
+// action's AddActionScripts, not from a constructor, where a subclass's scripts would be lost.
 void AddIteratorScriptsInConstructor(TKWAction& action);
 // Declares the parameters of a loop script by its name; other scripts are left alone.
 void InitialiseIteratorScriptParams(const std::shared_ptr<IKWActionScript>& script);

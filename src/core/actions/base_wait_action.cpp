@@ -39,11 +39,15 @@ std::string WaitElapsedText(int64_t seconds) {
   return Counted(hours / 24, "day");
 }
 
-TBaseWaitAction::TBaseWaitAction() : clock_(SystemWaitClock()) {
+TBaseWaitAction::TBaseWaitAction() : clock_(SystemWaitClock()) { SetCanTerminate(true); }
+
+// The script list is made on first use, by the most derived type, so a wait type's own
+// AddActionScripts override adds its scripts after these.
+void TBaseWaitAction::AddActionScripts() {
+  TKWAction::AddActionScripts();
   for (std::string_view name : {kOnSucceededScript, kOnTimedOutScript}) {
     if (auto script = AddScript(std::string(name))) InitialiseScriptParams(script);
   }
-  SetCanTerminate(true);
 }
 
 TBaseWaitAction::~TBaseWaitAction() = default;

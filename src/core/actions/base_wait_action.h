@@ -50,6 +50,7 @@ class TBaseWaitAction : public TKWAction, public IKWWaitAction {
 
   // ---- Overrides of the base action.
   bool GetTimedOut() override { return timedOut_.load(); }
+  void AddActionScripts() override;
   void InitialiseScriptParams(const std::shared_ptr<IKWActionScript>& script) override;
   // From the command thread: ends the poll in progress at once.
   void StopSignalled() override;

@@ -50,6 +50,19 @@ class TCountLoop : public TKWBaseIterator {
 
 QUILLON_IMPLEMENT_CLASS(TCountLoop) {}
 
+// A loop type with an event script of its own.
+class TScriptedLoop : public TCountLoop {
+  QUILLON_ACTION(TScriptedLoop, TCountLoop)
+
+ public:
+  void AddActionScripts() override {
+    TCountLoop::AddActionScripts();
+    AddScript("X");
+  }
+};
+
+QUILLON_IMPLEMENT_CLASS(TScriptedLoop) {}
+
 // A step inside a loop; OnRun sees each of its runs.
 class TStep : public TKWAction {
   QUILLON_ACTION(TStep, TKWAction)
@@ -203,6 +216,15 @@ TEST_F(BaseIteratorTest, TheLoopVariableMustBeGivenAndDefinedUnlessItIsNotCompul
     EXPECT_EQ(errors, c.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.error});
     loop->SetParent(nullptr);
   }
+}
+
+TEST(LoopScripts, ALoopTypeAddsItsOwnScriptsBesideTheLoopAndStandardOnes) {
+  TScriptedLoop loop;
+  for (const char* name : {"X", "OnFirstRun", "OnAfterInitialisation", "OnAfterEachIteration",
+                           "OnBeforeEachIteration", "Condition", "OnStatusMessage"}) {
+    EXPECT_TRUE(loop.GetScriptByName(name)) << name;
+  }
+  EXPECT_EQ(loop.GetScriptByName("OnAfterEachIteration")->GetParams()->GetParam(1)->GetName(), "Iteration");
 }
 
 TEST(LoopStatusText, ShowsThePassAndCutsLongTextsToCurrentSlashCount) {

@@ -50,6 +50,19 @@ class TProbeWait : public TBaseWaitAction {
 
 QUILLON_IMPLEMENT_CLASS(TProbeWait) {}
 
+// A wait type with an event script of its own.
+class TScriptedWait : public TProbeWait {
+  QUILLON_ACTION(TScriptedWait, TProbeWait)
+
+ public:
+  void AddActionScripts() override {
+    TProbeWait::AddActionScripts();
+    AddScript("X");
+  }
+};
+
+QUILLON_IMPLEMENT_CLASS(TScriptedWait) {}
+
 class TStepAfterWait : public TKWAction {
   QUILLON_ACTION(TStepAfterWait, TKWAction)
 
@@ -329,6 +342,14 @@ TEST(WaitOptions, DefaultsAndTheInterfaceServeThePublishedProperties) {
   auto fail = wait->GetScriptByName("OnTimedOut")->GetParams()->GetParamByName("Fail");
   ASSERT_TRUE(fail);
   EXPECT_EQ(fail->GetParamType(), ptVar);
+}
+
+TEST(WaitScripts, AWaitTypeAddsItsOwnScriptsBesideTheWaitAndStandardOnes) {
+  TScriptedWait wait;
+  for (const char* name : {"X", "OnSucceeded", "OnTimedOut", "Condition", "OnStatusMessage"}) {
+    EXPECT_TRUE(wait.GetScriptByName(name)) << name;
+  }
+  EXPECT_TRUE(wait.GetScriptByName("OnTimedOut")->GetParams()->GetParamByName("Fail"));
 }
 
 TEST(SystemWaitClock, WaitsOnTheEventAndNotPastIt) {

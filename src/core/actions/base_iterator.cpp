@@ -49,7 +49,8 @@ void CallLoopScript(TKWAction& action, std::string_view name, std::string_view v
   action.SendMessage("Error in " + std::string(name) + " : " + script->GetScriptLanguage(), TStatusTag::Error);
   if (perPass) action.SendMessage("Iterator stopped after " + std::to_string(value) + " iterations", TStatusTag::Error);
   action.SendMessage(kScriptErrorRule, TStatusTag::Error);
-  throw EIteratorException("Script error : " + reason);
+  // Not an EIteratorException: the step that ran the script says what the loop was doing.
+  throw Exception("Script error : " + reason);
 }
 
 }  // namespace
@@ -249,7 +250,8 @@ bool TKWBaseIterator::Execute() {
   if (!NoMoreIterations()) return true;
   SetInternalRunCount(internalRunCount_ - 1);
   return RunLoopStep(*this, [&] { AfterLastIteration(); }, [&](const std::string& message) {
-    SendMessage("Error cleaning up after iterator : " + message, TStatusTag::Error);
+    SendMessage("Error cleaning up after iterator : ", TStatusTag::Error);
+    SendMessage(message, TStatusTag::Error);
   });
 }
 

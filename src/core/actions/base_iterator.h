@@ -124,7 +124,7 @@ void AddIteratorScriptsInConstructor(TKWAction& action);
 // Declares the parameters of a loop script by its name; other scripts are left alone.
 void InitialiseIteratorScriptParams(const std::shared_ptr<IKWActionScript>& script);
 // Run one loop script when it has text; a failure logs its lines on the action and raises
-// EIteratorException "Script error : ".
+// Exception "Script error : ", which the step that ran it reports in its own words.
 void CallOnFirstRunScriptEvent(TKWAction& action);
 void CallOnAfterInitialisationEvent(TKWAction& action, int32_t iterationCount);
 void CallOnAfterEachIterationScript(TKWAction& action, int32_t iteration);

@@ -42,8 +42,12 @@ class TCountLoop : public TKWBaseIterator {
     return GetExitLoopCalled() || (GetInitialised() && GetCurrentIteration() > Passes);
   }
   TVariant GetCurrentValue() override { return TVariant("item" + std::to_string(GetCurrentIteration())); }
+  void AfterLastIteration() override {
+    if (!CleanUpFailure.empty()) throw Exception(CleanUpFailure);
+  }
 
   std::string Name = "loop";
+  std::string CleanUpFailure;  // raised by AfterLastIteration when set
   int32_t Passes = 0;
   bool Announce = true;
 };
@@ -315,6 +319,43 @@ TEST_F(BaseIteratorTest, AFailingBeforeEachIterationScriptFailsTheNextRunOfTheLo
   context_->Clear();
   EXPECT_FALSE(RunOnce(*loop));
   EXPECT_EQ(context_->Messages().front(), "Error: Script error : ");
+}
+
+// Each step names what the loop was doing before the failure's own message.
+TEST_F(BaseIteratorTest, FailuresOfTheLoopStepsLogTheirStepThenTheMessage) {
+  const std::string rule = "Error: " + std::string(54, '-');
+  struct Case {
+    const char* name;
+    const char* failingScript;  // nullptr: the clean-up fails instead
+    int runs;                   // the last one fails
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"initialise", "OnFirstRun", 1,
+       {rule, "Error: Error in OnFirstRun : JavaScript", rule, "Error: The iterator could not be initialised.",
+        "Error: Script error : "}},
+      {"after each iteration", "OnAfterEachIteration", 2,
+       {rule, "Error: Error in OnAfterEachIteration : JavaScript", "Error: Iterator stopped after 1 iterations", rule,
+        "Error: Error updating iterator status after iteration #1 : ", "Error: Script error : "}},
+      {"clean-up", nullptr, 2,
+       {"Success: No more items found - iteration ended", "Error: Error cleaning up after iterator : ",
+        "Error: disk full"}},
+  };
+  context_->SetScriptCallback([](IKWAction&, const std::string&, TVariant&) { return false; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto loop = AddLoop(1);
+    if (c.failingScript) {
+      loop->GetScriptByName(c.failingScript)->SetScript("throw 'no';");
+    } else {
+      loop->CleanUpFailure = "disk full";
+    }
+    for (int run = 1; run < c.runs; ++run) ASSERT_TRUE(RunOnce(*loop));
+    context_->Clear();
+    EXPECT_FALSE(RunOnce(*loop));
+    EXPECT_EQ(context_->Messages(), c.messages);
+    loop->SetParent(nullptr);
+  }
 }
 
 TEST_F(BaseIteratorTest, LoopScriptsGetTheActionAndTheirNumbers) {

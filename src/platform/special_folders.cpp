@@ -113,6 +113,9 @@ std::string DefaultPath(TSpecialFolder folder) {
     case TSpecialFolder::MachineRegistry:
       return Join(Join(Join(SpecialFolderPath(TSpecialFolder::MachineSettings), kMakerFolderName), kProductFolderName),
                   "Registry");
+    case TSpecialFolder::MachineLocks:
+      return Join(Join(Join(SpecialFolderPath(TSpecialFolder::MachineSettings), kMakerFolderName), kProductFolderName),
+                  "Locks");
   }
   return {};
 }
@@ -132,6 +135,7 @@ std::string_view SpecialFolderVariable(TSpecialFolder folder) {
     case TSpecialFolder::Runtime: return "QUILLON_RUNTIME_DIR";
     case TSpecialFolder::UserRegistry: return "QUILLON_USER_REGISTRY_DIR";
     case TSpecialFolder::MachineRegistry: return "QUILLON_MACHINE_REGISTRY_DIR";
+    case TSpecialFolder::MachineLocks: return "QUILLON_MACHINE_LOCKS_DIR";
   }
   return {};
 }

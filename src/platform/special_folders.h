@@ -25,6 +25,7 @@ enum class TSpecialFolder {
   Runtime,          // sockets and locks of running instances: $XDG_RUNTIME_DIR, else a private folder under Temporary
   UserRegistry,     // the registry store of the current user's keys: UserSettings/Tessera5/Registry
   MachineRegistry,  // the registry store of the machine's keys: MachineSettings/Quillon/Tessera5/Registry
+  MachineLocks,     // lock files every user's processes share: MachineSettings/Quillon/Tessera5/Locks
 };
 
 // The absolute path of the folder, without a trailing "/". The environment variable that

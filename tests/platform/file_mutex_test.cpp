@@ -1,6 +1,7 @@
 #include "platform/file_mutex.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <string>
@@ -44,6 +45,40 @@ TEST_F(FileMutexTest, NamesFollowTheLastCharactersWithoutBackslashes) {
 TEST_F(FileMutexTest, LockFilesLieInTheRuntimeFolder) {
   const std::string path = TFileMutex::LockFilePath(TFileMutex::MutexName(file_));
   EXPECT_EQ(path.rfind(SpecialFolderPath(TSpecialFolder::Runtime) + "/locks/", 0), 0u) << path;
+}
+
+TEST_F(FileMutexTest, MachineWideLockFilesLieInTheMachinesStickyFolder) {
+  const std::string machine = TFileMutex::LockFilePath(TFileMutex::MutexName(file_), TLockScope::Machine);
+  const std::string folder = SpecialFolderPath(TSpecialFolder::MachineLocks);
+  EXPECT_EQ(machine.rfind(folder + "/", 0), 0u) << machine;
+  // The same file name as the user's lock of that name, in another folder.
+  const std::string user = TFileMutex::LockFilePath(TFileMutex::MutexName(file_));
+  EXPECT_EQ(machine.substr(machine.rfind('/')), user.substr(user.rfind('/')));
+  struct stat info {};
+  ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 01777u);
+  TFileMutex mutex;
+  mutex.SetScope(TLockScope::Machine);
+  ASSERT_TRUE(mutex.Acquire(file_));
+  ASSERT_EQ(::stat(machine.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+// Another user has a runtime folder of its own: only the machine's folder brings two users'
+// processes to the same lock. As root the child runs as another user.
+TEST_F(FileMutexTest, AMachineWideLockMakesAProcessOfAnotherUserWait) {
+  const std::string other = sandbox_.Root() + "/other-user";
+  ASSERT_EQ(::mkdir(other.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(other.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(sandbox_.Root().c_str(), 0755), 0);
+  TFileMutex mutex;
+  mutex.SetScope(TLockScope::Machine);
+  ASSERT_TRUE(mutex.Acquire(file_));
+  testing::ChildTestProcess child("lock-machine-wide", other + "/runtime|" + file_);
+  EXPECT_EQ(child.ReadReport(), "busy");
+  mutex.Release();
+  EXPECT_EQ(child.ReadReport(), "locked");
+  child.Wait();
 }
 
 TEST_F(FileMutexTest, TheHoldingThreadAcquiresAgainThroughAnotherObject) {

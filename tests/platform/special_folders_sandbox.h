@@ -44,7 +44,7 @@ class SpecialFoldersSandbox {
       TSpecialFolder::UserSettings, TSpecialFolder::MachineSettings, TSpecialFolder::UserData,
       TSpecialFolder::MachineData,  TSpecialFolder::Documents,       TSpecialFolder::CommonDocuments,
       TSpecialFolder::CommonFiles,  TSpecialFolder::Temporary,       TSpecialFolder::Runtime,
-      TSpecialFolder::UserRegistry, TSpecialFolder::MachineRegistry,
+      TSpecialFolder::UserRegistry, TSpecialFolder::MachineRegistry, TSpecialFolder::MachineLocks,
   };
 
  private:

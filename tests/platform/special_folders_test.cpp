@@ -69,6 +69,7 @@ TEST_F(SpecialFoldersTest, DefaultsFollowTheXdgRules) {
       {TSpecialFolder::Runtime, "/tmp/quillon-runtime-" + std::to_string(::geteuid())},
       {TSpecialFolder::UserRegistry, home + "/.config/Tessera5/Registry"},
       {TSpecialFolder::MachineRegistry, "/etc/xdg/Quillon/Tessera5/Registry"},
+      {TSpecialFolder::MachineLocks, "/etc/xdg/Quillon/Tessera5/Locks"},
   };
   for (const auto& [folder, path] : defaults) EXPECT_EQ(SpecialFolderPath(folder), path) << SpecialFolderVariable(folder);
 }

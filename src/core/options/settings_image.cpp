@@ -37,12 +37,15 @@ std::shared_ptr<TSettingsImage> TSettingsImage::Of(TKWOptionType type) {
   if (slot) return slot;
 
   const std::string fileName = type == ktMachine ? GetProductIniFileName() : GetProductUserIniFileName();
+  // The machine's file is shared by every user, so its lock is too.
+  const TLockScope scope = type == ktMachine ? TLockScope::Machine : TLockScope::User;
   TFileMutex lock;
   lock.SetTimeout(type == ktMachine ? images.Timeouts.MachineLoad : images.Timeouts.UserLoad);
+  lock.SetScope(scope);
   lock.Acquire(fileName);
   // A folder that cannot be made shows when the file is committed; reading finds no file.
   MakeFolders(fileName.substr(0, fileName.rfind('/')));
-  slot = std::make_shared<TSettingsImage>(fileName, LoadIni(fileName));
+  slot = std::make_shared<TSettingsImage>(fileName, LoadIni(fileName), scope);
   return slot;
 }
 
@@ -55,8 +58,8 @@ void TSettingsImage::ResetAll() {
 
 TSettingsLockTimeouts& TSettingsImage::LockTimeouts() { return Images().Timeouts; }
 
-TSettingsImage::TSettingsImage(std::string fileName, std::unique_ptr<TMemIniFile> ini)
-    : fileName_(std::move(fileName)), ini_(std::move(ini)) {}
+TSettingsImage::TSettingsImage(std::string fileName, std::unique_ptr<TMemIniFile> ini, TLockScope lockScope)
+    : fileName_(std::move(fileName)), lockScope_(lockScope), ini_(std::move(ini)) {}
 
 TSettingsImage::~TSettingsImage() = default;
 
@@ -77,6 +80,7 @@ void TSettingsImage::Commit() {
   std::lock_guard guard(mutex_);
   TFileMutex lock;
   lock.SetTimeout(LockTimeouts().Commit);
+  lock.SetScope(lockScope_);
   lock.Acquire(fileName_);
   std::unique_ptr<TMemIniFile> current = LoadIni(fileName_);
   for (const TChange& change : pending_) {

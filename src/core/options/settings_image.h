@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/options/options_store_interfaces.h"
+#include "platform/file_mutex.h"
 
 namespace quillon {
 
@@ -33,7 +34,7 @@ class TSettingsImage {
   static void ResetAll();
   static TSettingsLockTimeouts& LockTimeouts();
 
-  TSettingsImage(std::string fileName, std::unique_ptr<TMemIniFile> ini);
+  TSettingsImage(std::string fileName, std::unique_ptr<TMemIniFile> ini, TLockScope lockScope = TLockScope::User);
   ~TSettingsImage();
 
   const std::string& FileName() const { return fileName_; }
@@ -62,6 +63,7 @@ class TSettingsImage {
   };
 
   std::string fileName_;
+  TLockScope lockScope_;
   mutable std::mutex mutex_;
   std::unique_ptr<TMemIniFile> ini_;
   std::vector<TChange> pending_;

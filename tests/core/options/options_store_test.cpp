@@ -176,7 +176,7 @@ TEST_F(OptionsStoreTest, ALockedFileKeepsPendingWritesForTheNextCommit) {
 TEST_F(OptionsStoreTest, ALockedFileAtFirstLoadFailsAndTheNextStoreTriesAgain) {
   TSettingsImage::LockTimeouts().MachineLoad = 100;
   {
-    testing::ChildTestProcess holder("hold-lock", GetProductIniFileName());
+    testing::ChildTestProcess holder("hold-machine-lock", GetProductIniFileName());
     ASSERT_EQ(holder.ReadReport(), "locked");
     EXPECT_THROW(NewOptionsReader(ktMachine), Exception);
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/base/engine_version.h"
 #include "core/base/names.h"
 #include "core/ioc/core_ioc.h"
 #include "core/utils/windows_utils.h"
@@ -170,8 +171,8 @@ void TGlobalVariablesNamespaceManager::AddSystemVariables() {
   app.AddSystemVariable("TQPROJECTFILENAME", "", projectFileName);
   app.AddSystemVariable("TQPROJECTDIR", "", "The directory where the currently running Tessera project is located");
   app.AddSystemVariable("TQPROJECTEXT", "", "The extension of the currently running Tessera project.");
-  // TQVERSION needs the host program's version resource, which programs here do not carry and
-  // whose reader is not part of the engine yet; it is left out until then.
+  // Programs here carry no version resource: the engine's own version stands for the host's.
+  app.AddSystemVariable("TQVERSION", EngineVersionText(), "The version of Tessera this project is running under");
 }
 
 std::shared_ptr<IGlobalVariableNameSpaceManager> TCoreGlobalVariableNamespaceManager::Service() {

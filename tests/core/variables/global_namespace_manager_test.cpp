@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/base/engine_version.h"
 #include "core/ioc/core_ioc.h"
 #include "core/variables/namespace.h"
 #include "platform/environment.h"
@@ -70,6 +73,7 @@ TEST_F(GlobalNamespaceManagerTest, SystemVariablesHaveTheirTypedValues) {
       {"ISAUTORUN", varBoolean, TVariant(false)},    {"ISCONSOLE", varBoolean, TVariant(false)},
       {"TQISELEVATED", varInteger, TVariant(::geteuid() == 0 ? -1 : 0)},
       {"DOSCMD", varUString, TVariant("/bin/sh")},   {"PROJECTDIR", varUString, TVariant("")},
+      {"TQVERSION", varUString, TVariant(EngineVersionText())},
   };
   for (const auto& c : cases) {
     auto variable = app->GetVariable(c.name);
@@ -84,6 +88,9 @@ TEST_F(GlobalNamespaceManagerTest, SystemVariablesHaveTheirTypedValues) {
   EXPECT_EQ(folder.back(), '/');
   EXPECT_EQ(app->GetVariableValue("PROGRAMFILESX64").ToString(), app->GetVariableValue("PROGRAMFILESX86").ToString());
   EXPECT_FALSE(app->GetVariableValue("TQSTARTINGDIR").ToString().empty());
+  // Four numbers, as a version resource gives them.
+  const std::string version = EngineVersionText();
+  EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 3) << version;
   // No Windows system folder here.
   EXPECT_FALSE(app->ContainsVariable("SYSDIR"));
 }

@@ -1,0 +1,7 @@
+#include "core/base/engine_version.h"
+
+namespace quillon {
+
+std::string EngineVersionText() { return QUILLON_VERSION_TEXT; }
+
+}  // namespace quillon

@@ -16,7 +16,8 @@ bool IsBlank(std::string_view text) {
 }  // namespace
 
 TEnvBlock::TEnvBlock() {
-  variables_.SetCaseSensitive(false);
+  // On Linux "Path" and "PATH" are two variables.
+  variables_.SetCaseSensitive(true);
   variables_.SetNameValueSeparator('=');
 }
 

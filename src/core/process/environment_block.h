@@ -19,8 +19,8 @@ class IEnvironmentBlock : public virtual IInterface {
   virtual void Clear() = 0;
   // Replaces the entries by the process's environment.
   virtual void LoadCurrentEnvironmentBlock() = 0;
-  // Replaces the value of the entry whose name matches without regard to case (it keeps its
-  // place and the spelling of its name), or appends NAME=VALUE.
+  // Replaces the value of the entry of exactly that name (it keeps its place), or appends
+  // NAME=VALUE. Names match with case, as the system's environment does.
   virtual void AddOrSet(std::string_view name, std::string_view value) = 0;
   // AddOrSet for every line of name=value lines; lines without "=" are ignored.
   virtual void ApplyValues(const TStringList& values) = 0;

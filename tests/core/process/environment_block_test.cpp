@@ -13,9 +13,7 @@ namespace {
 
 int CountWithPrefix(const std::vector<std::string>& block, std::string_view prefix) {
   return static_cast<int>(std::count_if(block.begin(), block.end(), [&](const std::string& entry) {
-    return entry.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), entry.begin(), [](char a, char b) {
-             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
+    return std::string_view(entry).starts_with(prefix);
   }));
 }
 
@@ -23,7 +21,7 @@ TEST(EnvironmentBlockTest, StartsFromTheProcessEnvironmentAndAppliesLines) {
   std::string error;
   ASSERT_TRUE(TProcessEnvironment::TrySet("QUILLON_ENV_BLOCK_TEST", "inherited", error)) << error;
   TStringList values;
-  values.Add("quillon_env_block_test=replaced");  // another letter case: still the same variable
+  values.Add("QUILLON_ENV_BLOCK_TEST=replaced");
   values.Add("QUILLON_ENV_BLOCK_NEW=added=with=equals");
   values.Add("no separator here");
   auto block = TEnvironmentBlockFactory::Create(values);
@@ -41,14 +39,29 @@ TEST(EnvironmentBlockTest, KeepsOrderAndRebuildsOnlyAfterAChange) {
   TEnvBlock block;
   block.AddOrSet("B", "1");
   block.AddOrSet("A", "2");
-  block.AddOrSet("b", "3");
+  block.AddOrSet("B", "3");
   const std::vector<std::string>* first = &block.GetEnvironmentBlock();
   EXPECT_EQ(*first, (std::vector<std::string>{"B=3", "A=2"}));
   EXPECT_EQ(block.GetEnvironmentBlockText(), "B=3\nA=2\n");
-  block.RemoveVariable("a");
+  block.RemoveVariable("A");
   EXPECT_EQ(block.GetEnvironmentBlock(), (std::vector<std::string>{"B=3"}));
   block.RemoveVariable("missing");
   EXPECT_EQ(block.GetEnvironmentBlock(), (std::vector<std::string>{"B=3"}));
+}
+
+// Names that differ only in case are two variables, as in the system's own environment.
+TEST(EnvironmentBlockTest, NamesMatchWithCase) {
+  TEnvBlock block;
+  block.AddOrSet("PATH", "/usr/bin");
+  TStringList values;
+  values.Add("Path=C:\\Tools");
+  block.ApplyValues(values);
+  EXPECT_EQ(block.GetEnvironmentBlock(), (std::vector<std::string>{"PATH=/usr/bin", "Path=C:\\Tools"}));
+  block.AddOrSet("PATH", "/bin");
+  block.RemoveVariable("path");
+  EXPECT_EQ(block.GetEnvironmentBlock(), (std::vector<std::string>{"PATH=/bin", "Path=C:\\Tools"}));
+  block.RemoveVariable("Path");
+  EXPECT_EQ(block.GetEnvironmentBlock(), (std::vector<std::string>{"PATH=/bin"}));
 }
 
 TEST(EnvironmentBlockTest, AnEmptyBlockIsStillValid) {

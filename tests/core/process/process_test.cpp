@@ -214,10 +214,12 @@ TEST(ProcessTest, EnvironmentLinesAddToOrReplaceTheParentsVariables) {
   process.SetParams("-c \"echo $QUILLON_PROCESS_TEST/$QUILLON_ADDED/${quillon_process_test:-none}/${PATH:+path}\"");
   uint32_t code = 1;
   EXPECT_EQ(RunToOutput(process, code), (std::vector<std::string>{"inherited//none/path"}));
-  process.GetEnvironmentVariables().Add("quillon_process_test=replaced");
+  // Names match with case: the lower-case line is a variable of its own.
+  process.GetEnvironmentVariables().Add("QUILLON_PROCESS_TEST=replaced");
+  process.GetEnvironmentVariables().Add("quillon_process_test=lower");
   process.GetEnvironmentVariables().Add("QUILLON_ADDED=a b");
   process.GetEnvironmentVariables().Add("without separator");
-  EXPECT_EQ(RunToOutput(process, code), (std::vector<std::string>{"replaced/a b/none/path"}));
+  EXPECT_EQ(RunToOutput(process, code), (std::vector<std::string>{"replaced/a b/lower/path"}));
   TProcessEnvironment::TryUnset("QUILLON_PROCESS_TEST", error);
 }
 

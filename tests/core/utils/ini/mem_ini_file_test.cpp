@@ -200,7 +200,7 @@ TEST_F(MemIniFileTest, BadInputLoadsWithoutLoss) {
   TMemIniFile binary(folder_.Write("noise.ini", noise));
   TStringList sections;
   binary.ReadSections(sections);
-  SUCCEED() << sections.Count();
+  EXPECT_EQ(sections.Count(), 0) << sections.Text();
 }
 
 TEST_F(MemIniFileTest, AutoSaveWritesOnlyWhenAskedAndModified) {

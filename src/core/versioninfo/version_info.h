@@ -12,6 +12,7 @@
 namespace quillon {
 
 class IInterface;
+class IPropertySet;
 class IVersionInformation;
 class TStringList;
 
@@ -51,9 +52,11 @@ struct TVersionInfo {
   // "0x" + the flag word in 2 hexadecimal digits + "L"; empty for an object that is not a
   // version description.
   static std::string GetFileFlagString(const IInterface* object);
-  // Applies the properties of a "Win32 Version Numbers" or "Win32 Version Info" property set,
-  // given as its type name and its (name, text) pairs in list order. Another type raises
-  // EAssertionFailed.
+  // Applies the properties of a "Win32 Version Numbers" or "Win32 Version Info" property set
+  // in the order of its property list. Another type raises EAssertionFailed. Property sets
+  // live above this layer, so this form is defined with them (version_info_property_set.cpp).
+  static void LoadFromPropertySet(IPropertySet& propertySet, IVersionInformation& container);
+  // The same over the set's type name and its (name, text) pairs in list order.
   static void LoadFromPropertySet(std::string_view typeName,
                                   const std::vector<std::pair<std::string, std::string>>& properties,
                                   IVersionInformation& container);

@@ -86,9 +86,11 @@ bool SetTimes(const std::string& fileName, const timespec (&times)[2]) {
 
 }  // namespace
 
-bool SetFileTimes(const std::string& fileName, TDateTime, TDateTime modified, TDateTime accessed) {
+bool SetFileTimes(const std::string& fileName, TDateTime created, TDateTime modified, TDateTime accessed) {
   const timespec times[2] = {ToTimespec(accessed), ToTimespec(modified)};
-  return SetTimes(fileName, times);
+  if (!SetTimes(fileName, times)) return false;
+  // A creation time that was asked for and could not be set is not reported as set.
+  return created == 0;
 }
 
 bool SetFileTimes(const std::string& fileName, TDateTime time, TFileTimes which) {

@@ -17,7 +17,8 @@ bool GetFileTimes(const std::string& fileName, TDateTime& time, TFileTimes which
 
 // Setting needs the file to open for writing; false when it does not or the system refuses
 // the times. Linux cannot set a creation time: the three-time form sets the other two and
-// leaves it, the one-time form answers false for ftCreated.
+// leaves it, answering false when a creation time other than 0 was asked for; the one-time
+// form answers false for ftCreated.
 bool SetFileTimes(const std::string& fileName, TDateTime created, TDateTime modified, TDateTime accessed);
 bool SetFileTimes(const std::string& fileName, TDateTime time, TFileTimes which);
 

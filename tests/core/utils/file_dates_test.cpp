@@ -95,6 +95,17 @@ TEST_F(FileDates, SettingOneTimeLeavesTheOthers) {
   EXPECT_TRUE(Near(a, accessed));
 }
 
+TEST_F(FileDates, AskingForACreationTimeSetsTheOthersButAnswersFalse) {
+  const TDateTime created = EncodeDateTime(2017, 1, 2, 3, 4, 5, 0);
+  const TDateTime modified = EncodeDateTime(2019, 3, 4, 5, 6, 7, 0);
+  const TDateTime accessed = EncodeDateTime(2018, 2, 3, 4, 5, 6, 0);
+  EXPECT_FALSE(SetFileTimes(file_, created, modified, accessed));
+  TDateTime c = 0, m = 0, a = 0;
+  ASSERT_TRUE(GetFileTimes(file_, c, m, a));
+  EXPECT_TRUE(Near(m, modified));
+  EXPECT_TRUE(Near(a, accessed));
+}
+
 TEST_F(FileDates, ReadOnlyFilesAreReadButNotChanged) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
   ASSERT_EQ(chmod(file_.c_str(), 0444), 0);

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -241,12 +242,16 @@ void THttpResponse::FinalizeContent() {
 
 void THttpResponse::SaveTo(const std::string& folder, std::string_view fileName) {
   std::string name(fileName);
-  if (name.empty() && contentDisposition_) name = BaseName(contentDisposition_->GetFileName());
+  const bool serversName = name.empty();
+  if (serversName && contentDisposition_) name = BaseName(contentDisposition_->GetFileName());
   if (name.empty())
     throw EArgumentException("Filename parameter is empty and content-disposition header did not provide a filename");
-  if (!IsPlainFileName(name)) throw EArgumentException("Invalid file name: " + name);
-  fs::create_directories(folder);
+  // The server's name never leads out of the folder; the caller's own may name subfolders.
+  if (!serversName) std::replace(name.begin(), name.end(), '\\', '/');
+  const std::string_view last = serversName ? std::string_view(name) : std::string_view(name).substr(name.rfind('/') + 1);
+  if (!IsPlainFileName(last)) throw EArgumentException("Invalid file name: " + name);
   const fs::path target = fs::path(folder) / name;
+  fs::create_directories(target.parent_path());
   if (Body()) {
     const int64_t position = stream_->Position();
     ReplaceFile(target, [&](TStream& file) { file.CopyFrom(*stream_, 0); });

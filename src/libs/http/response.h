@@ -33,8 +33,9 @@ class IHttpResponse : public IInterface {
   virtual std::shared_ptr<IContentDisposition> GetContentDisposition() const = 0;
   // The message given at creation, else the status text of a status that is no success.
   virtual std::string GetErrorMessage() const = 0;
-  // Writes the body into the folder, under fileName or else the name the server gave. The
-  // name must be a plain file name: nothing is written outside the folder.
+  // Writes the body into the folder, under fileName or else the name the server gave. Only the
+  // last part of the server's name counts, so the server never writes outside the folder; the
+  // caller's own name may hold folders ("/" or "\\"), which are made.
   virtual void SaveTo(const std::string& folder, std::string_view fileName = {}) = 0;
 };
 

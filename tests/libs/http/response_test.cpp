@@ -156,12 +156,22 @@ TEST(ResponseTest, SaveToNeverLeavesItsFolder) {
     const auto response = MemoryResponse(200, "x", std::string("Content-Disposition: attachment; filename=\"") + name + "\"\r\n");
     EXPECT_THROW(response->SaveTo(folder / "inside"), EArgumentException) << name;
   }
-  // A caller's name must be a plain name.
-  for (const char* name : {"../escape.txt", "sub/escape.txt", "..", "sub\\x"}) {
-    EXPECT_THROW(MemoryResponse(200, "x")->SaveTo(folder / "inside", name), EArgumentException) << name;
-  }
   EXPECT_FALSE(std::filesystem::exists(folder / "escape.txt"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "inside"), {}), 1);
+}
+
+// The caller chooses where its file goes; only the file's own name must be one.
+TEST(ResponseTest, SaveToTakesFoldersInTheCallersName) {
+  TempFolder folder;
+  MemoryResponse(200, "a")->SaveTo(folder / "inside", "sub/deeper/a.txt");
+  EXPECT_EQ(FileText(folder / "inside/sub/deeper/a.txt"), "a");
+  MemoryResponse(200, "b")->SaveTo(folder / "inside", "sub\\b.txt");
+  EXPECT_EQ(FileText(folder / "inside/sub/b.txt"), "b");
+  MemoryResponse(200, "c")->SaveTo(folder / "inside", "../c.txt");
+  EXPECT_EQ(FileText(folder / "c.txt"), "c");
+  for (const char* name : {"..", "sub/..", "sub/", "."}) {
+    EXPECT_THROW(MemoryResponse(200, "x")->SaveTo(folder / "inside", name), EArgumentException) << name;
+  }
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class Exception : public std::exception {
     std::string_view ClassName() const noexcept override { return #Name; }      \
   }
 
-// Run-time library failures that the Parts name.
+// The run-time library's own failures, under the class names the system reports them by.
 QUILLON_DECLARE_EXCEPTION(EConvertError, Exception);        // a text that is not a value, a format mismatch
 QUILLON_DECLARE_EXCEPTION(EArgumentException, Exception);   // an argument out of its range
 QUILLON_DECLARE_EXCEPTION(EListError, Exception);           // a list index out of bounds, a duplicate refused

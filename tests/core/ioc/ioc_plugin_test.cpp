@@ -10,6 +10,7 @@
 #include "core/ioc/core_ioc.h"
 #include "core/ioc/ioc_exceptions.h"
 #include "ioc_test_services.h"
+#include "test_paths.h"
 
 namespace quillon::ioc_test {
 namespace {
@@ -30,7 +31,7 @@ class IoCPluginTest : public ::testing::Test {
   void SetUp() override {
     TCoreIoC::ReleaseSingletons();
     gProbesMade = 0;
-    const std::string path = std::string(QUILLON_TEST_PLUGIN_DIR) + "/ioc_plugin.so";
+    const std::string path = quillon::testing::TestPluginDir() + "/ioc_plugin.so";
     module_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module_, nullptr) << dlerror();
     resolve_ = reinterpret_cast<ResolveProbeFunc>(dlsym(module_, "IocPluginResolveProbe"));

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "test_paths.h"
 
 namespace quillon::crypto_vectors {
 
@@ -36,7 +37,7 @@ inline std::string Pattern(std::size_t length) {
 
 // Each line's words, by its first word ("text", "stream", "cfb8", "cbc").
 inline std::vector<std::vector<std::string>> Lines(const std::string& kind) {
-  std::ifstream file(std::string(QUILLON_FIXTURES_DIR) + "/crypto/vectors.txt");
+  std::ifstream file(quillon::testing::FixturesDir() + "/crypto/vectors.txt");
   EXPECT_TRUE(file.good()) << "vectors.txt is missing";
   std::vector<std::vector<std::string>> lines;
   std::string line;

@@ -48,7 +48,7 @@ TEST_F(CryptoUtilsTest, RoundTripsEveryLengthAroundTheBlockSizes) {
     for (const std::string& unit : alphabets) {
       std::string text;
       for (int length = 0; length <= 33; ++length) {
-        SCOPED_TRACE(testing::Message() << "algorithm " << int(algorithm) << ", " << length << " x " << unit);
+        SCOPED_TRACE(::testing::Message() << "algorithm " << int(algorithm) << ", " << length << " x " << unit);
         std::string cipher = TCryptoUtils::EncryptStringWithKey(algorithm, text, "secret");
         EXPECT_EQ(TCryptoUtils::DecryptStringWithKey(algorithm, cipher, "secret"), text);
         EXPECT_EQ(TCryptoUtils::DecryptString(algorithm, TCryptoUtils::EncryptString(algorithm, text)), text);

@@ -10,13 +10,14 @@
 #include "core/utils/byte_info.h"
 #include "core/utils/encodings.h"
 #include "core/utils/temp_folder.h"
+#include "test_paths.h"
 
 namespace quillon {
 namespace {
 
 using testing::TempFolder;
 
-std::string Fixture(const std::string& name) { return std::string(QUILLON_FIXTURES_DIR) + "/text_files/" + name; }
+std::string Fixture(const std::string& name) { return quillon::testing::FixturesDir() + "/text_files/" + name; }
 
 const std::string kCafe = "caf\xC3\xA9 \xE2\x82\xAC";  // "café €"
 const std::string kFffd = "\xEF\xBF\xBD";

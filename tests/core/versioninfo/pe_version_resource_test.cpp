@@ -1,4 +1,5 @@
 #include "core/versioninfo/pe_version_resource.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace quillon {
 namespace {
 
 std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(QUILLON_FIXTURES_DIR) + "/versioninfo/" + name, std::ios::binary);
+  std::ifstream in(quillon::testing::FixturesDir() + "/versioninfo/" + name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -10,11 +10,12 @@
 #include "core/base/string_list.h"
 #include "core/utils/temp_folder.h"
 #include "core/versioninfo/version_information.h"
+#include "test_paths.h"
 
 namespace quillon {
 namespace {
 
-std::string FixturePath(const std::string& name) { return std::string(QUILLON_FIXTURES_DIR) + "/versioninfo/" + name; }
+std::string FixturePath(const std::string& name) { return quillon::testing::FixturesDir() + "/versioninfo/" + name; }
 
 TEST(VersionInfoGetVersionTest, ReadsNumbersAndStringsOfA64BitProgram) {
   std::vector<std::string> messages;

@@ -13,11 +13,12 @@
 #include "libs/cmdline/console.h"
 #include "libs/cmdline/options_registry.h"
 #include "libs/cmdline/text_layout.h"
+#include "test_paths.h"
 
 namespace quillon::cmdline {
 namespace {
 
-std::string GoldenPath(const std::string& name) { return std::string(QUILLON_FIXTURES_DIR) + "/cmdline/" + name; }
+std::string GoldenPath(const std::string& name) { return quillon::testing::FixturesDir() + "/cmdline/" + name; }
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))

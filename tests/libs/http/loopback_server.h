@@ -17,12 +17,13 @@
 #include <vector>
 
 #include "core/utils/temp_folder.h"
+#include "test_paths.h"
 
 extern char** environ;
 
 namespace quillon::http::testing {
 
-inline std::string FixturePath(const std::string& name) { return std::string(QUILLON_FIXTURES_DIR) + "/http/" + name; }
+inline std::string FixturePath(const std::string& name) { return quillon::testing::FixturesDir() + "/http/" + name; }
 
 // The system's interpreter, isolated from user settings and site packages (the fixtures use
 // only the standard library, and start much faster so).

@@ -110,7 +110,51 @@ TVariant TVariant::Array(std::vector<TVariant> elements) {
   return v;
 }
 
-bool TVariant::IsNumeric() const noexcept { return IsNumberKind(type_) && type_ != varBoolean && type_ != varDate; }
+TVariant TVariant::OfKind(TVarType type, int64_t value) {
+  TVariant v(value);
+  v.type_ = type;
+  return v;
+}
+
+TVariant TVariant::FromSmallint(int16_t value) { return OfKind(varSmallint, value); }
+TVariant TVariant::FromShortInt(int8_t value) { return OfKind(varShortInt, value); }
+TVariant TVariant::FromByte(uint8_t value) { return OfKind(varByte, value); }
+TVariant TVariant::FromWord(uint16_t value) { return OfKind(varWord, value); }
+TVariant TVariant::FromLongWord(uint32_t value) { return OfKind(varLongWord, value); }
+
+TVariant TVariant::FromSingle(float value) {
+  TVariant v(double{value});
+  v.type_ = varSingle;
+  return v;
+}
+
+TVariant TVariant::ByRef(std::shared_ptr<TVariant> cell) {
+  TVariant v;
+  v.type_ = TVarType(varByRef | varVariant);
+  v.value_ = std::move(cell);
+  return v;
+}
+
+const TVariant& TVariant::Deref() const {
+  if (!IsByRef()) return *this;
+  const auto* cell = std::get_if<std::shared_ptr<TVariant>>(&value_);
+  if (!cell || !*cell) throw EVariantError("Variant reference has no value");
+  if ((*cell)->IsByRef()) throw EVariantError("Variant reference to a reference");
+  return **cell;
+}
+
+std::shared_ptr<TVariant> TVariant::RefCell() const {
+  const auto* cell = std::get_if<std::shared_ptr<TVariant>>(&value_);
+  return cell ? *cell : nullptr;
+}
+
+bool TVariant::IsNumeric() const noexcept {
+  if (IsByRef()) {
+    const auto* cell = std::get_if<std::shared_ptr<TVariant>>(&value_);
+    return cell && *cell && !(*cell)->IsByRef() && (*cell)->IsNumeric();
+  }
+  return IsNumberKind(type_) && type_ != varBoolean && type_ != varDate;
+}
 
 void TVariant::CastError(TVarType target) const {
   const std::string message =
@@ -120,12 +164,15 @@ void TVariant::CastError(TVarType target) const {
 }
 
 bool TVariant::TryToString(std::string& out) const {
+  if (IsByRef()) return Deref().TryToString(out);
   switch (type_) {
     case varEmpty:
     case varNull: out.clear(); return true;
     case varBoolean: out = std::get<bool>(value_) ? "True" : "False"; return true;
+    case varSmallint: case varShortInt: case varByte: case varWord: case varLongWord:
     case varInteger:
     case varInt64: out = IntToStr(std::get<int64_t>(value_)); return true;
+    case varSingle: out = FloatToStrF(std::get<double>(value_), ffGeneral, 7, 0); return true;
     case varUInt64: out = UIntToStr(std::get<uint64_t>(value_)); return true;
     case varDouble: out = FloatToStr(std::get<double>(value_)); return true;
     case varCurrency: out = CurrToStr(std::get<int64_t>(value_)); return true;
@@ -142,10 +189,12 @@ std::string TVariant::ToString() const {
 }
 
 int64_t TVariant::ToInt64() const {
+  if (IsByRef()) return Deref().ToInt64();
   int64_t result;
   switch (type_) {
     case varEmpty: return 0;
     case varBoolean: return std::get<bool>(value_) ? -1 : 0;
+    case varSmallint: case varShortInt: case varByte: case varWord: case varLongWord:
     case varInteger:
     case varInt64: return std::get<int64_t>(value_);
     case varUInt64: {
@@ -154,6 +203,7 @@ int64_t TVariant::ToInt64() const {
       return int64_t(u);
     }
     case varCurrency: return RoundCurrency(std::get<int64_t>(value_));
+    case varSingle:
     case varDouble:
     case varDate:
       if (!RoundToInt64(std::get<double>(value_), result)) Overflow();
@@ -171,6 +221,7 @@ int64_t TVariant::ToInt64() const {
 }
 
 int32_t TVariant::ToInteger() const {
+  if (IsByRef()) return Deref().ToInteger();
   if (type_ == varUString) {
     int value;
     if (TryStrToInt(std::get<std::string>(value_), value)) return value;
@@ -184,13 +235,16 @@ int32_t TVariant::ToInteger() const {
 }
 
 double TVariant::ToDouble() const {
+  if (IsByRef()) return Deref().ToDouble();
   switch (type_) {
     case varEmpty: return 0;
     case varBoolean: return std::get<bool>(value_) ? -1 : 0;
+    case varSmallint: case varShortInt: case varByte: case varWord: case varLongWord:
     case varInteger:
     case varInt64: return double(std::get<int64_t>(value_));
     case varUInt64: return double(std::get<uint64_t>(value_));
     case varCurrency: return double(std::get<int64_t>(value_)) / 10000.0;
+    case varSingle:
     case varDouble:
     case varDate: return std::get<double>(value_);
     case varUString: {
@@ -206,13 +260,16 @@ double TVariant::ToDouble() const {
 }
 
 bool TVariant::ToBoolean() const {
+  if (IsByRef()) return Deref().ToBoolean();
   switch (type_) {
     case varEmpty: return false;
     case varBoolean: return std::get<bool>(value_);
+    case varSmallint: case varShortInt: case varByte: case varWord: case varLongWord:
     case varInteger:
     case varInt64:
     case varCurrency: return std::get<int64_t>(value_) != 0;
     case varUInt64: return std::get<uint64_t>(value_) != 0;
+    case varSingle:
     case varDouble:
     case varDate: return std::get<double>(value_) != 0;
     case varUString: {
@@ -228,6 +285,7 @@ bool TVariant::ToBoolean() const {
 }
 
 double TVariant::ToDateTime() const {
+  if (IsByRef()) return Deref().ToDateTime();
   if (type_ == varUString) {
     TDateTime value;
     if (!TryStrToDateTime(std::get<std::string>(value_), value)) CastError(varDate);
@@ -238,12 +296,14 @@ double TVariant::ToDateTime() const {
 }
 
 std::shared_ptr<IInterface> TVariant::ToDispatch() const {
+  if (IsByRef()) return Deref().ToDispatch();
   if (type_ == varEmpty || type_ == varNull) return nullptr;
   if (type_ != varDispatch) CastError(varDispatch);
   return std::get<std::shared_ptr<IInterface>>(value_);
 }
 
 const std::vector<TVariant>& TVariant::Elements() const {
+  if (IsByRef()) return Deref().Elements();
   if (!IsArray()) throw EVariantError("Variant is not an array");
   return *std::get<Elements_>(value_);
 }
@@ -289,10 +349,12 @@ bool NumbersEqual(const NumberView& a, const NumberView& b) {
 }  // namespace
 
 bool TVariant::operator==(const TVariant& other) const {
+  if (IsByRef() || other.IsByRef()) return Deref() == other.Deref();
   auto view = [](const TVariant& v) {
     NumberView n{NumberView::Signed};
     switch (v.type_) {
       case varBoolean: n.i = std::get<bool>(v.value_) ? -1 : 0; break;
+      case varSmallint: case varShortInt: case varByte: case varWord: case varLongWord:
       case varInteger: case varInt64: n.i = std::get<int64_t>(v.value_); break;
       case varUInt64: n.kind = NumberView::Unsigned; n.u = std::get<uint64_t>(v.value_); break;
       case varCurrency: n.kind = NumberView::Currency; n.i = std::get<int64_t>(v.value_); break;

@@ -42,6 +42,7 @@ enum TVarType : uint16_t {
   varUString = 0x0102,
   varTypeMask = 0x0FFF,
   varArray = 0x2000,
+  varByRef = 0x4000,
 };
 
 // A variant that cannot take the type asked of it (null to a number, an object to text), or
@@ -93,13 +94,30 @@ class TVariant {
   static TVariant FromCurrency(int64_t scaledBy10000);
   static TVariant FromDispatch(std::shared_ptr<IInterface> object);
   static TVariant Array(std::vector<TVariant> elements);
+  // The narrower kinds by their own type codes (the constructors widen to Integer and Double),
+  // for automation callers that must pass or tell exactly these.
+  static TVariant FromSmallint(int16_t value);
+  static TVariant FromSingle(float value);
+  static TVariant FromShortInt(int8_t value);
+  static TVariant FromByte(uint8_t value);
+  static TVariant FromWord(uint16_t value);
+  static TVariant FromLongWord(uint32_t value);
+  // A variant by reference (varByRef | varVariant) over a shared cell: every read sees the
+  // cell's current value. The cell must not hold a reference itself.
+  static TVariant ByRef(std::shared_ptr<TVariant> cell);
 
   TVarType VarType() const noexcept { return type_; }
   bool IsEmpty() const noexcept { return type_ == varEmpty; }
   bool IsNull() const noexcept { return type_ == varNull; }
   bool IsArray() const noexcept { return (type_ & varArray) != 0; }
   bool IsString() const noexcept { return type_ == varUString; }
-  // Integers, floating point and currency (not Booleans, not dates).
+  bool IsByRef() const noexcept { return (type_ & varByRef) != 0; }
+  // The value a reference points to, or this variant itself. Raises EVariantError for a
+  // reference without a cell or to another reference.
+  const TVariant& Deref() const;
+  // The shared cell of a reference; none for other kinds.
+  std::shared_ptr<TVariant> RefCell() const;
+  // Integers, floating point and currency (not Booleans, not dates); a reference by its value.
   bool IsNumeric() const noexcept;
 
   // VarToStr: empty and null give "", Booleans "True"/"False", numbers and dates their
@@ -131,7 +149,9 @@ class TVariant {
  private:
   using Elements_ = std::shared_ptr<const std::vector<TVariant>>;
   using Storage = std::variant<std::monostate, int64_t, uint64_t, double, bool, std::string,
-                               std::shared_ptr<IInterface>, Elements_>;
+                               std::shared_ptr<IInterface>, Elements_, std::shared_ptr<TVariant>>;
+
+  static TVariant OfKind(TVarType type, int64_t value);
 
   [[noreturn]] void CastError(TVarType target) const;
 

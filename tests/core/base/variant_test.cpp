@@ -226,6 +226,64 @@ TEST(Variant, EqualityByValue) {
   }
 }
 
+TEST(Variant, NarrowKindsKeepTheirCodesAndConvertLikeTheirWideKinds) {
+  struct Case {
+    TVariant value;
+    TVarType type;
+    const char* text;
+    int64_t integer;
+  };
+  const Case cases[] = {
+      {TVariant::FromSmallint(-300), varSmallint, "-300", -300},
+      {TVariant::FromSingle(1.1f), varSingle, "1.1", 1},
+      {TVariant::FromShortInt(-5), varShortInt, "-5", -5},
+      {TVariant::FromByte(200), varByte, "200", 200},
+      {TVariant::FromWord(65535), varWord, "65535", 65535},
+      {TVariant::FromLongWord(4294967295u), varLongWord, "4294967295", 4294967295},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(VarTypeAsText(c.type));
+    EXPECT_EQ(c.value.VarType(), c.type);
+    EXPECT_TRUE(c.value.IsNumeric());
+    EXPECT_EQ(c.value.ToString(), c.text);
+    EXPECT_EQ(c.value.ToInt64(), c.integer);
+    EXPECT_NEAR(c.value.ToDouble(), double(c.integer), 0.2);
+    EXPECT_TRUE(c.value.ToBoolean());
+    EXPECT_TRUE(c.value == c.value);
+  }
+  EXPECT_TRUE(TVariant::FromByte(7) == TVariant(7));
+  EXPECT_TRUE(TVariant::FromSingle(2.5f) == TVariant(2.5));
+  EXPECT_TRUE(TVariant::FromWord(3) == TVariant("3"));
+  EXPECT_THROW(TVariant::FromLongWord(4294967295u).ToInteger(), EVariantOverflowError);
+}
+
+TEST(Variant, ByReferenceReadsTheSharedCellAsItIsNow) {
+  auto cell = std::make_shared<TVariant>(5);
+  const TVariant ref = TVariant::ByRef(cell);
+  EXPECT_EQ(ref.VarType(), varByRef | varVariant);
+  EXPECT_TRUE(ref.IsByRef());
+  EXPECT_EQ(ref.RefCell(), cell);
+  EXPECT_EQ(ref.ToInteger(), 5);
+  EXPECT_TRUE(ref.IsNumeric());
+  *cell = TVariant("text");
+  EXPECT_EQ(ref.ToString(), "text");
+  EXPECT_EQ(ref.Deref().VarType(), varUString);
+  EXPECT_TRUE(ref == TVariant("text"));
+  EXPECT_FALSE(ref.IsNumeric());
+  TVariant copy = ref;
+  *cell = TVariant(true);
+  EXPECT_TRUE(copy.ToBoolean());
+  EXPECT_EQ(TVariant(1).RefCell(), nullptr);
+}
+
+TEST(Variant, ByReferenceWithoutAPlainCellRaises) {
+  EXPECT_THROW(TVariant::ByRef(nullptr).ToString(), EVariantError);
+  auto inner = std::make_shared<TVariant>(1);
+  auto outer = std::make_shared<TVariant>(TVariant::ByRef(inner));
+  EXPECT_THROW(TVariant::ByRef(outer).ToInteger(), EVariantError);
+  EXPECT_FALSE(TVariant::ByRef(outer).IsNumeric());
+}
+
 TEST(Variant, CopiesAreIndependentValues) {
   TVariant a("first");
   TVariant b = a;

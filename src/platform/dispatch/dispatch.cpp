@@ -41,6 +41,22 @@ void FillExcepInfo(TExcepInfo* info, const Exception& error) {
   info->dwHelpContext = 0;
 }
 
+void FillExcepInfo(TExcepInfo* info, const std::exception& error) {
+  if (!info) return;
+  info->wCode = kEngineErrorCode;
+  info->bstrDescription = error.what();
+  info->bstrSource = "Exception";
+  info->dwHelpContext = 0;
+}
+
+std::vector<TVariant> SourceOrder(std::vector<TVariant>::const_reverse_iterator first,
+                                  std::vector<TVariant>::const_reverse_iterator last) {
+  std::vector<TVariant> args;
+  args.reserve(std::size_t(last - first));
+  for (; first != last; ++first) args.push_back(first->Deref());
+  return args;
+}
+
 DISPID DispatchIdOfName(IDispatch& object, std::string_view name) {
   std::vector<DISPID> ids;
   if (!Succeeded(object.GetIDsOfNames({std::string(name)}, ids)) || ids.empty()) return DISPID_UNKNOWN;

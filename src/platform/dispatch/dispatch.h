@@ -52,6 +52,10 @@ struct TExcepInfo {
   std::uint32_t dwHelpContext = 0;
 };
 
+// What a member number stands for, so that hosts of languages that tell a property read from
+// a call (obj.Count against obj.Add(1)) can choose.
+enum class TDispatchMemberKind : std::uint8_t { Unknown, Method, Property };
+
 class IDispatch : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{00020400-0000-0000-C000-000000000046}";
@@ -61,6 +65,11 @@ class IDispatch : public virtual IInterface {
   virtual HRESULT GetIDsOfNames(const std::vector<std::string>& names, std::vector<DISPID>& ids) = 0;
   virtual HRESULT Invoke(DISPID id, std::uint16_t flags, const TDispParams& params, TVariant* result,
                          TExcepInfo* excepInfo) = 0;
+  // Unknown unless the object says otherwise.
+  virtual TDispatchMemberKind GetMemberKind(DISPID id) {
+    (void)id;
+    return TDispatchMemberKind::Unknown;
+  }
 };
 
 // A failed automation call seen from native code: the result code and, for a member that

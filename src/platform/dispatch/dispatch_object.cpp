@@ -30,6 +30,10 @@ HRESULT TDispatchObject::Invoke(DISPID id, std::uint16_t flags, const TDispParam
       });
 }
 
+TDispatchMemberKind TDispatchObject::GetMemberKind(DISPID id) {
+  return id == DISPID_UNKNOWN ? TDispatchMemberKind::Unknown : TDispatchMemberKind::Property;
+}
+
 bool TDispatchObject::InvokeMethodOrGet(DISPID, TVariant&, const std::vector<TVariant>&) { return false; }
 
 bool TDispatchObject::InvokePropertyPut(DISPID, const TVariant&, const std::vector<TVariant>&) { return false; }

@@ -19,6 +19,8 @@ class TDispatchObject : public virtual IDispatch {
   // DISP_E_EXCEPTION with the error's message and class name.
   HRESULT Invoke(DISPID id, std::uint16_t flags, const TDispParams& params, TVariant* result,
                  TExcepInfo* excepInfo) override;
+  // A property unless a subclass says otherwise; DISPID_UNKNOWN is unknown.
+  TDispatchMemberKind GetMemberKind(DISPID id) override;
 
  protected:
   // The member's number, or DISPID_UNKNOWN.

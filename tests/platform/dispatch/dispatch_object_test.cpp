@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,11 +24,15 @@ class TRecordingObject : public TDispatchObject {
     if (SameText(name, "Join")) return 201;
     if (SameText(name, "Item")) return 202;
     if (SameText(name, "Fail")) return 203;
+    if (SameText(name, "StdFail")) return 204;
+    if (SameText(name, "Throw")) return 205;
     return DISPID_UNKNOWN;
   }
   bool InvokeMethodOrGet(DISPID id, TVariant& result, const std::vector<TVariant>& args) override {
     lastArgs = args;
     if (id == 203) throw EConvertError("cannot convert");
+    if (id == 204) throw std::out_of_range("index 7");
+    if (id == 205) throw 42;
     if (id != 201) return false;
     std::string joined;
     for (const TVariant& a : args) joined += a.ToString();
@@ -111,6 +117,39 @@ TEST(DispatchObjectTest, NativeCallersGetTheMemberErrorAsException) {
   }
   EXPECT_THROW(DispatchCall(object, "Missing"), EOleException);
   EXPECT_EQ(DispatchIdOfName(object, "Missing"), DISPID_UNKNOWN);
+}
+
+TEST(DispatchObjectTest, NothingThrownEscapesIntoTheCaller) {
+  TRecordingObject object;
+  TVariant result;
+  TExcepInfo info;
+  EXPECT_EQ(object.Invoke(204, DISPATCH_METHOD, {}, &result, &info), DISP_E_EXCEPTION);
+  EXPECT_EQ(info.wCode, 9999);
+  EXPECT_EQ(info.bstrDescription, "index 7");
+  EXPECT_EQ(info.bstrSource, "Exception");
+  EXPECT_EQ(object.Invoke(205, DISPATCH_METHOD, {}, &result, &info), E_UNEXPECTED);
+}
+
+TEST(DispatchObjectTest, ArgumentsByReferenceAreReadThroughAndNotWritten) {
+  TRecordingObject object;
+  auto cell = std::make_shared<TVariant>(TVariant("cell"));
+  TDispParams params;
+  params.Args = {TVariant::ByRef(cell)};
+  TVariant result;
+  ASSERT_EQ(object.Invoke(201, DISPATCH_METHOD, params, &result, nullptr), S_OK);
+  EXPECT_EQ(result.ToString(), "cell");
+  ASSERT_EQ(object.lastArgs.size(), 1u);
+  EXPECT_EQ(object.lastArgs[0].VarType(), varUString);
+  EXPECT_EQ(cell->ToString(), "cell");
+  params.Args = {TVariant::ByRef(cell), TVariant(3)};
+  ASSERT_EQ(object.Invoke(202, DISPATCH_PROPERTYPUT, params, nullptr, nullptr), S_OK);
+  EXPECT_EQ(object.lastValue.VarType(), varUString);
+}
+
+TEST(DispatchObjectTest, MembersArePropertiesUnlessASubclassSaysOtherwise) {
+  TRecordingObject object;
+  EXPECT_EQ(object.GetMemberKind(201), TDispatchMemberKind::Property);
+  EXPECT_EQ(object.GetMemberKind(DISPID_UNKNOWN), TDispatchMemberKind::Unknown);
 }
 
 }  // namespace

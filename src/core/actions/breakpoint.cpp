@@ -6,7 +6,7 @@
 #include "core/actions/action_script.h"
 #include "core/base/format.h"
 #include "core/base/reflection/class_builder.h"
-#include "core/scripting/script_engine.h"
+#include "core/scripting/lent_script_engine.h"
 
 namespace quillon {
 
@@ -15,29 +15,6 @@ namespace {
 constexpr std::string_view kBreakPointScriptName = "breakpoint";
 
 EListError IndexError(int32_t index) { return EListError(Format("List index out of bounds (%d)", {index})); }
-
-// Hands a lent engine back however the evaluation ends, unbound from the action, so the
-// provider never finds it as the engine of that action afterwards.
-class LentEngine {
- public:
-  LentEngine(std::shared_ptr<IKWScriptEngineProvider> provider, std::shared_ptr<IKWActionScriptEngine> engine)
-      : provider_(std::move(provider)), engine_(std::move(engine)) {}
-  ~LentEngine() {
-    try {
-      engine_->SetAction(nullptr);
-      provider_->ReleaseEngine(engine_, true);
-    } catch (...) {
-      // A destructor never throws; the engine is dropped with our reference.
-    }
-  }
-  LentEngine(const LentEngine&) = delete;
-  LentEngine& operator=(const LentEngine&) = delete;
-  IKWActionScriptEngine* operator->() const { return engine_.get(); }
-
- private:
-  std::shared_ptr<IKWScriptEngineProvider> provider_;
-  std::shared_ptr<IKWActionScriptEngine> engine_;
-};
 
 }  // namespace
 
@@ -110,11 +87,7 @@ bool TActionBreakPoint::Evaluate(const std::shared_ptr<IKWAction>& action) {
   }
   bool result = true;
   if (!condition.empty()) {
-    auto provider = ScriptEngineProvider();
-    if (!provider) throw Exception("No script engine registered for language : " + language);
-    auto lent = provider->GetEngine(language, false);
-    if (!lent) throw Exception("No script engine available for language : " + language);
-    LentEngine engine(provider, std::move(lent));
+    TLentScriptEngine engine(language);
     engine->SetAction(action);
     engine->SetDisableDebugger(true);
     result = engine->EvaluateScript(name, condition, language);

@@ -12,6 +12,8 @@
 #include "core/actions/action_interfaces.h"
 #include "core/base/exception.h"
 #include "core/base/reflection/property_info.h"
+#include "core/ioc/core_ioc.h"
+#include "core/scripting/engine/script_engine_provider.h"
 #include "core/scripting/script_engine.h"
 #include "core/serialization/serializable_object.h"
 
@@ -57,6 +59,27 @@ class FakeEngine : public IKWActionScriptEngine {
     if (log_.fail) throw std::runtime_error("script error");
     return log_.answer;
   }
+  bool GetDisableDebugger() override { return false; }
+  bool GetDisableVariables() override { return false; }
+  void SetDisableVariables(bool) override {}
+  void Lock() override {}
+  void UnLock() override {}
+  bool GetLocked() override { return false; }
+  std::shared_ptr<IKWAction> GetAction() override { return log_.boundAction; }
+  bool IsRunning() override { return false; }
+  bool Evaluate(const std::string&) override { return false; }
+  bool ExecuteScript(const std::string&, TVariant&, const std::string&, std::string&) override { return false; }
+  bool ExecuteScript(const std::shared_ptr<IKWUserScriptDef>&, TVariant&, bool, const std::string&,
+                     const std::string&) override {
+    return false;
+  }
+  bool CheckScriptSyntax(const std::string&, int32_t&, int32_t&, std::string&, bool) override { return true; }
+  bool GetCanCache() override { return false; }
+  std::string GetLanguage() override { return "JavaScript"; }
+  void InterruptScript() override {}
+  void EngineReleased() override {}
+  void EngineAllocated() override {}
+  void AddItem(const std::string&, const std::shared_ptr<IDispatch>&, bool) override {}
 
  private:
   EngineLog& log_;
@@ -72,6 +95,12 @@ class FakeProvider : public IKWScriptEngineProvider {
   void ReleaseEngine(const std::shared_ptr<IKWActionScriptEngine>&, bool allowCache) override {
     log_.calls.push_back(std::string("ReleaseEngine(") + (allowCache ? "true" : "false") + ")");
   }
+  std::shared_ptr<IKWActionScriptEngine> FindEngineForAction(const std::shared_ptr<IKWAction>&) override {
+    return nullptr;
+  }
+  void RegisterEngineClass(TKWScriptEngineClassRef) override {}
+  TKWScriptEngineClassRef FindEngineClass(std::string_view) override { return nullptr; }
+  void GetLanguages(TStringList&) override {}
 
  private:
   EngineLog& log_;
@@ -79,8 +108,12 @@ class FakeProvider : public IKWScriptEngineProvider {
 
 class BreakPointTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetScriptEngineProvider(std::make_shared<FakeProvider>(log_)); }
-  void TearDown() override { SetScriptEngineProvider(nullptr); }
+  void SetUp() override {
+    TCoreIoC::ReleaseSingletons();
+    TCoreIoCRegister::RegisterType<IKWScriptEngineProvider>(
+        true, [this]() -> std::shared_ptr<IInterface> { return std::make_shared<FakeProvider>(log_); });
+  }
+  void TearDown() override { TCoreIoC::ReleaseSingletons(); }
 
   std::vector<bool> EvaluateTimes(IActionBreakPoint& breakPoint, int times) {
     std::vector<bool> answers;
@@ -166,8 +199,9 @@ TEST_F(BreakPointTest, AFailingConditionRaisesAndStillReturnsTheEngine) {
   EXPECT_EQ(breakPoint.GetHitCount(), 1u);
 }
 
-TEST_F(BreakPointTest, WithoutAnEngineProviderAConditionRaises) {
-  SetScriptEngineProvider(nullptr);
+TEST_F(BreakPointTest, WithoutAnEngineForTheLanguageAConditionRaises) {
+  TCoreIoC::ReleaseSingletons();
+  RegisterScriptEngineProviderTypes();
   TActionBreakPoint breakPoint;
   breakPoint.SetCondition("true");
   try {

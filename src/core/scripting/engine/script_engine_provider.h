@@ -1,0 +1,51 @@
+// The one engine provider of the process: engine classes by language, and a pool of at most
+// four idle engines shared by all languages, lent per step and given back.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/scripting/script_engine.h"
+
+namespace quillon {
+
+class TKWScriptEngineProvider : public IKWScriptEngineProvider {
+ public:
+  static constexpr std::size_t kMaxIdleEngines = 4;
+
+  ~TKWScriptEngineProvider() override;
+
+  std::shared_ptr<IKWActionScriptEngine> GetEngine(const std::string& language, bool noCache) override;
+  void ReleaseEngine(const std::shared_ptr<IKWActionScriptEngine>& engine, bool allowCache) override;
+  std::shared_ptr<IKWActionScriptEngine> FindEngineForAction(const std::shared_ptr<IKWAction>& action) override;
+  void RegisterEngineClass(TKWScriptEngineClassRef engineClass) override;
+  TKWScriptEngineClassRef FindEngineClass(std::string_view language) override;
+  void GetLanguages(TStringList& languages) override;
+
+  std::size_t IdleCount() const;
+  std::size_t LentCount() const;
+
+ private:
+  struct IdleEngine {
+    std::string Language;
+    std::shared_ptr<IKWActionScriptEngine> Engine;
+  };
+
+  // Lower-cased language, class; in registration order.
+  mutable std::shared_mutex FClassLock;
+  std::vector<std::pair<std::string, TKWScriptEngineClassRef>> FScriptEngineClasses;
+  // Engines are never reset or made under FLock, so a reset may call back into the provider.
+  mutable std::mutex FLock;
+  std::vector<IdleEngine> FFreeEngines;
+  std::vector<std::shared_ptr<IKWActionScriptEngine>> FBusyEngines;
+};
+
+// Binds IKWScriptEngineProvider to the provider as a singleton of the service container.
+void RegisterScriptEngineProviderTypes();
+
+}  // namespace quillon

@@ -14,7 +14,7 @@
 
 #include "core/actions/action_class.h"
 #include "core/actions/action_interfaces.h"
-#include "core/actions/script_attributes.h"
+#include "core/base/reflection/attributes.h"
 #include "core/base/event.h"
 #include "core/base/exception.h"
 #include "core/options/option_string_expand.h"

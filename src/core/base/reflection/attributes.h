@@ -2,8 +2,10 @@
 // which names; the script object model reads them from the class.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillon {
 
@@ -11,6 +13,18 @@ class TCustomAttribute {
  public:
   virtual ~TCustomAttribute() = default;
 };
+
+// The attributes of a class or member, in declaration order.
+using TAttributeList = std::vector<std::shared_ptr<const TCustomAttribute>>;
+
+// The first attribute of type A, or null.
+template <class A>
+const A* FindAttribute(const TAttributeList& attributes) {
+  for (const auto& a : attributes) {
+    if (const auto* found = dynamic_cast<const A*>(a.get())) return found;
+  }
+  return nullptr;
+}
 
 // Base of the two expose attributes.
 class ExposeBaseAttribute : public TCustomAttribute {

@@ -12,7 +12,9 @@
 #include "core/base/reflection/class_info.h"
 #include "core/base/reflection/enum_info.h"
 #include "core/base/reflection/property_info.h"
+#include "core/base/reflection/method_builder.h"
 #include "core/base/reflection/set.h"
+#include "core/base/reflection/reflected_types.h"
 
 namespace quillon {
 
@@ -20,131 +22,6 @@ class TStringList;
 class TVariant;
 
 namespace reflection_detail {
-
-enum class Channel { kOrd, kFloat, kStr, kVariant, kStrings, kNone };
-
-template <class T>
-struct IsStdFunction : std::false_type {};
-template <class R, class... A>
-struct IsStdFunction<std::function<R(A...)>> : std::true_type {};
-
-template <class T>
-struct IsSet : std::false_type {};
-template <class E>
-struct IsSet<TSet<E>> : std::true_type {
-  using Member = E;
-};
-
-// Kind, type name and value channel of a property's C++ type.
-template <class T, class = void>
-struct PropTraits;
-
-template <class T, TTypeKind K, const char* N>
-struct OrdTraits {
-  static constexpr Channel channel = Channel::kOrd;
-  static constexpr TTypeKind kind = K;
-  static std::string Name() { return N; }
-  static const TEnumTypeInfo* Enum() { return nullptr; }
-  static int64_t ToOrd(T v) { return int64_t(v); }
-  static T FromOrd(int64_t v) { return T(v); }
-};
-
-inline constexpr char kInteger[] = "Integer";
-inline constexpr char kCardinal[] = "Cardinal";
-inline constexpr char kInt64[] = "Int64";
-inline constexpr char kUInt64[] = "UInt64";
-inline constexpr char kWord[] = "Word";
-inline constexpr char kByte[] = "Byte";
-inline constexpr char kSmallInt[] = "SmallInt";
-inline constexpr char kChar[] = "Char";
-inline constexpr char kAnsiChar[] = "AnsiChar";
-
-template <> struct PropTraits<int32_t> : OrdTraits<int32_t, TTypeKind::tkInteger, kInteger> {};
-template <> struct PropTraits<uint32_t> : OrdTraits<uint32_t, TTypeKind::tkInteger, kCardinal> {};
-template <> struct PropTraits<int16_t> : OrdTraits<int16_t, TTypeKind::tkInteger, kSmallInt> {};
-template <> struct PropTraits<uint16_t> : OrdTraits<uint16_t, TTypeKind::tkInteger, kWord> {};
-template <> struct PropTraits<uint8_t> : OrdTraits<uint8_t, TTypeKind::tkInteger, kByte> {};
-template <> struct PropTraits<int64_t> : OrdTraits<int64_t, TTypeKind::tkInt64, kInt64> {};
-template <> struct PropTraits<uint64_t> : OrdTraits<uint64_t, TTypeKind::tkInt64, kUInt64> {};
-template <> struct PropTraits<char16_t> : OrdTraits<char16_t, TTypeKind::tkWChar, kChar> {};
-template <> struct PropTraits<char> : OrdTraits<char, TTypeKind::tkChar, kAnsiChar> {};
-
-template <>
-struct PropTraits<bool> {
-  static constexpr Channel channel = Channel::kOrd;
-  static constexpr TTypeKind kind = TTypeKind::tkEnumeration;
-  static std::string Name() { return "Boolean"; }
-  static const TEnumTypeInfo* Enum() { return &BooleanTypeInfo(); }
-  static int64_t ToOrd(bool v) { return v ? 1 : 0; }
-  static bool FromOrd(int64_t v) { return v != 0; }
-};
-
-template <class E>
-struct PropTraits<E, std::enable_if_t<ReflectedEnum<E>>> {
-  static constexpr Channel channel = Channel::kOrd;
-  static constexpr TTypeKind kind = TTypeKind::tkEnumeration;
-  static std::string Name() { return EnumInfo<E>().Name(); }
-  static const TEnumTypeInfo* Enum() { return &EnumInfo<E>(); }
-  static int64_t ToOrd(E v) { return int64_t(static_cast<int>(v)); }
-  static E FromOrd(int64_t v) { return static_cast<E>(int(v)); }
-};
-
-template <class S>
-struct PropTraits<S, std::enable_if_t<IsSet<S>::value>> {
-  using E = typename IsSet<S>::Member;
-  static constexpr Channel channel = Channel::kOrd;
-  static constexpr TTypeKind kind = TTypeKind::tkSet;
-  static std::string Name() { return "set of " + EnumInfo<E>().Name(); }
-  static const TEnumTypeInfo* Enum() { return &EnumInfo<E>(); }
-  static int64_t ToOrd(S v) { return int64_t(v.Bits()); }
-  static S FromOrd(int64_t v) { return S::FromBits(uint64_t(v)); }
-};
-
-template <>
-struct PropTraits<double> {
-  static constexpr Channel channel = Channel::kFloat;
-  static constexpr TTypeKind kind = TTypeKind::tkFloat;
-  static std::string Name() { return "Double"; }
-  static const TEnumTypeInfo* Enum() { return nullptr; }
-};
-template <>
-struct PropTraits<float> : PropTraits<double> {
-  static std::string Name() { return "Single"; }
-};
-
-template <>
-struct PropTraits<std::string> {
-  static constexpr Channel channel = Channel::kStr;
-  static constexpr TTypeKind kind = TTypeKind::tkUString;
-  static std::string Name() { return "string"; }
-  static const TEnumTypeInfo* Enum() { return nullptr; }
-};
-
-template <>
-struct PropTraits<TVariant> {
-  static constexpr Channel channel = Channel::kVariant;
-  static constexpr TTypeKind kind = TTypeKind::tkVariant;
-  static std::string Name() { return "Variant"; }
-  static const TEnumTypeInfo* Enum() { return nullptr; }
-};
-
-template <>
-struct PropTraits<TStringList> {
-  static constexpr Channel channel = Channel::kStrings;
-  static constexpr TTypeKind kind = TTypeKind::tkClass;
-  static std::string Name() { return "TStrings"; }
-  static const TEnumTypeInfo* Enum() { return nullptr; }
-};
-template <>
-struct PropTraits<TStringList*> : PropTraits<TStringList> {};
-
-template <class F>
-struct PropTraits<F, std::enable_if_t<IsStdFunction<F>::value>> {
-  static constexpr Channel channel = Channel::kNone;
-  static constexpr TTypeKind kind = TTypeKind::tkMethod;
-  static std::string Name() { return "TNotifyEvent"; }
-  static const TEnumTypeInfo* Enum() { return nullptr; }
-};
 
 // Turns a field pointer, a member function or a callable into getter/setter callables.
 template <class C, class T, class B>
@@ -222,6 +99,10 @@ class TPropertyBuilder {
     p_.published_ = false;
     return *this;
   }
+  TPropertyBuilder& Attribute(std::shared_ptr<const TCustomAttribute> attribute) {
+    p_.attributes_.push_back(std::move(attribute));
+    return *this;
+  }
 
  private:
   TPropertyInfo& p_;
@@ -248,6 +129,31 @@ class TClassBuilder {
   void SerializeAs(std::string name) { info_.serializeAs_ = std::move(name); }
   void SerializeAsAlias(std::string name) { info_.serializeAsAliases_.push_back(std::move(name)); }
   void SerializeClassAlias(std::string oldClassName) { info_.serializeClassAlias_ = std::move(oldClassName); }
+  void Attribute(std::shared_ptr<const TCustomAttribute> attribute) { info_.attributes_.push_back(std::move(attribute)); }
+
+  // Method("Add", &C::Add): a procedure or function of the instance, public unless marked;
+  // a static member function becomes a class procedure or class function.
+  template <class M>
+  TMethodBuilder<C> Method(std::string name, M method) {
+    using Tr = reflection_detail::MethodTraits<C, M>;
+    constexpr bool kVoid = std::is_void_v<typename Tr::Result>;
+    const TMethodKind kind = Tr::kStatic ? (kVoid ? TMethodKind::mkClassProcedure : TMethodKind::mkClassFunction)
+                                         : (kVoid ? TMethodKind::mkProcedure : TMethodKind::mkFunction);
+    return AddMethod(std::make_unique<TMethodInfo>(std::move(name), kind, Tr::Params(),
+                                                   reflection_detail::ResultOf<typename Tr::Result>(),
+                                                   Tr::MakeInvoker(method)));
+  }
+  // A constructor taking A...; its result is a new shared instance.
+  template <class... A>
+  TMethodBuilder<C> Constructor(std::string name = "Create") {
+    auto invoker = [](TObject*, const std::vector<TVariant>& args) {
+      return reflection_detail::CallUnboxed<std::shared_ptr<C>, A...>(
+          args, [](auto&... values) { return std::make_shared<C>(values...); }, std::index_sequence_for<A...>{});
+    };
+    return AddMethod(std::make_unique<TMethodInfo>(std::move(name), TMethodKind::mkConstructor,
+                                                   reflection_detail::ParamsOf<A...>(),
+                                                   reflection_detail::ResultOf<std::shared_ptr<C>>(), invoker));
+  }
 
   // Property("Name", &C::FName), Property("Name", &C::GetName), Property("Name", &C::GetName,
   // &C::SetName) or with lambdas taking (const C&) and (C&, value).
@@ -266,6 +172,12 @@ class TClassBuilder {
 
  private:
   explicit TClassBuilder(TClassInfo& info) : info_(info) {}
+
+  TMethodBuilder<C> AddMethod(std::unique_ptr<TMethodInfo> method) {
+    TMethodInfo& ref = *method;
+    info_.methods_.push_back(std::move(method));
+    return TMethodBuilder<C>(ref);
+  }
 
   template <class Getter, class Setter>
   TPropertyBuilder<C> Add(std::string name, Getter get, Setter set) {

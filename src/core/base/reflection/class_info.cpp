@@ -25,6 +25,15 @@ const TPropertyInfo* TClassInfo::FindProperty(std::string_view name) const {
   return it == byName_.end() ? nullptr : it->second;
 }
 
+const TMethodInfo* TClassInfo::FindMethod(std::string_view name) const {
+  for (const TClassInfo* c = this; c; c = c->parent_) {
+    for (const auto& m : c->methods_) {
+      if (SameText(m->Name(), name)) return m.get();
+    }
+  }
+  return nullptr;
+}
+
 void TClassInfo::Seal() {
   // A class may declare a property again to change its default or stored mark: the nearest
   // declaration wins, as the property walk of the type system lists the class's own first.

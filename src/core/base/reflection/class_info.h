@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/base/names.h"
+#include "core/base/reflection/attributes.h"
+#include "core/base/reflection/method_info.h"
 #include "core/base/reflection/property_info.h"
 
 namespace quillon {
@@ -58,6 +60,13 @@ class TClassInfo {
   const std::vector<const TPropertyInfo*>& Properties() const noexcept { return all_; }
   const TPropertyInfo* FindProperty(std::string_view name) const;
 
+  // Methods the class itself declares, in declaration order.
+  const std::vector<std::unique_ptr<TMethodInfo>>& OwnMethods() const noexcept { return methods_; }
+  // The class's own method of that name (case-insensitive), else its nearest ancestor's.
+  const TMethodInfo* FindMethod(std::string_view name) const;
+  // Attributes declared on the class itself.
+  const TAttributeList& Attributes() const noexcept { return attributes_; }
+
  private:
   template <class C>
   friend class TClassBuilder;
@@ -72,6 +81,8 @@ class TClassInfo {
   std::vector<std::unique_ptr<TPropertyInfo>> own_;
   std::vector<const TPropertyInfo*> all_;
   NameMap<const TPropertyInfo*> byName_;
+  std::vector<std::unique_ptr<TMethodInfo>> methods_;
+  TAttributeList attributes_;
 };
 
 }  // namespace quillon

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "core/base/reflection/attributes.h"
+
 namespace quillon {
 
 class TObject;
@@ -59,6 +61,8 @@ class TPropertyInfo {
   bool SerializeIfForced() const noexcept { return serializeIfForced_; }
   // Present when the value is stored enciphered; the text is the key (may be empty).
   const std::optional<std::string>& SerializeEncrypted() const noexcept { return encryptedKey_; }
+  // Attributes declared with the property (script names and exposure).
+  const TAttributeList& Attributes() const noexcept { return attributes_; }
 
   int64_t GetOrd(const TObject& object) const;
   void SetOrd(TObject& object, int64_t value) const;
@@ -87,6 +91,7 @@ class TPropertyInfo {
   std::optional<int64_t> default_;
   bool serializeIfForced_ = false;
   std::optional<std::string> encryptedKey_;
+  TAttributeList attributes_;
 };
 
 }  // namespace quillon

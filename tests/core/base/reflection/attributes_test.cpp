@@ -1,4 +1,4 @@
-#include "core/actions/script_attributes.h"
+#include "core/base/reflection/attributes.h"
 
 #include <gtest/gtest.h>
 

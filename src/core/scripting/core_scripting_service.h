@@ -1,5 +1,5 @@
 // The one way native code makes things visible to scripts: wrapping objects as script objects
-// and registering constants, methods and global wrapper classes.
+// and registering constants, methods, global objects and global wrapper classes.
 #pragma once
 
 #include <functional>
@@ -13,7 +13,9 @@
 
 namespace quillon {
 
+class IDispatch;
 class TClassInfo;
+class TEnumTypeInfo;
 class TObject;
 
 // A native method as scripts call it: the object, the arguments in source order; the answer
@@ -30,16 +32,30 @@ class ICoreScriptingService : public virtual IInterface {
   virtual TVariant GetDispatchWrapper(const std::shared_ptr<IInterface>& object, bool ownsObject = false) = 0;
   // Always a wrapper, never the object's own dispatch interface.
   virtual TVariant GetDispatchWrapper2(const std::shared_ptr<IInterface>& object, bool ownsObject = false) = 0;
+  // Always a wrapper; a class seen for the first time also shows its public methods.
+  virtual TVariant GetDispatchWrapper3(const std::shared_ptr<IInterface>& object, bool ownsObject = false) = 0;
   // The native object behind a wrapper's variant; empty for anything else.
   virtual std::shared_ptr<IInterface> ObjectFromVar(const TVariant& value) = 0;
   // A named script constant; a later registration of the name replaces the value.
   virtual void RegisterConstant(const std::string& name, const TVariant& value) = 0;
-  // Makes method callable on every wrapper of cls or a descendant, under alias (or methodName
-  // when alias is empty). An empty method raises "No RTTI for method : " + methodName.
-  virtual void RegisterMethod(const TClassInfo& cls, const std::string& methodName, const std::string& alias,
-                              TScriptMethod method) = 0;
+  // One constant per member: its ordinal, or for a set its bit (1 shifted by the ordinal).
+  virtual void RegisterEnumConstants(const TEnumTypeInfo& type) = 0;
+  virtual void RegisterSetConstants(const TEnumTypeInfo& type) = 0;
+  // A reflected method of cls under alias (or its name). Raises "No RTTI for class " or
+  // "No RTTI for method : ". The first registration of a script name wins.
+  virtual void RegisterMethod(const TClassInfo& cls, const std::string& methodName, const std::string& alias) = 0;
+  // A method taking its arguments as one array, as a procedure or as a function.
+  virtual void RegisterScriptProc(const TClassInfo& cls, const std::string& methodName, const std::string& alias) = 0;
+  virtual void RegisterScriptFunction(const TClassInfo& cls, const std::string& methodName,
+                                      const std::string& alias) = 0;
   // The registered methods of cls become global functions of every script.
   virtual void RegisterGlobalWrapper(const TClassInfo& cls) = 0;
+  // A global object of every script; the first registration of a name wins.
+  virtual void RegisterGlobalObject(const std::string& name, const std::shared_ptr<IDispatch>& object) = 0;
+  // A script function given as a callable (arguments unchecked); an empty method raises
+  // "No RTTI for method : " + methodName.
+  virtual void RegisterMethod(const TClassInfo& cls, const std::string& methodName, const std::string& alias,
+                              TScriptMethod method) = 0;
 };
 
 // The process's scripting service (a singleton of the service container).

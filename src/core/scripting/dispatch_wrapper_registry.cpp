@@ -1,98 +1,114 @@
 #include "core/scripting/dispatch_wrapper_registry.h"
 
-#include <algorithm>
-#include <mutex>
-#include <unordered_map>
-
-#include "core/base/exception.h"
-#include "core/base/names.h"
 #include "core/base/reflection/class_info.h"
+#include "core/scripting/dispatch_wrapper.h"
 
 namespace quillon {
 
 namespace {
 
-struct Tables {
-  std::mutex lock;
-  std::vector<std::pair<std::string, TVariant>> constants;
-  NameMap<std::size_t> constantIndex;
-  std::unordered_map<const TClassInfo*, std::vector<TRegisteredMethod>> methods;
-  std::vector<const TClassInfo*> globalWrappers;
-};
-
-Tables& TheTables() {
-  static Tables tables;
-  return tables;
+std::shared_ptr<IDispatch> Wrap(const std::shared_ptr<IInterface>& object, bool checkInstance, bool ownsObject,
+                                const TMemberListFilter& plainFilter) {
+  if (!object) return nullptr;
+  if (checkInstance) {
+    if (auto own = Supports<IDispatch>(object)) return own;
+  }
+  auto* native = dynamic_cast<TObject*>(object.get());
+  if (!native) return nullptr;
+  if (auto wrapperClass = TDispatchWrapperData::GetWrapperClass(native->ClassType())) {
+    return wrapperClass(object, ownsObject);
+  }
+  auto table = TDispatchWrapperData::GetMemberListForClass(native->ClassType(), plainFilter);
+  return std::make_shared<TDispatchWrapper>(object, *native, std::move(table), ownsObject);
 }
 
 }  // namespace
 
 void TDispatchWrapperRegistry::RegisterConstant(const std::string& name, const TVariant& value) {
-  Tables& t = TheTables();
-  std::lock_guard guard(t.lock);
-  if (auto found = t.constantIndex.find(name); found != t.constantIndex.end()) {
-    t.constants[found->second].second = value;
-    return;
-  }
-  t.constantIndex.emplace(name, t.constants.size());
-  t.constants.emplace_back(name, value);
+  TDispatchWrapperData::RegisterConstant(name, value);
 }
 
 std::vector<std::pair<std::string, TVariant>> TDispatchWrapperRegistry::Constants() {
-  Tables& t = TheTables();
-  std::lock_guard guard(t.lock);
-  return t.constants;
+  return TDispatchWrapperData::Constants();
+}
+
+void TDispatchWrapperRegistry::RegisterGlobalObject(const std::string& name, const std::shared_ptr<IDispatch>& object) {
+  TDispatchWrapperData::RegisterGlobalObject(name, object);
+}
+
+std::vector<std::pair<std::string, std::shared_ptr<IDispatch>>> TDispatchWrapperRegistry::GlobalObjects() {
+  return TDispatchWrapperData::GlobalObjects();
+}
+
+void TDispatchWrapperRegistry::RegisterGlobalWrapper(const TClassInfo& cls) {
+  TDispatchWrapperData::RegisterGlobalWrapper(cls);
+}
+
+std::vector<const TClassInfo*> TDispatchWrapperRegistry::GlobalWrappers() {
+  return TDispatchWrapperData::GlobalWrappers();
+}
+
+void TDispatchWrapperRegistry::RegisterIndexedPropertyAccessor(const TClassInfo& cls, const std::string& name,
+                                                               TIndexedPropertyAccessorClass accessorClass) {
+  TDispatchWrapperData::RegisterIndexedPropertyAccessor(cls, name, std::move(accessorClass));
+}
+
+void TDispatchWrapperRegistry::RegisterWrapper(const TClassInfo& cls, TDispatchWrapperClass wrapperClass) {
+  TDispatchWrapperData::RegisterWrapper(cls, std::move(wrapperClass));
+}
+
+void TDispatchWrapperRegistry::RegisterMethod(const TClassInfo& cls, const std::string& methodName,
+                                              const std::string& alias) {
+  TDispatchWrapperData::RegisterMember(cls, methodName, alias, TMemberType::mtRttiMember);
+}
+
+void TDispatchWrapperRegistry::RegisterScriptProc(const TClassInfo& cls, const std::string& methodName,
+                                                  const std::string& alias) {
+  TDispatchWrapperData::RegisterMember(cls, methodName, alias, TMemberType::mtScriptProc);
+}
+
+void TDispatchWrapperRegistry::RegisterScriptFunction(const TClassInfo& cls, const std::string& methodName,
+                                                      const std::string& alias) {
+  TDispatchWrapperData::RegisterMember(cls, methodName, alias, TMemberType::mtScriptFunc);
 }
 
 void TDispatchWrapperRegistry::RegisterMethod(const TClassInfo& cls, const std::string& methodName,
                                               const std::string& alias, TScriptMethod method) {
-  if (!method) throw Exception("No RTTI for method : " + methodName);
-  TRegisteredMethod entry{alias.empty() ? methodName : alias, methodName, std::move(method)};
-  Tables& t = TheTables();
-  std::lock_guard guard(t.lock);
-  auto& list = t.methods[&cls];
-  auto same = std::find_if(list.begin(), list.end(),
-                           [&](const TRegisteredMethod& m) { return SameText(m.ScriptName, entry.ScriptName); });
-  // The first registration of a script name wins; later ones are ignored.
-  if (same == list.end()) list.push_back(std::move(entry));
+  TDispatchWrapperData::RegisterScriptCallable(cls, methodName, alias, std::move(method));
 }
 
-std::vector<TRegisteredMethod> TDispatchWrapperRegistry::MethodsOf(const TClassInfo& cls) {
-  Tables& t = TheTables();
-  std::lock_guard guard(t.lock);
-  std::vector<TRegisteredMethod> result;
-  NameSet seen;
-  for (const TClassInfo* c = &cls; c; c = c->Parent()) {
-    auto found = t.methods.find(c);
-    if (found == t.methods.end()) continue;
-    for (const TRegisteredMethod& m : found->second) {
-      if (seen.insert(m.ScriptName).second) result.push_back(m);
-    }
-  }
-  return result;
+void TDispatchWrapperRegistry::RegisterClass(const TClassInfo& cls, const TMemberListFilter& filter) {
+  TDispatchWrapperData::RegisterClass(cls, filter);
 }
 
-void TDispatchWrapperRegistry::RegisterGlobalWrapper(const TClassInfo& cls) {
-  Tables& t = TheTables();
-  std::lock_guard guard(t.lock);
-  if (std::find(t.globalWrappers.begin(), t.globalWrappers.end(), &cls) == t.globalWrappers.end()) {
-    t.globalWrappers.push_back(&cls);
-  }
+std::shared_ptr<IDispatch> TDispatchWrapperRegistry::GetDispatchWrapper(const std::shared_ptr<IInterface>& object,
+                                                                        bool ownsObject) {
+  return GetDispatchWrapper2(object, true, ownsObject);
 }
 
-std::vector<const TClassInfo*> TDispatchWrapperRegistry::GlobalWrappers() {
-  Tables& t = TheTables();
-  std::lock_guard guard(t.lock);
-  return t.globalWrappers;
+std::shared_ptr<IDispatch> TDispatchWrapperRegistry::GetDispatchWrapper2(const std::shared_ptr<IInterface>& object,
+                                                                         bool checkInstance, bool ownsObject) {
+  return Wrap(object, checkInstance, ownsObject, {});
 }
 
-void TDispatchWrapperRegistry::Cleanup() {
-  Tables& t = TheTables();
-  std::lock_guard guard(t.lock);
-  t.constants.clear();
-  t.constantIndex.clear();
-  t.methods.clear();
-  t.globalWrappers.clear();
+std::shared_ptr<IDispatch> TDispatchWrapperRegistry::GetDispatchWrapper3(const std::shared_ptr<IInterface>& object,
+                                                                         bool checkInstance, bool ownsObject) {
+  return Wrap(object, checkInstance, ownsObject, PublicMethodsPublishedPropertiesFilter());
 }
+
+std::shared_ptr<IDispatch> TDispatchWrapperRegistry::GetClassDispatchWrapper(const TClassInfo& cls) {
+  auto table = TDispatchWrapperData::GetClassMemberList(cls);
+  if (!table) return nullptr;
+  return std::make_shared<TDispatchWrapper>(std::move(table));
+}
+
+std::shared_ptr<IInterface> TDispatchWrapperRegistry::ObjectFromVar(const TVariant& value) {
+  const TVariant& target = value.Deref();
+  if (target.VarType() != varDispatch) return nullptr;
+  auto wrapper = Supports<IDispatchWrapper>(target.ToDispatch());
+  return wrapper ? wrapper->GetObject() : nullptr;
+}
+
+void TDispatchWrapperRegistry::Cleanup() { TDispatchWrapperData::Cleanup(); }
 
 }  // namespace quillon

@@ -234,13 +234,16 @@ TEST_F(DispatchWrapperInvokeTest, TheFirstDefaultIndexedPropertyIsTheObjectsValu
   TDispatchWrapperRegistry::RegisterIndexedPropertyAccessor(cls, "Others", [] {
     return std::make_unique<TItemsAccessor>("other ");
   });
-  auto object = Wrap(std::make_shared<TIndexedProbe>());
+  auto indexed = std::make_shared<TIndexedProbe>();
+  auto object = Wrap(indexed);
   EXPECT_EQ(Id(*object, "Items"), DISPID_VALUE);
   EXPECT_EQ(Id(*object, "Others"), 1);
   TDispParams two;
   two.Args = {TVariant(2)};
   TVariant byObject, byName;
-  ASSERT_EQ(object->Invoke(DISPID_VALUE, DISPATCH_METHOD | DISPATCH_PROPERTYGET, two, &byObject, nullptr), S_OK);
+  TExcepInfo info;
+  ASSERT_EQ(object->Invoke(DISPID_VALUE, DISPATCH_METHOD | DISPATCH_PROPERTYGET, two, &byObject, &info), S_OK)
+      << info.bstrDescription;
   ASSERT_EQ(object->Invoke(Id(*object, "items"), DISPATCH_PROPERTYGET, two, &byName, nullptr), S_OK);
   EXPECT_EQ(byObject.ToString(), "item 2#1");
   EXPECT_EQ(byName.ToString(), "item 2#2");

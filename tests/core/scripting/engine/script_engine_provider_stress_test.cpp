@@ -40,7 +40,8 @@ TEST(ScriptEnginePoolStress, EightThreadsOfTenThousandLoans) {
           engine->SetAction(action);
           if (provider->FindEngineForAction(action) != engine.Get()) ++faults;
           auto& fake = dynamic_cast<testing::TFakeLangEngine&>(*engine);
-          if (!fake.OnReleased) fake.OnReleased = [provider] { provider->FindEngineForAction(nullptr); };
+          // A raw pointer: the pooled engine must not keep its provider alive.
+          if (!fake.OnReleased) fake.OnReleased = [raw = provider.get(), action] { raw->FindEngineForAction(action); };
         }
         if (provider->IdleCount() > TKWScriptEngineProvider::kMaxIdleEngines) ++faults;
       }

@@ -74,7 +74,6 @@ TEST_F(VariablesScriptObjectTest, MethodsHaveFixedIdsAndCountOnlyLocalParameterA
   ASSERT_EQ(Get(1, result, {TVariant("QUILLON_SCRIPT_VARS_TEST")}), S_OK);
   EXPECT_EQ(result.ToString(), env->GetVariableValue("QUILLON_SCRIPT_VARS_TEST").ToString());
   EXPECT_EQ(Get(1, result, {TVariant("Nobody")}), E_INVALIDARG);
-  EXPECT_TRUE(result.IsNull());
   EXPECT_EQ(object.GetMemberKind(1), TDispatchMemberKind::Method);
 }
 

@@ -91,6 +91,8 @@ void FillLevel(const TClassInfo& cls, bool methodsAllowed, bool propertiesAllowe
   }
   if (propertiesAllowed && rules.properties != 0) {
     for (const auto& property : cls.OwnProperties()) {
+      // Events are no values scripts could read or set.
+      if (property->Kind() == TTypeKind::tkMethod) continue;
       const auto visibility = property->IsPublished() ? TMemberVisibility::mvPublished : TMemberVisibility::mvPublic;
       const auto* expose = FindAttribute<ExposePropertyAttribute>(property->Attributes());
       const bool wanted = ((rules.properties & VisibilityBit(visibility)) &&

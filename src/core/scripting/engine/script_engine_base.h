@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "core/actions/action_types.h"
+#include "core/types/action_types.h"
 #include "core/scripting/script_engine.h"
 
 namespace quillon {

@@ -1,0 +1,74 @@
+// The parser of the text project format: reads the tokens of a project file and builds the
+// project's object tree as it goes, each object made by name through the serialization registry.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/expr/base_parser.h"
+#include "core/project/formats/dsl_types.h"
+
+namespace quillon {
+
+class IKWProject;
+class ISerializable;
+class TPropertyInfo;
+
+// The one node of the format's syntax tree: the project read, from the "project" keyword to
+// where parsing stopped.
+class TProjectASTNode : public TASTNodeBase<TDSLASTNodeType> {
+ public:
+  explicit TProjectASTNode(std::shared_ptr<IKWProject> project) : project_(std::move(project)) {}
+  TDSLASTNodeType GetNodeType() const override { return TDSLASTNodeType::Project; }
+  bool GetIsRoot() const override { return true; }
+  const std::shared_ptr<IKWProject>& GetProject() const { return project_; }
+
+ private:
+  std::shared_ptr<IKWProject> project_;
+};
+
+using TDSLParseResult = TParseResult<TDSLASTNodeType, TDSLParserErrorType>;
+
+// One parse per object. Syntax errors are recorded in the result and stop the parse (there is
+// no resynchronisation); failures of the registry or of the objects themselves raise.
+class TDSLParser : public TBaseParser<TDSLTokenKind, TDSLASTNodeType, TDSLParserErrorType> {
+ public:
+  // Deeper nesting is a parse error, so a hostile file cannot exhaust the stack.
+  static constexpr int kMaxNestingDepth = 256;
+
+ protected:
+  std::unique_ptr<Lexer> CreateLexer(TTextReader& reader) override;
+  void DoParse(ParseData& parseData) override;
+  std::string GetErrorString(TDSLParserErrorType errorType, const std::string& tokenText,
+                             const std::string& extra) const override;
+
+ private:
+  using ObjectPtr = std::shared_ptr<ISerializable>;
+
+  TDSLTokenKind Kind() const { return CurrentToken().TokenKind(); }
+  void SkipWhiteSpace();
+  void SkipNewLine();
+  void SkipWhiteSpaceAndNewLines();
+
+  void MatchProject();
+  bool MatchObject(const ObjectPtr& object, const ObjectPtr& root, int depth);
+  bool MatchObjectBody(const ObjectPtr& object, const ObjectPtr& root, int depth);
+  bool MatchObjectEnd();
+  bool MatchProperty(const ObjectPtr& object, const ObjectPtr& root, int depth);
+  bool MatchPropertyValue(const ObjectPtr& object, const std::string& name);
+  bool MatchScriptProperty(const ObjectPtr& object, const std::string& name);
+  bool MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPtr& root, const std::string& name, int depth);
+  bool ReadPropertyValue(std::string& value);
+  bool ReadScriptProperty(std::string& text);
+  bool UpdateCustomProperty(const ObjectPtr& object, const std::string& name, const std::string& value,
+                            bool& handled);
+  void SetProperty(ISerializable& object, const TPropertyInfo& property, const std::string& value);
+
+  std::string DecryptString(const std::string& value) const;
+  std::string DecryptStringWithKey(const std::string& value, const std::string& key) const;
+
+  std::shared_ptr<IKWProject> project_;
+  std::shared_ptr<TProjectASTNode> node_;
+};
+
+}  // namespace quillon

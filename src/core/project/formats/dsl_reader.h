@@ -1,0 +1,36 @@
+// Reads a text-format project from a stream or a file into a new project object, turning the
+// parser's errors into one exception.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/base/interface.h"
+
+namespace quillon {
+
+class IKWProject;
+class TStream;
+
+class IDSLReader : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{D2B4B21A-B401-45D0-A02F-9B4C492AB291}";
+  // From the stream's position to its end; the encoding follows the byte-order mark.
+  virtual std::shared_ptr<IKWProject> LoadFromStream(TStream& stream) = 0;
+  virtual std::shared_ptr<IKWProject> LoadFromFile(const std::string& fileName) = 0;
+};
+
+// Raises "Error parsing project. Errors Reported: " with every error found, and passes on
+// what the objects or the registry raise.
+class TDSLReader : public IDSLReader {
+ public:
+  std::shared_ptr<IKWProject> LoadFromStream(TStream& stream) override;
+  std::shared_ptr<IKWProject> LoadFromFile(const std::string& fileName) override;
+};
+
+struct TDSLReaderFactory {
+  static std::shared_ptr<IDSLReader> CreateReader();
+};
+
+}  // namespace quillon

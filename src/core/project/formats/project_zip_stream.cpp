@@ -1,0 +1,147 @@
+#include "core/project/formats/project_zip_stream.h"
+
+#include <zip.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "core/base/stream.h"
+#include "core/project/formats/archive_settings.h"
+#include "platform/atomic_file.h"
+
+namespace quillon {
+namespace {
+
+struct TZipCloser {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using TZipPtr = std::unique_ptr<zip_t, TZipCloser>;
+
+struct TZipFileCloser {
+  void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using TZipFilePtr = std::unique_ptr<zip_file_t, TZipFileCloser>;
+
+struct TZipSourceFree {
+  void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+using TZipSourcePtr = std::unique_ptr<zip_source_t, TZipSourceFree>;
+
+[[noreturn]] void Fail(const std::string& fileName, const std::string& reason) {
+  throw EProjectArchiveError("Cannot read the project archive \"" + fileName + "\": " + reason);
+}
+
+std::string ReadWhole(TStream& source) {
+  source.SetPosition(0);
+  std::string data(std::size_t(source.Size()), '\0');
+  if (!data.empty()) source.ReadBuffer(data.data(), data.size());
+  return data;
+}
+
+// Builds the archive in memory; empty when libzip refuses any step.
+bool Pack(const std::string& data, bool protect, std::string& archive) {
+  zip_error_t error;
+  zip_error_init(&error);
+  TZipSourcePtr buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
+  zip_error_fini(&error);
+  if (!buffer) return false;
+  zip_error_init(&error);
+  zip_t* raw = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error);
+  zip_error_fini(&error);
+  if (raw == nullptr) return false;
+  zip_source_keep(buffer.get());  // the archive releases it on close; we read it afterwards
+  TZipPtr zip(raw);
+  zip_source_t* entry = zip_source_buffer(zip.get(), data.data(), data.size(), 0);
+  if (entry == nullptr) return false;
+  const std::string name(kProjectArchiveEntry);
+  const zip_int64_t index = zip_file_add(zip.get(), name.c_str(), entry, ZIP_FL_OVERWRITE);
+  if (index < 0) {
+    zip_source_free(entry);
+    return false;
+  }
+  if (zip_set_file_compression(zip.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0) return false;
+  if (protect) {
+    const std::string password = ProjectArchivePassword();
+    if (zip_file_set_encryption(zip.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, password.c_str()) != 0)
+      return false;
+  }
+  if (zip_close(zip.get()) != 0) return false;
+  (void)zip.release();
+  if (zip_source_open(buffer.get()) != 0) return false;
+  archive.clear();
+  std::vector<char> chunk(1 << 16);
+  for (;;) {
+    const zip_int64_t read = zip_source_read(buffer.get(), chunk.data(), chunk.size());
+    if (read < 0) {
+      zip_source_close(buffer.get());
+      return false;
+    }
+    if (read == 0) break;
+    archive.append(chunk.data(), std::size_t(read));
+  }
+  zip_source_close(buffer.get());
+  return true;
+}
+
+void Unpack(zip_t* zip, zip_uint64_t index, const std::string& fileName, TStream& destination) {
+  const uint64_t limit = ProjectArchiveEntryLimit();
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(zip, index, 0, &stat) != 0) Fail(fileName, zip_strerror(zip));
+  const std::string entry = (stat.valid & ZIP_STAT_NAME) && stat.name ? stat.name : "#" + std::to_string(index);
+  auto tooLarge = [&] {
+    Fail(fileName, "the entry \"" + entry + "\" is larger than the limit of " + std::to_string(limit) + " bytes");
+  };
+  if ((stat.valid & ZIP_STAT_SIZE) && stat.size > limit) tooLarge();
+  TZipFilePtr file(zip_fopen_index(zip, index, 0));
+  if (!file) Fail(fileName, zip_strerror(zip));
+  destination.SetPosition(0);
+  std::vector<char> chunk(1 << 16);
+  uint64_t total = 0;
+  for (;;) {
+    const zip_int64_t read = zip_fread(file.get(), chunk.data(), chunk.size());
+    if (read < 0) Fail(fileName, zip_file_strerror(file.get()));
+    if (read == 0) break;
+    total += uint64_t(read);
+    if (total > limit) tooLarge();
+    destination.WriteBuffer(chunk.data(), std::size_t(read));
+  }
+}
+
+}  // namespace
+
+bool TKWProjectZipToStream::WriteArchive(const std::string& archiveFileName, TStream& source, bool protect) {
+  std::string archive;
+  if (!Pack(ReadWhole(source), protect, archive)) return false;
+  WriteFileAtomically(archiveFileName, archive, 0666, TLinkAtPath::Follow);
+  return true;
+}
+
+bool TKWProjectZipToStream::ReadArchive(const std::string& archiveFileName, std::string_view entryName,
+                                        TStream& destination) {
+  int code = 0;
+  TZipPtr zip(zip_open(archiveFileName.c_str(), ZIP_RDONLY, &code));
+  if (!zip) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const std::string reason = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    Fail(archiveFileName, reason);
+  }
+  // Set for every archive: an entry that is not protected reads the same.
+  const std::string password = ProjectArchivePassword();
+  zip_set_default_password(zip.get(), password.c_str());
+  destination.SetPosition(0);
+  if (!entryName.empty()) {
+    const zip_int64_t index = zip_name_locate(zip.get(), std::string(entryName).c_str(), ZIP_FL_NOCASE);
+    if (index >= 0) Unpack(zip.get(), zip_uint64_t(index), archiveFileName, destination);
+  }
+  if (destination.Position() > 0) return true;
+  if (zip_get_num_entries(zip.get(), 0) <= 0) return false;
+  Unpack(zip.get(), 0, archiveFileName, destination);
+  return true;
+}
+
+std::shared_ptr<IKWProjectZipStream> NewProjectZipStream() { return std::make_shared<TKWProjectZipToStream>(); }
+
+}  // namespace quillon

@@ -1,0 +1,232 @@
+#include "core/project/formats/dsl_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/base/stream.h"
+#include "core/project/formats/dsl_reader.h"
+#include "core/project/formats/property_error_report.h"
+#include "core/serialization/serialization_registry.h"
+#include "core/utils/crypto_utils.h"
+#include "core/project/formats/format_test_objects.h"
+
+namespace quillon {
+namespace {
+
+using testing::TFmtList;
+using testing::TFmtProject;
+
+class DSLParser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing::RegisterFormatTestObjects()) GTEST_SKIP() << "another class is registered as \"project\"";
+    SetPropertyErrorReporter([this](const std::string& message) { reported.push_back(message); });
+  }
+  void TearDown() override {
+    SetPropertyErrorReporter(nullptr);
+    SetClassNotFoundProc(nullptr);
+  }
+
+  static std::shared_ptr<TFmtProject> Load(const std::string& text) {
+    TStringStream stream(text);
+    auto project = std::dynamic_pointer_cast<TFmtProject>(TDSLReaderFactory::CreateReader()->LoadFromStream(stream));
+    if (!project) throw std::runtime_error("no project");
+    return project;
+  }
+  static std::string LoadError(const std::string& text) {
+    try {
+      Load(text);
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return "(loaded)";
+  }
+  static TFmtList& List(const std::shared_ptr<ISerializable>& object) { return dynamic_cast<TFmtList&>(*object); }
+
+  std::vector<std::string> reported;
+};
+
+TEST_F(DSLParser, ReadsObjectsPropertiesAndChildren) {
+  const auto project = Load(
+      "project\r\nbegin\r\n  title = Nightly\r\n  fmtlist\r\n  begin\r\n    name = \"Default list\"\r\n"
+      "    enabled = false\r\n    count = 7\r\n    ratio = 2.5\r\n    mode = fmThird\r\n"
+      "    notes = \"one\" +\r\n            \"two\" +\r\n            \"\"\r\n"
+      "    fmtlist\r\n    begin\r\n      name = inner\r\n    end\r\n  end\r\nend");
+  EXPECT_EQ(project->Title, "Nightly");
+  ASSERT_EQ(project->children.size(), 1u);
+  TFmtList& list = List(project->children[0]);
+  EXPECT_EQ(list.Name, "Default list");
+  EXPECT_FALSE(list.Enabled);
+  EXPECT_EQ(list.Count, 7);
+  EXPECT_DOUBLE_EQ(list.Ratio, 2.5);
+  EXPECT_EQ(list.Mode, testing::fmThird);
+  ASSERT_EQ(list.Notes.Count(), 2);
+  EXPECT_EQ(list.Notes[0], "one");
+  EXPECT_EQ(list.Notes[1], "two");
+  ASSERT_EQ(list.children.size(), 1u);
+  EXPECT_EQ(List(list.children[0]).Name, "inner");
+  EXPECT_EQ(list.GetRootObject(), std::dynamic_pointer_cast<ISerializable>(project));
+  EXPECT_EQ(list.loadedCount, 1);
+  EXPECT_EQ(project->loadedCount, 1);
+  EXPECT_TRUE(list.GetObjectStates().Empty());
+  EXPECT_TRUE(project->GetObjectStates().Empty());
+}
+
+TEST_F(DSLParser, AcceptsLooseLayout) {
+  EXPECT_EQ(Load("project begin\r\ntitle = a\r\nend")->Title, "a");
+  EXPECT_EQ(Load("project\r\n\r\n\r\n  begin\r\n  title = b\r\n")->Title, "b");
+  EXPECT_EQ(Load("Project\nBEGIN\n title = c\nEND  \n")->Title, "c");
+  EXPECT_EQ(Load("project\r\nbegin\r\n  fmtlist\r\n  begin\r\n    name = x\r\n")->children.size(), 1u);
+}
+
+struct ErrorCase {
+  const char* text;
+  const char* message;
+};
+
+class DSLParserErrors : public DSLParser, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(DSLParserErrors, ReportTheTokenFound) {
+  const std::string error = LoadError(GetParam().text);
+  EXPECT_EQ(error.rfind("Error parsing project. Errors Reported: Error 1 [", 0), 0u) << error;
+  EXPECT_NE(error.find(std::string("[Expression Error]: ") + GetParam().message), std::string::npos) << error;
+  EXPECT_EQ(error.substr(error.size() - 2), "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DSLParserErrors,
+    ::testing::Values(ErrorCase{"", "Expected project but got \"\"."},
+                      ErrorCase{" project\r\nbegin\r\nend", "Expected project but got \"\"."},
+                      ErrorCase{"\r\nproject\r\nbegin\r\nend", "Expected project but got \"\"."},
+                      ErrorCase{"project\r\ntitle = x", "Expected begin but got \"title\"."},
+                      ErrorCase{"project\r\nbegin\r\n  title =\r\nend", "Expected Text but got \"CRLF\"."},
+                      ErrorCase{"project\r\nbegin\r\nend x", "Expected CRLF but got \"x\"."},
+                      ErrorCase{"project\r\nbegin\r\n  title x\r\nend",
+                                "Expected = or > or CRLF but got \"x\"."},
+                      ErrorCase{"project\r\nbegin\r\n  = x\r\nend", "Expected end but got \"=\"."},
+                      ErrorCase{"project\r\nbegin\r\n  title >\r\n  x\r\nend",
+                                "Expected beginscript but got \"x\"."},
+                      ErrorCase{"project\r\nbegin\r\n  title >\r\n  beginscript\r\n  x",
+                                "Expected endscript but got \"\"."},
+                      ErrorCase{"project\r\nbegin\r\n  fmtlist\r\n  name = x\r\nend",
+                                "Expected begin but got \"name\"."}));
+
+TEST_F(DSLParser, ErrorsGiveLineAndColumn) {
+  const std::string error = LoadError("project\r\nbegin\r\n  title = x\r\nend  junk");
+  EXPECT_NE(error.find("Error 1 [4],[6] [Expression Error]: Expected CRLF but got \"junk\". ["), std::string::npos)
+      << error;
+}
+
+TEST_F(DSLParser, ContinuedValuesJoinWithCRLF) {
+  const auto project = Load("project\r\nbegin\r\n  title = \"a\" +\r\n          \"b \\\"c\\\"\" +\r\n\r\n  \"d\"\r\nend");
+  EXPECT_EQ(project->Title, "a\r\nb \"c\"\r\nd");
+  // A "+" followed by a word ends the value; the word is the next member.
+  const auto cut = Load("project\r\nbegin\r\n  title = \"a\" +\r\n  fmtlist\r\n  begin\r\n  end\r\nend");
+  EXPECT_EQ(cut->Title, "a");
+  EXPECT_EQ(cut->children.size(), 1u);
+}
+
+TEST_F(DSLParser, ValuesAreUnescaped) {
+  EXPECT_EQ(Load("project\r\nbegin\r\n  title = x\\=y\\+z\r\nend")->Title, "x=y+z");
+  EXPECT_EQ(Load("project\r\nbegin\r\n  title = \"end\"\r\nend")->Title, "end");
+}
+
+TEST_F(DSLParser, ScriptBlocksLoseTheirIndentation) {
+  const auto project = Load(
+      "project\r\nbegin\r\n  fmtlist\r\n  begin\r\n    script >\r\n    beginscript\r\n"
+      "      Sub Main\r\n        Log \"a  b\" = 1 + 2 > 0\r\n      End Sub\r\n  x\r\n    endscript\r\n"
+      "    name = after\r\n  end\r\nend");
+  TFmtList& list = List(project->children[0]);
+  EXPECT_EQ(list.Script, "Sub Main\r\n  Log \"a  b\" = 1 + 2 > 0\r\nEnd Sub\r\nx\r\n");
+  EXPECT_EQ(list.Name, "after");
+}
+
+TEST_F(DSLParser, UnknownMembersAndClassesAreDropped) {
+  const auto project = Load(
+      "project\r\nbegin\r\n  nosuchproperty = \"what ever\"\r\n  old >\r\n  beginscript\r\n  x\r\n  endscript\r\n"
+      "  action.retired\r\n  begin\r\n    name = x\r\n    fmtlist\r\n    begin\r\n    end\r\n  end\r\n"
+      "  title = kept\r\nend");
+  EXPECT_EQ(project->Title, "kept");
+  EXPECT_TRUE(project->children.empty());
+
+  SetClassNotFoundProc([](const std::string&, bool& raise) { raise = true; });
+  try {
+    Load("project\r\nbegin\r\n  action.retired\r\n  begin\r\n  end\r\nend");
+    FAIL() << "no exception";
+  } catch (const ESerializableClassNotFound& e) {
+    EXPECT_STREQ(e.what(), "class : action.retired not registered");
+  }
+}
+
+TEST_F(DSLParser, SetterFailuresAreReportedAndTheLoadGoesOn) {
+  const auto project = Load(
+      "project\r\nbegin\r\n  fmtlist\r\n  begin\r\n    ratio = many\r\n    count = many\r\n    name = x\r\n  end\r\nend");
+  TFmtList& list = List(project->children[0]);
+  EXPECT_EQ(list.Name, "x");
+  EXPECT_EQ(list.Count, 0);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find("many"), std::string::npos);
+}
+
+TEST_F(DSLParser, EnumerationValuesFollowTheirAliases) {
+  TSerializationRegistry::RegisterEnumValueAlias(EnumInfo<testing::TFmtMode>(), "fmOldSecond", "fmSecond");
+  const auto project = Load("project\r\nbegin\r\n  fmtlist\r\n  begin\r\n    mode = fmOldSecond\r\n  end\r\nend");
+  EXPECT_EQ(List(project->children[0]).Mode, testing::fmSecond);
+}
+
+TEST_F(DSLParser, CustomMembersGoToTheObject) {
+  const auto project = Load(
+      "project\r\nbegin\r\n  fmtlist\r\n  begin\r\n    as.colour = \"dark red\"\r\n    AS.name = direct\r\n"
+      "    as.unknown = dropped\r\n  end\r\nend");
+  TFmtList& list = List(project->children[0]);
+  EXPECT_EQ(list.values.at("colour"), "dark red");
+  EXPECT_EQ(list.values.at("name"), "direct");
+  EXPECT_EQ(list.values.count("unknown"), 0u);
+  // Without a custom store, "as." addresses the published property.
+  EXPECT_EQ(Load("project\r\nbegin\r\n  as.title = t\r\nend")->Title, "t");
+}
+
+TEST_F(DSLParser, ARefusedCustomMemberFailsTheLoad) {
+  const std::string error = LoadError(
+      "project\r\nbegin\r\n  fmtlist\r\n  begin\r\n    as.refuseme = x\r\n  end\r\n  title = lost\r\nend");
+  EXPECT_NE(error.find("Property \"as.refuseme\" was refused: no such member here"), std::string::npos) << error;
+}
+
+TEST_F(DSLParser, EncipheredValuesAreDeciphered) {
+  const std::string secret = TCryptoUtils::EncryptString(TCryptoAlgorithm::AES256, "hidden");
+  const std::string keyed = TCryptoUtils::EncryptStringWithKey(TCryptoAlgorithm::AES256, "p w", "listkey");
+  // Written before the project switched to AES-256: only Blowfish with the key reads it.
+  const std::string old = TCryptoUtils::EncryptStringWithKey(TCryptoAlgorithm::Blowfish, "old one", "listkey");
+  const auto project = Load("project\r\nbegin\r\n  cryptolevel = 1\r\n  fmtlist\r\n  begin\r\n    secret = " + secret +
+                            "\r\n    password = " + keyed + "\r\n  end\r\n  fmtlist\r\n  begin\r\n    password = " +
+                            old + "\r\n    secret = garbage\r\n  end\r\nend");
+  EXPECT_EQ(List(project->children[0]).Secret, "hidden");
+  EXPECT_EQ(List(project->children[0]).Password, "p w");
+  EXPECT_EQ(List(project->children[1]).Password, "old one");
+  EXPECT_EQ(List(project->children[1]).Secret, "");
+}
+
+TEST_F(DSLParser, DeepNestingIsAnErrorNotACrash) {
+  std::string text = "project\r\nbegin\r\n";
+  for (int i = 0; i < 100000; ++i) text += "fmtlist\r\nbegin\r\n";
+  const std::string error = LoadError(text);
+  EXPECT_NE(error.find("Objects nested deeper than 256 levels."), std::string::npos) << error.substr(0, 300);
+  // 256 levels still load.
+  std::string fine = "project\r\nbegin\r\n";
+  for (int i = 0; i < 256; ++i) fine += "fmtlist\r\nbegin\r\n";
+  EXPECT_EQ(Load(fine)->children.size(), 1u);
+}
+
+TEST_F(DSLParser, ReadsUtf16WithItsMark) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : std::u16string(u"project\r\nbegin\r\n  title = \"caf\u00e9 \u20ac\"\r\nend")) {
+    bytes += char(unit & 0xFF);
+    bytes += char(unit >> 8);
+  }
+  EXPECT_EQ(Load(bytes)->Title, "caf\xC3\xA9 \xE2\x82\xAC");
+}
+
+}  // namespace
+}  // namespace quillon

@@ -166,6 +166,11 @@ TEST_F(DSLWriter, RefusesNulNamingThePath) {
                  "cannot store");
   }
   EXPECT_TRUE(nested.GetObjectStates().Empty());
+  // Failing half way leaves the file as it was.
+  testing::TempFolder folder;
+  const std::string file = folder.Write("x.tqp5", "old project");
+  EXPECT_ANY_THROW(TDSLWriter().WriteToFile(project, file, UTF16));
+  EXPECT_EQ(testing::TempFolder::Read(file), "old project");
 }
 
 TEST_F(DSLWriter, FilesCarryTheMarkOfTheirEncodingAndRoundTrip) {

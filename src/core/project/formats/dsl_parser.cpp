@@ -5,6 +5,7 @@
 #include "core/base/reflection/property_info.h"
 #include "core/project/formats/dsl_escape.h"
 #include "core/project/formats/dsl_lexer.h"
+#include "core/project/formats/object_state_guards.h"
 #include "core/project/formats/property_error_report.h"
 #include "core/project/formats/property_text.h"
 #include "core/project/project_interface.h"
@@ -21,38 +22,6 @@ using K = TDSLTokenKind;
 using E = TDSLParserErrorType;
 
 bool StartsWithAs(const std::string& name) { return name.size() >= 3 && SameText(name.substr(0, 3), "as."); }
-
-// Runs the object's Loaded and clears its states however its body ended.
-class TBodyGuard {
- public:
-  explicit TBodyGuard(ISerializable& object) : object_(object) {}
-  TBodyGuard(const TBodyGuard&) = delete;
-  TBodyGuard& operator=(const TBodyGuard&) = delete;
-  ~TBodyGuard() {
-    if (!done_) {
-      try {
-        object_.Loaded();
-      } catch (...) {
-        // Already leaving with an exception; the first one is the one to report.
-      }
-      object_.SetObjectStates({});
-    }
-  }
-  void Finish() {
-    done_ = true;
-    try {
-      object_.Loaded();
-    } catch (...) {
-      object_.SetObjectStates({});
-      throw;
-    }
-    object_.SetObjectStates({});
-  }
-
- private:
-  ISerializable& object_;
-  bool done_ = false;
-};
 
 }  // namespace
 
@@ -139,7 +108,7 @@ bool TDSLParser::MatchObject(const ObjectPtr& object, const ObjectPtr& root, int
     ReportError(E::ExpectedBegin);
     return false;
   }
-  TBodyGuard guard(*object);
+  TLoadedGuard guard(*object);
   AdvanceToNext();
   const bool result = MatchObjectBody(object, root, depth);
   guard.Finish();

@@ -6,6 +6,7 @@
 #include "core/base/stream.h"
 #include "core/project/formats/dsl_escape.h"
 #include "core/project/formats/dsl_types.h"
+#include "core/project/formats/object_state_guards.h"
 #include "core/project/formats/property_text.h"
 #include "core/project/project_interface.h"
 #include "core/serialization/serialization_registry.h"
@@ -27,18 +28,6 @@ std::string_view TrimScript(std::string_view text) {
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
   return text;
 }
-
-// Each object's states read "writing" while it is written and empty afterwards.
-class TWritingStates {
- public:
-  explicit TWritingStates(ISerializable& object) : object_(object) { object_.SetObjectStates({osWriting}); }
-  ~TWritingStates() { object_.SetObjectStates({}); }
-  TWritingStates(const TWritingStates&) = delete;
-  TWritingStates& operator=(const TWritingStates&) = delete;
-
- private:
-  ISerializable& object_;
-};
 
 }  // namespace
 

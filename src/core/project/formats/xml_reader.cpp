@@ -4,6 +4,7 @@
 #include "core/base/names.h"
 #include "core/base/reflection/class_info.h"
 #include "core/base/stream.h"
+#include "core/project/formats/object_state_guards.h"
 #include "core/project/formats/property_error_report.h"
 #include "core/project/formats/property_text.h"
 #include "core/project/formats/xml_writer.h"
@@ -33,37 +34,6 @@ std::string ElementValue(TXmlNode element) {
   if (type != TXmlNodeType::CData && type != TXmlNodeType::Text) return {};
   return UnEscapeForXML(first.Text());
 }
-
-// Runs Loaded and clears the states however the element's reading ended.
-class TLoadedGuard {
- public:
-  explicit TLoadedGuard(ISerializable& object) : object_(object) {}
-  TLoadedGuard(const TLoadedGuard&) = delete;
-  TLoadedGuard& operator=(const TLoadedGuard&) = delete;
-  ~TLoadedGuard() {
-    if (done_) return;
-    try {
-      object_.Loaded();
-    } catch (...) {
-      // The exception already leaving is the one to report.
-    }
-    object_.SetObjectStates({});
-  }
-  void Finish() {
-    done_ = true;
-    try {
-      object_.Loaded();
-    } catch (...) {
-      object_.SetObjectStates({});
-      throw;
-    }
-    object_.SetObjectStates({});
-  }
-
- private:
-  ISerializable& object_;
-  bool done_ = false;
-};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "core/base/names.h"
 #include "core/base/reflection/class_info.h"
 #include "core/base/stream.h"
+#include "core/project/formats/object_state_guards.h"
 #include "core/project/formats/property_text.h"
 #include "core/project/project_interface.h"
 #include "core/serialization/serialization_registry.h"
@@ -29,17 +30,6 @@ std::string ByteOrderMark(const std::string& encoding) {
   if (name == "UTF-16BE") return "\xFE\xFF";
   return {};
 }
-
-class TWritingStates {
- public:
-  explicit TWritingStates(ISerializable& object) : object_(object) { object_.SetObjectStates({osWriting}); }
-  ~TWritingStates() { object_.SetObjectStates({}); }
-  TWritingStates(const TWritingStates&) = delete;
-  TWritingStates& operator=(const TWritingStates&) = delete;
-
- private:
-  ISerializable& object_;
-};
 
 }  // namespace
 

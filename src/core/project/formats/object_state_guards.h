@@ -1,0 +1,52 @@
+// Scoped object states for readers and writers: an object reads "writing" while a writer walks
+// it, and a reader's object gets its Loaded call and empty states however its reading ends.
+#pragma once
+
+#include "core/serialization/serializable.h"
+
+namespace quillon {
+
+class TWritingStates {
+ public:
+  explicit TWritingStates(ISerializable& object) : object_(object) { object_.SetObjectStates({osWriting}); }
+  ~TWritingStates() { object_.SetObjectStates({}); }
+  TWritingStates(const TWritingStates&) = delete;
+  TWritingStates& operator=(const TWritingStates&) = delete;
+
+ private:
+  ISerializable& object_;
+};
+
+// Finish() runs Loaded and passes on what it raises; leaving without Finish() (an exception
+// already on its way) runs Loaded quietly.
+class TLoadedGuard {
+ public:
+  explicit TLoadedGuard(ISerializable& object) : object_(object) {}
+  TLoadedGuard(const TLoadedGuard&) = delete;
+  TLoadedGuard& operator=(const TLoadedGuard&) = delete;
+  ~TLoadedGuard() {
+    if (done_) return;
+    try {
+      object_.Loaded();
+    } catch (...) {
+      // The exception already leaving is the one to report.
+    }
+    object_.SetObjectStates({});
+  }
+  void Finish() {
+    done_ = true;
+    try {
+      object_.Loaded();
+    } catch (...) {
+      object_.SetObjectStates({});
+      throw;
+    }
+    object_.SetObjectStates({});
+  }
+
+ private:
+  ISerializable& object_;
+  bool done_ = false;
+};
+
+}  // namespace quillon

@@ -25,7 +25,7 @@ struct RegistryState {
   std::unordered_map<const TEnumTypeInfo*, NameMap<std::string>> enumAliases;
   NameMap<TTypeConversionFunc> conversions;
 
-  std::mutex cacheMutex;
+  std::shared_mutex cacheMutex;
   std::unordered_map<const TClassInfo*, std::unique_ptr<TRttiCacheItem>> cache;
 
   std::mutex settingsMutex;
@@ -156,21 +156,32 @@ std::string GetSerializeName(TObject& object) {
 
 const TRttiCacheItem& GetObjectTypeInfo(TObject& object) {
   // Keyed by class rather than by name: two classes can share a serialization name (the second
-  // registration is ignored for reading), and each must walk its own properties.
+  // registration is ignored for reading), and each must walk its own properties. Items live as
+  // long as the process, so each thread remembers the ones it has seen and a hit takes no lock.
   const TClassInfo& cls = object.ClassType();
+  thread_local std::unordered_map<const TClassInfo*, const TRttiCacheItem*> seen;
+  if (auto hit = seen.find(&cls); hit != seen.end()) return *hit->second;
+
   RegistryState& s = State();
-  std::lock_guard lock(s.cacheMutex);
-  auto& slot = s.cache[&cls];
-  if (!slot) {
-    slot = std::make_unique<TRttiCacheItem>();
-    slot->rType = &cls;
-    slot->typeName = GetSerializeName(object);
-    slot->props = cls.Properties();
-    std::stable_sort(slot->props.begin(), slot->props.end(), [](const TPropertyInfo* a, const TPropertyInfo* b) {
+  const TRttiCacheItem* item = nullptr;
+  {
+    std::shared_lock lock(s.cacheMutex);
+    if (auto found = s.cache.find(&cls); found != s.cache.end()) item = found->second.get();
+  }
+  if (!item) {
+    auto made = std::make_unique<TRttiCacheItem>();
+    made->rType = &cls;
+    made->typeName = GetSerializeName(object);
+    made->props = cls.Properties();
+    std::stable_sort(made->props.begin(), made->props.end(), [](const TPropertyInfo* a, const TPropertyInfo* b) {
       return CompareText(a->Name(), b->Name()) < 0;
     });
+    std::unique_lock lock(s.cacheMutex);
+    // Another thread may have built the same list meanwhile; the first one stays.
+    item = s.cache.try_emplace(&cls, std::move(made)).first->second.get();
   }
-  return *slot;
+  seen.emplace(&cls, item);
+  return *item;
 }
 
 std::string GetFileEncoding() {

@@ -478,7 +478,7 @@ void TVariableNamespace::AddChildObject(const std::shared_ptr<ISerializable>& ch
 }
 
 void RegisterNamespaceTypes() {
-  TSerializationRegistry::RegisterClass<TVariableNamespace>("TVariableNamespace");
+  TSerializationRegistry::RegisterClass<TVariableNamespace>("variables");
   TSerializationRegistry::RegisterClassAlias(TVariableNamespace::StaticClass(), "TKWVariablesCollection");
   TCoreIoCRegister::RegisterType<IVariableNameSpace, TVariableNamespace>(false);
 }

@@ -69,8 +69,8 @@ void TTargetParamValueList::AddChildObject(const std::shared_ptr<ISerializable>&
 }
 
 void RegisterTargetParamValueTypes() {
-  TSerializationRegistry::RegisterClass<TTargetParamValue>("TTargetParamValue");
-  TSerializationRegistry::RegisterClass<TTargetParamValueList>("TTargetParamValueList");
+  TSerializationRegistry::RegisterClass<TTargetParamValue>("target.argvalue");
+  TSerializationRegistry::RegisterClass<TTargetParamValueList>("target.argvalues");
 }
 
 }  // namespace quillon

@@ -87,7 +87,7 @@ class TTargetParamValueList : public TSerializableObject, public ITargetParamVal
   TTargetParamValues FList;
 };
 
-// Registers both classes for project files under their class names.
+// Registers both classes for project files ("target.argvalue", "target.argvalues").
 void RegisterTargetParamValueTypes();
 
 }  // namespace quillon

@@ -498,7 +498,7 @@ std::shared_ptr<IVariable> TVariable::Clone() const {
 
 void RegisterVariableTypes() {
   TCoreIoCRegister::RegisterType<IVariable, TVariable>(false);
-  TSerializationRegistry::RegisterClass<TVariable>("TVariable");
+  TSerializationRegistry::RegisterClass<TVariable>("variable");
   TSerializationRegistry::RegisterClassAlias(TVariable::StaticClass(), "TKWVariable");
   const auto unchanged = [](const std::string& text) { return text; };
   TSerializationRegistry::RegisterTypeConversion("TBasicType", "TVariableType", unchanged);

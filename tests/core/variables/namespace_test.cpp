@@ -355,7 +355,7 @@ TEST(NamespaceRegistrationTest, ContainerAndFileNamesKnowTheNamespace) {
   RegisterNamespaceTypes();
   auto made = TCoreIoC::Resolve<IVariableNameSpace>();
   EXPECT_NE(dynamic_cast<TVariableNamespace*>(made.get()), nullptr);
-  EXPECT_EQ(TSerializationRegistry::FindClass("TVariableNamespace"), &TVariableNamespace::StaticClass());
+  EXPECT_EQ(TSerializationRegistry::FindClass("Variables"), &TVariableNamespace::StaticClass());
   EXPECT_EQ(TSerializationRegistry::GetClassAlias("tkwvariablescollection"), "TVariableNamespace");
   EXPECT_NE(TVariableNamespace::StaticClass().FindProperty("Name"), nullptr);
   TCoreIoC::ReleaseSingletons();

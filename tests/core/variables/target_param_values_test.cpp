@@ -70,8 +70,8 @@ TEST(TargetParamValueListTest, ChildrenGoToTheWriterInOrderAndComeBack) {
   EXPECT_EQ(read.GetParameterValueItem(1)->GetVariableName(), "Second");
 
   RegisterTargetParamValueTypes();
-  EXPECT_EQ(TSerializationRegistry::FindClass("TTargetParamValue"), &TTargetParamValue::StaticClass());
-  EXPECT_EQ(TSerializationRegistry::FindClass("ttargetparamvaluelist"), &TTargetParamValueList::StaticClass());
+  EXPECT_EQ(TSerializationRegistry::FindClass("Target.ArgValue"), &TTargetParamValue::StaticClass());
+  EXPECT_EQ(TSerializationRegistry::FindClass("target.argvalues"), &TTargetParamValueList::StaticClass());
   const auto& props = TTargetParamValue::StaticClass();
   for (const char* name : {"VariableName", "Value", "OutVariableName"}) EXPECT_NE(props.FindProperty(name), nullptr);
 }

@@ -332,7 +332,7 @@ TEST(VariableRegistrationTest, ContainerAndFileNamesKnowTheVariable) {
   auto first = TCoreIoC::Resolve<IVariable>();
   EXPECT_NE(dynamic_cast<TVariable*>(first.get()), nullptr);
   EXPECT_NE(first, TCoreIoC::Resolve<IVariable>());  // a new one per resolve
-  EXPECT_EQ(TSerializationRegistry::FindClass("TVariable"), &TVariable::StaticClass());
+  EXPECT_EQ(TSerializationRegistry::FindClass("Variable"), &TVariable::StaticClass());
   EXPECT_EQ(TSerializationRegistry::GetClassAlias("tkwvariable"), "TVariable");
   for (const char* old : {"TBasicType", "TKWVariableType"}) {
     auto convert = TSerializationRegistry::GetTypeConvertor(old, "TVariableType");

@@ -81,7 +81,7 @@ std::shared_ptr<IKWListDesignServices> KWListDesignServices() {
 
 void RegisterListObjectTypes() {
   KWListTypeRegistry()->RegisterListType(TKWListObject::StaticClass(), TKWListObject::GetTypeName());
-  TSerializationRegistry::RegisterClass<TKWListObject>();
+  TSerializationRegistry::RegisterClass<TKWListObject>("list");
 }
 
 }  // namespace quillon

@@ -100,12 +100,12 @@ void TKWFileSetFilterRegistry::RegisterFilterFrame(const TClassInfo& filterClass
 void RegisterFileSetFilterTypes() {
   TCoreIoCRegister::RegisterType<IKWFileSetFilterList, TKWFileSetFilterList>(false);
   TCoreIoCRegister::RegisterType<IKWFileSetFilterRegistry, TKWFileSetFilterRegistry>(true);
-  TSerializationRegistry::RegisterClass<TKWFileSetFilterList>("TKWFileSetFilterList");
-  TSerializationRegistry::RegisterClass<TKWFileSetFilterContains>("TKWFileSetFilterContains");
-  TSerializationRegistry::RegisterClass<TKWFileSetFilterPathContains>("TKWFileSetFilterPathContains");
-  TSerializationRegistry::RegisterClass<TKWFileSetFilterAttribs>("TKWFileSetFilterAttribs");
-  TSerializationRegistry::RegisterClass<TKWFileSetFilterDate>("TKWFileSetFilterDate");
-  TSerializationRegistry::RegisterClass<TKWFileSetFilterSize>("TKWFileSetFilterSize");
+  TSerializationRegistry::RegisterClass<TKWFileSetFilterList>("fileset.filterlist");
+  TSerializationRegistry::RegisterClass<TKWFileSetFilterContains>("fileset.filter.contains");
+  TSerializationRegistry::RegisterClass<TKWFileSetFilterPathContains>("fileset.filter.pathcontains");
+  TSerializationRegistry::RegisterClass<TKWFileSetFilterAttribs>("fileset.filter.attribs");
+  TSerializationRegistry::RegisterClass<TKWFileSetFilterDate>("fileset.filter.date");
+  TSerializationRegistry::RegisterClass<TKWFileSetFilterSize>("fileset.filter.size");
 }
 
 void RegisterFileSetFilterClasses() {

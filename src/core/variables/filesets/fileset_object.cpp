@@ -227,7 +227,7 @@ void TKWFileSetObject::AddChildObject(const std::shared_ptr<ISerializable>& chil
 
 void RegisterFileSetObjectTypes() {
   TCoreIoCRegister::RegisterType<IKWFileSet, TKWFileSetObject>(false);
-  TSerializationRegistry::RegisterClass<TKWFileSetObject>("TKWFileSetObject");
+  TSerializationRegistry::RegisterClass<TKWFileSetObject>("fileset");
 }
 
 }  // namespace quillon

@@ -73,8 +73,8 @@ void TKWFileSetPatternList::AddChildObject(const std::shared_ptr<ISerializable>&
 }
 
 void RegisterFileSetPatternTypes() {
-  TSerializationRegistry::RegisterClass<TKWFileSetPattern>("TKWFileSetPattern");
-  TSerializationRegistry::RegisterClass<TKWFileSetPatternList>("TKWFileSetPatternList");
+  TSerializationRegistry::RegisterClass<TKWFileSetPattern>("fileset.pattern");
+  TSerializationRegistry::RegisterClass<TKWFileSetPatternList>("fileset.patternlist");
   TCoreIoCRegister::RegisterType<IKWFileSetPattern, TKWFileSetPattern>(false);
   TCoreIoCRegister::RegisterType<IKWFileSetPatternList, TKWFileSetPatternList>(false);
 }

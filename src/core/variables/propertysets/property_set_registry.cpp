@@ -70,12 +70,10 @@ std::shared_ptr<IKWPropertySetTypeRegistry> TPropertySetServices::TypeRegistry()
 
 void RegisterPropertySetRegistryTypes() {
   TSerializationRegistry::RegisterClass<TKWCustomPropertySetObject>("TKWCustomPropertySetObject");
-  TSerializationRegistry::RegisterClass<TKWWin32VersionNumberPropertySetObject>(
-      "TKWWin32VersionNumberPropertySetObject");
-  TSerializationRegistry::RegisterClass<TKWWin32VersionInfoPropertySet>("TKWWin32VersionInfoPropertySet");
-  TSerializationRegistry::RegisterClass<TKWDotNetVersionNumberPropertySetObject>(
-      "TKWDotNetVersionNumberPropertySetObject");
-  TSerializationRegistry::RegisterClass<TKWDotNetVersionInfoPropertySetObject>("TKWDotNetVersionInfoPropertySetObject");
+  TSerializationRegistry::RegisterClass<TKWWin32VersionNumberPropertySetObject>("propertyset.win32.numbers");
+  TSerializationRegistry::RegisterClass<TKWWin32VersionInfoPropertySet>("propertyset.win32.info");
+  TSerializationRegistry::RegisterClass<TKWDotNetVersionNumberPropertySetObject>("propertyset.dotnet.numbers");
+  TSerializationRegistry::RegisterClass<TKWDotNetVersionInfoPropertySetObject>("propertyset.dotnet.info");
   TCoreIoCRegister::RegisterType<IKWPropertySetTypeRegistry, TKWPropertySetTypeRegistry>(true);
 }
 

@@ -290,6 +290,13 @@ bool TXmlDocument::LoadXML(std::string_view text) {
   return true;
 }
 
+bool TXmlDocument::LoadUTF8(std::string_view text) {
+  xmlDocPtr doc = xml_library::Parse(text, preserveWhiteSpace_, parseError_, true);
+  if (!doc) return false;
+  Adopt(doc);
+  return true;
+}
+
 bool TXmlDocument::Load(const std::string& fileName) {
   std::string data;
   try {

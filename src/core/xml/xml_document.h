@@ -96,6 +96,9 @@ class TXmlDocument {
   // Replace the contents with the parsed text (any encoding the text declares). On malformed
   // input they answer false, keep the old contents and fill ParseError; they never raise.
   bool LoadXML(std::string_view text);
+  // The same for text held in memory as UTF-8, whatever encoding its declaration names (text
+  // written for a UTF-16 file but kept as a string).
+  bool LoadUTF8(std::string_view text);
   bool Load(const std::string& fileName);
   const TXmlParseError& ParseError() const { return parseError_; }
   // Whether whitespace-only text between elements is kept when loading (default: dropped).

@@ -112,7 +112,7 @@ void Initialize() {
   });
 }
 
-_xmlDoc* Parse(std::string_view text, bool preserveWhiteSpace, TXmlParseError& error) {
+_xmlDoc* Parse(std::string_view text, bool preserveWhiteSpace, TXmlParseError& error, bool forceUtf8) {
   Initialize();
   error = TXmlParseError{};
   xmlParserCtxtPtr context = xmlNewParserCtxt();
@@ -132,7 +132,8 @@ _xmlDoc* Parse(std::string_view text, bool preserveWhiteSpace, TXmlParseError& e
   xmlDocPtr doc = nullptr;
   if (text.size() <= static_cast<std::size_t>(INT32_MAX)) {
     RefuseExternalEntitiesScope refuse;
-    doc = xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), nullptr, nullptr, options);
+    doc = xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), nullptr,
+                            forceUtf8 ? "UTF-8" : nullptr, options);
   }
   // Namespace errors leave a tree behind; the engine treats them as malformed input.
   if (doc && !(context->wellFormed && context->nsWellFormed)) {

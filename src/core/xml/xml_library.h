@@ -19,7 +19,8 @@ void Initialize();
 
 // Parses without external entities, DTD loading or network access, substituting internal
 // entities. Answers no document and fills error on malformed input.
-_xmlDoc* Parse(std::string_view text, bool preserveWhiteSpace, TXmlParseError& error);
+// With forceUtf8 the bytes are read as UTF-8 whatever encoding their declaration names.
+_xmlDoc* Parse(std::string_view text, bool preserveWhiteSpace, TXmlParseError& error, bool forceUtf8 = false);
 
 // The document, or one node, as bytes in encoding (UTF-8 when empty); text content keeps its
 // carriage returns as they are.

@@ -1,13 +1,12 @@
 #include "core/xml/xml_text.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "core/utils/string_replace.h"
 
 namespace quillon {
 namespace {
-
-constexpr std::string_view kAmpPlaceholder = "[[-xy-amp--]]";
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -35,11 +34,6 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t i, uint32_t& codePoint
   if (codePoint < min || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
   return length;
 }
-
-std::string ReplaceAll(std::string_view text, std::string_view pattern, std::string_view by) {
-  return FastReplace(text, pattern, by, true);
-}
-
 }  // namespace
 
 std::string StripInvalidXML(std::string_view text) {
@@ -71,30 +65,57 @@ std::string StripInvalidXML(std::string_view text) {
 }
 
 std::string EscapeForXML(std::string_view text, bool escapeQuotes, bool cData) {
-  std::string result = StripInvalidXML(text);
-  if (cData) return ReplaceAll(result, "]]>", "]>");
-  result = ReplaceAll(result, "&amp;", kAmpPlaceholder);
-  result = ReplaceAll(result, "&", "&amp;");
-  result = ReplaceAll(result, kAmpPlaceholder, "&amp;amp;");
-  result = ReplaceAll(result, "<", "&lt;");
-  result = ReplaceAll(result, ">", "&gt;");
-  if (escapeQuotes) {
-    result = ReplaceAll(result, "'", "&#39;");
-    result = ReplaceAll(result, "\"", "&quot;");
+  std::string clean = StripInvalidXML(text);
+  if (cData) return FastReplace(clean, "]]>", "]>", true);
+  // One pass from left to right: every character is looked at once, so no text of the input
+  // (entity text included) can be mistaken for an intermediate form.
+  std::string result;
+  result.reserve(clean.size() + clean.size() / 8);
+  for (char c : clean) {
+    switch (c) {
+      case '&': result += "&amp;"; break;
+      case '<': result += "&lt;"; break;
+      case '>': result += "&gt;"; break;
+      case '\'': escapeQuotes ? result += "&#39;" : result += c; break;
+      case '"': escapeQuotes ? result += "&quot;" : result += c; break;
+      default: result += c;
+    }
   }
   return result;
 }
 
 std::string UnEscapeForXML(std::string_view text) {
-  std::string result = ReplaceAll(text, "&quot;", "\"");
-  result = ReplaceAll(result, "&#39;", "'");
-  result = ReplaceAll(result, "&gt;", ">");
-  result = ReplaceAll(result, "&lt;", "<");
-  result = ReplaceAll(result, "&amp;amp;", kAmpPlaceholder);
-  result = ReplaceAll(result, "&amp;", "&");
-  result = ReplaceAll(result, kAmpPlaceholder, "&amp;");
-  result = ReplaceAll(result, "\r\n", "\n");
-  return ReplaceAll(result, "\n", "\r\n");
+  static constexpr std::pair<std::string_view, char> kEntities[] = {
+      {"&quot;", '"'}, {"&#39;", '\''}, {"&gt;", '>'}, {"&lt;", '<'}, {"&amp;", '&'}};
+  std::string result;
+  result.reserve(text.size() + text.size() / 16);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '&') {
+      bool matched = false;
+      for (const auto& [entity, replacement] : kEntities) {
+        if (text.compare(i, entity.size(), entity) == 0) {
+          result += replacement;
+          i += entity.size();
+          matched = true;
+          break;
+        }
+      }
+      if (matched) continue;
+    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      result += "\r\n";
+      i += 2;
+      continue;
+    } else if (c == '\n') {
+      result += "\r\n";
+      ++i;
+      continue;
+    }
+    result += c;
+    ++i;
+  }
+  return result;
 }
 
 }  // namespace quillon

@@ -13,7 +13,7 @@ namespace quillon {
 std::string StripInvalidXML(std::string_view text);
 
 // Strips, then either neutralises "]]>" for a CDATA section or escapes &, <, > (and with
-// escapeQuotes ' and "). An entity text "&amp;" already in the input is escaped once more.
+// escapeQuotes ' and "), in one pass: entity text already in the input is escaped once more.
 std::string EscapeForXML(std::string_view text, bool escapeQuotes, bool cData);
 
 // The reverse of EscapeForXML; every line break comes back as CR LF.

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EscapeCase{"&amp; & < > ' \"", true, false, "&amp;amp; &amp; &lt; &gt; &#39; &quot;"},
                       EscapeCase{"&amp; & < > ' \"", false, false, "&amp;amp; &amp; &lt; &gt; ' \""},
                       EscapeCase{"a]]>b & <c>]]>", false, true, "a]>b & <c>]>"},
-                      EscapeCase{"[[-xy-amp--]]", false, false, "&amp;amp;"},
+                      EscapeCase{"[[-xy-amp--]]", false, false, "[[-xy-amp--]]"},
                       EscapeCase{"tab\tform\fend", false, false, "tab\tform end"},
                       EscapeCase{"", true, false, ""}));
 
@@ -60,10 +60,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnEscapeForXMLTest,
                          ::testing::Values(UnEscapeCase{"&amp;amp;", "&amp;"},                         //
                                            UnEscapeCase{"&quot;&#39;&gt;&lt;&amp;", "\"'><&"},         //
                                            UnEscapeCase{"a\nb\r\nc", "a\r\nb\r\nc"},                   //
-                                           UnEscapeCase{"&amp;lt;", "&lt;"}));
+                                           UnEscapeCase{"&amp;lt;", "&lt;"},                             //
+                                           UnEscapeCase{"[[-xy-amp--]] &amp;", "[[-xy-amp--]] &"},   //
+                                           UnEscapeCase{"&unknown; & &amp", "&unknown; & &amp"}));
 
 TEST(UnEscapeForXMLTest, GivesBackWhatEscapeForXMLMade) {
-  for (const char* text : {"plain", "a & b < c > d ' e \" f", "&amp; twice &amp;amp;", "line1\r\nline2"}) {
+  for (const char* text : {"plain", "a & b < c > d ' e \" f", "&amp; twice &amp;amp;", "line1\r\nline2", "[[-xy-amp--]]"}) {
     EXPECT_EQ(UnEscapeForXML(EscapeForXML(text, true, false)), text) << text;
   }
 }

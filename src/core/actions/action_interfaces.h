@@ -204,6 +204,8 @@ class IKWIncludeProjectAction : public virtual IInterface {
 class IKWCustomUserAction : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{76670633-4919-41EA-BE5E-27B2C6BEAEA4}";
+  // Re-applies the loaded package definition of the action's type (after a package reload).
+  virtual void ReloadFromActionDef() = 0;
 };
 
 class IKWRunActionListAction : public virtual IInterface {

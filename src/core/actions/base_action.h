@@ -419,7 +419,6 @@ class TKWAction : public TSerializableObject,
   // The event scripts, made on first use: the standard set depends on the most derived
   // type (AddActionScripts, IsComment), which a constructor cannot ask.
   TKWActionScriptList& Scripts() const;
-  std::shared_ptr<TKWAction> CopyThroughProperties(bool includeChildren);
   void CloneBreakPointsOfTree(TKWAction& copy);
   static TKWAction* AsAction(const std::shared_ptr<IKWAction>& action);
   static TKWAction* AsAction(const IKWAction* action);

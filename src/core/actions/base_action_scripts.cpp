@@ -12,7 +12,7 @@
 #include "core/base/string_list.h"
 #include "core/base/variant.h"
 #include "core/actions/output_monitor_interfaces.h"
-#include "core/utils/rtti.h"
+#include "core/serialization/qlxml_copy.h"
 
 namespace quillon {
 
@@ -114,61 +114,22 @@ void TKWAction::CloneBreakPoint(const std::shared_ptr<IActionBreakPoint>& breakP
 
 void TKWAction::ClearBreakPoint() { breakPoint_.reset(); }
 
-namespace {
-
-// Copies the published properties a project file would store, as the readers would set them.
-void CopyStoredProperties(TObject& source, TObject& target) {
-  for (const TPropertyInfo* property : source.ClassType().Properties()) {
-    if (!property->IsPublished() || !property->IsReadable() || !property->IsWritable()) continue;
-    if (!property->IsStored(source)) continue;
-    if (property->Kind() == TTypeKind::tkMethod) continue;
-    SetPropAsString(target, target.ClassType().FindProperty(property->Name()), GetPropAsString(source, property));
-  }
-}
-
-}  // namespace
-
-// A copy as a project file would give it back: stored properties, non-blank event scripts,
-// output monitors and, when asked, the children; then Loaded, as after reading.
-std::shared_ptr<TKWAction> TKWAction::CopyThroughProperties(bool includeChildren) {
-  auto copy = std::dynamic_pointer_cast<TKWAction>(ClassType().Create());
-  if (!copy) throw EAssertionFailed("Cannot create an action of class " + ClassType().Name());
-  CopyStoredProperties(*this, *copy);
-  for (const auto& script : Scripts()) {
-    if (IsBlankText(script->GetScript())) continue;
-    auto target = copy->AddScript(script->GetName());
-    if (!target) continue;
-    target->SetScriptLanguage(script->GetScriptLanguage());
-    target->SetScript(script->GetScript());
-    target->SetBreakPointsStore(script->GetBreakPointsStore());
-  }
-  TKWOutputMonitorList monitors;
-  {
-    std::lock_guard lock(messageLock_);
-    monitors = monitors_;
-  }
-  for (const auto& monitor : monitors) {
-    auto* source = dynamic_cast<TObject*>(monitor.get());
-    if (!source) continue;
-    auto made = source->ClassType().Create();
-    if (auto target = std::dynamic_pointer_cast<IKWActionOutputMonitor>(made)) {
-      CopyStoredProperties(*source, *made);
-      copy->AddOutputMonitor(target);
-    }
-  }
-  if (includeChildren) {
-    for (const auto& child : children_) {
-      if (auto* c = AsAction(child)) c->CopyThroughProperties(true)->SetParent(copy);
-    }
-  }
-  copy->Loaded();
-  return copy;
-}
-
+// A copy as a project file would give it back, with every child the action stores; without
+// includeChildren the copy's children are detached, so it stands alone.
 std::shared_ptr<IKWAction> TKWAction::CloneAction(bool includeChildren, const std::shared_ptr<ISerializable>& newRoot,
                                                   bool newIDs) {
-  auto copy = CopyThroughProperties(includeChildren);
-  copy->SetRootObject(newRoot ? newRoot : GetRootObject());
+  auto copy = std::dynamic_pointer_cast<TKWAction>(CopyQLXMLObject(Self(), newRoot ? newRoot : GetRootObject()));
+  if (!copy) throw EAssertionFailed("Cannot clone an action of class " + ClassType().Name());
+  if (!includeChildren) {
+    while (copy->GetChildActionCount() > 0) {
+      auto child = copy->GetChildAction(0);
+      if (auto* c = AsAction(child)) {
+        c->SetParent(nullptr);
+      } else {
+        copy->RemoveChildAction(child);
+      }
+    }
+  }
   if (newIDs) copy->ResetID();
   if (breakPoint_) copy->CloneBreakPoint(breakPoint_);
   if (includeChildren) CloneBreakPointsOfTree(*copy);

@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/actions/action_script.h"
 #include "core/actions/base_action.h"
+#include "core/actions/output_monitor.h"
+#include "core/serialization/serialization_registry.h"
 
 namespace quillon::testing {
 
@@ -33,6 +36,14 @@ class TRecordingAction : public TTestAction {
 
   std::vector<std::pair<std::string, TStatusTag>> Messages;
 };
+
+// Clones are read back by class name, so the test types and what actions hold must be known.
+inline void RegisterTestActionsForCloning() {
+  TSerializationRegistry::RegisterClass<TTestAction>("test.action");
+  TSerializationRegistry::RegisterClass<TRecordingAction>("test.recordingaction");
+  RegisterActionScriptTypes();
+  TSerializationRegistry::RegisterClass<TKWActionOutputMonitor>("action.outputmonitor");
+}
 
 template <class A = TTestAction>
 std::shared_ptr<A> NewAction(const std::string& text = "") {

@@ -14,7 +14,7 @@
 
 namespace quillon {
 
-class TVariableNamespace : public TSerializableObject, public IVariableNameSpace {
+class TVariableNamespace : public TSerializableObject, public virtual IVariableNameSpace {
   QUILLON_CLASS(TVariableNamespace, TSerializableObject)
 
  public:

@@ -13,7 +13,7 @@
 
 namespace quillon {
 
-class TCustomVariable : public TSerializableObject, public IVariable, public IVariableInternals {
+class TCustomVariable : public TSerializableObject, public virtual IVariable, public IVariableInternals {
   QUILLON_CLASS(TCustomVariable, TSerializableObject)
 
  public:

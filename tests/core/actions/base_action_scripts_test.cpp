@@ -95,7 +95,7 @@ TEST(BaseActionScripts, ChildrenAreWrittenAndFiledBack) {
   EXPECT_EQ(read->GetScriptByName("BeforeAction")->GetScript(), "from file");
   EXPECT_EQ(read->GetScriptCount(), 5);
 
-  RegisterTestActionsForCloning();
+  testing::RegisterTestActionsForCloning();
   auto copy = std::dynamic_pointer_cast<TKWAction>(parent->CloneAction(true, nullptr, true));
   EXPECT_EQ(copy->GetScriptByName("BeforeAction")->GetScript(), "before();");
   EXPECT_NE(copy->GetScriptByName("BeforeAction"), parent->GetScriptByName("BeforeAction"));
@@ -114,7 +114,7 @@ TEST(BaseActionScripts, OutputMonitorsAreWrittenFiledAndCloned) {
   ASSERT_EQ(written.size(), 1u);
   EXPECT_EQ(written[0], std::static_pointer_cast<ISerializable>(monitor));
 
-  RegisterTestActionsForCloning();
+  testing::RegisterTestActionsForCloning();
   auto copy = std::dynamic_pointer_cast<TKWAction>(action->CloneAction(false, nullptr, true));
   ASSERT_NE(copy, nullptr);
   const auto monitors = copy->GetOutputMonitors();

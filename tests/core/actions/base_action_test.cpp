@@ -413,7 +413,7 @@ TEST_F(BaseActionTree, CloneWithNewIDsKeepsTheSourceAsOriginal) {
   childBp->passCount = 5;
   b->AssignBreakPoint(childBp);
 
-  RegisterTestActionsForCloning();
+  testing::RegisterTestActionsForCloning();
   auto cloned = group->CloneAction(true, nullptr, true);
   auto* copy = dynamic_cast<TTestAction*>(cloned.get());
   ASSERT_NE(copy, nullptr);
@@ -440,7 +440,7 @@ TEST_F(BaseActionTree, CloneWithNewIDsKeepsTheSourceAsOriginal) {
 }
 
 TEST_F(BaseActionTree, CloneWithoutChildrenOrNewIDs) {
-  RegisterTestActionsForCloning();
+  testing::RegisterTestActionsForCloning();
   auto cloned = group->CloneAction(false, nullptr, false);
   auto* copy = dynamic_cast<TTestAction*>(cloned.get());
   ASSERT_NE(copy, nullptr);

@@ -11,6 +11,7 @@
 #include "core/actions/output_monitor.h"
 #include "core/actions/root_action.h"
 #include "core/ioc/core_ioc.h"
+#include "core/ioc/ioc_exceptions.h"
 #include "core/project/target.h"
 #include "core/project/target_collection.h"
 #include "core/project/target_dependency.h"
@@ -78,7 +79,9 @@ TEST_P(SerializationNames, FoundByEveryNameAndWrittenUnderItsOwn) {
   for (const std::string& alias : c.aliases) EXPECT_EQ(TSerializationRegistry::FindClass(alias), cls) << alias;
   EXPECT_EQ(TSerializationRegistry::FindSerializeName(*cls), c.name);
   EXPECT_EQ(TSerializationRegistry::FindClassByClassName(cls->Name()), cls);
-  if (c.formerClassName) EXPECT_EQ(TSerializationRegistry::FindClassByClassName(c.formerClassName), cls);
+  if (c.formerClassName) {
+    EXPECT_EQ(TSerializationRegistry::FindClassByClassName(c.formerClassName), cls);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

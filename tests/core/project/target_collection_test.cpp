@@ -8,6 +8,7 @@
 
 #include "core/actions/root_action.h"
 #include "core/ioc/core_ioc.h"
+#include "core/ioc/ioc_exceptions.h"
 #include "core/project/fake_target_project.h"
 #include "core/project/target.h"
 #include "core/project/target_dependency.h"

@@ -10,6 +10,7 @@
 #include "core/actions/root_action.h"
 #include "core/actions/test_actions.h"
 #include "core/ioc/core_ioc.h"
+#include "core/ioc/ioc_exceptions.h"
 #include "core/project/target.h"
 #include "core/project/target_collection.h"
 #include "core/project/target_dependency.h"

@@ -9,6 +9,7 @@
 #include "core/actions/root_action.h"
 #include "core/actions/test_actions.h"
 #include "core/base/reflection/class_builder.h"
+#include "core/ioc/ioc_exceptions.h"
 #include "core/project/fake_target_project.h"
 #include "core/project/target_collection.h"
 #include "core/project/target_dependency.h"
@@ -28,7 +29,11 @@ using testing::TTestAction;
 class Target : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    RegisterTargetTypes();
+    try {
+      RegisterTargetTypes();
+    } catch (const EIoCException&) {
+      // Another suite of this process registered them first.
+    }
     RegisterTargetDependencyTypes();
     RegisterTargetParamValueTypes();
     RegisterRootAction();

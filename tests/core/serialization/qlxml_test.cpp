@@ -6,7 +6,6 @@
 #include <clocale>
 #include <cstdlib>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -275,8 +274,16 @@ TEST_F(QLXML, ObjectsWithoutAnIDGetOneWhenWritten) {
   auto item = std::make_shared<TQxItem>();
   item->SetObjectID("");
   const std::string xml = Write(item);
-  EXPECT_TRUE(std::regex_match(item->GetObjectID(),
-                               std::regex(R"(^\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\}$)")));
+  // {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}, upper-case hexadecimal digits.
+  const std::string id = item->GetObjectID();
+  ASSERT_EQ(id.size(), 38u);
+  for (std::size_t i = 0; i < id.size(); ++i) {
+    const char c = id[i];
+    if (i == 0) EXPECT_EQ(c, '{');
+    else if (i == 37) EXPECT_EQ(c, '}');
+    else if (i == 9 || i == 14 || i == 19 || i == 24) EXPECT_EQ(c, '-');
+    else EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) << id;
+  }
   EXPECT_NE(xml.find("XMLID=\"" + item->GetObjectID() + "\""), std::string::npos);
 }
 

@@ -15,6 +15,7 @@ struct InterpreterLink;
 class Instance : public NativeObject {
  public:
   Instance(ClassDecl& decl, std::shared_ptr<InterpreterLink> link);
+  ~Instance() override { ReleaseValues(fields_); }
 
   // Makes an instance whose last release runs Class_Terminate first.
   static std::shared_ptr<Instance> Create(ClassDecl& decl, std::shared_ptr<InterpreterLink> link);

@@ -34,6 +34,32 @@ vbscript::Array& Value::UniqueArray() {
   return *ArrayPtr();
 }
 
+namespace {
+
+// The values waiting to be released by the outermost ReleaseValues of this thread.
+thread_local std::vector<Value>* pendingReleases = nullptr;
+
+}  // namespace
+
+void ReleaseValues(std::vector<Value>& values) noexcept {
+  if (pendingReleases) {
+    for (Value& v : values)
+      if (v.Ref()) pendingReleases->push_back(std::move(v));
+    return;
+  }
+  std::vector<Value> queue;
+  for (Value& v : values)
+    if (v.Ref()) queue.push_back(std::move(v));
+  pendingReleases = &queue;
+  while (!queue.empty()) {
+    Value last = std::move(queue.back());
+    queue.pop_back();
+  }
+  pendingReleases = nullptr;
+}
+
+Array::~Array() { ReleaseValues(elements_); }
+
 Array::Array(std::vector<int32_t> upperBounds, bool fixed) : fixed_(fixed) { Resize(std::move(upperBounds), false); }
 
 int64_t Array::Offset(const std::vector<int64_t>& index) const noexcept {

@@ -115,6 +115,8 @@ class Array : public IInterface {
  public:
   Array() = default;
   Array(std::vector<int32_t> upperBounds, bool fixed);
+  Array(const Array&) = default;
+  ~Array() override;
 
   int Dimensions() const noexcept { return static_cast<int>(upper_.size()); }
   int32_t UpperBound(int dimension) const { return upper_.at(dimension); }
@@ -133,6 +135,10 @@ class Array : public IInterface {
   std::vector<Value> elements_;
   bool fixed_ = false;
 };
+
+// Releases the objects and arrays among the values one after another instead of one inside the
+// other, so that a chain a script built a million links long cannot exhaust the native stack.
+void ReleaseValues(std::vector<Value>& values) noexcept;
 
 // Elements an array may hold, and bytes a string may hold; past them the run gives error 7.
 inline constexpr std::size_t kMaxArrayElements = std::size_t{1} << 24;

@@ -17,3 +17,9 @@ Scope
 On Error Resume Next
 Eval "1 +"
 ok Err.Number = 1023 Or Err.Number = 1002, "Eval of a broken expression"
+Sub DeclaresByExecute()
+  Execute "Dim made : made = 7"
+  ok made = 7, "Execute declares a variable of the procedure"
+End Sub
+DeclaresByExecute
+ok IsEmpty(made), "and not a global one"

@@ -18,3 +18,12 @@ Sub Forever()
 End Sub
 Forever
 ok Err.Number = 28, "endless Sub recursion gives 28"
+Err.Clear
+again = "Execute again"
+Execute again
+ok Err.Number = 28, "Execute of itself stops with 28"
+Err.Clear
+For i = 1 To 20000
+  Execute "counter = counter + 1"
+Next
+ok counter = 20000, "a loop of Execute calls"

@@ -42,7 +42,13 @@ Value RgbF(Interpreter&, std::vector<Value>& a) {
   return Value::Long(channel(a[0]) | (channel(a[1]) << 8) | (channel(a[2]) << 16));
 }
 
+// Scripts always format and read as US English (locale 1033); SetLocale answers that and
+// changes nothing.
+Value GetLocaleF(Interpreter&, std::vector<Value>&) { return Value::Long(1033); }
+
 constexpr Builtin kTable[] = {
+    {"GetLocale", GetLocaleF, 0, 0},
+    {"SetLocale", GetLocaleF, 0, 1},
     {"Eval", EvalF, 1, 1},
     {"Execute", ExecuteF, 1, 1},
     {"ExecuteGlobal", ExecuteGlobalF, 1, 1},

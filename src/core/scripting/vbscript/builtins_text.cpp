@@ -270,7 +270,66 @@ Value FilterF(Interpreter&, std::vector<Value>& a) {
   return Value::FromArray(std::move(array));
 }
 
+// Escape keeps letters, digits and "@*_+-./"; other units become %XX or %uXXXX.
+Value EscapeF(Interpreter&, std::vector<Value>& a) {
+  if (a[0].IsNull()) return a[0];
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char16_t c : Units(a[0])) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       (c < 0x80 && std::string_view("@*_+-./").find(static_cast<char>(c)) != std::string_view::npos);
+    if (plain) {
+      out += static_cast<char>(c);
+    } else if (c < 0x100) {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += "%u";
+      for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 15];
+    }
+  }
+  return MakeString(std::move(out));
+}
+
+int HexDigit(char16_t c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+Value UnescapeF(Interpreter&, std::vector<Value>& a) {
+  if (a[0].IsNull()) return a[0];
+  const U16 text = Units(a[0]);
+  U16 out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto hexAt = [&](std::size_t from, int count, char16_t& value) {
+      if (from + count > text.size()) return false;
+      value = 0;
+      for (int k = 0; k < count; ++k) {
+        const int d = HexDigit(text[from + k]);
+        if (d < 0) return false;
+        value = static_cast<char16_t>(value * 16 + d);
+      }
+      return true;
+    };
+    char16_t value = 0;
+    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 'u' && hexAt(i + 2, 4, value)) {
+      out += value;
+      i += 5;
+    } else if (text[i] == '%' && hexAt(i + 1, 2, value)) {
+      out += value;
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return FromUnits(out);
+}
+
 constexpr Builtin kTable[] = {
+    {"Escape", EscapeF, 1, 1},    {"Unescape", UnescapeF, 1, 1},
     {"Len", LenF, 1, 1},{"Left", LeftF, 2, 2},
     {"Right", RightF, 2, 2},      
     {"Mid", MidF, 2, 3},          {"InStr", InStrF, 2, 4},

@@ -50,7 +50,7 @@ Value Interpreter::EvaluateBinary(BinaryExpr& binary) {
   return ApplyBinary(binary.op, a, b, coerce);
 }
 
-Value* Interpreter::FindVariable(NameExpr& name, bool forWrite) {
+Value* Interpreter::FindVariable(NameExpr& name, bool forWrite, bool declaring) {
   if (name.slot >= 0 && (!name.implicitLocal || name.binding == NameBinding::Slot)) return frame_->slots[name.slot];
   switch (name.binding) {
     case NameBinding::Global: return &globals_[name.index];
@@ -65,6 +65,10 @@ Value* Interpreter::FindVariable(NameExpr& name, bool forWrite) {
     const auto& names = frame_->proc->slotNames;
     for (std::size_t i = 0; i < names.size(); ++i)
       if (static_cast<int>(i) != frame_->proc->resultSlot && SameText(names[i], name.name)) return frame_->slots[i];
+    if (frame_->executed) {
+      auto found = frame_->executed->find(name.name);
+      if (found != frame_->executed->end()) return &found->second;
+    }
   }
   if (frame_->me) {
     ClassDecl& decl = frame_->me->Decl();
@@ -85,6 +89,7 @@ Value* Interpreter::FindVariable(NameExpr& name, bool forWrite) {
     return &globals_[global->second];
   }
   if (name.slot >= 0) {
+    if (optionExplicit_ && !declaring) throw ScriptError(500, name.name);
     name.binding = NameBinding::Slot;
     return frame_->slots[name.slot];
   }
@@ -93,8 +98,13 @@ Value* Interpreter::FindVariable(NameExpr& name, bool forWrite) {
   if (FindGlobalMember(name.name)) return nullptr;
   for (const NamedItem& item : namedItems_)
     if (SameText(item.name, name.name)) throw ScriptError(501);
-  if (optionExplicit_) throw ScriptError(500, name.name);
+  if (optionExplicit_ && !declaring) throw ScriptError(500, name.name);
   if (name.name.size() == 3 && SameText(name.name, "err")) throw ScriptError(501);
+  if (frame_->proc && name.slot < 0) {
+    // Code run by Execute in a procedure declares the procedure's own variables.
+    if (!frame_->executed) frame_->executed = std::make_unique<NameMap<Value>>();
+    return &(*frame_->executed)[name.name];
+  }
   DeclareGlobal(name.name);
   name.binding = NameBinding::Global;
   name.index = globalIndex_.find(name.name)->second;

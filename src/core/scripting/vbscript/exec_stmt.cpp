@@ -214,16 +214,16 @@ void Interpreter::ExecDim(DimStmt& stmt) {
   for (std::size_t i = 0; i < stmt.entries.size(); ++i) {
     DimEntry& entry = stmt.entries[i];
     if (stmt.isConst) {
-      Value* variable = FindVariable(*entry.name, true);
+      Value* variable = FindVariable(*entry.name, true, true);
       if (variable) *variable = EvaluateScalar(*stmt.constValues[i]);
       continue;
     }
     if (!entry.isArray) {
-      FindVariable(*entry.name, true);
+      FindVariable(*entry.name, true, true);
       continue;
     }
     std::vector<int32_t> bounds = BoundsOf(*this, entry.bounds);
-    Value* variable = FindVariable(*entry.name, true);
+    Value* variable = FindVariable(*entry.name, true, true);
     if (variable) *variable = Value::FromArray(std::make_shared<Array>(std::move(bounds), !entry.bounds.empty()));
   }
 }
@@ -231,7 +231,7 @@ void Interpreter::ExecDim(DimStmt& stmt) {
 void Interpreter::ExecReDim(ReDimStmt& stmt) {
   for (DimEntry& entry : stmt.entries) {
     std::vector<int32_t> bounds = BoundsOf(*this, entry.bounds);
-    Value* variable = FindVariable(*entry.name, true);
+    Value* variable = FindVariable(*entry.name, true, true);
     if (!variable) throw ScriptError(501);
     if (variable->IsArray()) {
       if (variable->ArrayPtr()->Fixed()) throw ScriptError(10);

@@ -1,6 +1,7 @@
 #include "core/scripting/vbscript/interpreter.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "core/base/datetime.h"
@@ -10,6 +11,15 @@
 #include "platform/dispatch/dispatch.h"
 
 namespace quillon::vbscript {
+
+namespace {
+
+// Nested procedure calls (and Execute/Eval) and native stack a run may use before it stops
+// with error 28.
+constexpr int kMaxCallDepth = 3000;
+constexpr std::uintptr_t kStackBudget = 1024 * 1024;
+
+}  // namespace
 
 std::vector<Value> ArgList::Values() const {
   std::vector<Value> values;
@@ -113,9 +123,12 @@ void Interpreter::AddCode(std::string_view source) {
 }
 
 void Interpreter::Execute(std::string_view source, bool global) {
+  CheckStack();
   std::unique_ptr<Program> program = ParseProgram(source);
   Program& parsed = *program;
-  programs_.push_back(std::move(program));
+  // Text that only runs statements is dropped afterwards, so a loop of Execute calls does not
+  // keep every text it ran; procedures and classes stay as long as the engine.
+  if (!parsed.procedures.empty() || !parsed.classes.empty()) programs_.push_back(std::move(program));
   if (global || frame_ == &topFrame_ || !frame_->proc) {
     Declare(parsed);
     RunTopLevel(parsed);
@@ -128,7 +141,14 @@ void Interpreter::Execute(std::string_view source, bool global) {
   ExecBlock(parsed.body);
 }
 
+void Interpreter::CheckStack() const {
+  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  const auto base = reinterpret_cast<std::uintptr_t>(stackBase_);
+  if (callDepth_ >= kMaxCallDepth || (stackBase_ && base > here && base - here > kStackBudget)) throw ScriptError(28);
+}
+
 Value Interpreter::Eval(std::string_view expression) {
+  CheckStack();
   ExprPtr expr = ParseExpression(expression);
   return Evaluate(*expr);
 }
@@ -150,12 +170,17 @@ Value Interpreter::EvaluateText(std::string_view expression) {
 
 bool Interpreter::HasProcedure(std::string_view name) const { return procedures_.find(name) != procedures_.end(); }
 
-Value Interpreter::CallGlobal(std::string_view name, std::vector<Value> args) {
+Value Interpreter::CallGlobal(std::string_view name, std::vector<Value> args) { return CallGlobalByRef(name, args); }
+
+Value Interpreter::CallGlobalByRef(std::string_view name, std::vector<Value>& args) {
   auto found = procedures_.find(name);
   if (found == procedures_.end()) throw ScriptError(35, name);
   if (callDepth_ == 0) stackBase_ = static_cast<char*>(__builtin_frame_address(0));
   steps_ = 0;
-  return CallProcedureValues(*found->second, nullptr, std::move(args));
+  ArgList list;
+  for (Value& v : args) list.refs.push_back(&v);
+  list.missing.assign(args.size(), false);
+  return CallProcedure(*found->second, nullptr, list);
 }
 
 void Interpreter::RunTerminate(const std::shared_ptr<Instance>& instance) {

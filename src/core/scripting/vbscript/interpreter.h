@@ -38,6 +38,8 @@ struct Frame {
   std::vector<Value> own;
   std::vector<Value*> slots;
   std::vector<Value> withStack;
+  // Variables that code run by Execute declares in the procedure.
+  std::unique_ptr<NameMap<Value>> executed;
   bool resumeNext = false;
 };
 
@@ -75,6 +77,9 @@ class Interpreter {
   Value EvaluateText(std::string_view expression);
   // Calls a global Sub or Function; raises ScriptError 35 when there is none.
   Value CallGlobal(std::string_view name, std::vector<Value> args);
+  // The same, with each ByRef parameter bound to its element of args: what the procedure
+  // assigns there is in args afterwards, for the caller to hand back to its holders.
+  Value CallGlobalByRef(std::string_view name, std::vector<Value>& args);
   bool HasProcedure(std::string_view name) const;
   // The compile errors of a text, without running it (raises the first one).
   static void CheckSyntax(std::string_view source);
@@ -118,9 +123,13 @@ class Interpreter {
   Value& DeclareGlobal(const std::string& name);
   const GlobalMember* FindGlobalMember(const std::string& name);
   void Tick();
+  // Raises 28 when calls nest too deep or the native stack runs short.
+  void CheckStack() const;
 
   // Names (eval_expr.cpp)
-  Value* FindVariable(NameExpr& name, bool forWrite);
+  // forWrite makes the variable when there is none; declaring (Dim, Const, ReDim) does so even
+  // under Option Explicit.
+  Value* FindVariable(NameExpr& name, bool forWrite, bool declaring = false);
   Value EvaluateName(NameExpr& name);
   Value EvaluateCall(CallExpr& call);
   Value EvaluateMember(MemberExpr& member);

@@ -13,10 +13,6 @@ namespace quillon::vbscript {
 
 namespace {
 
-// Nested procedure calls and native stack a run may use before it stops with error 28.
-constexpr int kMaxCallDepth = 3000;
-constexpr std::uintptr_t kStackBudget = 1024 * 1024;
-
 // GetRef's result: calling its default member calls the procedure.
 class ProcedureRef : public NativeObject {
  public:
@@ -46,10 +42,7 @@ uint16_t HostFlags(InvokeKind kind) {
 }  // namespace
 
 Value Interpreter::CallProcedure(Procedure& proc, const std::shared_ptr<Instance>& me, ArgList& args) {
-  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-  const auto base = reinterpret_cast<std::uintptr_t>(stackBase_);
-  if (callDepth_ >= kMaxCallDepth || (stackBase_ && base > here && base - here > kStackBudget))
-    throw ScriptError(28);
+  CheckStack();
   if (args.Size() != proc.params.size()) throw ScriptError(450, proc.name);
   Frame frame;
   frame.proc = &proc;

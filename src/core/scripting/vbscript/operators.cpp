@@ -127,16 +127,29 @@ bool IsNumericLike(const Value& v) { return v.IsNumber() || v.Type() == VT::Bool
 
 int Sign(double d) { return d < 0 ? -1 : d > 0 ? 1 : 0; }
 
+// Integer and Long operands, the common case of loops and counters.
+bool BothWhole(const Value& a, const Value& b) {
+  return (a.Type() == VT::Integer || a.Type() == VT::Long) && (b.Type() == VT::Integer || b.Type() == VT::Long);
+}
+
+Kind WholeKind(const Value& a, const Value& b) {
+  return a.Type() == VT::Long || b.Type() == VT::Long ? Kind::Long : Kind::Integer;
+}
+
 }  // namespace
 
 Value Add(const Value& a, const Value& b) {
+  if (BothWhole(a, b)) return IntegerResult(WholeKind(a, b), a.Int() + b.Int());
   if (a.IsString() && b.IsString()) return MakeString(a.Text() + b.Text());
   if (a.IsEmpty() && b.IsString()) return b;
   if (b.IsEmpty() && a.IsString()) return a;
   return Arithmetic(Op::Add, a, b);
 }
 
-Value Subtract(const Value& a, const Value& b) { return Arithmetic(Op::Sub, a, b); }
+Value Subtract(const Value& a, const Value& b) {
+  if (BothWhole(a, b)) return IntegerResult(WholeKind(a, b), a.Int() - b.Int());
+  return Arithmetic(Op::Sub, a, b);
+}
 Value Multiply(const Value& a, const Value& b) { return Arithmetic(Op::Mul, a, b); }
 
 Value Divide(const Value& a, const Value& b) {

@@ -71,6 +71,18 @@ TEST(Interpreter, OptionExplicitRefusesAnUndeclaredName) {
   }
 }
 
+TEST(Interpreter, OptionExplicitRefusesAnUndeclaredNameInAProcedure) {
+  Interpreter interpreter;
+  interpreter.AddCode("Option Explicit\nSub S()\n  Dim a\n  a = 1\n  b = 2\nEnd Sub\n");
+  try {
+    interpreter.CallGlobal("S", {});
+    FAIL();
+  } catch (const ScriptError& e) {
+    EXPECT_EQ(e.Number(), 500);
+    EXPECT_EQ(e.Line(), 4);
+  }
+}
+
 TEST(Interpreter, EvaluatesExpressionsAndRefusesBrokenOnes) {
   Interpreter interpreter;
   EXPECT_TRUE(interpreter.EvaluateText("1 = 1").Bool());
@@ -83,6 +95,18 @@ TEST(Interpreter, CallsGlobalProceduresWithArguments) {
   EXPECT_TRUE(interpreter.HasProcedure("twice"));
   EXPECT_EQ(interpreter.CallGlobal("Twice", {Value::Integer(21)}).Int(), 42);
   EXPECT_THROW(interpreter.CallGlobal("Missing", {}), ScriptError);
+}
+
+TEST(Interpreter, ByRefParametersOfAHostCallReachTheCallersValues) {
+  Interpreter interpreter;
+  interpreter.AddCode("Sub OnTest(Action, Count)\n  Count = Count + 1\nEnd Sub\n"
+                      "Sub Copy(ByVal Count)\n  Count = 99\nEnd Sub\n");
+  std::vector<Value> args{Value(), Value::Integer(1)};
+  interpreter.CallGlobalByRef("OnTest", args);
+  EXPECT_EQ(args[1].Int(), 2);
+  std::vector<Value> copied{Value::Integer(1)};
+  interpreter.CallGlobalByRef("Copy", copied);
+  EXPECT_EQ(copied[0].Int(), 1);
 }
 
 TEST(Interpreter, ClassTerminateRunsForObjectsLeftWhenTheEngineCloses) {

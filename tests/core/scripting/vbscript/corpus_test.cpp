@@ -23,9 +23,9 @@ std::vector<std::string> CorpusFiles() {
   return names;
 }
 
-class Corpus : public ::testing::TestWithParam<std::string> {};
+class VbsCorpus : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(Corpus, PassesItsOwnChecks) {
+TEST_P(VbsCorpus, PassesItsOwnChecks) {
   std::ifstream in(CorpusDir() / (GetParam() + ".vbs"), std::ios::binary);
   ASSERT_TRUE(in) << GetParam();
   std::stringstream text;
@@ -45,7 +45,7 @@ TEST_P(Corpus, PassesItsOwnChecks) {
   EXPECT_GT(host->checks, 0) << GetParam() << " checked nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(VBScript, Corpus, ::testing::ValuesIn(CorpusFiles()),
+INSTANTIATE_TEST_SUITE_P(VBScript, VbsCorpus, ::testing::ValuesIn(CorpusFiles()),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -37,7 +37,7 @@ class FlagRecorder : public IDispatch {
   }
 };
 
-TEST(Interpreter, HostCallsUseTheFlagsOfTheirForm) {
+TEST(VbsInterpreter, HostCallsUseTheFlagsOfTheirForm) {
   auto recorder = std::make_shared<FlagRecorder>();
   Interpreter interpreter;
   interpreter.AddNamedItem("obj", recorder, false);
@@ -46,7 +46,7 @@ TEST(Interpreter, HostCallsUseTheFlagsOfTheirForm) {
   recorder->property = TVariant();  // it holds itself since the Set
 }
 
-TEST(Interpreter, RunTimeErrorsCarryTheFailingStatementsPosition) {
+TEST(VbsInterpreter, RunTimeErrorsCarryTheFailingStatementsPosition) {
   Interpreter interpreter;
   try {
     interpreter.AddCode("x = 1\n\n  y = 1 / 0\n");
@@ -59,7 +59,7 @@ TEST(Interpreter, RunTimeErrorsCarryTheFailingStatementsPosition) {
   }
 }
 
-TEST(Interpreter, OptionExplicitRefusesAnUndeclaredName) {
+TEST(VbsInterpreter, OptionExplicitRefusesAnUndeclaredName) {
   Interpreter interpreter;
   try {
     interpreter.AddCode("Option Explicit\nDim a\na = 1\nx = 1\n");
@@ -71,7 +71,7 @@ TEST(Interpreter, OptionExplicitRefusesAnUndeclaredName) {
   }
 }
 
-TEST(Interpreter, OptionExplicitRefusesAnUndeclaredNameInAProcedure) {
+TEST(VbsInterpreter, OptionExplicitRefusesAnUndeclaredNameInAProcedure) {
   Interpreter interpreter;
   interpreter.AddCode("Option Explicit\nSub S()\n  Dim a\n  a = 1\n  b = 2\nEnd Sub\n");
   try {
@@ -83,13 +83,13 @@ TEST(Interpreter, OptionExplicitRefusesAnUndeclaredNameInAProcedure) {
   }
 }
 
-TEST(Interpreter, EvaluatesExpressionsAndRefusesBrokenOnes) {
+TEST(VbsInterpreter, EvaluatesExpressionsAndRefusesBrokenOnes) {
   Interpreter interpreter;
   EXPECT_TRUE(interpreter.EvaluateText("1 = 1").Bool());
   EXPECT_THROW(interpreter.EvaluateText("1 ="), ScriptError);
 }
 
-TEST(Interpreter, CallsGlobalProceduresWithArguments) {
+TEST(VbsInterpreter, CallsGlobalProceduresWithArguments) {
   Interpreter interpreter;
   interpreter.AddCode("Function Twice(n)\n  Twice = n * 2\nEnd Function\n");
   EXPECT_TRUE(interpreter.HasProcedure("twice"));
@@ -97,7 +97,7 @@ TEST(Interpreter, CallsGlobalProceduresWithArguments) {
   EXPECT_THROW(interpreter.CallGlobal("Missing", {}), ScriptError);
 }
 
-TEST(Interpreter, ByRefParametersOfAHostCallReachTheCallersValues) {
+TEST(VbsInterpreter, ByRefParametersOfAHostCallReachTheCallersValues) {
   Interpreter interpreter;
   interpreter.AddCode("Sub OnTest(Action, Count)\n  Count = Count + 1\nEnd Sub\n"
                       "Sub Copy(ByVal Count)\n  Count = 99\nEnd Sub\n");
@@ -109,7 +109,7 @@ TEST(Interpreter, ByRefParametersOfAHostCallReachTheCallersValues) {
   EXPECT_EQ(copied[0].Int(), 1);
 }
 
-TEST(Interpreter, ClassTerminateRunsForObjectsLeftWhenTheEngineCloses) {
+TEST(VbsInterpreter, ClassTerminateRunsForObjectsLeftWhenTheEngineCloses) {
   auto host = std::make_shared<testing::TestHost>();
   {
     Interpreter interpreter;
@@ -121,7 +121,7 @@ TEST(Interpreter, ClassTerminateRunsForObjectsLeftWhenTheEngineCloses) {
   EXPECT_EQ(host->echoed, std::vector<std::string>{"bye"});
 }
 
-TEST(Interpreter, ReferenceCyclesAreFreedWhenTheEngineCloses) {
+TEST(VbsInterpreter, ReferenceCyclesAreFreedWhenTheEngineCloses) {
   // Under the leak checker a cycle left behind fails the test program.
   Interpreter interpreter;
   interpreter.AddCode(
@@ -129,7 +129,7 @@ TEST(Interpreter, ReferenceCyclesAreFreedWhenTheEngineCloses) {
       "Set a = Nothing\nSet b = Nothing\n");
 }
 
-TEST(Interpreter, LongChainsAreReleasedWithoutDeepRecursion) {
+TEST(VbsInterpreter, LongChainsAreReleasedWithoutDeepRecursion) {
   Interpreter interpreter;
   interpreter.AddCode(
       "Class N\n  Public NextNode\nEnd Class\nSet head = Nothing\nFor i = 1 To 100000\n  Set n = New N\n"
@@ -137,15 +137,15 @@ TEST(Interpreter, LongChainsAreReleasedWithoutDeepRecursion) {
       "a = Empty\nFor i = 1 To 100000\n  a = Array(a)\nNext\na = Empty\n");
 }
 
-TEST(Interpreter, StepLimitStopsARunLikeAnInterrupt) {
+TEST(VbsInterpreter, StepLimitStopsARunLikeAnInterrupt) {
   Interpreter interpreter;
   interpreter.SetStepLimit(1000);
   EXPECT_THROW(interpreter.AddCode("Do : Loop"), ScriptInterrupted);
 }
 
-class Interrupt : public ::testing::TestWithParam<const char*> {};
+class VbsInterrupt : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(Interrupt, StopsAnEndlessLoopAndTheNextCallRuns) {
+TEST_P(VbsInterrupt, StopsAnEndlessLoopAndTheNextCallRuns) {
   std::atomic<bool> stop{false};
   Interpreter interpreter;
   interpreter.SetInterruptFlag(&stop);
@@ -168,10 +168,10 @@ TEST_P(Interrupt, StopsAnEndlessLoopAndTheNextCallRuns) {
   EXPECT_EQ(interpreter.CallGlobal("Ok", {}).Int(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(VBScript, Interrupt, ::testing::Values("", "  On Error Resume Next"),
+INSTANTIATE_TEST_SUITE_P(VBScript, VbsInterrupt, ::testing::Values("", "  On Error Resume Next"),
                          [](const auto& info) { return info.index == 0 ? "Plain" : "UnderResumeNext"; });
 
-TEST(Interpreter, HostErrorsKeepTheirDescriptionAndSource) {
+TEST(VbsInterpreter, HostErrorsKeepTheirDescriptionAndSource) {
   auto host = std::make_shared<testing::TestHost>();
   Interpreter interpreter;
   interpreter.AddNamedItem("Host", host, true);

@@ -22,9 +22,9 @@ struct BinaryCase {
   const char* text;  // expected CStr of the result; null for Null
 };
 
-class BinaryRules : public ::testing::TestWithParam<BinaryCase> {};
+class VbsBinaryRules : public ::testing::TestWithParam<BinaryCase> {};
 
-TEST_P(BinaryRules, GiveTheSubtypeAndValueOfTheReference) {
+TEST_P(VbsBinaryRules, GiveTheSubtypeAndValueOfTheReference) {
   const BinaryCase& c = GetParam();
   const Value r = ApplyBinary(c.op, c.a, c.b);
   EXPECT_EQ(r.Type(), c.type) << c.name;
@@ -34,7 +34,7 @@ TEST_P(BinaryRules, GiveTheSubtypeAndValueOfTheReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Operators, BinaryRules,
+    VBScript, VbsBinaryRules,
     ::testing::Values(
         BinaryCase{"IntegerSum", Op::Add, I(1), I(2), VT::Integer, "3"},
         BinaryCase{"IntegerOverflowsToLong", Op::Add, I(32767), I(1), VT::Long, "32768"},
@@ -78,9 +78,9 @@ struct ErrorCase {
   int32_t number;
 };
 
-class BinaryErrors : public ::testing::TestWithParam<ErrorCase> {};
+class VbsBinaryErrors : public ::testing::TestWithParam<ErrorCase> {};
 
-TEST_P(BinaryErrors, RaiseTheLanguageErrorNumber) {
+TEST_P(VbsBinaryErrors, RaiseTheLanguageErrorNumber) {
   const ErrorCase& c = GetParam();
   try {
     ApplyBinary(c.op, c.a, c.b);
@@ -91,7 +91,7 @@ TEST_P(BinaryErrors, RaiseTheLanguageErrorNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Operators, BinaryErrors,
+    VBScript, VbsBinaryErrors,
     ::testing::Values(ErrorCase{"DivideByZero", Op::Div, I(1), I(0), 11},
                       ErrorCase{"IntDivideByZero", Op::IntDiv, I(1), I(0), 11},
                       ErrorCase{"ModByZero", Op::Mod, I(1), I(0), 11},
@@ -101,13 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"DoubleOverflow", Op::Mul, D(1e300), D(1e300), 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Operators, NegatingTheSmallestIntegerGivesALong) {
+TEST(VbsOperators, NegatingTheSmallestIntegerGivesALong) {
   const Value r = Negate(I(-32768));
   EXPECT_EQ(r.Type(), VT::Long);
   EXPECT_EQ(r.Int(), 32768);
 }
 
-TEST(Operators, LiteralComparisonReadsTextAsNumber) {
+TEST(VbsOperators, LiteralComparisonReadsTextAsNumber) {
   EXPECT_TRUE(Compare(Op::Eq, S("1"), I(1), true).Bool());
   EXPECT_FALSE(Compare(Op::Eq, S("1"), I(1), false).Bool());
 }
@@ -120,9 +120,9 @@ struct ConversionCase {
   const char* text;
 };
 
-class Conversions : public ::testing::TestWithParam<ConversionCase> {};
+class VbsConversions : public ::testing::TestWithParam<ConversionCase> {};
 
-TEST_P(Conversions, FollowTheReference) {
+TEST_P(VbsConversions, FollowTheReference) {
   const ConversionCase& c = GetParam();
   const Value r = c.convert(c.input);
   EXPECT_EQ(r.Type(), c.type) << c.name;
@@ -130,7 +130,7 @@ TEST_P(Conversions, FollowTheReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, Conversions,
+    VBScript, VbsConversions,
     ::testing::Values(ConversionCase{"CIntHalfDown", ConvertToInteger, D(2.5), VT::Integer, "2"},
                       ConversionCase{"CIntHalfUp", ConvertToInteger, D(3.5), VT::Integer, "4"},
                       ConversionCase{"CIntNegativeHalf", ConvertToInteger, D(-2.5), VT::Integer, "-2"},
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{"CStrOfSingle", ConvertToString, Value::Single(0.1f), VT::String, "0.1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Conversions, OverflowAndNullRaiseTheirNumbers) {
+TEST(VbsConversionErrors, OverflowAndNullRaiseTheirNumbers) {
   try {
     ConvertToInteger(L(40000));
     FAIL();

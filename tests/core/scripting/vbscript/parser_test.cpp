@@ -15,9 +15,9 @@ struct SyntaxCase {
   int line;  // zero-based
 };
 
-class SyntaxErrors : public ::testing::TestWithParam<SyntaxCase> {};
+class VbsSyntaxErrors : public ::testing::TestWithParam<SyntaxCase> {};
 
-TEST_P(SyntaxErrors, AreFoundBeforeRunningWithTheirPosition) {
+TEST_P(VbsSyntaxErrors, AreFoundBeforeRunningWithTheirPosition) {
   const SyntaxCase& c = GetParam();
   try {
     ParseProgram(c.source);
@@ -30,7 +30,7 @@ TEST_P(SyntaxErrors, AreFoundBeforeRunningWithTheirPosition) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Parser, SyntaxErrors,
+    VBScript, VbsSyntaxErrors,
     ::testing::Values(
         SyntaxCase{"BlockIfNotClosedInSub", "Sub X\r\nIf True Then\r\nEnd Sub", 1012, 2},
         SyntaxCase{"MissingThen", "If x\nEnd If", 1017, 0},
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxCase{"DeepNesting", "x = ((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((1", 28, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Lexer, ReadsLiteralsInTheirSubtypes) {
+TEST(VbsLexer, ReadsLiteralsInTheirSubtypes) {
   const auto tokens = Tokenize("&HFFFF &HFFFF& 32768 1.5 #2024-01-31# \"a\"\"b\"");
   ASSERT_GE(tokens.size(), 6u);
   EXPECT_EQ(tokens[0].value.Type(), VT::Integer);
@@ -62,7 +62,7 @@ TEST(Lexer, ReadsLiteralsInTheirSubtypes) {
   EXPECT_EQ(tokens[5].value.Text(), "a\"b");
 }
 
-TEST(Lexer, ContinuationJoinsLinesAndCommentsEndThem) {
+TEST(VbsLexer, ContinuationJoinsLinesAndCommentsEndThem) {
   const auto tokens = Tokenize("x = 1 + _\n  2 ' note\nRem all of this\ny = 3");
   int lineEnds = 0;
   for (const Token& t : tokens)
@@ -71,7 +71,7 @@ TEST(Lexer, ContinuationJoinsLinesAndCommentsEndThem) {
   EXPECT_EQ(tokens.back().line, 3);
 }
 
-TEST(Parser, CallStatementParenthesesBelongToTheFirstArgument) {
+TEST(VbsParser, CallStatementParenthesesBelongToTheFirstArgument) {
   auto program = ParseProgram("Foo (1) + 2, 3");
   ASSERT_EQ(program->body.size(), 1u);
   auto& call = static_cast<CallStmt&>(*program->body[0]);

@@ -43,11 +43,25 @@ Value Interpreter::EvaluateBinary(BinaryExpr& binary) {
     if (!a.IsObject() || !b.IsObject()) throw ScriptError(424);
     return Value::Boolean(a.Ref() == b.Ref());
   }
-  const Value a = EvaluateScalar(*binary.left);
-  const Value b = EvaluateScalar(*binary.right);
+  // Variables and literals are read in place rather than copied; the left one only when the
+  // right side cannot change it.
+  Value leftValue, rightValue;
+  const bool rightIsPlain = binary.right->kind == ExprKind::Name || binary.right->kind == ExprKind::Literal;
+  const Value& a = rightIsPlain ? ScalarInPlace(*binary.left, leftValue) : (leftValue = EvaluateScalar(*binary.left));
+  const Value& b = ScalarInPlace(*binary.right, rightValue);
   // A literal has a fixed type, so text compared with it is read as its kind.
   const bool coerce = binary.left->kind == ExprKind::Literal || binary.right->kind == ExprKind::Literal;
   return ApplyBinary(binary.op, a, b, coerce);
+}
+
+const Value& Interpreter::ScalarInPlace(Expr& expr, Value& temp) {
+  if (expr.kind == ExprKind::Literal) return static_cast<LiteralExpr&>(expr).value;
+  if (expr.kind == ExprKind::Name) {
+    const Value* variable = FindVariable(static_cast<NameExpr&>(expr), false);
+    if (variable && !variable->IsObject()) return *variable;
+  }
+  temp = EvaluateScalar(expr);
+  return temp;
 }
 
 Value* Interpreter::FindVariable(NameExpr& name, bool forWrite, bool declaring) {

@@ -134,6 +134,8 @@ class Interpreter {
   Value EvaluateCall(CallExpr& call);
   Value EvaluateMember(MemberExpr& member);
   Value EvaluateBinary(BinaryExpr& binary);
+  // A scalar operand: a variable or literal as it stands, anything else evaluated into temp.
+  const Value& ScalarInPlace(Expr& expr, Value& temp);
   Value EvaluateNew(NewExpr& expr);
   Value CallName(NameExpr& name, ArgList& args, InvokeKind kind);
   Value IndexValue(const Value& target, ArgList& args, const std::string& name);

@@ -8,11 +8,12 @@
 
 #include "core/scripting/vbscript/interpreter.h"
 #include "core/scripting/vbscript/test_host.h"
+#include "test_paths.h"
 
 namespace quillon::vbscript {
 namespace {
 
-std::filesystem::path CorpusDir() { return std::filesystem::path(QUILLON_FIXTURES_DIR).parent_path() / "vbscript"; }
+std::filesystem::path CorpusDir() { return std::filesystem::path(quillon::testing::FixturesDir()).parent_path() / "vbscript"; }
 
 std::vector<std::string> CorpusFiles() {
   std::vector<std::string> names;

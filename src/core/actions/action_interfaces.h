@@ -17,6 +17,7 @@
 namespace quillon {
 
 class IVariableNameSpace;
+class TStringList;
 class TVariant;
 
 // Every action, as the run engine, the monitors, breakpoints and scripts reach it. The base
@@ -132,22 +133,49 @@ class ITargetsRunning : public virtual IInterface {
 };
 
 // Validation results: one entry per action that reported problems, each a list of
-// "caption=message" lines.
+// "caption=message" lines filed under the action list current when it was added.
 class IKWActionValidationError : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{76B0B3F9-F4F5-4DB8-912A-0DFF9DA88226}";
+  virtual std::string GetActionID() = 0;
+  virtual std::string GetActionListID() = 0;
+  virtual std::string GetActionDesc() = 0;
+  virtual std::string GetActionListName() = 0;
+  // One "caption=message" line per problem.
+  virtual TStringList& GetErrors() = 0;
   // optionsObject (may be empty) names the settings page the problem concerns.
   virtual void AddError(const std::string& propertyCaption, const std::string& message,
                         const std::shared_ptr<IInterface>& optionsObject) = 0;
+  // The options name of the settings page the line refers to, or an empty text.
+  virtual std::string GetErrorOption(int index) = 0;
+  virtual void ClearErrors() = 0;
+  virtual int GetImageIndex() = 0;
 };
 
 class IKWActionValidateErrorList : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{C48923ED-3E89-45B7-B7D9-581E6C71F6B2}";
+  virtual int GetErrorCount() = 0;
+  virtual void Clear() = 0;
+  // The action list that the entries added next are filed under.
+  virtual void SetActionList(const std::string& actionListID, const std::string& actionListName) = 0;
   // A new entry for the action, appended to the list.
   virtual std::shared_ptr<IKWActionValidationError> AddActionValidationError(
       const std::shared_ptr<IKWAction>& action) = 0;
+  // Ignored when the entry is not in the list.
   virtual void Remove(const std::shared_ptr<IKWActionValidationError>& entry) = 0;
+  // None for an index outside the list.
+  virtual std::shared_ptr<IKWActionValidationError> GetValidationErrors(int index) = 0;
+};
+
+// An action that names another action list by its ID (Run Action List, Export Log of one
+// list), so that the project can follow a list whose duplicate ID it renews.
+class IKWActionListReferrer : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{5E0C2B7A-8D41-4F6B-9C3E-7A1D2F4B6E90}";
+  // Empty when the action refers to no list in its current settings.
+  virtual std::string GetReferencedActionListID() = 0;
+  virtual void SetReferencedActionListID(const std::string& actionListID) = 0;
 };
 
 // Flow-control families.

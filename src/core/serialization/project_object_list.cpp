@@ -11,19 +11,19 @@ std::mutex& DesignLock() {
   return lock;
 }
 
-std::shared_ptr<IKWProjectObjectDesignServices>& DesignServices() {
-  static std::shared_ptr<IKWProjectObjectDesignServices> services;
+std::shared_ptr<IProjectObjectDesignService>& DesignServices() {
+  static std::shared_ptr<IProjectObjectDesignService> services;
   return services;
 }
 
 }  // namespace
 
-std::shared_ptr<IKWProjectObjectDesignServices> KWProjectObjectDesignServices() {
+std::shared_ptr<IProjectObjectDesignService> KWProjectObjectDesignServices() {
   std::lock_guard guard(DesignLock());
   return DesignServices();
 }
 
-void SetKWProjectObjectDesignServices(std::shared_ptr<IKWProjectObjectDesignServices> services) {
+void SetKWProjectObjectDesignServices(std::shared_ptr<IProjectObjectDesignService> services) {
   std::lock_guard guard(DesignLock());
   DesignServices() = std::move(services);
 }

@@ -48,4 +48,9 @@ bool TProjectObjectLocks::Release(const std::shared_ptr<IProjectObject>& object)
   return true;
 }
 
+bool TProjectObjectLocks::IsLocked(const std::shared_ptr<IProjectObject>& object) {
+  std::lock_guard guard(mutex_);
+  return object && entries_.contains(Identity(object));
+}
+
 }  // namespace quillon

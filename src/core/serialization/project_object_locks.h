@@ -25,6 +25,8 @@ class TProjectObjectLocks {
   // Gives back one hold of the object's lock, whichever thread took it, and wakes one waiter
   // once nobody holds it. False, and nothing changes, when the object's lock is not held.
   bool Release(const std::shared_ptr<IProjectObject>& object);
+  // Whether a thread holds or waits for the object's lock.
+  bool IsLocked(const std::shared_ptr<IProjectObject>& object);
 
  private:
   struct Entry {

@@ -145,7 +145,16 @@ class FakeValidationError : public IKWActionValidationError {
   void AddError(const std::string& caption, const std::string& message, const std::shared_ptr<IInterface>&) override {
     lines.push_back(caption + "=" + message);
   }
+  std::string GetActionID() override { return {}; }
+  std::string GetActionListID() override { return {}; }
+  std::string GetActionDesc() override { return {}; }
+  std::string GetActionListName() override { return {}; }
+  TStringList& GetErrors() override { return unused; }
+  std::string GetErrorOption(int) override { return {}; }
+  void ClearErrors() override { lines.clear(); }
+  int GetImageIndex() override { return -1; }
   std::vector<std::string> lines;
+  TStringList unused;
 };
 
 class FakeErrorList : public IKWActionValidateErrorList {
@@ -158,6 +167,10 @@ class FakeErrorList : public IKWActionValidateErrorList {
   void Remove(const std::shared_ptr<IKWActionValidationError>& entry) override {
     std::erase_if(entries, [&](const auto& e) { return e.second == entry; });
   }
+  int GetErrorCount() override { return int(entries.size()); }
+  void Clear() override { entries.clear(); }
+  void SetActionList(const std::string&, const std::string&) override {}
+  std::shared_ptr<IKWActionValidationError> GetValidationErrors(int) override { return nullptr; }
   std::vector<std::pair<std::shared_ptr<IKWAction>, std::shared_ptr<FakeValidationError>>> entries;
 };
 

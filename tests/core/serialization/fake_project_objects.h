@@ -20,9 +20,20 @@ class TFakeProjectObjects : public IProjectObjectList,
   std::vector<std::shared_ptr<IProjectObject>> objects;
   std::shared_ptr<IProjectObjectService> root;  // the including project's service, if any
 
-  int Count() override { return int(objects.size()); }
-  std::shared_ptr<IProjectObject> GetObject(int index) override {
-    return index >= 0 && index < Count() ? objects[std::size_t(index)] : nullptr;
+  int Get_Count() override { return int(objects.size()); }
+  int GetCount() override { return Get_Count(); }
+  std::shared_ptr<IProjectObject> FindObjectByName(const std::string& name) override {
+    for (const auto& o : objects) {
+      if (SameText(o->Get_Name(), name)) return o;
+    }
+    return nullptr;
+  }
+  std::shared_ptr<IProjectObject> ProjectObjects(int index) override {
+    return index >= 0 && index < Get_Count() ? objects[std::size_t(index)] : nullptr;
+  }
+  void AddObject(const std::shared_ptr<IProjectObject>& object) override { objects.push_back(object); }
+  void DeleteObject(const std::string& name, const std::string& category) override {
+    std::erase(objects, GetObjectByName(name, category));
   }
   std::shared_ptr<IProjectObject> GetObjectByName(const std::string& name, const std::string& category) override {
     for (const auto& o : objects) {
@@ -30,15 +41,29 @@ class TFakeProjectObjects : public IProjectObjectList,
     }
     return nullptr;
   }
+  void Clear() override { objects.clear(); }
+  void ResetObjects() override {
+    for (const auto& o : objects) o->Reset();
+  }
+  bool IsDuplicateObject(const std::string& name, const std::string& category) override {
+    return !name.empty() && GetObjectByName(name, category) != nullptr;
+  }
+  std::shared_ptr<IProjectObject> AquireObject(const std::string& name, const std::string& category) override {
+    auto found = GetObjectByName(name, category);
+    if (found) locks_.Acquire(found);
+    return found;
+  }
+
+  void RegisterObject(const std::shared_ptr<IProjectObject>& object) override { AddObject(object); }
+  void UnRegisterObject(const std::shared_ptr<IProjectObject>& object) override {
+    DeleteObject(object->Get_Name(), object->Get_Category());
+  }
   std::shared_ptr<IProjectObject> GetRegisteredObject(const std::string& name, const std::string& category) override {
     if (auto found = GetObjectByName(name, category)) return found;
     return root ? root->GetRegisteredObject(name, category) : nullptr;
   }
   std::shared_ptr<IProjectObject> AquireProjectObject(const std::string& name, const std::string& category) override {
-    if (auto found = GetObjectByName(name, category)) {
-      locks_.Acquire(found);
-      return found;
-    }
+    if (auto found = AquireObject(name, category)) return found;
     return root ? root->AquireProjectObject(name, category) : nullptr;
   }
   void ReleaseObject(const std::shared_ptr<IProjectObject>& object) override {

@@ -61,8 +61,8 @@ std::shared_ptr<IKWListList> TKWListDesignServices::GetLists(const std::string& 
   filter.SetCommaText(typeNames);
   auto objects = design->GetObjectList(std::string(kListObjectCategory));
   if (!objects) return result;
-  for (int i = 0; i < objects->Count(); ++i) {
-    auto list = std::dynamic_pointer_cast<IKWList>(objects->GetObject(i));
+  for (int i = 0; i < objects->Get_Count(); ++i) {
+    auto list = std::dynamic_pointer_cast<IKWList>(objects->ProjectObjects(i));
     if (!list) continue;
     if (filter.Count() == 0 || filter.IndexOf(list->TypeName()) >= 0) result->AddList(list);
   }

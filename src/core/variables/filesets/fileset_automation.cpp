@@ -103,8 +103,8 @@ DISPID TKWFileSetServiceImpl::GetIDOfName(std::string_view name) { return Lookup
 std::vector<std::shared_ptr<IKWFileSet>> TKWFileSetServiceImpl::OwnFileSets() const {
   std::vector<std::shared_ptr<IKWFileSet>> out;
   if (!projectObjects_) return out;
-  for (int i = 0; i < projectObjects_->Count(); ++i) {
-    auto object = projectObjects_->GetObject(i);
+  for (int i = 0; i < projectObjects_->Get_Count(); ++i) {
+    auto object = projectObjects_->ProjectObjects(i);
     if (!object || !SameText(object->Get_Category(), kFileSetCategory)) continue;
     if (auto fileSet = Supports<IKWFileSet>(object)) out.push_back(fileSet);
   }

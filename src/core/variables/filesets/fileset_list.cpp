@@ -28,8 +28,8 @@ std::shared_ptr<IKWFileSetList> TKWFileSetDesignServices::GetProjectFileSets() {
   if (!services) return list;
   auto adder = Supports<IKWFileSetListPrivate>(list);
   if (auto objects = services->GetObjectList(std::string(kFileSetCategory)); objects && adder) {
-    for (int i = 0; i < objects->Count(); ++i) {
-      if (auto fileSet = Supports<IKWFileSet>(objects->GetObject(i))) adder->Add(fileSet);
+    for (int i = 0; i < objects->Get_Count(); ++i) {
+      if (auto fileSet = Supports<IKWFileSet>(objects->ProjectObjects(i))) adder->Add(fileSet);
     }
   }
   return list;

@@ -98,8 +98,8 @@ std::shared_ptr<IPropertySetList> CollectPropertySets(IProjectObjectList* object
 
 void AppendPropertySets(IProjectObjectList* objects, std::vector<std::shared_ptr<IPropertySet>>& sets) {
   if (!objects) return;
-  for (int i = 0, n = objects->Count(); i < n; ++i) {
-    std::shared_ptr<IProjectObject> object = objects->GetObject(i);
+  for (int i = 0, n = objects->Get_Count(); i < n; ++i) {
+    std::shared_ptr<IProjectObject> object = objects->ProjectObjects(i);
     if (!object || !SameText(object->Get_Category(), kPropertySetCategory)) continue;
     if (auto set = Supports<IPropertySet>(object)) sets.push_back(std::move(set));
   }

@@ -156,9 +156,12 @@ TEST(ListObject, ConcurrentProducersAndConsumersMoveEachItemOnce) {
   EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()).size(), seen.size());
 }
 
-class FakeDesign : public IKWProjectObjectDesignServices {
+class FakeDesign : public IProjectObjectDesignService {
  public:
   std::vector<std::shared_ptr<IProjectObject>> edited;
+  std::shared_ptr<IProjectObject> GetRegisteredObject(const std::string&, const std::string&) override {
+    return nullptr;
+  }
   std::shared_ptr<IProjectObjectList> GetObjectList(const std::string& category) override {
     auto list = std::make_shared<testing::TFakeProjectObjects>();
     for (const auto& o : edited) {

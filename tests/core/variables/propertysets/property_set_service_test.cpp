@@ -127,10 +127,13 @@ TEST_F(PropertySetServiceTest, ScriptsUseTheServiceAndItsLists) {
   EXPECT_THROW(DispatchCall(*list, "PropertySets", {TVariant(9)}), EOleException);
 }
 
-class TFakeDesignServices : public IKWProjectObjectDesignServices {
+class TFakeDesignServices : public IProjectObjectDesignService {
  public:
   std::shared_ptr<TFakeObjectList> edited;
   std::string askedCategory;
+  std::shared_ptr<IProjectObject> GetRegisteredObject(const std::string&, const std::string&) override {
+    return nullptr;
+  }
   std::shared_ptr<IProjectObjectList> GetObjectList(const std::string& category) override {
     askedCategory = category;
     auto matching = std::make_shared<TFakeObjectList>();

@@ -4,14 +4,14 @@
 
 #include <memory>
 
+#include "core/actions/base_action.h"
 #include "core/actions/root_action.h"
 #include "core/ioc/core_ioc.h"
 #include "core/project/project.h"
-#include "core/project/validation_error_list.h"
+#include "core/project/target_collection.h"
+#include "core/project/target_dependency.h"
 #include "core/variables/namespace.h"
 #include "core/variables/variable.h"
-// The project's test lists stand in for the real action lists until those land.
-#include "../tests/core/project/fake_targets.h"
 
 namespace {
 
@@ -19,19 +19,18 @@ std::shared_ptr<quillon::TKWProject> MakeProject(int lists, int actionsPerList, 
   quillon::TCoreIoC::ReleaseSingletons();
   quillon::RegisterNamespaceTypes();
   quillon::RegisterVariableTypes();
-  quillon::testing::RegisterFakeTargetCollection();
+  quillon::RegisterTargetTypes();
+  quillon::RegisterTargetDependencyTypes();
+  quillon::RegisterRootAction();
   auto project = quillon::TKWProject::New();
-  auto& collection = dynamic_cast<quillon::testing::TFakeTargetCollection&>(*project->GetActionLists());
+  auto collection = project->GetActionLists();
   for (int l = 0; l < lists; ++l) {
-    auto list = std::make_shared<quillon::testing::TFakeTarget>("List" + std::to_string(l));
-    for (int a = 0; a < actionsPerList; ++a) list->root->AddChildAction(std::make_shared<quillon::TRootAction>());
-    collection.AddChildObject(list);
+    auto list = collection->AddNewActionList("List" + std::to_string(l));
+    auto& root = dynamic_cast<quillon::TKWAction&>(*list->GetRootAction());
+    for (int a = 0; a < actionsPerList; ++a) root.AddChildAction(std::make_shared<quillon::TRootAction>());
   }
   project->ValidateProjectIDs();  // an action makes its script objects on its first walk
-  if (duplicateList) {
-    auto first = std::dynamic_pointer_cast<quillon::testing::TFakeTarget>(collection.GetListByIndex(1));
-    std::dynamic_pointer_cast<quillon::testing::TFakeTarget>(collection.GetListByIndex(2))->SetTargetID(first->GetTargetID());
-  }
+  if (duplicateList) collection->GetListByIndex(2)->SetTargetID(collection->GetListByIndex(1)->GetTargetID());
   return project;
 }
 

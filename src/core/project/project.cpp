@@ -9,7 +9,7 @@
 #include "core/project/project_info.h"
 #include "core/project/project_object_list_impl.h"
 #include "core/project/project_object_service.h"
-#include "core/project/target_interfaces.h"
+#include "core/project/target_interface.h"
 #include "core/serialization/serialization_registry.h"
 #include "core/variables/filesets/fileset_automation.h"
 #include "core/variables/propertysets/property_set_service.h"

@@ -3,7 +3,7 @@
 #include "core/actions/base_action.h"
 #include "core/ioc/core_ioc.h"
 #include "core/project/project.h"
-#include "core/project/target_interfaces.h"
+#include "core/project/target_interface.h"
 #include "core/serialization/project_object_list.h"
 
 namespace quillon {

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "core/actions/root_action.h"
 #include "core/actions/test_actions.h"
 #include "core/base/reflection/class_info.h"
 #include "core/base/reflection/property_info.h"
 #include "core/base/string_list.h"
-#include "core/project/fake_targets.h"
+#include "core/ioc/core_ioc.h"
+#include "core/project/target.h"
+#include "core/project/target_collection.h"
+#include "core/project/target_dependency.h"
 #include "core/project/list_referrer_action.h"
 #include "core/project/project_debugging_info.h"
 #include "core/project/project_global_script.h"
@@ -23,8 +27,6 @@ namespace quillon {
 namespace {
 
 using testing::NewAction;
-using testing::TFakeTarget;
-using testing::TFakeTargetCollection;
 
 class ProjectTest : public ::testing::Test {
  protected:
@@ -33,18 +35,20 @@ class ProjectTest : public ::testing::Test {
     RegisterNamespaceTypes();
     RegisterVariableTypes();
     RegisterFileSetListTypes();
-    testing::RegisterFakeTargetCollection();
+    RegisterTargetTypes();
+    RegisterTargetDependencyTypes();
+    RegisterRootAction();
     TKWActionValidateErrorList::RegisterTypes();
     TKWProject::RegisterTypes();
     project_ = TKWProject::New();
   }
   void TearDown() override { TCoreIoC::ReleaseSingletons(); }
 
-  TFakeTargetCollection& Lists() { return dynamic_cast<TFakeTargetCollection&>(*project_->GetActionLists()); }
-  std::shared_ptr<TFakeTarget> AddList(const std::string& name) {
-    auto list = std::make_shared<TFakeTarget>(name);
-    Lists().AddChildObject(list);
-    return list;
+  ITargetCollection& Lists() { return *project_->GetActionLists(); }
+  std::shared_ptr<ITarget> AddList(const std::string& name) { return Lists().AddNewActionList(name); }
+  static TKWAction& Root(const std::shared_ptr<ITarget>& list) { return dynamic_cast<TKWAction&>(*list->GetRootAction()); }
+  bool BoundToProject(const std::shared_ptr<ITarget>& list) {
+    return list->GetRootObject() == std::dynamic_pointer_cast<ISerializable>(project_);
   }
   const TPropertyInfo& Property(const std::string& name) {
     return *TKWProject::StaticClass().FindProperty(name);
@@ -56,7 +60,8 @@ class ProjectTest : public ::testing::Test {
 TEST_F(ProjectTest, ANewProjectHasOneDefaultListAndReportsItselfModified) {
   ASSERT_EQ(Lists().GetCount(), 1);
   EXPECT_EQ(Lists().GetListByIndex(0)->GetListName(), "Default");
-  EXPECT_EQ(Lists().project.lock(), std::dynamic_pointer_cast<IKWProject>(project_));
+  EXPECT_TRUE(Lists().GetListByIndex(0)->GetIsMain());
+  EXPECT_TRUE(BoundToProject(Lists().GetListByIndex(0)));
   EXPECT_EQ(project_->GetVariables()->GetCount(), 0);
   EXPECT_EQ(project_->GetVariables()->GetName(), "Project");
   EXPECT_EQ(project_->GetVariables()->GetProject(), std::dynamic_pointer_cast<IInterface>(project_));
@@ -119,7 +124,8 @@ TEST_F(ProjectTest, OneGlobalScriptPerLanguageAndOnlyScriptsWithTextAreWritten) 
 }
 
 TEST_F(ProjectTest, ReadChildrenAreFiledByWhatTheyAre) {
-  auto list = std::make_shared<TFakeTarget>("Build");
+  auto list = std::make_shared<TTarget>();
+  list->SetListName("Build");
   project_->AddChildObject(list);
   auto variable = std::make_shared<TVariable>();
   variable->SetName("Version");
@@ -130,7 +136,7 @@ TEST_F(ProjectTest, ReadChildrenAreFiledByWhatTheyAre) {
   project_->AddChildObject(std::make_shared<TKWProjectGlobalScript>());
 
   EXPECT_EQ(Lists().GetCount(), 2);
-  EXPECT_EQ(list->project.lock(), std::dynamic_pointer_cast<IKWProject>(project_));
+  EXPECT_TRUE(BoundToProject(list));
   EXPECT_TRUE(project_->GetVariables()->ContainsVariable("version"));
   EXPECT_EQ(project_->GetProjectGlobalScriptCount(), 2);
 }
@@ -193,10 +199,10 @@ TEST_F(ProjectTest, ADuplicatedTargetIDIsRenewedAndWhatReferredToItFollows) {
   second->SetTargetID(first->GetTargetID());
   const std::string oldID = first->GetTargetID();
   auto caller = AddList("Caller");
-  caller->dependencies->items.push_back(std::make_shared<testing::TFakeDependency>(LowerAscii(oldID)));
+  caller->GetDependencies()->Add(LowerAscii(oldID), nullptr, false, true);
   auto runner = NewAction<testing::TListReferrerAction>();
   runner->listID = oldID;
-  caller->root->AddChildAction(runner);
+  Root(caller).AddChildAction(runner);
 
   const auto messages = project_->ValidateProjectIDs();
   ASSERT_EQ(messages.size(), 1u);
@@ -204,8 +210,9 @@ TEST_F(ProjectTest, ADuplicatedTargetIDIsRenewedAndWhatReferredToItFollows) {
   EXPECT_NE(newID, oldID);
   EXPECT_EQ(first->GetTargetID(), oldID);
   EXPECT_EQ(messages[0], "Duplicate target id [" + oldID + "] found. Updated to [" + newID + "] so that it is unique.");
-  EXPECT_EQ(Lists().fixUps, 1);
-  EXPECT_EQ(caller->dependencies->items[0]->GetTargetID(), newID);
+  EXPECT_EQ(Lists().GetListByTargetID(newID), second);
+  EXPECT_EQ(Lists().GetListByTargetID(oldID), first);
+  EXPECT_EQ(caller->GetDependencies()->GetItem(0)->GetTargetID(), newID);
   EXPECT_EQ(runner->listID, newID);
 }
 
@@ -214,8 +221,8 @@ TEST_F(ProjectTest, ADuplicatedActionIDRenewsItsSubtreeWithOneMessage) {
   auto original = NewAction();
   auto copy = NewAction();
   auto child = NewAction();
-  list->root->AddChildAction(original);
-  list->root->AddChildAction(copy);
+  Root(list).AddChildAction(original);
+  Root(list).AddChildAction(copy);
   copy->AddChildAction(child);
   copy->SetObjectID(original->GetObjectID());
   const std::string childID = child->GetObjectID();
@@ -243,14 +250,14 @@ TEST_F(ProjectTest, AnObjectNamedLikeAVariableGivesOneValidationEntry) {
 
 TEST_F(ProjectTest, ValidationFilesEachInvalidActionUnderItsList) {
   auto list = AddList("Build");
-  list->root->AddChildAction(NewAction<testing::TListReferrerAction>());  // invalid: refers to no list
-  list->root->AddChildAction(NewAction());
+  Root(list).AddChildAction(NewAction<testing::TListReferrerAction>());  // invalid: refers to no list
+  Root(list).AddChildAction(NewAction());
   auto errors = project_->ValidateProject(nullptr);
   ASSERT_EQ(errors->GetErrorCount(), 1);
   EXPECT_EQ(errors->GetValidationErrors(0)->GetActionListName(), "Build");
   EXPECT_EQ(errors->GetValidationErrors(0)->GetActionListID(), list->GetTargetID());
 
-  auto selected = project_->ValidateSelectedActions(nullptr, {list->root->GetChildAction(0)}, false);
+  auto selected = project_->ValidateSelectedActions(nullptr, {Root(list).GetChildAction(0)}, false);
   ASSERT_EQ(selected->GetErrorCount(), 1);
   EXPECT_EQ(selected->GetValidationErrors(0)->GetActionListID(), "");
 }

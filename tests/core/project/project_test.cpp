@@ -136,7 +136,7 @@ TEST_F(ProjectTest, ReadChildrenAreFiledByWhatTheyAre) {
   project_->AddChildObject(std::make_shared<TKWProjectGlobalScript>());
 
   EXPECT_EQ(Lists().GetCount(), 2);
-  EXPECT_TRUE(BoundToProject(list));
+  EXPECT_EQ(Lists().GetListByName("build"), list);
   EXPECT_TRUE(project_->GetVariables()->ContainsVariable("version"));
   EXPECT_EQ(project_->GetProjectGlobalScriptCount(), 2);
 }

@@ -49,19 +49,25 @@ std::string TDSLWriter::WriteToString(const std::shared_ptr<IKWProject>& project
   return text;
 }
 
-void TDSLWriter::WriteToStream(const std::shared_ptr<IKWProject>& project, TStream& stream, TEncodingType encoding) {
+std::string TDSLWriter::WriteToBytes(const std::shared_ptr<IKWProject>& project, TEncodingType encoding) {
   const std::string text = WriteToString(project);
   const TEncoding& target = TEncoding::FromType(encoding);
   std::string bytes(target.Preamble());
+  bytes.reserve(bytes.size() + text.size() * (encoding == UTF16 || encoding == UFT16BE ? 2 : 1));
   target.Encode(text, bytes);
+  return bytes;
+}
+
+void TDSLWriter::WriteToStream(const std::shared_ptr<IKWProject>& project, TStream& stream, TEncodingType encoding) {
+  const std::string bytes = WriteToBytes(project, encoding);
   stream.WriteBuffer(bytes.data(), bytes.size());
 }
 
 void TDSLWriter::WriteToFile(const std::shared_ptr<IKWProject>& project, const std::string& fileName,
                              TEncodingType encoding) {
-  TStringStream buffer;
-  WriteToStream(project, buffer, encoding);
-  WriteFileAtomically(fileName, buffer.DataString(), 0666, TLinkAtPath::Follow);
+  // Straight from the encoded text: a project of many actions is several megabytes, and every
+  // extra copy of it shows in the save time.
+  WriteFileAtomically(fileName, WriteToBytes(project, encoding), 0666, TLinkAtPath::Follow);
 }
 
 void TDSLWriter::Indent(int width) { out_.append(std::size_t(width > 0 ? width : 0), ' '); }

@@ -38,6 +38,8 @@ class TDSLWriter : public IDSLWriter, public ICustomPropertyWriter {
 
   // The project's text, UTF-8, without a byte-order mark.
   std::string WriteToString(const std::shared_ptr<IKWProject>& project);
+  // The encoding's byte-order mark and the project's text in that encoding.
+  std::string WriteToBytes(const std::shared_ptr<IKWProject>& project, TEncodingType encoding);
 
  private:
   void WriteObject(ISerializable& object, bool isRoot);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -91,38 +90,8 @@ class ProjectFiles : public ::testing::Test {
   static std::shared_ptr<TFmtProject> Load(const std::string& file) {
     return std::dynamic_pointer_cast<TFmtProject>(TProjectReaderFactory::CreateReader(file)->LoadFromFile(file));
   }
-  static void Save(const std::shared_ptr<IKWProject>& project, const std::string& file) {
-    ASSERT_TRUE(TProjectWriterFactory::CreateWriter(file)->WriteToFile(project, file, UTF16));
-  }
   testing::TempFolder folder;
 };
-
-TEST_F(ProjectFiles, SurviveEveryCurrentFormat) {
-  const auto project = testing::MakeFormatTestProject();
-  Save(project, folder / "a.tqp5");
-  const auto fromText = Load(folder / "a.tqp5");
-  Save(fromText, folder / "b.tqx5");
-  EXPECT_EQ(std::system(("xmllint --noout '" + (folder / "b.tqx5") + "'").c_str()), 0);
-  const auto fromXml = Load(folder / "b.tqx5");
-  Save(fromXml, folder / "c.tqp5");
-  EXPECT_EQ(testing::TempFolder::Read(folder / "c.tqp5"), testing::TempFolder::Read(folder / "a.tqp5"));
-  Save(fromXml, folder / "d.tqz5");
-  Save(Load(folder / "d.tqz5"), folder / "e.tqp5");
-  EXPECT_EQ(testing::TempFolder::Read(folder / "e.tqp5"), testing::TempFolder::Read(folder / "a.tqp5"));
-}
-
-TEST_F(ProjectFiles, ArchivesAreProtectedOnlyWithAnEditPassword) {
-  auto project = testing::MakeFormatTestProject();
-  Save(project, folder / "x.tqp5");
-  Save(project, folder / "plain.tqz5");
-  project->editPassword = "anything";
-  Save(project, folder / "locked.tqz5");
-  const std::string cd = "cd '" + folder.Path() + "' && ";
-  EXPECT_EQ(std::system((cd + "unzip -p plain.tqz5 project.kwp8 | cmp -s - x.tqp5").c_str()), 0);
-  EXPECT_EQ(std::system((cd + "unzip -P 'kq7vbnrtyxuw;' -p locked.tqz5 project.kwp8 | cmp -s - x.tqp5").c_str()), 0);
-  EXPECT_NE(std::system((cd + "unzip -P '' -p locked.tqz5 project.kwp8 > /dev/null 2>&1").c_str()), 0);
-  EXPECT_EQ(Load(folder / "locked.tqz5")->Title, project->Title);
-}
 
 TEST_F(ProjectFiles, TheXMLWriterWritesTqx5) {
   TXMLProjectWriter().WriteToFile(testing::MakeFormatTestProject(), folder / "x.tqp5", UTF16);

@@ -8,15 +8,17 @@
 #include "core/base/reflection/property_info.h"
 #include "core/base/string_list.h"
 #include "core/ioc/core_ioc.h"
-#include "core/project/target.h"
-#include "core/project/target_collection.h"
-#include "core/project/target_dependency.h"
 #include "core/project/list_referrer_action.h"
 #include "core/project/project_debugging_info.h"
 #include "core/project/project_global_script.h"
 #include "core/project/project_object_test_objects.h"
+#include "core/project/target.h"
+#include "core/project/target_collection.h"
+#include "core/project/target_dependency.h"
 #include "core/project/validation_error_list.h"
 #include "core/serialization/project_object_list.h"
+#include "core/serialization/qlxml_reader.h"
+#include "core/serialization/qlxml_writer.h"
 #include "core/serialization/serialization_registry.h"
 #include "core/utils/temp_folder.h"
 #include "core/variables/filesets/fileset_list.h"
@@ -139,6 +141,48 @@ TEST_F(ProjectTest, ReadChildrenAreFiledByWhatTheyAre) {
   EXPECT_EQ(Lists().GetListByName("build"), list);
   EXPECT_TRUE(project_->GetVariables()->ContainsVariable("version"));
   EXPECT_EQ(project_->GetProjectGlobalScriptCount(), 2);
+}
+
+TEST_F(ProjectTest, RoundTripsThroughCompactXmlWithItsListsVariablesAndScripts) {
+  testing::RegisterTestActionsForCloning();
+  project_->SetName("Nightly");
+  project_->SetProjectAuthor("QA");
+  project_->SetCryptoAlgorithm(TCryptoAlgorithm::AES256);
+  auto build = AddList("Build");
+  auto action = NewAction();
+  Root(build).AddChildAction(action);
+  project_->GetVariables()->AddVariable("Version", "", btString, "", "1.0", false, false, false, "", "");
+  project_->GetProjectGlobalScript("VBScript")->SetScript("Sub Hello\r\nEnd Sub");
+  project_->GetProjectGlobalScript("JScript");  // blank: not written
+
+  TQLXMLWriter writer;
+  ASSERT_TRUE(writer.WriteRootObject(project_));
+  TQLXMLReader reader;
+  ASSERT_TRUE(reader.LoadFromXMLString(writer.SaveAsXMLString())) << reader.GetErrorString();
+  std::shared_ptr<ISerializable> result;
+  reader.ReadRootObject(nullptr, nullptr, result);
+  auto read = std::dynamic_pointer_cast<TKWProject>(result);
+  ASSERT_TRUE(read);
+
+  EXPECT_EQ(read->GetName(), "Nightly");
+  EXPECT_EQ(read->GetProjectAuthor(), "QA");
+  EXPECT_EQ(read->GetProjectID(), project_->GetProjectID());
+  EXPECT_EQ(read->GetCryptoAlgorithm(), TCryptoAlgorithm::AES256);
+  auto lists = read->GetActionLists();
+  ASSERT_EQ(lists->GetCount(), 2);
+  EXPECT_EQ(lists->GetListByIndex(0)->GetListName(), "Default");
+  EXPECT_TRUE(lists->GetListByIndex(0)->GetIsMain());
+  auto readBuild = lists->GetListByTargetID(build->GetTargetID());
+  ASSERT_TRUE(readBuild);
+  EXPECT_EQ(readBuild->GetListName(), "Build");
+  EXPECT_TRUE(readBuild->FindActionByID(action->GetObjectID()));
+  EXPECT_EQ(readBuild->GetRootObject(), result);
+  ASSERT_TRUE(read->GetVariables()->ContainsVariable("version"));
+  EXPECT_EQ(read->GetVariables()->GetVariable("Version")->GetDefaultValue(), "1.0");
+  ASSERT_EQ(read->GetProjectGlobalScriptCount(), 1);
+  EXPECT_EQ(read->GetProjectGlobalScript(0)->GetScriptLanguage(), "VBScript");
+  EXPECT_EQ(read->GetProjectGlobalScript(0)->GetScript(), "Sub Hello\r\nEnd Sub");
+  EXPECT_TRUE(read->ValidateProjectIDs().empty());
 }
 
 TEST_F(ProjectTest, RuntimeDefinedVariablesByNameNeedAnIncludedProject) {

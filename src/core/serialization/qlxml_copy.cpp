@@ -14,9 +14,10 @@ std::shared_ptr<ISerializable> CopyQLXMLObject(const std::shared_ptr<ISerializab
   if (!source) throw EArgumentException("CopyQLXMLObject needs an object to copy");
   TQLXMLWriter writer;
   if (!writer.WriteRootObject(source)) std::rethrow_exception(writer.LastFailure());
-  const std::string text = writer.SaveAsXMLString();
+  // The reader takes the writer's document as it stands: the text in between would only be
+  // made and parsed again, which costs more than writing and reading together.
   TQLXMLReader reader;
-  if (text.empty() || !reader.LoadFromXMLString(text))
+  if (!reader.LoadFromXMLDoc(writer.GetXMLDocument()))
     throw Exception("Cannot copy an object of class " + std::string(source->GetImplementation()->ClassName()) +
                     ": " + reader.GetErrorString());
   std::shared_ptr<ISerializable> copy;

@@ -52,10 +52,28 @@ TXmlNode ValueNode(TXmlNode element) {
 
 bool IsCData(TXmlNode node) { return node && node.NodeType() == TXmlNodeType::CData; }
 
+// A CDATA section's line breaks as a parser hands them over (CR LF and a lone CR become LF), so
+// a document a writer has just built reads the same as its text would. Text nodes need nothing:
+// their carriage returns are written as references, which a parser keeps.
+std::string ParsedCDataText(std::string text) {
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      text[out++] = text[i];
+      continue;
+    }
+    text[out++] = '\n';
+    if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  }
+  text.resize(out);
+  return text;
+}
+
 std::string NodeValue(TXmlNode node) {
   if (!node) return {};
   const TXmlNodeType type = node.NodeType();
-  return type == TXmlNodeType::Text || type == TXmlNodeType::CData ? node.Text() : std::string();
+  if (type == TXmlNodeType::CData) return ParsedCDataText(node.Text());
+  return type == TXmlNodeType::Text ? node.Text() : std::string();
 }
 
 bool InFamily(std::string_view upper, std::initializer_list<std::string_view> family) {

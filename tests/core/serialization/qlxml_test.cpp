@@ -196,13 +196,35 @@ TEST_P(QLXMLText, ComesBackThroughTextNodeAndCData) {
   }
 }
 
+// A copy reads the writer's document without its text: it must give what the text gives, the
+// carriage returns and the characters XML forbids included.
+TEST_P(QLXMLText, ACopyGivesWhatTheTextGives) {
+  const TextCase& c = GetParam();
+  for (const std::string& prefix : {std::string(), std::string("a b")}) {
+    auto item = std::make_shared<TQxItem>();
+    item->Text = prefix + c.value;
+    item->Script = c.value;
+    item->Lines.SetText(prefix + c.value);
+    auto viaText = std::dynamic_pointer_cast<TQxItem>(Read(Write(item)));
+    auto copy = std::dynamic_pointer_cast<TQxItem>(CopyQLXMLObject(item, nullptr));
+    ASSERT_TRUE(viaText);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->Text, prefix + c.expected);
+    EXPECT_EQ(copy->Text, viaText->Text);
+    EXPECT_EQ(copy->Script, viaText->Script);
+    EXPECT_EQ(copy->Lines.Text(), viaText->Lines.Text());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Values, QLXMLText,
     ::testing::Values(TextCase{"LessThan", "a<b", "a<b"}, TextCase{"EntityText", "&amp;", "&amp;"},
                       TextCase{"CDataEnd", "x]]>y", "x]]>y"}, TextCase{"Placeholder", "[[-xy-amp--]]", "[[-xy-amp--]]"},
                       TextCase{"Quotes", "'\"", "'\""}, TextCase{"FormFeed", "a\fb", "a b"},
                       TextCase{"LoneCR", "a\rb", "a\r\nb"}, TextCase{"LoneLF", "a\nb", "a\r\nb"},
-                      TextCase{"CRLF", "a\r\nb", "a\r\nb"}, TextCase{"NonAscii", "é€😀", "é€😀"}),
+                      TextCase{"CRLF", "a\r\nb", "a\r\nb"}, TextCase{"NonAscii", "é€😀", "é€😀"},
+                      TextCase{"Control", "a\x01" "b\x7f", "a b\x7f"}, TextCase{"BadUtf8", "a\xff", "a "},
+                      TextCase{"CRCRLF", "\r\r\n", "\r\n\r\n"}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 TEST_F(QLXML, NumbersIgnoreTheCLocale) {

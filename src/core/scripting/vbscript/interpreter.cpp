@@ -170,6 +170,11 @@ Value Interpreter::EvaluateText(std::string_view expression) {
 
 bool Interpreter::HasProcedure(std::string_view name) const { return procedures_.find(name) != procedures_.end(); }
 
+const Procedure* Interpreter::FindProcedure(std::string_view name) const {
+  auto found = procedures_.find(name);
+  return found == procedures_.end() ? nullptr : found->second;
+}
+
 Value Interpreter::CallGlobal(std::string_view name, std::vector<Value> args) { return CallGlobalByRef(name, args); }
 
 Value Interpreter::CallGlobalByRef(std::string_view name, std::vector<Value>& args) {

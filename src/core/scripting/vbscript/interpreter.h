@@ -81,6 +81,8 @@ class Interpreter {
   // assigns there is in args afterwards, for the caller to hand back to its holders.
   Value CallGlobalByRef(std::string_view name, std::vector<Value>& args);
   bool HasProcedure(std::string_view name) const;
+  // A global Sub or Function by name; none when the scripts declare no such procedure.
+  const Procedure* FindProcedure(std::string_view name) const;
   // The compile errors of a text, without running it (raises the first one).
   static void CheckSyntax(std::string_view source);
 

@@ -1,96 +1,84 @@
 // Loading and saving a 10,000-action project in the text and XML formats, and the text
-// lexer's throughput. The project's classes stand in for the engine's: a project with ten
-// action lists of 1,000 actions, each action with texts, a script, numbers and Booleans.
+// lexer's throughput. The project is the engine's own: ten action lists of 1,000 list actions,
+// each with texts over several lines, numbers and Booleans, every tenth with a script.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "../tests/core/project/fake_project.h"
 #include "bench_folder.h"
-#include "core/base/reflection/class_builder.h"
+#include "core/actions/action_script.h"
+#include "core/actions/action_script_interfaces.h"
+#include "core/actions/action_service.h"
+#include "core/actions/lists/list_actions.h"
+#include "core/actions/root_action.h"
 #include "core/base/stream.h"
 #include "core/expr/text_reader.h"
+#include "core/ioc/ioc_exceptions.h"
 #include "core/project/formats/dsl_lexer.h"
 #include "core/project/formats/dsl_reader.h"
 #include "core/project/formats/dsl_writer.h"
 #include "core/project/formats/xml_reader.h"
 #include "core/project/formats/xml_writer.h"
-#include "core/serialization/serializable_object.h"
-#include "core/serialization/serialization_registry.h"
-#include "platform/atomic_file.h"
+#include "core/project/project.h"
+#include "core/project/target_collection.h"
+#include "core/project/target_dependency.h"
+#include "core/project/validation_error_list.h"
+#include "core/variables/filesets/fileset_list.h"
+#include "core/variables/namespace.h"
+#include "core/variables/target_param_values.h"
+#include "core/variables/variable.h"
 
 namespace {
 
 using namespace quillon;
 
-class TBenchNode : public TSerializableObject {
-  QUILLON_CLASS(TBenchNode, TSerializableObject)
-
- public:
-  void GetChildren(const TSerializeChildProc& proc) override {
-    for (const auto& child : children) proc(child);
-  }
-  void AddChildObject(const std::shared_ptr<ISerializable>& child) override { children.push_back(child); }
-
-  std::string Name, Description, Condition, Script;
-  bool Enabled = true, IgnoreFailure = false;
-  int Retries = 0, Timeout = 0;
-  std::vector<std::shared_ptr<ISerializable>> children;
-};
-
-QUILLON_IMPLEMENT_CLASS(TBenchNode) {
-  c.Property("ActionID", &TBenchNode::GetObjectID, &TBenchNode::SetObjectID);
-  c.Property("Name", &TBenchNode::Name);
-  c.Property("Description", &TBenchNode::Description);
-  c.Property("Condition", &TBenchNode::Condition);
-  c.Property("Script", &TBenchNode::Script).TypeName("TScriptProperty");
-  c.Property("Enabled", &TBenchNode::Enabled).Default(true);
-  c.Property("IgnoreFailure", &TBenchNode::IgnoreFailure).Default(false);
-  c.Property("Retries", &TBenchNode::Retries).Default(0);
-  c.Property("Timeout", &TBenchNode::Timeout).Default(0);
-}
-
-class TBenchProject : public TSerializableObject, public testing::FakeProject {
-  QUILLON_CLASS(TBenchProject, TSerializableObject)
-
- public:
-  void GetChildren(const TSerializeChildProc& proc) override {
-    for (const auto& child : children) proc(child);
-  }
-  void AddChildObject(const std::shared_ptr<ISerializable>& child) override { children.push_back(child); }
-
-  std::string Title;
-  std::vector<std::shared_ptr<ISerializable>> children;
-};
-
-QUILLON_IMPLEMENT_CLASS(TBenchProject) { c.Property("Title", &TBenchProject::Title); }
-
-std::shared_ptr<TBenchProject> MakeProject() {
+void RegisterProjectTypes() {
   static const bool registered = [] {
-    TSerializationRegistry::RegisterClass<TBenchProject>("project");
-    TSerializationRegistry::RegisterClass<TBenchNode>("action.bench");
+    RegisterNamespaceTypes();
+    RegisterVariableTypes();
+    RegisterFileSetListTypes();
+    RegisterTargetTypes();
+    RegisterTargetDependencyTypes();
+    RegisterTargetParamValueTypes();
+    RegisterRootAction();
+    RegisterActionScriptTypes();
+    TKWActionValidateErrorList::RegisterTypes();
+    TKWProject::RegisterTypes();
+    action_service::RegisterTypes();
+    RegisterListActions();
     return true;
   }();
   (void)registered;
-  auto project = std::make_shared<TBenchProject>();
-  project->Title = "Benchmark project";
+}
+
+std::shared_ptr<TKWProject> MakeProject() {
+  RegisterProjectTypes();
+  auto project = TKWProject::New();
+  project->SetName("Benchmark project");
+  auto lists = project->GetActionLists();
   for (int list = 0; list < 10; ++list) {
-    auto target = std::make_shared<TBenchNode>();
-    target->Name = "List " + std::to_string(list);
+    auto target = lists->AddNewActionList("List " + std::to_string(list));
     for (int i = 0; i < 1000; ++i) {
-      auto action = std::make_shared<TBenchNode>();
-      action->Name = "Copy files " + std::to_string(i);
-      action->Description = "Copies the build output\r\nto the drop folder = %DROP%";
-      action->Condition = "%BUILD_OK% = True";
-      if (i % 10 == 0) action->Script = "Sub Before\r\n  Log \"starting\"\r\nEnd Sub";
-      action->Retries = i % 3;
-      action->IgnoreFailure = i % 2 == 0;
-      target->children.push_back(action);
+      auto action = std::make_shared<TKWListPushAction>();
+      action->SetDescription("Queue build step " + std::to_string(i));
+      action->SetActionComment("Copies the build output\r\nto the drop folder = %DROP%");
+      action->SetListName("Steps");
+      action->Item = "%BUILD_DIR%\\out\\step" + std::to_string(i) + ".log";
+      if (i % 10 == 0) action->AddScript("BeforeAction")->SetScript("function before() {\r\n  log(\"starting\");\r\n}");
+      action->SetMaxRetryAttempts(i % 3);
+      action->SetIgnoreFailure(i % 2 == 0);
+      action->SetParent(target->GetRootAction());
     }
-    project->children.push_back(target);
   }
+  return project;
+}
+
+// An action makes its standard scripts the first time its children are walked, once per
+// action in a session (a load does it too): that is kept out of the timed saves.
+std::shared_ptr<TKWProject> MakeWalkedProject() {
+  auto project = MakeProject();
+  benchmark::DoNotOptimize(TDSLWriter().WriteToString(project));
   return project;
 }
 
@@ -100,7 +88,7 @@ const BenchFolder& Folder() {
 }
 
 void BM_TextSave(benchmark::State& state) {
-  const auto project = MakeProject();
+  const auto project = MakeWalkedProject();
   const std::string file = Folder() / "save.tqp5";
   for (auto _ : state) TDSLWriter().WriteToFile(project, file, UTF16);
 }
@@ -127,7 +115,7 @@ void BM_TextLexer(benchmark::State& state) {
 BENCHMARK(BM_TextLexer)->Unit(benchmark::kMillisecond);
 
 void BM_XmlSave(benchmark::State& state) {
-  const auto project = MakeProject();
+  const auto project = MakeWalkedProject();
   const std::string file = Folder() / "save.tqx5";
   for (auto _ : state) {
     TXMLWriter writer;

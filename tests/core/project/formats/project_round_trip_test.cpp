@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/actions/action_script.h"
 #include "core/actions/action_service.h"
 #include "core/actions/lists/list_actions.h"
 #include "core/actions/root_action.h"
@@ -44,6 +45,7 @@ class ProjectRoundTrip : public ::testing::Test {
     RegisterTargetDependencyTypes();
     RegisterTargetParamValueTypes();
     RegisterRootAction();
+    RegisterActionScriptTypes();
     TKWActionValidateErrorList::RegisterTypes();
     TKWProject::RegisterTypes();
     try {
@@ -79,6 +81,7 @@ class ProjectRoundTrip : public ::testing::Test {
     auto push = std::make_shared<TKWListPushAction>();
     push->SetListName("Work");
     push->Item = "first\r\nsecond";
+    push->AddScript("BeforeAction")->SetScript("function before() {\r\n  log(\"end\");\r\n}");
     push->SetParent(build->GetRootAction());
     auto pop = std::make_shared<TKWListPopAction>();
     pop->SetListName("Work");
@@ -165,6 +168,8 @@ TEST_F(ProjectRoundTrip, KeepsListsActionsVariablesAndSecrets) {
       dynamic_cast<TKWAction&>(*build->GetRootAction()).GetChildAction(0));
   ASSERT_TRUE(push);
   EXPECT_EQ(push->Item, "first\r\nsecond");
+  ASSERT_TRUE(push->GetScriptByName("BeforeAction"));
+  EXPECT_EQ(push->GetScriptByName("BeforeAction")->GetScript(), "function before() {\r\n  log(\"end\");\r\n}");
   EXPECT_EQ(project->GetVariables()->GetVariable("Token")->GetDefaultValue(), "s3cret=\"+\"");
   EXPECT_EQ(project->GetProjectGlobalScript("VBScript")->GetScript(),
             "Function Twice(x)\r\n  Twice = x * 2\r\nEnd Function\r\n");

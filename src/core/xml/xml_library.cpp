@@ -1,5 +1,6 @@
 #include "core/xml/xml_library.h"
 
+#include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 
@@ -168,6 +169,13 @@ std::string Save(_xmlDoc* doc, _xmlNode* node, std::string_view encoding, int op
   const long result = doc ? xmlSaveDoc(context, doc) : xmlSaveTree(context, node);
   xmlSaveClose(context);
   if (result < 0) throw EXMLError("Cannot write XML in the encoding \"" + encodingName + "\"");
+  // A reader learns the encoding from the first bytes of the declaration. An encoding that
+  // writes "<?xml" in a form no reader recognises (UTF-7 does) would leave a file that never
+  // loads again, so it is refused rather than written.
+  if (doc && out.size() >= 4 &&
+      xmlDetectCharEncoding(reinterpret_cast<const unsigned char*>(out.data()), 4) == XML_CHAR_ENCODING_NONE) {
+    throw EXMLError("Cannot write XML in the encoding \"" + encodingName + "\": the document would not read back");
+  }
   return out;
 }
 

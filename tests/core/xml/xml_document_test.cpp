@@ -189,5 +189,31 @@ TEST(XmlDocumentTest, LoadsAndSavesFiles) {
             "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\xE9</a>\n");
 }
 
+// UTF-7 reads plain markup as it stands but writes "<" as "+ADw-", so what it would write
+// could never be read again: saving in it is refused, and the file on disk stays as it was.
+TEST(XmlDocumentTest, RefusesToWriteAnEncodingItCouldNotReadBack) {
+  TXmlDocument doc;
+  ASSERT_TRUE(doc.LoadXML("<?xml version=\"1.0\" encoding=\"UTF-7\"?><r a=\"1\">x</r>")) << doc.ParseError().reason;
+  try {
+    (void)doc.Xml();
+    FAIL() << "a UTF-7 document was written";
+  } catch (const EXMLError& e) {
+    EXPECT_NE(e.Message().find("\"UTF-7\""), std::string::npos) << e.Message();
+  }
+
+  // Encodings the reader recognises from their first bytes still round-trip.
+  for (const bool littleEndian : {true, false}) {
+    const std::string ascii = std::string("<?xml version=\"1.0\" encoding=\"UTF-16") + (littleEndian ? "LE" : "BE") +
+                              "\"?><r a=\"1\">x</r>";
+    std::string wide;
+    for (const char c : ascii) wide += littleEndian ? std::string{c, '\0'} : std::string{'\0', c};
+    TXmlDocument other;
+    ASSERT_TRUE(other.LoadXML(wide)) << other.ParseError().reason;
+    TXmlDocument back;
+    ASSERT_TRUE(back.LoadXML(other.Xml())) << back.ParseError().reason;
+    EXPECT_EQ(back.DocumentElement().GetAttribute("a"), "1");
+  }
+}
+
 }  // namespace
 }  // namespace quillon

@@ -126,10 +126,15 @@ class IDecisionAction : public virtual IInterface {
   static constexpr std::string_view IID = "{FAE715FB-A236-4AEF-97EF-3FFBCABF9834}";
 };
 
-// The set of action lists running.
+// The action lists running in one tree of calls, counted by target ID; runners on several
+// threads may share it.
 class ITargetsRunning : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{1F710572-848B-4187-953A-2CF926D21318}";
+  // Counts one more run of the list; true when a run of it was already in progress.
+  virtual bool EnterTarget(const std::string& targetID) = 0;
+  // Counts one run less; an ID not counted is ignored.
+  virtual void LeaveTarget(const std::string& targetID) = 0;
 };
 
 // Validation results: one entry per action that reported problems, each a list of

@@ -1,0 +1,48 @@
+// The command loop every stepper target runs while the stepper has it on its stack: start as
+// the step mode says, then publish the state, wait for a command and act on it until done.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "core/actions/stepper_interfaces.h"
+#include "core/actions/stepping_state_interfaces.h"
+
+namespace quillon {
+
+// A hook for hosts, told when a target's command loop has ended.
+using TOnProcessCommandsComplete = std::function<void(IStepperTarget& debugTarget, ISteppingTargetState& state)>;
+
+class TStepperTargetBase : public virtual IStepperTarget {
+ public:
+  // Start-up, the loop and the completion; the completion hook runs also when they raise.
+  void ProcessCommands(IStepper& stepper, TSteppingMode initialStepMode,
+                       const std::shared_ptr<IKWAction>& firstAction) override;
+
+  TOnProcessCommandsComplete GetOnProcessCommandsComplete() const { return onProcessCommandsComplete_; }
+  void SetOnProcessCommandsComplete(TOnProcessCommandsComplete value) { onProcessCommandsComplete_ = std::move(value); }
+
+ protected:
+  // Without a first action, the first runnable child of the list's root; a root without
+  // children returns at once.
+  virtual void ProcessInitialStepMode(IStepper& stepper, TSteppingMode initialStepMode,
+                                      const std::shared_ptr<IKWAction>& firstAction);
+  virtual void ProcessSingleCommand(IStepper& stepper, TSteppingCommand command);
+  virtual void ProcessCommandsUntilStopped(IStepper& stepper);
+  virtual void DoOnProcessCommandsComplete(IStepperTarget& debugTarget, ISteppingTargetState& state);
+  // Calls HandleInteruptWithStop when the stepper's cancellation token is signalled.
+  bool InteruptHasOccurred(IStepper& stepper);
+
+  virtual void HandleCommandRunFrom(IStepper& stepper, const std::shared_ptr<IKWAction>& action) = 0;
+  virtual void HandleCommandRun(IStepper& stepper) = 0;
+  virtual void HandleCommandStepOverFrom(IStepper& stepper, const std::shared_ptr<IKWAction>& action) = 0;
+  virtual void HandleCommandStepIntoFrom(IStepper& stepper, const std::shared_ptr<IKWAction>& action) = 0;
+  virtual void HandleCommandStepOver(IStepper& stepper) = 0;
+  virtual void HandleCommandStepInto(IStepper& stepper) = 0;
+  virtual void HandleCompleted() = 0;
+
+ private:
+  TOnProcessCommandsComplete onProcessCommandsComplete_;
+};
+
+}  // namespace quillon

@@ -1,0 +1,62 @@
+// The action-list runner's state: the shared stepping state plus a snapshot of the runner's
+// current and next action, from which it answers which commands the host may send now.
+#pragma once
+
+#include <memory>
+
+#include "core/stepping/stepping_target_state.h"
+
+namespace quillon {
+
+class IKWScriptEngineProvider;
+
+class TTargetRunnerState : public TSteppingTargetState, public virtual ITargetRunnerStateSetter {
+ public:
+  // provider: where a lent engine of an action is looked up; the process's provider when
+  // none is given.
+  explicit TTargetRunnerState(std::shared_ptr<IKWScriptEngineProvider> provider = {});
+
+  bool GetIsFinished() override;
+  bool CanRun() override;
+  bool CanStepOver() override;
+  bool CanStepInto() override;
+  bool CanPause() override;
+  bool CanStop() override;
+  bool CanTerminateAction() override;
+  bool CanSkipPauseInterval() override;
+  std::shared_ptr<ISteppingTargetState> Clone() override;
+  void Assign(TSteppingTargetState& source) override;
+
+  bool GetHasCurrentAction() override;
+  TKWActionType GetCurrentActionType() override;
+  bool GetCurrentActionCanTerminate() override;
+  bool GetCurrentActionEngineIsRunning() override;
+  bool GetCurrentActionCanSkipPause() override;
+  bool GetHasNextAction() override;
+  TKWActionType GetNextActionType() override;
+  void SetCurrentAction(const std::shared_ptr<IKWAction>& action) override;
+  void SetNextAction(const std::shared_ptr<IKWAction>& action) override;
+  void SetCurrentActionCanSkipPause(bool value) override;
+
+ private:
+  struct TActionSnapshot {
+    bool has = false;
+    TKWActionType type = atStandardAction;
+    bool canTerminate = false;
+    bool engineIsRunning = false;
+  };
+  struct TSnapshot {
+    TActionSnapshot next;
+    TActionSnapshot current;
+    bool currentCanSkipPause = false;
+  };
+
+  TActionSnapshot TakeSnapshot(const std::shared_ptr<IKWAction>& action);
+  TSnapshot Snapshot() const;
+  bool IsActive();
+
+  std::shared_ptr<IKWScriptEngineProvider> provider_;
+  TSnapshot snapshot_;  // guarded by StateLock()
+};
+
+}  // namespace quillon

@@ -1,0 +1,284 @@
+#include "core/stepping/action_context.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "core/actions/action_interfaces.h"
+#include "core/actions/base_action.h"
+#include "core/actions/stepping_state_interfaces.h"
+#include "core/base/exception.h"
+#include "core/base/variant.h"
+#include "core/messaging/message_records.h"
+#include "core/project/application_instance_interface.h"
+#include "core/project/target_interface.h"
+#include "core/stepping/run_step_owner.h"
+#include "core/stepping/step_scripts.h"
+#include "core/stepping/targets_running.h"
+#include "core/utils/lock_list.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr std::size_t kGuidTextLength = 38;
+
+TKWAction* BaseOf(const std::shared_ptr<IKWAction>& action) { return dynamic_cast<TKWAction*>(action.get()); }
+
+int32_t RunCountOf(const std::shared_ptr<IKWAction>& action) {
+  TKWAction* base = BaseOf(action);
+  return base ? base->GetRunCount() : 0;
+}
+
+}  // namespace
+
+std::pair<std::string, int32_t> SplitParentInstanceID(const std::string& parentInstanceID) {
+  std::string id = parentInstanceID.substr(0, std::min(parentInstanceID.size(), kGuidTextLength));
+  int32_t instance = 0;
+  if (parentInstanceID.size() > kGuidTextLength) {
+    const char* first = parentInstanceID.data() + kGuidTextLength;
+    const char* last = parentInstanceID.data() + parentInstanceID.size();
+    int32_t parsed = 0;
+    auto [end, error] = std::from_chars(first, last, parsed);
+    if (error == std::errc() && end == last) instance = parsed;
+  }
+  return {std::move(id), instance};
+}
+
+TActionContext::TActionContext(std::shared_ptr<IKWApplicationInstance> applicationInstance,
+                               std::shared_ptr<ITargetRunnerStateSetter> state, TRunStepOwner& owner,
+                               std::shared_ptr<TStepScripts> stepScripts)
+    : applicationInstance_(std::move(applicationInstance)),
+      state_(std::move(state)),
+      owner_(owner),
+      stepScripts_(std::move(stepScripts)),
+      runningList_(std::make_shared<TTargetsRunning>()) {
+  if (applicationInstance_) {
+    if (std::shared_ptr<IMessageChannel> channel = applicationInstance_->GetActionMessageChannel()) {
+      queue_.emplace(channel->GetQueue());
+    }
+  }
+}
+
+void TActionContext::SetRunningList(std::shared_ptr<ITargetsRunning> runningList) {
+  runningList_ = runningList ? std::move(runningList) : std::make_shared<TTargetsRunning>();
+}
+
+// ---- The list's values.
+
+std::string TActionContext::ListCurrentID() const { return target_ ? target_->GetObjectID() : std::string(); }
+std::string TActionContext::ListID() const { return target_ ? target_->GetTargetID() : std::string(); }
+int32_t TActionContext::ListInstance() const { return target_ ? target_->GetRunInstance() : 0; }
+std::string TActionContext::GetCurrentActionListID() { return ListCurrentID(); }
+
+std::string TActionContext::LogTitleOf(TKWAction& action, bool safeExpansion) {
+  std::string title = action.GetActionLogTitle();
+  if (!action.GetExpandActionLogTitle()) return title;
+  try {
+    return safeExpansion ? action.SafeExpandExpression(title, true) : action.ExpandExpression(title, true);
+  } catch (const std::exception&) {
+    return title;
+  }
+}
+
+std::string TActionContext::ClassNameOf(const std::shared_ptr<IKWAction>& action) {
+  TKWAction* base = BaseOf(action);
+  if (!base) return {};
+  // Package-defined actions are told apart by their type ID, not their shared class.
+  if (Supports<IKWCustomUserAction>(action)) return base->GetActionTypeID();
+  TObject* implementation = base->GetObjectImplmentation();
+  return std::string(implementation ? implementation->ClassName() : base->ClassName());
+}
+
+// ---- IKWActionContext.
+
+void TActionContext::SendProgress(ActionRef action, const std::string& statusText, int32_t progress) {
+  if (!action) return;
+  Post(TCoreActionProgressMessage(action->GetObjectID(), BaseOf(action) ? BaseOf(action)->GetOriginalActionID() : "",
+                                  ListID(), statusText, std::clamp(progress, 0, 100), TStatusTag::Information));
+}
+
+void TActionContext::SendMessage(ActionRef action, const std::string& text, TStatusTag tag) {
+  TKWAction* base = BaseOf(action);
+  if (!base || base->GetSuppressStatusMessages()) return;
+  Post(TCoreActionStatusMessage(action->GetObjectID(), base->GetRunCount(), ClassNameOf(action), ListCurrentID(),
+                                ListID(), ListInstance(), tag, text, base->GetHideActionFromLog(),
+                                base->GetIgnoreFailure()));
+}
+
+void TActionContext::SendMetricInt(ActionRef action, const std::string& category, const std::string& metric,
+                                   int32_t value, bool singleton) {
+  if (!action) return;
+  Post(TCoreMetricsDataMessage(action->GetObjectID(), RunCountOf(action), category, metric, mtInt, singleton, "",
+                               value, 0));
+}
+
+void TActionContext::SendMetricString(ActionRef action, const std::string& category, const std::string& metric,
+                                      const std::string& value, bool singleton) {
+  if (!action) return;
+  Post(TCoreMetricsDataMessage(action->GetObjectID(), RunCountOf(action), category, metric, mtString, singleton,
+                               value, 0, 0));
+}
+
+void TActionContext::SendActionGroupEndMessage(ActionRef action, bool result) {
+  TKWAction* base = BaseOf(action);
+  if (!base) return;
+  std::shared_ptr<IKWAction> parent = action->GetParent();
+  Post(TCoreActionEndGroupMessage(action->GetObjectID(), base->GetRunCount(), base->GetOriginalActionID(),
+                                  action->GetActionStatus(), result, base->GetParentActionID(), RunCountOf(parent),
+                                  ListCurrentID(), ListInstance()));
+}
+
+void TActionContext::SendActionPausingMessage(ActionRef action) {
+  TKWAction* base = BaseOf(action);
+  if (!base) return;
+  if (state_) {
+    state_->SetCurrentActionCanSkipPause(true);
+    state_->SendStateUpdate();
+  }
+  Post(TCoreActionPausingMessage(base->GetPauseInterval()));
+}
+
+void TActionContext::SendActionContinuingMessage(ActionRef /*action*/) { Post(TCoreActionContinuingMessage()); }
+
+void TActionContext::SendSetLogTitleMessage(const std::string& title) { Post(TCoreBuildSetLogTitleMessage(title)); }
+
+void TActionContext::SendSetActionLogTitleMessage(ActionRef action, const std::string& title) {
+  if (!action) return;
+  Post(TCoreActionSetLogTitleMessage(action->GetObjectID(), RunCountOf(action), ListCurrentID(), ListInstance(),
+                                     title));
+}
+
+void TActionContext::SendExportLogMessage() {
+  std::shared_ptr<IKWAction> next = owner_.GetNextAction();
+  Post(TCoreBuildExportLogMessage(next ? next->GetObjectID() : std::string()));
+}
+
+void TActionContext::SendStartMessageGroup(ActionRef action, const std::string& groupName,
+                                           TMessageGroupType groupType, TStatusTag tag) {
+  TKWAction* base = BaseOf(action);
+  if (!base) return;
+  groupMsgStack_.push_back(groupName);
+  Post(TCoreActionStartMessageGroupMessage(action->GetObjectID(), base->GetRunCount(), ListCurrentID(),
+                                           ListInstance(), groupType, groupName, tag, base->GetHideActionFromLog()));
+}
+
+void TActionContext::SendEndMessageGroup(ActionRef action, TStatusTag tag) {
+  TKWAction* base = BaseOf(action);
+  if (!base) return;
+  std::string groupName;
+  if (!groupMsgStack_.empty()) {
+    groupName = std::move(groupMsgStack_.back());
+    groupMsgStack_.pop_back();
+  }
+  Post(TCoreActionEndMessageGroupMessage(action->GetObjectID(), groupName, base->GetRunCount(), ListCurrentID(),
+                                         ListInstance(), tag, base->GetHideActionFromLog()));
+}
+
+std::shared_ptr<IKWProject> TActionContext::GetProject() {
+  return applicationInstance_ ? applicationInstance_->GetProject() : nullptr;
+}
+
+bool TActionContext::ExecuteScript(ActionRef action, const std::string& scriptName, TVariant& scriptResult) {
+  if (!stepScripts_) return false;
+  std::string errorText;
+  return stepScripts_->ExecuteScript(action, scriptName, errorText, scriptResult);
+}
+
+void TActionContext::Synchronize(const std::function<void()>& method) {
+  if (syncMethod_) syncMethod_(method);
+}
+
+void TActionContext::LockObject(const std::string& lockID) { LockList()->Lock(lockID); }
+
+void TActionContext::UnLockObject(const std::string& lockID) { LockList()->Unlock(lockID); }
+
+bool TActionContext::GetBuildStoppedResult() { return state_ ? state_->GetBuildStoppedResult() : true; }
+
+bool TActionContext::GetBuildStopped() { return state_ ? state_->GetBuildStopped() : false; }
+
+bool TActionContext::GetExceptionOccurred() { return owner_.GetExceptionOccurred(); }
+
+// ---- The runner's run messages.
+
+void TActionContext::SendStartActionMessage(ActionRef action) {
+  TKWAction* base = BaseOf(action);
+  if (!base) return;
+  std::shared_ptr<IKWAction> parent = action->GetParent();
+  std::string parentID = base->GetParentActionID();
+  if (parentID.empty() && target_ && target_->GetIsPseudoActionList() && parent) parentID = parent->GetObjectID();
+  Post(TCoreActionStartMessage(action->GetObjectID(), base->GetRunCount(), base->GetImageIndex(),
+                               ClassNameOf(action), base->InternalGetActionName(), action->GetDescription(),
+                               LogTitleOf(*base, true), base->GetOriginalActionID(), action->GetActionStatus(),
+                               base->GetHideActionFromLog(), parentID, RunCountOf(parent), ListCurrentID(), ListID(),
+                               ListInstance(), isAsync_, base->GetIgnoreFailure()));
+}
+
+void TActionContext::SendEndActionMessage(ActionRef action, bool result) {
+  if (!target_) throw EAssertionFailed("ActionList is nil in SendEndActionMessage");
+  TKWAction* base = BaseOf(action);
+  if (!base) throw EAssertionFailed("AAction is nil in SendEndActionMessage");
+  const TKWActionStatus status = action->GetActionStatus();
+  const TCoreEndActionMessageSubType subType =
+      action->GetActionType() == atCatchAction && status == bsCompleted ? msExceptionHandled : msNone;
+  Post(TCoreActionEndMessage(action->GetObjectID(), base->GetRunCount(), LogTitleOf(*base, false),
+                             base->GetOriginalActionID(), status, result, subType, base->GetParentActionID(),
+                             RunCountOf(action->GetParent()), ListCurrentID(), ListID(), ListInstance(),
+                             base->GetHideActionFromLog()));
+}
+
+void TActionContext::SendActionChildrenDoneMessage(ActionRef action) {
+  if (!target_) throw EAssertionFailed("ActionList is nil in SendActionChildrenDoneMessage");
+  TKWAction* base = BaseOf(action);
+  if (!base) throw EAssertionFailed("AAction is nil in SendActionChildrenDoneMessage");
+  const TKWActionStatus status = action->GetActionStatus();
+  Post(TCoreActionChildrenDoneMessage(action->GetObjectID(), base->GetRunCount(), status != bsError, status,
+                                      base->GetOriginalActionID(), ListCurrentID(), ListID(), ListInstance(),
+                                      LogTitleOf(*base, false), base->GetParentActionID(),
+                                      RunCountOf(action->GetParent()), msNone, TStatusTag::Information,
+                                      base->GetHasChildErrors()));
+}
+
+void TActionContext::SendBreakPointMessage(ActionRef action) {
+  TKWAction* base = BaseOf(action);
+  if (!base) return;
+  action->SetActionStatus(bsBreak);
+  Post(TCoreActionBreakPointMessage(base->GetOriginalActionID(), ListID()));
+}
+
+void TActionContext::SendEndBreakPointMessage(ActionRef action) {
+  TKWAction* base = BaseOf(action);
+  if (!base) return;
+  Post(TCoreActionEndBreakPointMessage(base->GetOriginalActionID(), ListID()));
+}
+
+void TActionContext::SendBuildPauseMessage(ActionRef nextAction) {
+  Post(TCoreBuildPauseMessage());
+  SendBreakPointMessage(nextAction);
+}
+
+void TActionContext::SendBuildContinueMessage(ActionRef nextAction) {
+  Post(TCoreBuildContinueMessage());
+  SendEndBreakPointMessage(nextAction);
+}
+
+void TActionContext::SendActionListStartMessage() {
+  if (!target_ || target_->GetIsPseudoActionList()) return;
+  if (!isAsync_) target_->IncRunInstance();
+  auto [parentID, parentInstance] = SplitParentInstanceID(target_->GetParentInstanceID());
+  Post(TCoreActionListStartMessage(ListCurrentID(), ListID(), ListInstance(), target_->GetListName(), parentID,
+                                   parentInstance, isAsync_));
+}
+
+void TActionContext::SendActionListEndMessage(bool result) {
+  if (!target_ || target_->GetIsPseudoActionList()) return;
+  Post(TCoreActionListEndMessage(ListCurrentID(), ListID(), ListInstance(), target_->GetListName(), isAsync_, result));
+}
+
+void TActionContext::SendTargetMessage(const std::string& text, TStatusTag tag) {
+  auto [parentID, parentInstance] =
+      SplitParentInstanceID(target_ ? target_->GetParentInstanceID() : std::string());
+  Post(TCoreTargetStatusMessage(ListCurrentID(), ListID(), parentID, parentInstance,
+                                target_ ? target_->GetListName() : std::string(), isAsync_, tag, text));
+}
+
+}  // namespace quillon

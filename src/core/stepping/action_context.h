@@ -1,0 +1,131 @@
+// The run context an action-list runner hands to its actions, and the runner's own run
+// messages: each operation posts one record of the message bus on the application
+// instance's action channel. The runner owns one and forwards to it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/actions/action_context.h"
+#include "core/messaging/message_interfaces.h"
+
+namespace quillon {
+
+class ITargetRunnerStateSetter;
+class TKWAction;
+class TRunStepOwner;
+class TStepScripts;
+
+// Runs a method on the host's main thread (set by the runner's owner).
+using TSyncMethod = std::function<void(const std::function<void()>& method)>;
+
+// A list's parent instance ID (the calling action's 38-character ID followed by its run
+// count) split into the ID and the count; the count is 0 when it is missing or not a number.
+std::pair<std::string, int32_t> SplitParentInstanceID(const std::string& parentInstanceID);
+
+class TActionContext : public IKWActionContext {
+ public:
+  // The action channel and project come from the instance. owner gives the next action and
+  // whether an exception is being handled; the step scripts run ExecuteScript.
+  TActionContext(std::shared_ptr<IKWApplicationInstance> applicationInstance,
+                 std::shared_ptr<ITargetRunnerStateSetter> state, TRunStepOwner& owner,
+                 std::shared_ptr<TStepScripts> stepScripts);
+
+  // ---- IKWActionContext.
+  void SendProgress(ActionRef action, const std::string& statusText, int32_t progress) override;
+  void SendMessage(ActionRef action, const std::string& text, TStatusTag tag) override;
+  void SendMetricInt(ActionRef action, const std::string& category, const std::string& metric, int32_t value,
+                     bool singleton) override;
+  void SendMetricString(ActionRef action, const std::string& category, const std::string& metric,
+                        const std::string& value, bool singleton) override;
+  void SendActionGroupEndMessage(ActionRef action, bool result) override;
+  void SendActionPausingMessage(ActionRef action) override;
+  void SendActionContinuingMessage(ActionRef action) override;
+  void SendSetLogTitleMessage(const std::string& title) override;
+  void SendSetActionLogTitleMessage(ActionRef action, const std::string& title) override;
+  void SendExportLogMessage() override;
+  void SendStartMessageGroup(ActionRef action, const std::string& groupName, TMessageGroupType groupType,
+                             TStatusTag tag) override;
+  void SendEndMessageGroup(ActionRef action, TStatusTag tag) override;
+  std::shared_ptr<IKWProject> GetProject() override;
+  std::shared_ptr<IKWApplicationInstance> GetApplicationInstance() override { return applicationInstance_; }
+  std::shared_ptr<ITargetDependencyChain> GetDependencyChain() override { return dependencyChain_; }
+  std::shared_ptr<IStepper> GetStepper() override { return stepper_; }
+  std::shared_ptr<ITargetsRunning> GetRunningList() override { return runningList_; }
+  bool GetEnableBreakPoints() override { return enableBreakPoints_; }
+  bool ExecuteScript(ActionRef action, const std::string& scriptName, TVariant& scriptResult) override;
+  void Synchronize(const std::function<void()>& method) override;
+  std::string GetCurrentActionListID() override;
+  bool GetIsAsync() override { return isAsync_; }
+  void LockObject(const std::string& lockID) override;
+  void UnLockObject(const std::string& lockID) override;
+  std::shared_ptr<ITarget> GetCurrentActionList() override { return target_; }
+  bool GetBuildStoppedResult() override;
+  bool GetBuildStopped() override;
+  bool GetExceptionOccurred() override;
+  int32_t GetCallDepth() override { return callDepth_.load(); }
+  void SetCallDepth(int32_t depth) override { callDepth_.store(depth); }
+
+  // ---- The runner's set-up (before the run, on its thread).
+  void SetTarget(std::shared_ptr<ITarget> target) { target_ = std::move(target); }
+  void SetStepper(std::shared_ptr<IStepper> stepper) { stepper_ = std::move(stepper); }
+  void SetDependencyChain(std::shared_ptr<ITargetDependencyChain> chain) { dependencyChain_ = std::move(chain); }
+  // A runner given no running list keeps a fresh one of its own.
+  void SetRunningList(std::shared_ptr<ITargetsRunning> runningList);
+  void SetIsAsync(bool value) { isAsync_ = value; }
+  void SetEnableBreakPoints(bool value) { enableBreakPoints_ = value; }
+  void SetSyncMethod(TSyncMethod method) { syncMethod_ = std::move(method); }
+
+  // ---- The runner's own run messages.
+  void SendStartActionMessage(ActionRef action);
+  void SendEndActionMessage(ActionRef action, bool result);
+  void SendActionChildrenDoneMessage(ActionRef action);
+  // Marks the action as stopped at a breakpoint first; nothing for no action.
+  void SendBreakPointMessage(ActionRef action);
+  void SendEndBreakPointMessage(ActionRef action);
+  // The run paused (or went on) before nextAction.
+  void SendBuildPauseMessage(ActionRef nextAction);
+  void SendBuildContinueMessage(ActionRef nextAction);
+  // Raises the list's run instance first unless the runner runs a parallel branch; nothing
+  // for a pseudo action list.
+  void SendActionListStartMessage();
+  // result: the run result, or the build-stopped result when the build was stopped.
+  void SendActionListEndMessage(bool result);
+  void SendTargetMessage(const std::string& text, TStatusTag tag);
+
+ private:
+  template <class TRecord>
+  void Post(TRecord record) {
+    if (queue_) queue_->PostMessage(std::move(record));
+  }
+  std::string ListCurrentID() const;
+  std::string ListID() const;
+  int32_t ListInstance() const;
+  // The title as logged: expanded when the action asks for it, as written when that fails.
+  static std::string LogTitleOf(TKWAction& action, bool safeExpansion);
+  static std::string ClassNameOf(const std::shared_ptr<IKWAction>& action);
+
+  const std::shared_ptr<IKWApplicationInstance> applicationInstance_;
+  const std::shared_ptr<ITargetRunnerStateSetter> state_;
+  TRunStepOwner& owner_;
+  const std::shared_ptr<TStepScripts> stepScripts_;
+  std::optional<TChannelHelper> queue_;  // none without an action channel
+  std::shared_ptr<ITarget> target_;
+  std::shared_ptr<IStepper> stepper_;
+  std::shared_ptr<ITargetDependencyChain> dependencyChain_;
+  std::shared_ptr<ITargetsRunning> runningList_;
+  bool isAsync_ = false;
+  bool enableBreakPoints_ = true;
+  std::atomic<int32_t> callDepth_{0};
+  TSyncMethod syncMethod_;
+  // Touched only by the runner's thread.
+  std::vector<std::string> groupMsgStack_;
+};
+
+}  // namespace quillon

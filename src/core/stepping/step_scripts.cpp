@@ -1,0 +1,237 @@
+#include "core/stepping/step_scripts.h"
+
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "core/actions/action_script_interfaces.h"
+#include "core/actions/base_action.h"
+#include "core/actions/event_script_call.h"
+#include "core/actions/stepping_state_interfaces.h"
+#include "core/base/exception.h"
+#include "core/base/variant.h"
+#include "core/scripting/clr_exception.h"
+#include "core/scripting/script_engine.h"
+#include "core/stepping/run_step_owner.h"
+#include "core/utils/global_error.h"
+
+namespace quillon {
+
+namespace {
+
+TKWAction& BaseOf(const std::shared_ptr<IKWAction>& action) {
+  auto* base = dynamic_cast<TKWAction*>(action.get());
+  if (!base) throw EAssertionFailed("The action of a step is not a TKWAction");
+  return *base;
+}
+
+void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+TVariant ParamValue(IKWActionScript& script, const std::string& name) {
+  std::shared_ptr<IKWActionScriptParams> params = script.GetParams();
+  std::shared_ptr<IKWActionScriptParameter> param = params ? params->GetParamByName(name) : nullptr;
+  return param ? param->GetValue() : TVariant();
+}
+
+// Releases a lent engine however the caller's block ends.
+class TEngineLoan {
+ public:
+  TEngineLoan(TStepScripts& scripts, std::shared_ptr<IKWActionScriptEngine> engine)
+      : scripts_(scripts), engine_(std::move(engine)) {}
+  ~TEngineLoan() {
+    if (!engine_) return;
+    try {
+      scripts_.ReleaseScriptEngine(engine_);
+    } catch (...) {
+      // Giving an engine back never ends a step.
+    }
+  }
+  TEngineLoan(const TEngineLoan&) = delete;
+  TEngineLoan& operator=(const TEngineLoan&) = delete;
+
+ private:
+  TStepScripts& scripts_;
+  std::shared_ptr<IKWActionScriptEngine> engine_;
+};
+
+const std::string kHyphenLine(54, '-');
+
+}  // namespace
+
+TStepScripts::TStepScripts(std::shared_ptr<IKWScriptEngineProvider> provider,
+                           std::shared_ptr<ITargetRunnerStateSetter> state, TRunStepOwner& owner)
+    : provider_(std::move(provider)), state_(std::move(state)), owner_(owner) {}
+
+std::shared_ptr<IKWActionScriptEngine> TStepScripts::GetScriptEngine(const std::shared_ptr<IKWAction>& action,
+                                                                     const std::string& language) {
+  std::shared_ptr<IKWScriptEngineProvider> provider = provider_ ? provider_ : TCoreScripting::Provider();
+  std::shared_ptr<IKWActionScriptEngine> engine = provider->GetEngine(language, false);
+  if (engine) {
+    engine->SetAction(action);
+    engine->SetDisableDebugger(!scriptDebuggerEnable_);
+  }
+  return engine;
+}
+
+void TStepScripts::ReleaseScriptEngine(const std::shared_ptr<IKWActionScriptEngine>& engine) {
+  if (!engine) return;
+  engine->SetAction(nullptr);
+  std::shared_ptr<IKWScriptEngineProvider> provider = provider_ ? provider_ : TCoreScripting::Provider();
+  provider->ReleaseEngine(engine, true);
+}
+
+bool TStepScripts::ExecuteScript(const std::shared_ptr<IKWAction>& action, const std::string& scriptName,
+                                 std::string& errorText, TVariant& params) {
+  errorText.clear();
+  TKWAction& base = BaseOf(action);
+  std::shared_ptr<IKWActionScript> script = base.GetScriptByName(scriptName);
+  if (!script) throw EAssertionFailed("Invalid ScriptName in TTargetRunner.ExecuteScript");
+  if (IsBlankScript(script->GetScript())) return true;
+
+  const std::string language = script->GetScriptLanguage();
+  std::shared_ptr<IKWActionScriptEngine> engine;
+  try {
+    engine = GetScriptEngine(action, language);
+  } catch (const std::exception& e) {
+    action->SendMessage("Error loading Script Engine : " + ExceptionMessage(e), TStatusTag::Error);
+    return false;
+  }
+  if (!engine) {
+    action->SendMessage("No script engine was available for language : " + language, TStatusTag::Error);
+    return false;
+  }
+
+  TEngineLoan loan(*this, engine);
+  bool answer = false;
+  try {
+    engine->SetAction(action);
+    std::string globalScript = globalScriptSource_ ? globalScriptSource_(language) : std::string();
+    answer = engine->ExecuteScript(scriptName, params, globalScript, errorText);
+    if (!answer && !errorText.empty()) state_->SetErrorMsgs(errorText);
+    Pause(1);
+  } catch (const ECLRException& e) {
+    action->SendMessage("Error Executing Script : " + e.Message(), TStatusTag::Error);
+    action->SendMessage(e.StackTrace(), TStatusTag::Error);
+    answer = false;
+  } catch (const Exception& e) {
+    action->SendMessage("Error Executing Script : " + e.Message(), TStatusTag::Error);
+    // The system's own pointer checks carry the place they failed.
+    if (dynamic_cast<const EAccessViolation*>(&e) || dynamic_cast<const EInvalidPointer*>(&e)) {
+      if (std::string trace = GetStackTrace(false, false, false); !trace.empty()) {
+        action->SendMessage(trace, TStatusTag::Error);
+      }
+    }
+    answer = false;
+  } catch (const std::exception& e) {
+    action->SendMessage("Error Executing Script : " + ExceptionMessage(e), TStatusTag::Error);
+    answer = false;
+  }
+  return answer;
+}
+
+bool TStepScripts::CheckCondition(const std::shared_ptr<IKWAction>& action, bool& skip) {
+  TKWAction& base = BaseOf(action);
+  std::shared_ptr<IKWActionScript> condition = base.GetCondition();
+  if (!condition || IsBlankScript(condition->GetScript())) return true;
+
+  bool answer = true;
+  const std::string language = condition->GetScriptLanguage();
+  std::shared_ptr<IKWActionScriptEngine> engine;
+  try {
+    const bool quiet = base.GetSuppressStatusMessages();
+    if (!quiet) {
+      base.StartMessageGroup("Execute Condition (" + language + ")", gtExecuteCondition, TStatusTag::Information);
+      action->SendMessage("Condition : " + condition->GetScript(), TStatusTag::Information);
+    }
+    engine = GetScriptEngine(action, language);
+    if (!engine) throw Exception("No script engine was available for language : " + language);
+    engine->SetDisableDebugger(true);
+    skip = !engine->Evaluate(condition->GetName());
+    if (!quiet) {
+      if (skip) {
+        action->SendMessage("Action Skipped because Condition evaluated to False", TStatusTag::Information);
+      } else {
+        action->SendMessage("Condition evaluated to True", TStatusTag::Success);
+      }
+    }
+    base.EndMessageGroup(TStatusTag::Information);
+  } catch (const std::exception& e) {
+    answer = false;
+    skip = true;
+    action->SendMessage("Error In Execute Condition (" + language + ") " + action->GetDescription() + " : " +
+                            ExceptionMessage(e),
+                        TStatusTag::Error);
+    action->SetActionStatus(bsError);
+    owner_.SetRunResult(false);
+    owner_.ClearNextAction();
+  }
+  if (engine) {
+    try {
+      ReleaseScriptEngine(engine);
+    } catch (...) {
+      // Giving an engine back never ends a step.
+    }
+  }
+  if (!answer) {
+    owner_.ClearNextAction();
+    action->SetActionStatus(bsReady);
+  }
+  return answer;
+}
+
+bool TStepScripts::DoBeforeScript(const std::shared_ptr<IKWAction>& action, bool& skip) {
+  TKWAction& base = BaseOf(action);
+  std::shared_ptr<IKWActionScript> script = base.GetScriptByName("BeforeAction");
+  if (!script || IsBlankScript(script->GetScript())) return true;
+
+  SetScriptParam(*script, "SkipAction", TVariant(skip));
+  SetScriptParam(*script, "Action", ScriptObjectOf(action));
+  std::string errorText;
+  TVariant params;
+  if (ExecuteScript(action, "BeforeAction", errorText, params)) {
+    skip = ParamValue(*script, "SkipAction").ToBoolean();
+    Pause(1);
+    return true;
+  }
+  action->SetActionStatus(bsError);
+  state_->SetErrorMsgs(errorText);
+  action->SendMessage("Error in BeforeScript : " + script->GetScriptLanguage() + ", This Action did not execute.",
+                      TStatusTag::Error);
+  return false;
+}
+
+bool TStepScripts::DoAfterScript(const std::shared_ptr<IKWAction>& action, bool& executed, bool& continueRun) {
+  TKWAction& base = BaseOf(action);
+  std::shared_ptr<IKWActionScript> script = base.GetScriptByName("AfterAction");
+  if (!script || IsBlankScript(script->GetScript())) return true;
+
+  SetScriptParam(*script, "Action", ScriptObjectOf(action));
+  SetScriptParam(*script, "ActionResult", TVariant(executed));
+  SetScriptParam(*script, "Continue", TVariant(continueRun));
+  std::string errorText;
+  TVariant params;
+  if (ExecuteScript(action, "AfterAction", errorText, params)) {
+    const bool actionResult = ParamValue(*script, "ActionResult").ToBoolean();
+    if (!actionResult) action->SetActionStatus(bsError);
+    continueRun = ParamValue(*script, "Continue").ToBoolean();
+    executed = actionResult;
+    Pause(5);
+    return true;
+  }
+  action->SendMessage(kHyphenLine, TStatusTag::Information);
+  action->SendMessage("Error in AfterScript : " + script->GetScriptLanguage(), TStatusTag::Error);
+  if (executed) {
+    action->SendMessage("This Action did execute successfully however an error occurred in the AfterAction script.",
+                        TStatusTag::Information);
+    executed = false;
+  } else {
+    action->SendMessage("This Action did execute but failed, and an error occurred in the AfterAction Script.",
+                        TStatusTag::Information);
+  }
+  action->SetActionStatus(bsError);
+  state_->SetErrorMsgs(errorText);
+  action->SendMessage(kHyphenLine, TStatusTag::Information);
+  return false;
+}
+
+}  // namespace quillon

@@ -1,0 +1,53 @@
+// The scripts around one step of an action-list run: the Condition before the action, the
+// BeforeAction and AfterAction scripts, and any named event script an action runs. Engines
+// are borrowed per call from the provider and given back; failures are logged, never raised.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace quillon {
+
+class IKWAction;
+class IKWActionScriptEngine;
+class IKWScriptEngineProvider;
+class ITargetRunnerStateSetter;
+class TKWAction;
+class TRunStepOwner;
+class TVariant;
+
+// The project's global script text of a language, put in front of every event script.
+using TGlobalScriptSource = std::function<std::string(const std::string& language)>;
+
+class TStepScripts {
+ public:
+  // state takes the scripts' error texts; owner's run ends when a condition fails to run.
+  TStepScripts(std::shared_ptr<IKWScriptEngineProvider> provider, std::shared_ptr<ITargetRunnerStateSetter> state,
+               TRunStepOwner& owner);
+
+  void SetScriptDebuggerEnable(bool value) { scriptDebuggerEnable_ = value; }
+  void SetGlobalScriptSource(TGlobalScriptSource source) { globalScriptSource_ = std::move(source); }
+
+  // An engine for the language, bound to the action; none when the provider lends none.
+  std::shared_ptr<IKWActionScriptEngine> GetScriptEngine(const std::shared_ptr<IKWAction>& action,
+                                                         const std::string& language);
+  void ReleaseScriptEngine(const std::shared_ptr<IKWActionScriptEngine>& engine);
+  // Runs the action's named script with the parameter values set on it; false when it could
+  // not be run or failed. Raises EAssertionFailed for a name the action lacks.
+  bool ExecuteScript(const std::shared_ptr<IKWAction>& action, const std::string& scriptName, std::string& errorText,
+                     TVariant& params);
+  // False only when evaluating the condition raised; skip is set when the action is skipped.
+  bool CheckCondition(const std::shared_ptr<IKWAction>& action, bool& skip);
+  bool DoBeforeScript(const std::shared_ptr<IKWAction>& action, bool& skip);
+  bool DoAfterScript(const std::shared_ptr<IKWAction>& action, bool& executed, bool& continueRun);
+
+ private:
+  std::shared_ptr<IKWScriptEngineProvider> provider_;
+  std::shared_ptr<ITargetRunnerStateSetter> state_;
+  TRunStepOwner& owner_;
+  bool scriptDebuggerEnable_ = false;
+  TGlobalScriptSource globalScriptSource_;
+};
+
+}  // namespace quillon

@@ -1,0 +1,195 @@
+#include "core/stepping/action_context.h"
+
+#include <gtest/gtest.h>
+
+#include "core/actions/test_actions.h"
+#include "core/messaging/message_records.h"
+#include "core/project/target.h"
+#include "core/stepping/fake_application_instance.h"
+#include "core/stepping/run_step_owner.h"
+#include "core/stepping/target_runner_state.h"
+#include "core/stepping/targets_running.h"
+
+namespace quillon {
+namespace {
+
+class NoOwner : public TRunStepOwner {
+ public:
+  std::shared_ptr<IKWAction> GetNextAction() override { return next; }
+  void ClearNextAction() override { next.reset(); }
+  void SetRunResult(bool) override {}
+  bool GetExceptionOccurred() override { return true; }
+  std::shared_ptr<IKWAction> next;
+};
+
+class ActionContextTest : public ::testing::Test {
+ protected:
+  ActionContextTest() {
+    target_->SetListName("Build");
+    context_->SetTarget(target_);
+  }
+  std::shared_ptr<testing::RecordingActionChannel> Channel() { return instance_->Channel; }
+
+  std::shared_ptr<testing::FakeApplicationInstance> instance_ = std::make_shared<testing::FakeApplicationInstance>();
+  std::shared_ptr<TTargetRunnerState> state_ = std::make_shared<TTargetRunnerState>();
+  NoOwner owner_;
+  std::shared_ptr<TActionContext> context_ = std::make_shared<TActionContext>(instance_, state_, owner_, nullptr);
+  std::shared_ptr<TTarget> target_ = std::make_shared<TTarget>();
+  std::shared_ptr<testing::TTestAction> action_ = testing::NewAction("ctx");
+};
+
+TEST_F(ActionContextTest, ProgressIsClampedToAPercentage) {
+  for (auto [given, reported] : {std::pair{-5, 0}, std::pair{150, 100}, std::pair{42, 42}}) {
+    context_->SendProgress(action_, "working", given);
+    auto records = Channel()->Records<TCoreActionProgressMessage>();
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back().Progress, reported);
+    EXPECT_EQ(records.back().MessageText, "working");
+    EXPECT_EQ(records.back().TargetID, target_->GetTargetID());
+  }
+  context_->SendProgress(nullptr, "none", 5);
+  EXPECT_EQ(Channel()->Records<TCoreActionProgressMessage>().size(), 3u);
+}
+
+TEST_F(ActionContextTest, SuppressedStatusMessagesStillReportProgressAndMetrics) {
+  action_->SetSuppressStatusMessages(true);
+  context_->SendMessage(action_, "hidden", TStatusTag::Warning);
+  context_->SendProgress(action_, "p", 10);
+  context_->SendMetricInt(action_, "cat", "count", 3, true);
+  context_->SendMetricString(action_, "cat", "name", "x", false);
+  EXPECT_EQ(Channel()->Ids(), (std::vector<uint32_t>{5156, 5180, 5180}));
+  auto metrics = Channel()->Records<TCoreMetricsDataMessage>();
+  EXPECT_EQ(metrics[0].MetricType, mtInt);
+  EXPECT_EQ(metrics[0].IntValue, 3);
+  EXPECT_TRUE(metrics[0].Singleton);
+  EXPECT_EQ(metrics[1].MetricType, mtString);
+  EXPECT_EQ(metrics[1].StringValue, "x");
+  EXPECT_EQ(metrics[1].IntValue, 0);
+
+  action_->SetSuppressStatusMessages(false);
+  context_->SendMessage(action_, "shown", TStatusTag::Warning);
+  auto status = Channel()->Records<TCoreActionStatusMessage>();
+  ASSERT_EQ(status.size(), 1u);
+  EXPECT_EQ(status[0].MessageText, "shown");
+  EXPECT_EQ(status[0].ActionClassName, "TTestAction");
+  EXPECT_EQ(status[0].TargetCurrentID, target_->GetObjectID());
+}
+
+TEST_F(ActionContextTest, AnAsynchronousRunnerKeepsTheListsRunInstance) {
+  const int32_t before = target_->GetRunInstance();
+  context_->SendActionListStartMessage();
+  EXPECT_EQ(target_->GetRunInstance(), before + 1);
+  context_->SetIsAsync(true);
+  context_->SendActionListStartMessage();
+  EXPECT_EQ(target_->GetRunInstance(), before + 1);
+  auto starts = Channel()->Records<TCoreActionListStartMessage>();
+  ASSERT_EQ(starts.size(), 2u);
+  EXPECT_EQ(starts[0].ActionListName, "Build");
+  EXPECT_TRUE(starts[1].IsAsync);
+}
+
+TEST_F(ActionContextTest, ClosingAGroupWithNoneOpenSendsAnEmptyName) {
+  context_->SendStartMessageGroup(action_, "Outer", gtMessages, TStatusTag::Information);
+  context_->SendEndMessageGroup(action_, TStatusTag::Success);
+  context_->SendEndMessageGroup(action_, TStatusTag::Information);
+  auto ends = Channel()->Records<TCoreActionEndMessageGroupMessage>();
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_EQ(ends[0].GroupName, "Outer");
+  EXPECT_EQ(ends[0].Status, TStatusTag::Success);
+  EXPECT_EQ(ends[1].GroupName, "");
+}
+
+TEST_F(ActionContextTest, APseudoListSendsNoStartOrEnd) {
+  auto pseudo = TTarget::CreatePseudoTarget("{PSEUDO}", nullptr);
+  context_->SetTarget(pseudo);
+  context_->SendActionListStartMessage();
+  context_->SendActionListEndMessage(true);
+  EXPECT_TRUE(Channel()->Messages().empty());
+}
+
+TEST_F(ActionContextTest, TheParentInstanceIDSplitsIntoIDAndRunCount) {
+  const std::string guid = "{0F8D4C8E-1B2A-4C3D-9E8F-112233445566}";
+  EXPECT_EQ(SplitParentInstanceID(guid + "7"), (std::pair<std::string, int32_t>{guid, 7}));
+  EXPECT_EQ(SplitParentInstanceID(guid), (std::pair<std::string, int32_t>{guid, 0}));
+  EXPECT_EQ(SplitParentInstanceID(guid + "x1"), (std::pair<std::string, int32_t>{guid, 0}));
+  EXPECT_EQ(SplitParentInstanceID(""), (std::pair<std::string, int32_t>{"", 0}));
+
+  target_->SetParentInstanceID(guid + "7");
+  context_->SendActionListStartMessage();
+  context_->SendTargetMessage("note", TStatusTag::Warning);
+  auto start = Channel()->Records<TCoreActionListStartMessage>().at(0);
+  EXPECT_EQ(start.ParentActionID, guid);
+  EXPECT_EQ(start.ParentActionInstance, 7);
+  auto status = Channel()->Records<TCoreTargetStatusMessage>().at(0);
+  EXPECT_EQ(status.ParentTargetID, guid);
+  EXPECT_EQ(status.ParentTargetInstance, 7);
+  EXPECT_EQ(status.TargetName, "Build");
+}
+
+TEST_F(ActionContextTest, RunMessagesOfOneStep) {
+  action_->StartAction(context_);
+  context_->SendStartActionMessage(action_);
+  context_->SendBreakPointMessage(action_);
+  EXPECT_EQ(action_->GetActionStatus(), bsBreak);
+  context_->SendEndBreakPointMessage(action_);
+  action_->SetActionStatus(bsCompleted);
+  context_->SendEndActionMessage(action_, true);
+  context_->SendActionChildrenDoneMessage(action_);
+  context_->SendBreakPointMessage(nullptr);
+  action_->EndAction(true);
+  EXPECT_EQ(Channel()->Ids(), (std::vector<uint32_t>{5150, 5153, 5154, 5151, 5162}));
+  auto start = Channel()->Records<TCoreActionStartMessage>().at(0);
+  EXPECT_EQ(start.ActionID, action_->GetObjectID());
+  EXPECT_EQ(start.ActionInstance, action_->GetRunCount());
+  EXPECT_EQ(start.ActionClassName, "TTestAction");
+  auto end = Channel()->Records<TCoreActionEndMessage>().at(0);
+  EXPECT_TRUE(end.ActionResult);
+  EXPECT_EQ(end.MessageSubType, msNone);
+  EXPECT_TRUE(Channel()->Records<TCoreActionChildrenDoneMessage>().at(0).ActionResult);
+
+  TActionContext noList(instance_, state_, owner_, nullptr);
+  EXPECT_THROW(noList.SendEndActionMessage(action_, true), EAssertionFailed);
+  EXPECT_THROW(context_->SendEndActionMessage(nullptr, true), EAssertionFailed);
+}
+
+TEST_F(ActionContextTest, PausingMarksThePauseSkippableAndReports) {
+  action_->SetPauseInterval(250);
+  int updates = 0;
+  state_->SetOnStateChanged([&](ISteppingTargetState&) { ++updates; });
+  context_->SendActionPausingMessage(action_);
+  EXPECT_TRUE(state_->GetCurrentActionCanSkipPause());
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(Channel()->Records<TCoreActionPausingMessage>().at(0).Milliseconds, 250u);
+}
+
+TEST_F(ActionContextTest, ExportLogNamesTheRunningActionAndTheOwnerAnswersTheRest) {
+  owner_.next = action_;
+  context_->SendExportLogMessage();
+  EXPECT_EQ(Channel()->Records<TCoreBuildExportLogMessage>().at(0).CallingActionID, action_->GetObjectID());
+  EXPECT_TRUE(context_->GetExceptionOccurred());
+  EXPECT_EQ(context_->GetCurrentActionListID(), target_->GetObjectID());
+  EXPECT_EQ(context_->GetCurrentActionList(), target_);
+  state_->SetBuildStopped(true);
+  EXPECT_TRUE(context_->GetBuildStopped());
+  context_->SetCallDepth(3);
+  EXPECT_EQ(context_->GetCallDepth(), 3);
+  bool ran = false;
+  context_->Synchronize([&] { ran = true; });
+  EXPECT_FALSE(ran) << "no synchronise method set";
+  context_->SetSyncMethod([](const std::function<void()>& method) { method(); });
+  context_->Synchronize([&] { ran = true; });
+  EXPECT_TRUE(ran);
+}
+
+TEST(TargetsRunning, CountsRunsOfAListInAnyCase) {
+  TTargetsRunning running;
+  EXPECT_FALSE(running.EnterTarget("{A}"));
+  EXPECT_TRUE(running.EnterTarget("{a}"));
+  running.LeaveTarget("{A}");
+  running.LeaveTarget("{A}");
+  running.LeaveTarget("{never}");
+  EXPECT_FALSE(running.EnterTarget("{A}"));
+}
+
+}  // namespace
+}  // namespace quillon

@@ -10,6 +10,8 @@
 #include "core/actions/stepping_state_interfaces.h"
 #include "core/base/exception.h"
 #include "core/base/variant.h"
+#include "core/project/project_global_script.h"
+#include "core/project/project_interface.h"
 #include "core/scripting/clr_exception.h"
 #include "core/scripting/script_engine.h"
 #include "core/stepping/run_step_owner.h"
@@ -55,6 +57,14 @@ class TEngineLoan {
 };
 
 const std::string kHyphenLine(54, '-');
+
+// The project's global script of the language, which every event script of the project sees.
+std::string GlobalScriptOf(TKWAction& action, const std::string& language) {
+  std::shared_ptr<IKWProject> project = action.GetProject();
+  if (!project) return {};
+  std::shared_ptr<IKWProjectGlobalScript> script = project->GetProjectGlobalScript(language);
+  return script ? script->GetScript() : std::string();
+}
 
 }  // namespace
 
@@ -105,7 +115,7 @@ bool TStepScripts::ExecuteScript(const std::shared_ptr<IKWAction>& action, const
   bool answer = false;
   try {
     engine->SetAction(action);
-    std::string globalScript = globalScriptSource_ ? globalScriptSource_(language) : std::string();
+    const std::string globalScript = GlobalScriptOf(base, language);
     answer = engine->ExecuteScript(scriptName, params, globalScript, errorText);
     if (!answer && !errorText.empty()) state_->SetErrorMsgs(errorText);
     Pause(1);

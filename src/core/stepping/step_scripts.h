@@ -3,7 +3,6 @@
 // are borrowed per call from the provider and given back; failures are logged, never raised.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,9 +16,6 @@ class TKWAction;
 class TRunStepOwner;
 class TVariant;
 
-// The project's global script text of a language, put in front of every event script.
-using TGlobalScriptSource = std::function<std::string(const std::string& language)>;
-
 class TStepScripts {
  public:
   // state takes the scripts' error texts; owner's run ends when a condition fails to run.
@@ -27,7 +23,6 @@ class TStepScripts {
                TRunStepOwner& owner);
 
   void SetScriptDebuggerEnable(bool value) { scriptDebuggerEnable_ = value; }
-  void SetGlobalScriptSource(TGlobalScriptSource source) { globalScriptSource_ = std::move(source); }
 
   // An engine for the language, bound to the action; none when the provider lends none.
   std::shared_ptr<IKWActionScriptEngine> GetScriptEngine(const std::shared_ptr<IKWAction>& action,
@@ -47,7 +42,6 @@ class TStepScripts {
   std::shared_ptr<ITargetRunnerStateSetter> state_;
   TRunStepOwner& owner_;
   bool scriptDebuggerEnable_ = false;
-  TGlobalScriptSource globalScriptSource_;
 };
 
 }  // namespace quillon

@@ -4,15 +4,24 @@
 
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/fake_action_context.h"
+#include "core/actions/root_action.h"
 #include "core/actions/test_actions.h"
 #include "core/base/variant.h"
 #include "core/ioc/core_ioc.h"
+#include "core/project/project.h"
+#include "core/project/project_global_script.h"
+#include "core/project/target.h"
+#include "core/project/target_collection.h"
+#include "core/project/target_dependency.h"
 #include "core/scripting/core_scripting_service.h"
 #include "core/scripting/dispatch_wrapper_registry.h"
 #include "core/scripting/engine/script_engine_provider.h"
 #include "core/stepping/run_step_owner.h"
 #include "core/stepping/target_runner_state.h"
 #include "core/stepping/test_script_engine.h"
+#include "core/variables/filesets/fileset_list.h"
+#include "core/variables/namespace.h"
+#include "core/variables/variable.h"
 
 namespace quillon {
 namespace {
@@ -165,13 +174,23 @@ TEST_F(StepScriptsTest, AnEventScriptWithoutAnEngineLogsTheLoadError) {
             "Error: Error loading Script Engine : No script engine registered for language : X");
 }
 
-TEST_F(StepScriptsTest, TheGlobalScriptOfTheLanguageGoesWithEveryEventScript) {
-  scripts_.SetGlobalScriptSource([](const std::string& language) { return "global " + language; });
+TEST_F(StepScriptsTest, TheProjectsGlobalScriptOfTheLanguageGoesWithEveryEventScript) {
+  RegisterNamespaceTypes();
+  RegisterVariableTypes();
+  RegisterFileSetListTypes();
+  RegisterTargetTypes();
+  RegisterTargetDependencyTypes();
+  RegisterRootAction();
+  TKWProject::RegisterTypes();
+  auto project = TKWProject::New();
+  project->GetProjectGlobalScript("TestScript")->SetScript("global text");
+  action_->SetRootObject(project);
   SetScript("BeforeAction", "SkipAction=false");
   bool skip = true;
   EXPECT_TRUE(scripts_.DoBeforeScript(action_, skip));
   EXPECT_FALSE(skip);
-  EXPECT_EQ(testing::TTestScriptEngine::LastGlobalScript, "global TestScript");
+  EXPECT_EQ(testing::TTestScriptEngine::LastGlobalScript, "global text");
+  action_->SetRootObject(nullptr);
 }
 
 TEST_F(StepScriptsTest, AScriptNameTheActionLacksIsAnAssertion) {

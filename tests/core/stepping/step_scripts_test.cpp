@@ -16,6 +16,7 @@
 #include "core/scripting/core_scripting_service.h"
 #include "core/scripting/dispatch_wrapper_registry.h"
 #include "core/scripting/engine/script_engine_provider.h"
+#include "core/scripting/engine/variables_collection.h"
 #include "core/stepping/run_step_owner.h"
 #include "core/stepping/target_runner_state.h"
 #include "core/stepping/test_script_engine.h"
@@ -45,6 +46,7 @@ class StepScriptsTest : public ::testing::Test {
     TCoreIoC::ReleaseSingletons();
     TDispatchWrapperRegistry::Cleanup();
     RegisterCoreScriptingService();
+    RegisterVariablesScriptObjectTypes();
     provider_->RegisterEngineClass(ScriptEngineClassOf<testing::TTestScriptEngine>());
     action_->StartAction(context_);
     owner_.next = action_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/actions/base_action.h"
+#include "core/actions/test_actions.h"
 #include "core/stepping/stepper_command_slot.h"
 #include "core/stepping/stepper_target.h"
 #include "core/stepping/target_runner_state.h"
@@ -20,9 +21,7 @@
 namespace quillon::testing {
 
 // An action of a chosen type that may be terminated.
-class TTypedAction : public TKWAction {
-  QUILLON_ACTION(TTypedAction, TKWAction)
-
+class TTypedAction : public TTestAction {
  public:
   TKWActionType GetActionType() override { return Type; }
   TKWActionType Type = atStandardAction;

@@ -1,7 +1,9 @@
-// Expansion of option texts (folders, command lines) against the process's global variables,
-// for option pages and the code that uses the options; there is no project behind them.
+// Expansion of option texts (folders, command lines) for option pages and the code that uses
+// the options. The expander lives with the variables; start-up installs its factory here, so
+// the options service hands one out without depending on the variables.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,7 +13,6 @@
 
 namespace quillon {
 
-class IVariableNameSpace;
 class TStringList;
 
 class IStringExpand : public virtual IInterface {
@@ -32,23 +33,11 @@ class IStringExpand : public virtual IInterface {
   virtual void GetVariablesNameDefaultValuePairs(TStringList& list) = 0;
 };
 
-class TOptionStringExpand : public IStringExpand {
- public:
-  std::string ExpandString(std::string_view text, bool raiseExceptions) override;
-  std::string ExpandStringWithDefaultValues(std::string_view text, bool raiseExceptions) override;
-  void GetVariablesList(TStringList& list, bool updatableOnly, TVariableScopes updatableScopes, bool includeTypeInfo,
-                        TVariableTypes typeFilter) override;
-  void GetVariablesNameDefaultValuePairs(TStringList& list) override;
+using TOptionStringExpandFactory = std::function<std::shared_ptr<IStringExpand>()>;
 
- private:
-  // A copy of the global system variables whose parent is a copy of the environment's; a
-  // namespace holds its parent weakly, so the chain keeps both.
-  struct TGlobalChain {
-    std::shared_ptr<IVariableNameSpace> System;
-    std::shared_ptr<IVariableNameSpace> Environment;
-  };
-  static TGlobalChain GlobalChain();
-  static std::string Expand(std::string_view text, bool useDefault, bool raiseExceptions);
-};
+// Installs (or, with an empty factory, removes) the maker of option-text expanders.
+void SetOptionStringExpandFactory(TOptionStringExpandFactory factory);
+// A new expander of option texts; none while no factory is installed.
+std::shared_ptr<IStringExpand> NewOptionStringExpand();
 
 }  // namespace quillon

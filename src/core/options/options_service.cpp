@@ -59,7 +59,7 @@ std::shared_ptr<IKWOptionsObject> TOptionsService::FindOptionsObject(std::string
   return OptionsList()->Find(name);
 }
 
-std::shared_ptr<IStringExpand> TOptionsService::GetStringExpand() { return std::make_shared<TOptionStringExpand>(); }
+std::shared_ptr<IStringExpand> TOptionsService::GetStringExpand() { return NewOptionStringExpand(); }
 
 const TOptionInfo* TOptionsService::GetOptionInfo(int index) {
   std::lock_guard guard(OptionsRegistrationLock());

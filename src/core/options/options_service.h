@@ -54,6 +54,7 @@ class IOptionsService : public virtual IInterface {
   // there is none.
   virtual std::shared_ptr<IKWOptionsObject> GetOptionsObject(std::string_view category, std::string_view name) = 0;
   virtual std::shared_ptr<IKWOptionsObject> FindOptionsObject(std::string_view name) = 0;
+  // An expander of option texts; none until engine start-up installed its maker.
   virtual std::shared_ptr<IStringExpand> GetStringExpand() = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "core/options/option_string_expand.h"
+#include "core/variables/option_string_expander.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "core/base/names.h"
 #include "core/base/string_list.h"
 #include "core/ioc/core_ioc.h"
+#include "core/options/options_service.h"
 #include "core/variables/expansion_hook.h"
 #include "core/variables/global_namespace_manager.h"
 #include "core/variables/variable_interfaces.h"
@@ -98,6 +99,17 @@ TEST_F(OptionStringExpandTest, ListsTheVariablesOfTheChainByScopeAndType) {
   EXPECT_FALSE(contains(pairs, "stale"));
   EXPECT_TRUE(contains(pairs, "QUILLON_OPTIONS_PROBE=probe"));
   for (int i = 1; i < pairs.Count(); ++i) EXPECT_LE(CompareText(pairs[i - 1], pairs[i]), 0);
+}
+
+TEST(OptionStringExpandFactoryTest, TheOptionsServiceHandsOutWhatStartUpInstalled) {
+  auto service = std::make_shared<TOptionsService>();
+  SetOptionStringExpandFactory({});
+  EXPECT_EQ(service->GetStringExpand(), nullptr);
+  RegisterOptionStringExpand();
+  auto first = service->GetStringExpand();
+  EXPECT_NE(dynamic_cast<TOptionStringExpand*>(first.get()), nullptr);
+  EXPECT_NE(service->GetStringExpand(), first);  // a new one each time
+  SetOptionStringExpandFactory({});
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#include "core/logging/log_file_names.h"
+
+#include "core/base/names.h"
+
+namespace quillon {
+namespace {
+
+struct TFileNameParts {
+  std::string_view Folder;     // with its trailing delimiter
+  std::string_view Base;
+  std::string_view Extension;  // with its dot
+};
+
+TFileNameParts Split(std::string_view fileName) {
+  const auto slash = fileName.find_last_of("/\\");
+  const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+  std::string_view name = fileName.substr(nameStart);
+  const auto dot = name.rfind('.');
+  if (dot == std::string_view::npos) return {fileName.substr(0, nameStart), name, {}};
+  return {fileName.substr(0, nameStart), name.substr(0, dot), name.substr(dot)};
+}
+
+bool IsPlainChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+std::string Sanitise(std::string_view fileName, bool keepBlankAndDash) {
+  const TFileNameParts parts = Split(fileName);
+  std::string result(parts.Folder);
+  for (char c : parts.Base) {
+    // One "_" stands for a whole UTF-8 sequence.
+    if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;
+    const bool keep = IsPlainChar(c) || (keepBlankAndDash && (c == ' ' || c == '-'));
+    result += keep ? c : '_';
+  }
+  return result;
+}
+
+}  // namespace
+
+std::string SanitiseText(std::string_view fileName) { return Sanitise(fileName, true); }
+
+std::string SanitiseTextOld(std::string_view fileName) { return Sanitise(fileName, false); }
+
+std::string SanitiseLogFileName(std::string_view fileName) {
+  return SanitiseText(fileName) + std::string(Split(fileName).Extension);
+}
+
+std::string SafeSQLString(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      result += ' ';
+      ++i;
+    } else {
+      result += (text[i] == '\'' || text[i] == '"') ? ' ' : text[i];
+    }
+  }
+  return result;
+}
+
+bool IsKWLogArchiveDB(std::string_view fileName) {
+  const std::string_view extension = Split(fileName).Extension;
+  return SameText(extension, ".log5") || SameText(extension, ".log4");
+}
+
+}  // namespace quillon

@@ -1,0 +1,63 @@
+// The bridge between a run and its log: subscribes to an application instance's action
+// channel and writes each run event into the instance's log archive, in posting order.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/logging/log_interfaces.h"
+#include "core/messaging/message_target.h"
+
+namespace quillon {
+
+class IMessageDispatcher;
+
+class TKWLogReceiver : public IKWLogReceiver, public TMessageTarget {
+ public:
+  // Subscribes to the instance's action channel at once; the archive comes with SetArchive.
+  explicit TKWLogReceiver(const std::shared_ptr<IKWApplicationInstance>& applicationInstance);
+  ~TKWLogReceiver() override;
+  TKWLogReceiver(const TKWLogReceiver&) = delete;
+  TKWLogReceiver& operator=(const TKWLogReceiver&) = delete;
+
+  void SetArchive(const std::shared_ptr<IKWLogArchive>& value) override;
+  std::shared_ptr<IKWLogArchive> GetArchive() override;
+  bool GetFinished() override { return FFinished.load(); }
+  void WaitForExportReady(const std::string& sourceID) override;
+
+  // Stops receiving and ends every waiting export with an error.
+  void Close();
+
+ private:
+  void HandleMessages();
+  // Runs write under the lock when the run is written; database errors (or, with
+  // recoverAll, every exception) go to the archive's recovery.
+  template <class F>
+  void Write(F&& write, bool recoverAll);
+  void BuildStart(const struct TCoreBuildStartMessage& message);
+  void BuildEnd(const struct TCoreBuildEndMessage& message);
+  void ExportRequest(const std::string& callingActionID);
+
+  std::weak_ptr<IKWApplicationInstance> FAppInstance;
+  std::shared_ptr<IMessageDispatcher> FMessageDispatcher;
+  std::mutex FLock;  // serialises the writes into the archive
+  std::shared_ptr<IKWLogArchive> FArchive;
+  std::atomic<bool> FFinished{true};
+  std::atomic<bool> FWriteToLogFile{true};
+
+  std::mutex FExportLock;  // guards the export requests and their waiters
+  std::condition_variable FExportChanged;
+  std::vector<std::string> FExportFlaggedFor;
+  std::vector<std::string> FWaitingFor;
+  unsigned FRunsEnded = 0;
+  bool FClosed = false;
+};
+
+// A new receiver subscribed to the instance's action channel.
+std::shared_ptr<IKWLogReceiver> NewLogReceiver(const std::shared_ptr<IKWApplicationInstance>& applicationInstance);
+
+}  // namespace quillon

@@ -1,0 +1,144 @@
+#include "core/stepping/engine_startup.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "core/actions/action_script.h"
+#include "core/actions/action_service.h"
+#include "core/actions/base_action.h"
+#include "core/actions/lists/list_registry.h"
+#include "core/actions/output_monitor.h"
+#include "core/actions/register_core_actions.h"
+#include "core/actions/root_action.h"
+#include "core/expr/expression_expander.h"
+#include "core/logging/log_archive.h"
+#include "core/options/options_api_wrapper.h"
+#include "core/options/options_list.h"
+#include "core/options/options_service.h"
+#include "core/process/process.h"
+#include "core/scripting/core_scripting_service.h"
+#include "core/scripting/dispatch_wrapper_registry.h"
+#include "core/stepping/package_loader_service.h"
+#include "core/utils/anti_recursion_stack.h"
+#include "core/variables/filesets/fileset_filter_list.h"
+#include "core/variables/filesets/fileset_list.h"
+#include "core/variables/filesets/fileset_object.h"
+#include "core/variables/filesets/fileset_pattern.h"
+#include "core/variables/filesets/fileset_scripting.h"
+#include "core/variables/global_namespace_manager.h"
+#include "core/variables/namespace.h"
+#include "core/variables/option_string_expander.h"
+#include "core/variables/propertysets/property_set_design.h"
+#include "core/variables/propertysets/property_set_list.h"
+#include "core/variables/propertysets/property_set_registry.h"
+#include "core/variables/target_param_values.h"
+#include "core/variables/variable.h"
+
+namespace quillon {
+namespace {
+
+void RegisterAntiRecursionStack() { TAntiRecursionStack::RegisterTypes(); }
+
+std::mutex& StartUpLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+// Written under the lock; read without it by IsCoreInitialised.
+std::atomic<bool> unitsStarted{false};
+std::atomic<bool> coreInitialised{false};
+
+void RunSteps(const std::vector<TStartUpStep>& steps) {
+  for (const TStartUpStep& step : steps) {
+    if (step.Run) step.Run();
+  }
+}
+
+}  // namespace
+
+const std::vector<TStartUpStep>& UnitStartUpSteps() {
+  static const std::vector<TStartUpStep> steps = {
+      {"options service", &RegisterOptionsService},
+      {"scripting service", &RegisterCoreScriptingService},
+      {"global variable namespaces", &RegisterGlobalNamespaceManager},
+      {"option-text expander", &RegisterOptionStringExpand},
+      {"expression expander of the namespaces", &RegisterExpressionExpander},
+      {"file-set patterns", &RegisterFileSetPatternTypes},
+      {"file sets", &RegisterFileSetObjectTypes},
+      {"file-set lists", &RegisterFileSetListTypes},
+      {"property-set lists", &RegisterPropertySetListType},
+      {"base action", &RegisterBaseAction},
+      {"root action", &RegisterRootAction},
+      {"action scripts", &RegisterActionScriptTypes},
+      {"stack/queue list objects", &RegisterListObjectTypes},
+      {"plug-in package loader", &RegisterPackageLoaderService},
+      {"run-log archive and run history", &RegisterLogArchiveTypes},
+  };
+  return steps;
+}
+
+const std::vector<TStartUpStep>& InitCoreSteps() {
+  static const std::vector<TStartUpStep> steps = {
+      {"process", &process_impl::RegisterTypes},
+      {"action service", &action_service::RegisterTypes},
+      {"variables", &RegisterVariableTypes},
+      {"action-list parameter values", &RegisterTargetParamValueTypes},
+      {"variable namespaces", &RegisterNamespaceTypes},
+      {"script engine provider", nullptr},
+      {"script engine helper", nullptr},
+      {"anti-recursion stack", &RegisterAntiRecursionStack},
+      {"file-set filters", &RegisterFileSetFilterTypes},
+      {"property-set registry", &RegisterPropertySetRegistryTypes},
+      {"property-set design service", &RegisterPropertySetDesignTypes},
+      {"action lists and their parameters", nullptr},
+      {"project", nullptr},
+      {"custom-action definition types", nullptr},
+      {"output monitors", &output_monitor_impl::RegisterTypes},
+      {"validation error list", nullptr},
+      {"XML object types", nullptr},
+      {"file-set filter classes", &RegisterFileSetFilterClasses},
+      {"file-set filter script methods", &RegisterFileSetFilterScriptFunctions},
+      {"file-set pattern script methods", &RegisterFileSetPatternScriptFunctions},
+      {"options script object", &InitOptionsService},
+      {"custom-action implementation classes", nullptr},
+      {"built-in actions", &RegisterCoreActions},
+      {"version property-set types", &RegisterPropertySetTypes},
+      {"CI-server context script object", nullptr},
+  };
+  return steps;
+}
+
+void StartUpUnits() {
+  if (unitsStarted.load()) return;
+  std::lock_guard guard(StartUpLock());
+  if (unitsStarted.load()) return;
+  RunSteps(UnitStartUpSteps());
+  unitsStarted = true;
+}
+
+void InitCore() {
+  StartUpUnits();
+  std::lock_guard guard(StartUpLock());
+  if (coreInitialised.load()) return;
+  RunSteps(InitCoreSteps());
+  coreInitialised = true;
+}
+
+void ShutDownCore() {
+  std::lock_guard guard(StartUpLock());
+  if (!coreInitialised.load()) return;
+  TDispatchWrapperRegistry::Cleanup();
+  ShutDownOptionsService();
+}
+
+bool IsCoreInitialised() { return coreInitialised.load(); }
+
+namespace engine_startup {
+void ResetForTests() {
+  std::lock_guard guard(StartUpLock());
+  unitsStarted = false;
+  coreInitialised = false;
+}
+}  // namespace engine_startup
+
+}  // namespace quillon

@@ -2,6 +2,7 @@
 // file operations and the run writers it is asked for, one line each.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ class TRecordingLogArchive : public TKWLogArchive {
   std::string GetErrorMessage() override { return FailOpen ? "refused by the test" : ""; }
   bool SaveAs(const std::string& fileName, bool overwrite) override {
     Record("SaveAs " + fileName + (overwrite ? " overwrite" : ""));
+    if (OnSaveAs) OnSaveAs();
     fileName_ = fileName;
     return true;
   }
@@ -67,6 +69,7 @@ class TRecordingLogArchive : public TKWLogArchive {
     calls_.clear();
   }
 
+  std::function<void()> OnSaveAs;
   bool FailOpen = false;
   bool FailStartAction = false;
   bool FailEndAction = false;

@@ -17,7 +17,9 @@
 #include "core/options/options_service.h"
 #include "core/process/process.h"
 #include "core/scripting/core_scripting_service.h"
-#include "core/scripting/dispatch_wrapper_registry.h"
+#include "core/scripting/dispatch_wrapper_data.h"
+#include "core/scripting/engine/script_engine_helper.h"
+#include "core/scripting/engine/script_engine_provider.h"
 #include "core/stepping/package_loader_service.h"
 #include "core/utils/anti_recursion_stack.h"
 #include "core/variables/filesets/fileset_filter_list.h"
@@ -84,8 +86,8 @@ const std::vector<TStartUpStep>& InitCoreSteps() {
       {"variables", &RegisterVariableTypes},
       {"action-list parameter values", &RegisterTargetParamValueTypes},
       {"variable namespaces", &RegisterNamespaceTypes},
-      {"script engine provider", nullptr},
-      {"script engine helper", nullptr},
+      {"script engine provider", &RegisterScriptEngineProviderTypes},
+      {"script engine helper", &RegisterScriptEngineHelperTypes},
       {"anti-recursion stack", &RegisterAntiRecursionStack},
       {"file-set filters", &RegisterFileSetFilterTypes},
       {"property-set registry", &RegisterPropertySetRegistryTypes},
@@ -127,7 +129,7 @@ void InitCore() {
 void ShutDownCore() {
   std::lock_guard guard(StartUpLock());
   if (!coreInitialised.load()) return;
-  TDispatchWrapperRegistry::Cleanup();
+  TDispatchWrapperData::Cleanup();
   ShutDownOptionsService();
 }
 

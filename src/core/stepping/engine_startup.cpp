@@ -16,6 +16,8 @@
 #include "core/options/options_list.h"
 #include "core/options/options_service.h"
 #include "core/process/process.h"
+#include "core/project/target_collection.h"
+#include "core/project/target_dependency.h"
 #include "core/scripting/core_scripting_service.h"
 #include "core/scripting/dispatch_wrapper_data.h"
 #include "core/scripting/engine/script_engine_helper.h"
@@ -73,6 +75,7 @@ const std::vector<TStartUpStep>& UnitStartUpSteps() {
       {"root action", &RegisterRootAction},
       {"action scripts", &RegisterActionScriptTypes},
       {"stack/queue list objects", &RegisterListObjectTypes},
+      {"action-list dependencies", &RegisterTargetDependencyTypes},
       {"plug-in package loader", &RegisterPackageLoaderService},
       {"run-log archive and run history", &RegisterLogArchiveTypes},
   };
@@ -92,7 +95,7 @@ const std::vector<TStartUpStep>& InitCoreSteps() {
       {"file-set filters", &RegisterFileSetFilterTypes},
       {"property-set registry", &RegisterPropertySetRegistryTypes},
       {"property-set design service", &RegisterPropertySetDesignTypes},
-      {"action lists and their parameters", nullptr},
+      {"action lists and their parameters", &RegisterTargetTypes},
       {"project", nullptr},
       {"custom-action definition types", nullptr},
       {"output monitors", &output_monitor_impl::RegisterTypes},

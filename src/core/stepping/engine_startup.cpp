@@ -16,8 +16,11 @@
 #include "core/options/options_list.h"
 #include "core/options/options_service.h"
 #include "core/process/process.h"
+#include "core/project/project.h"
 #include "core/project/target_collection.h"
 #include "core/project/target_dependency.h"
+#include "core/project/validation_error_list.h"
+#include "core/project/xml_object_registry.h"
 #include "core/scripting/core_scripting_service.h"
 #include "core/scripting/dispatch_wrapper_data.h"
 #include "core/scripting/engine/script_engine_helper.h"
@@ -42,6 +45,8 @@ namespace quillon {
 namespace {
 
 void RegisterAntiRecursionStack() { TAntiRecursionStack::RegisterTypes(); }
+void RegisterProjectTypes() { TKWProject::RegisterTypes(); }
+void RegisterValidationErrorList() { TKWActionValidateErrorList::RegisterTypes(); }
 
 std::mutex& StartUpLock() {
   static std::mutex lock;
@@ -76,6 +81,7 @@ const std::vector<TStartUpStep>& UnitStartUpSteps() {
       {"action scripts", &RegisterActionScriptTypes},
       {"stack/queue list objects", &RegisterListObjectTypes},
       {"action-list dependencies", &RegisterTargetDependencyTypes},
+      {"XML object registry and design services", &RegisterXMLObjectServices},
       {"plug-in package loader", &RegisterPackageLoaderService},
       {"run-log archive and run history", &RegisterLogArchiveTypes},
   };
@@ -96,11 +102,11 @@ const std::vector<TStartUpStep>& InitCoreSteps() {
       {"property-set registry", &RegisterPropertySetRegistryTypes},
       {"property-set design service", &RegisterPropertySetDesignTypes},
       {"action lists and their parameters", &RegisterTargetTypes},
-      {"project", nullptr},
+      {"project", &RegisterProjectTypes},
       {"custom-action definition types", nullptr},
       {"output monitors", &output_monitor_impl::RegisterTypes},
-      {"validation error list", nullptr},
-      {"XML object types", nullptr},
+      {"validation error list", &RegisterValidationErrorList},
+      {"XML object types", &RegisterXMLObjectTypes},
       {"file-set filter classes", &RegisterFileSetFilterClasses},
       {"file-set filter script methods", &RegisterFileSetFilterScriptFunctions},
       {"file-set pattern script methods", &RegisterFileSetPatternScriptFunctions},

@@ -1,0 +1,124 @@
+// The application instance's run log: opening the project's log or a temporary one, and
+// exporting the current run.
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "core/logging/log_file_names.h"
+#include "core/logging/log_interfaces.h"
+#include "core/stepping/application.h"
+#include "core/stepping/project_log_files.h"
+
+namespace quillon {
+
+void TKWApplication::OpenLogFile(const std::string& fileName, const TDBProgressCallback& progressCallback) {
+  if (FLogFile->GetIsOpen()) FLogFile->Close();
+  DeleteTemporaryLogFile();
+  FLogIsReadOnly = IsFileReadOnly(fileName);
+  if (!FLogFile->Open(fileName, FLogIsReadOnly, progressCallback)) {
+    throw Exception("Unable to read log file: " + FLogFile->GetErrorMessage());
+  }
+}
+
+bool TKWApplication::TryOpenTemporaryLogFile() {
+  FTmpFile = NewTemporaryLogFileName();
+  DeleteLogFile(FTmpFile);
+  return FLogFile->Open(FTmpFile, false, {});
+}
+
+void TKWApplication::OpenNewTemporaryLogFile() {
+  DeleteTemporaryLogFile();
+  if (TryOpenTemporaryLogFile()) return;
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  DeleteTemporaryLogFile();
+  if (!TryOpenTemporaryLogFile()) {
+    const std::string reason = FLogFile->GetErrorMessage();
+    FTmpFile.clear();
+    throw Exception("Unable to create temporary log file: " + reason);
+  }
+}
+
+void TKWApplication::DeleteTemporaryLogFile() {
+  if (!FTmpFile.empty()) {
+    if (FLogFile && FLogFile->GetIsOpen()) FLogFile->Close();
+    DeleteLogFile(FTmpFile);
+  }
+  FTmpFile.clear();
+}
+
+bool TKWApplication::PreCheckProjectLogfile(const std::string& fileName, std::string& message) {
+  if (FLogFile && FLogFile->GetIsOpen() && FLogFile->GetFileName() == fileName) FLogFile->Close();
+  return quillon::PreCheckProjectLogfile(fileName, message);
+}
+
+std::string TKWApplication::GetCurrentBuildID() {
+  auto archive = FLogReceiver ? FLogReceiver->GetArchive() : nullptr;
+  auto latest = archive ? archive->GetLatestBuildHistoryItem() : nullptr;
+  if (!latest) throw Exception("Unable to open current log.");
+  return latest->GetBuildID();
+}
+
+bool TKWApplication::ExportLog(const std::string& targetID, const std::string& actionID, bool recursive,
+                               const std::string& fileName, TExportFormat format, TKWLogExportOptions exportOptions,
+                               const std::string& projectFileName, const std::string& logTitle) {
+  auto archive = FLogReceiver ? FLogReceiver->GetArchive() : nullptr;
+  if (!archive) return false;
+  const std::string buildID = GetCurrentBuildID();
+  auto exportAs = [&](TExportFormat as, std::string& output) {
+    if (!actionID.empty()) {
+      return archive->ExportBuildLogAction(as, buildID, logTitle, projectFileName, actionID, recursive, output,
+                                           exportOptions);
+    }
+    if (!targetID.empty()) {
+      return archive->ExportBuildLogTarget(as, buildID, logTitle, projectFileName, targetID, output, exportOptions);
+    }
+    return archive->ExportBuildLog(as, buildID, logTitle, projectFileName, output, exportOptions);
+  };
+  std::string output = fileName;
+  switch (format) {
+    case efXML:
+    case efText:
+      return exportAs(format, output);
+    case efHTML: {
+      std::string xmlFile;
+      if (!exportAs(efXML, xmlFile)) return false;
+      // The style-sheet transform comes with the log database; without it no HTML is made.
+      std::remove(xmlFile.c_str());
+      throw ExportIOException("HTML export of the run log is not in this build");
+    }
+  }
+  return false;
+}
+
+bool TKWApplication::ExportCurrentLog(const std::shared_ptr<IStringExpand>&, const std::string& fileName,
+                                      TExportFormat format, TLogExportHTMLStyle, TLogExportHtmlTheme,
+                                      TKWLogExportOptions exportOptions, const TStringList&, const std::string&,
+                                      const std::string& sourceID, bool waitForCompletion) {
+  if (waitForCompletion && FLogReceiver) FLogReceiver->WaitForExportReady(sourceID);
+  std::string projectFileName = FFileName;
+  std::string logTitle = FFileName.substr(FFileName.find_last_of("/\\") + 1);
+  if (exportOptions.Contains(eoExportFromRoot) && FParentAppInstance) {
+    projectFileName = FParentAppInstance->GetProjectFileName();
+    logTitle.clear();
+  }
+  return ExportLog({}, {}, false, fileName, format, exportOptions, projectFileName, logTitle);
+}
+
+bool TKWApplication::ExportTargetLog(const std::shared_ptr<IStringExpand>&, const std::string& targetID,
+                                     const std::string& fileName, TExportFormat format, TLogExportHTMLStyle,
+                                     TLogExportHtmlTheme, TKWLogExportOptions exportOptions, const TStringList&,
+                                     const std::string&, const std::string& sourceID) {
+  if (FLogReceiver) FLogReceiver->WaitForExportReady(sourceID);
+  return ExportLog(targetID, {}, false, fileName, format, exportOptions, FFileName,
+                   FFileName.substr(FFileName.find_last_of("/\\") + 1));
+}
+
+bool TKWApplication::ExportActionLog(const std::shared_ptr<IStringExpand>&, const std::string& actionID,
+                                     bool recursive, const std::string& fileName, TExportFormat format,
+                                     TLogExportHTMLStyle, TLogExportHtmlTheme, TKWLogExportOptions exportOptions,
+                                     const TStringList&, const std::string&, const std::string& sourceID) {
+  if (FLogReceiver) FLogReceiver->WaitForExportReady(sourceID);
+  return ExportLog({}, actionID, recursive, fileName, format, exportOptions, FFileName, "");
+}
+
+}  // namespace quillon

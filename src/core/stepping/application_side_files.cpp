@@ -1,0 +1,158 @@
+// The application instance's side files, and the walks over every action that carry
+// side-file state onto the actions and back.
+#include <functional>
+#include <set>
+
+#include "core/actions/base_action.h"
+#include "core/actions/breakpoint.h"
+#include "core/actions/action_interfaces.h"
+#include "core/logging/log_interfaces.h"
+#include "core/project/project_debugging_info.h"
+#include "core/project/project_interface.h"
+#include "core/project/target_interface.h"
+#include "core/serialization/serialization_registry.h"
+#include "core/stepping/application.h"
+#include "platform/file_mutex.h"
+
+namespace quillon {
+namespace {
+
+// Every action of every list, parent before children.
+void ForEachAction(const std::shared_ptr<IKWProject>& project, const std::function<void(TKWAction&)>& visit) {
+  if (!project) return;
+  auto lists = project->GetActionLists();
+  if (!lists) return;
+  std::function<void(const std::shared_ptr<IKWAction>&)> walk = [&](const std::shared_ptr<IKWAction>& action) {
+    auto* node = dynamic_cast<TKWAction*>(action.get());
+    if (!node) return;
+    visit(*node);
+    for (int32_t i = 0; i < node->GetChildActionCount(); ++i) walk(node->GetChildAction(i));
+  };
+  for (int32_t i = 0; i < lists->GetCount(); ++i) {
+    if (auto list = lists->GetListByIndex(i)) walk(list->GetRootAction());
+  }
+}
+
+
+}  // namespace
+
+void TKWApplication::CheckForCustomActionsMissingDefn(const std::shared_ptr<IKWAction>& action) {
+  auto* node = dynamic_cast<TKWAction*>(action.get());
+  if (!node) return;
+  for (int32_t i = 0; i < node->GetChildActionCount();) {
+    auto child = node->GetChildAction(i);
+    try {
+      CheckForCustomActionsMissingDefn(child);
+      ++i;
+    } catch (const EDefinitionNotFound&) {
+      node->RemoveChildAction(child);
+    }
+  }
+  if (!Supports<IKWCustomUserAction>(action) || !node->GetActionTypeID().empty()) return;
+  bool abort = false;
+  const std::string name = node->GetDescription();
+  if (FKWAPDefnNotFoundProc) FKWAPDefnNotFoundProc(name, abort);
+  if (abort) throw Exception("KWAP Definition not found for action: " + name);
+  throw EDefinitionNotFound("Definition not found for : " + name);
+}
+
+void TKWApplication::SaveProjectInfo() {
+  if (!FProject || FProject->GetFileName().empty()) return;
+  auto latest = FLogFile ? FLogFile->GetLatestBuildHistoryItem() : nullptr;
+  if (latest) {
+    FProject->ProjectInfoApplyProjectProperties(latest->GetStartTime(), latest->GetRunTime(), latest->GetResult(),
+                                                latest->GetBuildID());
+  } else {
+    FProject->ProjectInfoApplyProjectProperties(0, 0, true, "");
+  }
+  try {
+    FProject->SaveProjectInfo();
+  } catch (const EAccessViolation&) {
+    throw;
+  } catch (const std::exception& failure) {
+    throw Exception("Unable to save project information: " + FProject->GetFileName() + " : " + failure.what());
+  }
+}
+
+void TKWApplication::SaveProjectDebuggingInfo() {
+  if (!FProject || FProject->GetFileName().empty()) return;
+  try {
+    FProject->ProjectDebuggingInfo().SetProjectFilename(FProject->GetFileName());
+    FProject->ProjectDebuggingInfo().Save();
+  } catch (const EAccessViolation&) {
+    throw;
+  } catch (const std::exception& failure) {
+    throw Exception("Unable to save project debugging information: " + FProject->GetFileName() + " : " +
+                    failure.what());
+  }
+}
+
+void TKWApplication::LoadProjectInfo() {
+  if (!FProject || FProject->GetFileName().empty()) return;
+  TFileMutex lock;
+  lock.Acquire(FProject->GetFileName());
+  FProject->LoadProjectInfo(false);
+  try {
+    FProject->ProjectDebuggingInfo().Load();
+  } catch (const std::exception&) {
+  }
+}
+
+void TKWApplication::LoadWatchList() {
+  if (FProject) FProject->ProjectInfoGetWatchesList(FWatchList);
+}
+
+void TKWApplication::SaveWatchList() {
+  if (FProject) FProject->ProjectInfoSetWatchesList(FWatchList);
+}
+
+void TKWApplication::LoadCollapsedNodeStates() {
+  if (!FProject) return;
+  TStringList collapsed;
+  FProject->ProjectInfoGetCollapsedNodeStates(collapsed);
+  std::set<std::string> ids(collapsed.begin(), collapsed.end());
+  ForEachAction(FProject, [&](TKWAction& action) { action.SetNodeCollapsed(ids.count(action.GetObjectID()) > 0); });
+}
+
+void TKWApplication::SaveCollapsedNodeStates() {
+  if (!FProject) return;
+  std::set<std::string> ids;
+  ForEachAction(FProject, [&](TKWAction& action) {
+    if (action.GetNodeCollapsed()) ids.insert(action.GetObjectID());
+  });
+  TStringList collapsed;
+  for (const std::string& id : ids) collapsed.Add(id);
+  FProject->ProjectInfoSetCollapsedNodeStates(collapsed);
+}
+
+void TKWApplication::LoadBreakpoints() {
+  if (!FProject) return;
+  auto breakpoints = FProject->ProjectDebuggingInfo().GetBreakpoints();
+  if (!breakpoints) return;
+  ForEachAction(FProject, [&](TKWAction& action) {
+    for (int i = 0; i < breakpoints->GetCount(); ++i) {
+      auto breakpoint = breakpoints->GetByIndex(i);
+      if (breakpoint && breakpoint->GetActionID() == action.GetObjectID()) {
+        action.AssignBreakPoint(breakpoint);
+        break;
+      }
+    }
+  });
+}
+
+void TKWApplication::SaveBreakpoints() {
+  if (!FProject) return;
+  TActionBreakPointList list;
+  ForEachAction(FProject, [&](TKWAction& action) {
+    if (auto breakpoint = action.GetBreakPoint()) list.Add(breakpoint);
+  });
+  FProject->ProjectDebuggingInfo().SetBreakpoints(list);
+}
+
+void TKWApplication::LoadActionDynamicProperties() {
+  ForEachAction(FProject, [](TKWAction& action) { action.LoadDynamicProperties(); });
+}
+
+std::shared_ptr<IInterface> TKWApplication::ExportProjectAsXML(bool, bool) { return nullptr; }
+
+}  // namespace quillon

@@ -1,0 +1,160 @@
+#include "core/stepping/application.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/actions/register_core_actions.h"
+#include "core/ioc/core_ioc.h"
+#include "core/logging/build_history_collection.h"
+#include "core/logging/log_archive.h"
+#include "core/logging/recording_log_archive.h"
+#include "core/project/project_interface.h"
+#include "core/scripting/dispatch_wrapper_data.h"
+#include "core/stepping/engine_startup.h"
+#include "core/variables/expansion_hook.h"
+#include "core/variables/variable_interfaces.h"
+
+namespace quillon {
+namespace {
+
+using testing::TRecordingLogArchive;
+
+// An engine started from scratch; with fakeArchives every start-up step runs but the
+// archive's, whose place a recording factory takes.
+class ApplicationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedHook_ = GetNamespaceExpansionHook();
+    Fresh();
+  }
+  void TearDown() override {
+    Fresh();
+    SetNamespaceExpansionHook(savedHook_ ? *savedHook_ : TNamespaceExpansionHook{});
+  }
+  static void Fresh() {
+    TCoreIoC::ReleaseSingletons();
+    TDispatchWrapperData::Cleanup();
+    core_actions::ResetRegistration();
+    engine_startup::ResetForTests();
+  }
+  void StartWithFakeArchives() {
+    TCoreIoCRegister::RegisterType<IKWLogArchive>(false, [this]() -> std::shared_ptr<IInterface> {
+      archives_.push_back(std::make_shared<TRecordingLogArchive>());
+      return archives_.back();
+    });
+    for (const TStartUpStep& step : UnitStartUpSteps()) {
+      if (step.Run == &RegisterLogArchiveTypes) {
+        TCoreIoCRegister::RegisterType<IKWBuildHistoryCollection, TKWBuildHistoryCollection>(false);
+      } else if (step.Run) {
+        step.Run();
+      }
+    }
+    for (const TStartUpStep& step : InitCoreSteps()) {
+      if (step.Run) step.Run();
+    }
+  }
+  std::vector<std::string> Opens() {
+    std::vector<std::string> opens;
+    for (const auto& archive : archives_) {
+      for (const std::string& call : archive->Calls()) {
+        if (call.rfind("Open ", 0) == 0) opens.push_back(call.substr(5));
+      }
+    }
+    return opens;
+  }
+  static std::shared_ptr<TKWApplication> NewInstance(bool useLog = true) {
+    return std::static_pointer_cast<TKWApplication>(NewApplicationInstance(useLog));
+  }
+
+  std::shared_ptr<const TNamespaceExpansionHook> savedHook_;
+  std::vector<std::shared_ptr<TRecordingLogArchive>> archives_;
+};
+
+TEST_F(ApplicationTest, TheVersionComesFromTheFileName) {
+  auto app = NewInstance();
+  app->SetProjectFileName("/p/old.tqp3");
+  EXPECT_EQ(app->GetProjectFileVersion(), tq3);
+  app->SetProjectFileName("/p/zip.tqpz");
+  EXPECT_EQ(app->GetProjectFileVersion(), tq5);
+}
+
+TEST_F(ApplicationTest, ANewProjectNeedsATemporaryLogWhichTheClosedArchiveCannotGive) {
+  InitCore();
+  auto app = NewInstance(false);
+  try {
+    app->NewProject();
+    FAIL() << "a new project opened a log";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Unable to create temporary log file: " + std::string(TKWLogArchive::kNoDatabaseMessage));
+  }
+  EXPECT_NE(app->GetProject(), nullptr);
+  EXPECT_EQ(app->GetTemporaryLogFileName(), "");
+}
+
+TEST_F(ApplicationTest, ANewProjectLogsToATemporaryLogThatClosingDeletes) {
+  StartWithFakeArchives();
+  auto app = NewInstance(false);
+  app->NewProject();
+  EXPECT_FALSE(app->GetProjectLoaded());
+  EXPECT_FALSE(app->GetModified());
+  ASSERT_EQ(Opens().size(), 1u);
+  EXPECT_TRUE(std::regex_match(Opens()[0], std::regex(R"(.*/KWTempLog-[0-9A-F-]{36}\.log5)"))) << Opens()[0];
+  EXPECT_EQ(app->GetTemporaryLogFileName(), Opens()[0]);
+  EXPECT_EQ(app->GetLogFile(), archives_.back());
+  EXPECT_EQ(app->GetLogReceiver()->GetArchive(), archives_.back());
+  EXPECT_EQ(app->GetBuildHistoryCollection()->GetLogArchive(), archives_.back());
+  EXPECT_EQ(app->GetVariableNameSpace(), app->GetProject()->GetVariables());
+
+  app->CloseProject();
+  EXPECT_EQ(app->GetTemporaryLogFileName(), "");
+  EXPECT_EQ(app->GetProject(), nullptr);
+  EXPECT_EQ(app->GetVariableNameSpace(), nullptr);
+}
+
+TEST_F(ApplicationTest, TheProjectsFileNameFillsTheApplicationVariables) {
+  StartWithFakeArchives();
+  auto app = NewInstance();
+  app->NewProject();
+  app->SetProjectApplicationVars("/srv/build/demo.tqp5");
+  auto variables = app->GetVariableNameSpace();
+  for (const std::string prefix : {"", "TQ"}) {
+    EXPECT_EQ(variables->GetVariableValue(prefix + "PROJECTDIR").ToString(), "/srv/build");
+    EXPECT_EQ(variables->GetVariableValue(prefix + "PROJECTFILENAME").ToString(), "demo.tqp5");
+    EXPECT_EQ(variables->GetVariableValue(prefix + "PROJECTFILE").ToString(), "demo");
+    EXPECT_EQ(variables->GetVariableValue(prefix + "PROJECTEXT").ToString(), ".tqp5");
+  }
+  EXPECT_EQ(variables->GetVariableValue("TQPROJECT").ToString(), "/srv/build/demo.tqp5");
+  EXPECT_EQ(app->GetVariableDefaultValue("PROJECTDIR"), "/srv/build");
+}
+
+TEST_F(ApplicationTest, IncludedInstancesShareTheEnvironmentOnlyWhenHooked) {
+  StartWithFakeArchives();
+  auto parent = NewInstance();
+  parent->NewProject();
+  auto parentEnvironment = parent->GetVariableNameSpace()->ResolveNamespace(TVariableScope::vtEnvironment);
+  ASSERT_NE(parentEnvironment, nullptr);
+
+  auto hooked = NewInstance(false);
+  hooked->NewProject();
+  hooked->SetParentApplication(parent, true);
+  EXPECT_EQ(hooked->GetParent(), parent);
+  EXPECT_EQ(hooked->GetVariableNameSpace()->ResolveNamespace(TVariableScope::vtEnvironment), parentEnvironment);
+  EXPECT_EQ(hooked->GetActionMessageChannel(), parent->GetActionMessageChannel());
+  EXPECT_NE(hooked->GetVariableMessageChannel(), parent->GetVariableMessageChannel());
+  EXPECT_EQ(hooked->GetLogReceiver(), parent->GetLogReceiver());
+  EXPECT_EQ(hooked->GetBuildHistoryCollection(), nullptr);
+
+  auto separate = NewInstance(false);
+  separate->NewProject();
+  separate->SetParentApplication(parent, false);
+  auto own = separate->GetVariableNameSpace()->ResolveNamespace(TVariableScope::vtEnvironment);
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(own, parentEnvironment);
+}
+
+}  // namespace
+}  // namespace quillon

@@ -6,6 +6,7 @@
 #include "core/actions/action_service.h"
 #include "core/base/names.h"
 #include "core/ioc/core_ioc.h"
+#include "core/stepping/engine_startup.h"
 #include "core/stepping/package_load_context.h"
 #include "core/stepping/packages_list.h"
 
@@ -140,6 +141,7 @@ TModuleHandle TCorePackageLoaderService::LoadPackage(const std::string& file,
 }
 
 std::shared_ptr<ICorePackageLoaderService> CorePackageLoaderService() {
+  StartUpUnits();  // an entry point of the engine, as InitCore is
   return TCoreIoC::Resolve<ICorePackageLoaderService>();
 }
 

@@ -3,9 +3,9 @@
 #include <functional>
 #include <set>
 
+#include "core/actions/action_interfaces.h"
 #include "core/actions/base_action.h"
 #include "core/actions/breakpoint.h"
-#include "core/actions/action_interfaces.h"
 #include "core/logging/log_interfaces.h"
 #include "core/project/project_debugging_info.h"
 #include "core/project/project_interface.h"

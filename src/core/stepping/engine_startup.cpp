@@ -150,6 +150,11 @@ void ResetForTests() {
   unitsStarted = false;
   coreInitialised = false;
 }
+
+void MarkUnitsStartedForTests() {
+  std::lock_guard guard(StartUpLock());
+  unitsStarted = true;
+}
 }  // namespace engine_startup
 
 }  // namespace quillon

@@ -33,6 +33,8 @@ namespace engine_startup {
 // Forgets that the units started and that InitCore ran, as a fresh process would (tests; the
 // caller empties the container itself).
 void ResetForTests();
+// Counts the units as started, for tests that ran their steps by hand.
+void MarkUnitsStartedForTests();
 }  // namespace engine_startup
 
 }  // namespace quillon

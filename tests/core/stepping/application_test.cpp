@@ -53,9 +53,8 @@ class ApplicationTest : public ::testing::Test {
         step.Run();
       }
     }
-    for (const TStartUpStep& step : InitCoreSteps()) {
-      if (step.Run) step.Run();
-    }
+    engine_startup::MarkUnitsStartedForTests();
+    InitCore();
   }
   std::vector<std::string> Opens() {
     std::vector<std::string> opens;

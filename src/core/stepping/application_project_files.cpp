@@ -1,14 +1,17 @@
 // Loading and saving the application instance's project file.
 #include <filesystem>
 
-#include "core/actions/base_action.h"
 #include "core/actions/action_interfaces.h"
+#include "core/actions/base_action.h"
 #include "core/logging/log_file_names.h"
 #include "core/logging/log_interfaces.h"
 #include "core/project/formats/project_file_factories.h"
 #include "core/project/formats/project_reader.h"
 #include "core/project/formats/project_writer.h"
+#include "core/project/project_debugging_info.h"
 #include "core/project/project_interface.h"
+#include "core/project/target_interface.h"
+#include "core/serialization/serialization_registry.h"
 #include "core/stepping/application.h"
 #include "core/stepping/project_log_files.h"
 #include "core/utils/file_info.h"

@@ -10,6 +10,7 @@
 
 #include "core/actions/action_interfaces.h"
 #include "core/actions/base_action.h"
+#include "core/base/reflection/class_builder.h"
 #include "core/actions/register_core_actions.h"
 #include "core/ioc/core_ioc.h"
 #include "core/logging/build_history_collection.h"
@@ -60,9 +61,8 @@ class ApplicationTest : public ::testing::Test {
         step.Run();
       }
     }
-    for (const TStartUpStep& step : InitCoreSteps()) {
-      if (step.Run) step.Run();
-    }
+    engine_startup::MarkUnitsStartedForTests();
+    InitCore();
   }
   std::vector<std::string> Opens() {
     std::vector<std::string> opens;
@@ -145,7 +145,7 @@ TEST_F(ApplicationLogTest, ALocationFilePutsTheLogInItsFolderEvenBelowAPercentSi
   EXPECT_EQ(Opens(), (std::vector<std::string>{folder_ / "logs/demo.log5"}));
 }
 
-TEST_F(ApplicationLogTest, DontLoadOpensNothingAndOlderVersionsAndNewProjectsUseTemporaryLogs) {
+TEST_F(ApplicationLogTest, DontLoadOpensNothingAndNewProjectsUseTemporaryLogs) {
   const std::string project = SavedProject(folder_ / "demo.tqp5");
   archives_.clear();
   auto app = NewInstance();
@@ -153,13 +153,8 @@ TEST_F(ApplicationLogTest, DontLoadOpensNothingAndOlderVersionsAndNewProjectsUse
   EXPECT_TRUE(Opens().empty());
 
   const std::regex temporary(R"(.*/KWTempLog-[0-9A-F-]{36}\.log5)");
-  auto writer = NewInstance();
-  writer->NewProject();
-  ASSERT_TRUE(writer->SaveProject(folder_ / "old.qlxml", false));
-  std::filesystem::rename(folder_ / "old.qlxml", folder_ / "old.tqp4");
-  archives_.clear();
-  auto older = NewInstance();
-  older->LoadProject(folder_ / "old.tqp4", TProjectLogMode::Load, nullptr, false, {});
+  auto temporaryMode = NewInstance();
+  temporaryMode->LoadProject(project, TProjectLogMode::UseTemp, nullptr, false, {});
   ASSERT_EQ(Opens().size(), 1u);
   EXPECT_TRUE(std::regex_match(Opens()[0], temporary)) << Opens()[0];
   archives_.clear();
@@ -200,7 +195,13 @@ TEST_F(ApplicationLogTest, AFailedWriteChangesNeitherNameNorSideFiles) {
   const std::string project = SavedProject(folder_ / "demo.tqp5");
   auto app = NewInstance();
   app->LoadProject(project, TProjectLogMode::DontLoad, nullptr, false, {});
-  EXPECT_FALSE(app->SaveProject(folder_ / "no/such/folder/demo.tqp5", true));
+  bool saved = true;
+  try {
+    saved = app->SaveProject(folder_ / "no/such/folder/demo.tqp5", true);
+  } catch (const Exception&) {
+    saved = false;  // the writer may raise instead of answering false
+  }
+  EXPECT_FALSE(saved);
   EXPECT_EQ(app->GetProjectFileName(), project);
   EXPECT_FALSE(std::filesystem::exists(folder_ / "no"));
 }

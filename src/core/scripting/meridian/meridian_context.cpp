@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "core/scripting/core_scripting_service.h"
 #include "core/scripting/meridian/meridian_reading.h"
 
 namespace quillon {
@@ -96,6 +97,10 @@ std::shared_ptr<IMeridianContext> MeridianContext() {
 void ShutDownMeridianContext() {
   std::lock_guard lock(contextMutex);
   context.reset();
+}
+
+void RegisterMeridianContext() {
+  CoreScriptingService()->RegisterGlobalObject("Meridian", std::static_pointer_cast<IDispatch>(MeridianContext()));
 }
 
 }  // namespace quillon

@@ -60,5 +60,8 @@ class TKWMeridianContext : public TFMeridianContextBase, public IMeridianContext
 std::shared_ptr<IMeridianContext> MeridianContext();
 // Drops the process-wide context; the next MeridianContext() makes a new, empty one.
 void ShutDownMeridianContext();
+// Offers the process-wide context to every script as the global object "Meridian". A later
+// load fills that same object, so scripts started after it see the file's data.
+void RegisterMeridianContext();
 
 }  // namespace quillon

@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "core/base/exception.h"
+#include "core/scripting/core_scripting_service.h"
+#include "core/scripting/dispatch_wrapper_registry.h"
 #include "core/scripting/meridian/meridian_reading.h"
 
 namespace quillon {
@@ -159,6 +161,22 @@ TEST(MeridianContextGlobal, IsMadeOnceUntilShutDown) {
   EXPECT_FALSE(first->GetIsRunningUnderMeridian());
   ShutDownMeridianContext();
   EXPECT_NE(MeridianContext(), first);
+  ShutDownMeridianContext();
+}
+
+TEST(MeridianContextGlobal, RegistersAsTheGlobalObjectMeridian) {
+  TDispatchWrapperRegistry::Cleanup();
+  RegisterCoreScriptingService();
+  RegisterMeridianContext();
+  bool found = false;
+  for (const auto& [name, object] : TDispatchWrapperRegistry::GlobalObjects()) {
+    if (name == "Meridian") {
+      found = true;
+      EXPECT_EQ(object, std::dynamic_pointer_cast<IDispatch>(MeridianContext()));
+    }
+  }
+  EXPECT_TRUE(found);
+  TDispatchWrapperRegistry::Cleanup();
   ShutDownMeridianContext();
 }
 

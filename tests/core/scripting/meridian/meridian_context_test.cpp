@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "core/base/exception.h"
+#include "core/ioc/core_ioc.h"
 #include "core/scripting/core_scripting_service.h"
 #include "core/scripting/dispatch_wrapper_registry.h"
 #include "core/scripting/meridian/meridian_reading.h"
@@ -165,6 +166,7 @@ TEST(MeridianContextGlobal, IsMadeOnceUntilShutDown) {
 }
 
 TEST(MeridianContextGlobal, RegistersAsTheGlobalObjectMeridian) {
+  TCoreIoC::ReleaseSingletons();
   TDispatchWrapperRegistry::Cleanup();
   RegisterCoreScriptingService();
   RegisterMeridianContext();

@@ -1,0 +1,67 @@
+// Loading a 10,000-action project through the application instance, attached as an included
+// project (the Include Project action's path): within 0.7 s.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "bench_folder.h"
+#include "core/actions/action_script_interfaces.h"
+#include "core/actions/lists/list_actions.h"
+#include "core/actions/register_core_actions.h"
+#include "core/ioc/core_ioc.h"
+#include "core/project/formats/project_file_factories.h"
+#include "core/project/formats/project_writer.h"
+#include "core/project/project.h"
+#include "core/project/target_interface.h"
+#include "core/serialization/serialization_registry.h"
+#include "core/stepping/application.h"
+#include "core/stepping/engine_startup.h"
+
+namespace {
+
+using namespace quillon;
+
+// Ten action lists of 1,000 list actions with multi-line texts, every tenth with a script.
+std::shared_ptr<TKWProject> MakeProject() {
+  auto project = TKWProject::New();
+  project->SetName("Benchmark project");
+  auto lists = project->GetActionLists();
+  for (int list = 0; list < 10; ++list) {
+    auto target = lists->AddNewActionList("List " + std::to_string(list));
+    for (int i = 0; i < 1000; ++i) {
+      auto action = std::make_shared<TKWListPushAction>();
+      action->SetDescription("Queue build step " + std::to_string(i));
+      action->SetActionComment("Copies the build output\r\nto the drop folder = %DROP%");
+      action->SetListName("Steps");
+      action->Item = "%BUILD_DIR%\\out\\step" + std::to_string(i) + ".log";
+      if (i % 10 == 0) action->AddScript("BeforeAction")->SetScript("function before() {\r\n  log(\"starting\");\r\n}");
+      action->SetMaxRetryAttempts(i % 3);
+      action->SetIgnoreFailure(i % 2 == 0);
+      action->SetParent(target->GetRootAction());
+    }
+  }
+  return project;
+}
+
+void BM_LoadIncludedProject(benchmark::State& state) {
+  InitCore();
+  BenchFolder folder;
+  const std::string file = folder / "bench.tqp5";
+  if (!TProjectWriterFactory::CreateWriter(file)->WriteToFile(MakeProject(), file, GetDefaultFileEncoding())) {
+    state.SkipWithError("the project could not be written");
+    return;
+  }
+  auto parent = NewApplicationInstance(false);
+  parent->SetParentApplication(nullptr, false);
+  for (auto _ : state) {
+    auto included = NewApplicationInstance(false);
+    benchmark::DoNotOptimize(included->LoadProject(file, TProjectLogMode::DontLoad, parent, true, {}));
+    state.PauseTiming();
+    included.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LoadIncludedProject)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

@@ -242,7 +242,7 @@ void TQLXMLReader::ReadDataInner(const std::shared_ptr<ISerializable>& object,
       ReadChildObject(object, root);
       current_ = element;
     } else if (name == kCustomPropertyElement) {
-      if (auto custom = dynamic_cast<ICustomPropertyObject*>(implementation)) ReadCustomProperty(*custom, child);
+      if (auto custom = dynamic_cast<ICustomPropertyObject*>(implementation)) ReadQLXMLCustomProperty(*custom, child);
     } else if (name == kPropertyElement && implementation) {
       ReadProperty(*object, *implementation, child);
     }
@@ -286,7 +286,7 @@ void TQLXMLReader::ReadProperty(ISerializable& serializable, TObject& object, TX
   SetPropAsString(object, property, value);
 }
 
-void TQLXMLReader::ReadCustomProperty(ICustomPropertyObject& object, TXmlNode element) {
+void ReadQLXMLCustomProperty(ICustomPropertyObject& object, TXmlNode element) {
   const std::string type = element.GetAttribute(kTypeAttribute);
   const TXmlNode valueNode = ValueNode(element);
   std::string value;

@@ -42,7 +42,6 @@ class TQLXMLReader : public IQLXMLReader {
   void ReadData(const std::shared_ptr<ISerializable>& object, const std::shared_ptr<ISerializable>& root);
   void ReadDataInner(const std::shared_ptr<ISerializable>& object, const std::shared_ptr<ISerializable>& root);
   void ReadProperty(ISerializable& serializable, TObject& object, TXmlNode element);
-  void ReadCustomProperty(ICustomPropertyObject& object, TXmlNode element);
   void ReadChildObject(const std::shared_ptr<ISerializable>& parent, const std::shared_ptr<ISerializable>& root);
   bool Loaded(const std::shared_ptr<TXmlDocument>& document, bool ok);
 
@@ -53,5 +52,9 @@ class TQLXMLReader : public IQLXMLReader {
   std::string errorString_;
   std::shared_ptr<ISerializable> rootObject_;
 };
+
+// Hands the custom property that a "CustomProperty" element holds (name and type in its
+// attributes, the value in its first child) to the object's UpdateProperty.
+void ReadQLXMLCustomProperty(ICustomPropertyObject& object, TXmlNode element);
 
 }  // namespace quillon

@@ -9,6 +9,7 @@
 #include "core/project/formats/property_text.h"
 #include "core/project/formats/xml_writer.h"
 #include "core/project/project_interface.h"
+#include "core/serialization/qlxml_reader.h"
 #include "core/serialization/serializable_object.h"
 #include "core/serialization/serialization_registry.h"
 #include "core/utils/crypto_utils.h"
@@ -36,6 +37,17 @@ std::string ElementValue(TXmlNode element) {
 }
 
 }  // namespace
+
+TXMLReader::TXMLReader(std::shared_ptr<TXmlDocument> document, TXmlNode parentElement) {
+  const TXmlNode first = parentElement ? parentElement.FirstChild() : TXmlNode();
+  if (!first) throw Exception("TXMLReader.Create - AParentElement has zero child nodes!");
+  document_ = std::move(document);
+  startElement_ = first;
+}
+
+void TXMLReader::DoReadCustomProp(TXmlNode element, ICustomPropertyObject& object) {
+  ReadQLXMLCustomProperty(object, element);
+}
 
 bool TXMLReader::Load(const std::function<bool(TXmlDocument&)>& load) {
   errorString_.clear();
@@ -79,12 +91,17 @@ bool TXMLReader::LoadFromXMLDoc(std::shared_ptr<TXmlDocument> document) {
 
 std::shared_ptr<ISerializable> TXMLReader::Deserialize(const std::shared_ptr<ISerializable>& root) {
   if (!document_) return nullptr;
-  const TXmlNode documentElement = document_->DocumentElement();
-  if (!documentElement) return nullptr;
-  if (!SameText(documentElement.NodeName(), kXMLProjectRootElement)) throw Exception("Invalid project file");
-  const TXmlNode first = documentElement.FirstChild();
-  if (!first) return nullptr;
-  CheckElement(first, documentElement);
+  TXmlNode first = startElement_;
+  if (first) {
+    CheckElement(first, first.Parent());
+  } else {
+    const TXmlNode documentElement = document_->DocumentElement();
+    if (!documentElement) return nullptr;
+    if (!SameText(documentElement.NodeName(), kXMLProjectRootElement)) throw Exception("Invalid project file");
+    first = documentElement.FirstChild();
+    if (!first) return nullptr;
+    CheckElement(first, documentElement);
+  }
   const std::string name = first.NodeName();
   const TClassInfo* cls = TSerializationRegistry::FindClass(name);
   std::shared_ptr<ISerializable> object =

@@ -32,12 +32,20 @@ class IXMLReader : public virtual IXMLFiler {
 // bounded by the XML library's own depth limit.
 class TXMLReader : public TXMLFiler, public IXMLReader {
  public:
+  TXMLReader() = default;
+  // Reads the object element that is parentElement's first child of an existing document;
+  // raises when the parent has no child.
+  TXMLReader(std::shared_ptr<TXmlDocument> document, TXmlNode parentElement);
+
   std::string GetErrorString() const override { return errorString_; }
   std::shared_ptr<ISerializable> Deserialize(const std::shared_ptr<ISerializable>& root) override;
   bool LoadFile(const std::string& fileName) override;
   bool LoadFromStream(TStream& stream) override;
   bool LoadFromXMLString(const std::string& text) override;
   bool LoadFromXMLDoc(std::shared_ptr<TXmlDocument> document) override;
+
+  // One custom property kept in the attribute form of compact XML, handed to UpdateProperty.
+  static void DoReadCustomProp(TXmlNode element, ICustomPropertyObject& object);
 
  private:
   bool Load(const std::function<bool(TXmlDocument&)>& load);
@@ -46,6 +54,7 @@ class TXMLReader : public TXMLFiler, public IXMLReader {
 
   std::string errorString_;
   std::shared_ptr<IKWProject> project_;
+  TXmlNode startElement_;  // set by the parent-element constructor
 };
 
 // A new tree with the same property values and IDs, made by writing the source and reading it

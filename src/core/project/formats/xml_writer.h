@@ -34,6 +34,13 @@ class IXMLWriter : public virtual IXMLFiler {
 // CDATA sections. The document declares the process-wide FileEncoding and is saved in it.
 class TXMLWriter : public TXMLFiler, public IXMLWriter, public ICustomPropertyWriter {
  public:
+  TXMLWriter() = default;
+  // Writes objects under parentElement of an existing document.
+  TXMLWriter(std::shared_ptr<TXmlDocument> document, TXmlNode parentElement) {
+    document_ = std::move(document);
+    currentElement_ = parentElement;
+  }
+
   bool GetPrettyFormat() const override { return prettyFormat_; }
   void SetPrettyFormat(bool value) override { prettyFormat_ = value; }
   // Under the current element; raises "No SerializeName for <class>".

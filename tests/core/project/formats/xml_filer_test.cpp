@@ -131,6 +131,57 @@ TEST_F(XMLFiler, ReadsWhatItKnowsAndSkipsTheRest) {
   EXPECT_EQ(Read("<tessera/>"), nullptr);
 }
 
+TEST_F(XMLFiler, WorksBelowAParentElementOfAnotherDocument) {
+  auto document = std::make_shared<TXmlDocument>();
+  TXmlNode outer = document->CreateElement("outer");
+  document->SetDocumentElement(outer);
+  TXmlNode holder = outer.AppendChild(document->CreateElement("holder"));
+  TXmlNode empty = outer.AppendChild(document->CreateElement("empty"));
+
+  auto project = std::make_shared<TFmtProject>();
+  project->Title = "below";
+  project->children.push_back(std::make_shared<TFmtList>());
+  TXMLWriter(document, holder).WriteObject(*project);
+  EXPECT_EQ(holder.FirstChild().NodeName(), "project");
+
+  const auto back = std::dynamic_pointer_cast<TFmtProject>(TXMLReader(document, holder).Deserialize(nullptr));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Title, "below");
+  EXPECT_EQ(back->children.size(), 1u);
+  try {
+    TXMLReader(document, empty);
+    ADD_FAILURE() << "a parent without children was taken";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "TXMLReader.Create - AParentElement has zero child nodes!");
+  }
+}
+
+// The attribute form of a custom property: only multi-value texts insist on a CDATA section;
+// line breaks come back as CR LF, as every unescaped value does.
+TEST_F(XMLFiler, ReadsTheAttributeFormOfACustomProperty) {
+  struct Case {
+    const char* xml;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"<CustomProperty name=\"p\" type=\"ptInteger\">5</CustomProperty>", "5"},
+      {"<CustomProperty name=\"p\" type=\"ptString\">a&amp;lt;b</CustomProperty>", "a<b"},
+      {"<CustomProperty name=\"p\" type=\"ptString\" MultiValue=\"1\"><![CDATA[l1\nl2]]></CustomProperty>", "l1\r\nl2"},
+      {"<CustomProperty name=\"p\" type=\"ptStrings\" MultiValue=\"1\">plain</CustomProperty>", ""},
+      {"<CustomProperty name=\"p\" type=\"unknown\">u</CustomProperty>", "u"},
+      {"<CustomProperty name=\"p\" type=\"ptString\"/>", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    TXmlDocument document;
+    ASSERT_TRUE(document.LoadXML(c.xml));
+    auto list = std::make_shared<TFmtList>();
+    list->values["p"] = "before";
+    TXMLReader::DoReadCustomProp(document.DocumentElement(), *list);
+    EXPECT_EQ(list->values.at("p"), c.value);
+  }
+}
+
 TEST_F(XMLFiler, BadDocumentsGiveClearErrors) {
   EXPECT_EQ(ReadError("<other><project/></other>"), "Invalid project file");
   EXPECT_EQ(ReadError("<tessera><project><!-- note --><title>t</title></project></tessera>"),

@@ -7,6 +7,7 @@
 
 #include "bench_folder.h"
 #include "core/scripting/meridian/meridian_context.h"
+#include "core/xml/xml_document.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ std::string ContextText() {
   xml << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<context context-major-version=\"2\" "
          "context-minor-version=\"3\">\n<build><id>1</id><build-number>2</build-number><version>5.1.2.3</version>"
          "<started-at>2026-03-04 05:06:07</started-at><changesets>\n";
-  for (int c = 0; c < 700; ++c) {
+  for (int c = 0; c < 500; ++c) {
     xml << "<changeset><repo-changeset-id>cs" << c << "</repo-changeset-id><comment><![CDATA[Change " << c
         << "]]></comment><triggered-build>true</triggered-build><created>2026-03-01 10:00:00</created><files>";
     for (int f = 0; f < 10; ++f) {
@@ -26,7 +27,7 @@ std::string ContextText() {
     xml << "</files><changeset-user><name>user</name><last-name>Doe</last-name></changeset-user></changeset>\n";
   }
   xml << "</changesets></build>\n<variables>\n";
-  for (int v = 0; v < 3000; ++v) xml << "<variable name=\"Var" << v << "\">a@@SEMICOLON@@b" << v << "</variable>\n";
+  for (int v = 0; v < 2000; ++v) xml << "<variable name=\"Var" << v << "\">a@@SEMICOLON@@b" << v << "</variable>\n";
   xml << "</variables>\n</context>\n";
   return xml.str();
 }
@@ -45,5 +46,17 @@ void BM_LoadContextFile(benchmark::State& state) {
   state.counters["file_bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_LoadContextFile)->Unit(benchmark::kMillisecond);
+
+// The XML parse alone, to tell the reader's share of the load.
+void BM_ParseContextFile(benchmark::State& state) {
+  BenchFolder folder;
+  const std::string file = folder / "context.xml";
+  std::ofstream(file, std::ios::binary) << ContextText();
+  for (auto _ : state) {
+    quillon::TXmlDocument document;
+    if (!document.Load(file)) state.SkipWithError("not parsed");
+  }
+}
+BENCHMARK(BM_ParseContextFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,0 +1,133 @@
+#include "core/scripting/functions/global_script_functions.h"
+
+#include <string>
+#include <vector>
+
+#include "core/base/datetime.h"
+#include "core/base/exception.h"
+#include "core/base/guid.h"
+#include "core/base/reflection/class_builder.h"
+#include "core/base/variant.h"
+#include "core/scripting/core_scripting_service.h"
+#include "core/scripting/functions/host_functions.h"
+#include "core/scripting/functions/path_functions.h"
+#include "core/scripting/functions/process_functions.h"
+#include "core/scripting/functions/script_constants.h"
+#include "core/scripting/functions/version_functions.h"
+#include "core/utils/path_utils.h"
+
+namespace quillon {
+
+QUILLON_IMPLEMENT_CLASS(TGlobalScriptFunctionsWrapper) {}
+
+namespace {
+
+using TArgs = std::vector<TVariant>;
+
+const TVariant& Arg(const TArgs& args, size_t index, const char* function) {
+  if (index >= args.size()) {
+    throw EArgumentException(std::string(function) + " expects " + std::to_string(index + 1) + " argument(s) or more");
+  }
+  return args[index];
+}
+
+std::string Text(const TArgs& args, size_t index, const char* function) { return Arg(args, index, function).ToString(); }
+
+struct TGlobalFunction {
+  const char* name;
+  TVariant (*call)(const TArgs& args);
+};
+
+#define QUILLON_TEXT(i) Text(args, i, kName)
+#define QUILLON_FUNCTION(NAME, BODY)                 \
+  TGlobalFunction{NAME, [](const TArgs& args) -> TVariant { \
+                    static constexpr const char* kName = NAME; \
+                    (void)args;                        \
+                    (void)kName;                       \
+                    BODY                               \
+                  }}
+
+std::string RunProcessFromArgs(const TArgs& args, const char* name) {
+  return ScriptRunProcess(Text(args, 0, name), Text(args, 1, name), Arg(args, 2, name).ToBoolean(),
+                          Arg(args, 3, name).ToBoolean(), Text(args, 4, name));
+}
+
+const std::vector<TGlobalFunction>& GlobalFunctions() {
+  static const std::vector<TGlobalFunction> functions = {
+      // No dialogs from here: the chooser answers "cancelled".
+      QUILLON_FUNCTION("BrowseForDirectory", return TVariant("");),
+      QUILLON_FUNCTION("MessageBox",
+                       return TVariant(ScriptMessageBox(QUILLON_TEXT(0), QUILLON_TEXT(1),
+                                                        Arg(args, 2, kName).ToInteger()));),
+      QUILLON_FUNCTION("alert", ScriptAlert(Arg(args, 0, kName)); return TVariant();),
+      QUILLON_FUNCTION("KWSetCaption", ScriptSetCaption(QUILLON_TEXT(0)); return TVariant();),
+      QUILLON_FUNCTION("GetErrorMessage", return TVariant(ScriptGetErrorMessage(Arg(args, 0, kName).ToInteger()));),
+      QUILLON_FUNCTION("SetEstimatedProgressTotal",
+                       ScriptSetEstimatedProgressTotal(Arg(args, 0, kName).ToInteger()); return TVariant();),
+      QUILLON_FUNCTION("SetBuildStatusMethod", ScriptSetBuildStatus(QUILLON_TEXT(0)); return TVariant();),
+      QUILLON_FUNCTION("SetBuildStatusMethodEx",
+                       ScriptSetBuildStatusEx(QUILLON_TEXT(0), Arg(args, 1, kName).ToBoolean(),
+                                              Arg(args, 2, kName).ToInteger(), Arg(args, 3, kName).ToBoolean(),
+                                              Arg(args, 4, kName).ToBoolean());
+                       return TVariant();),
+      QUILLON_FUNCTION("SaveProject", ScriptSaveProject(); return TVariant();),
+      QUILLON_FUNCTION("ExtractMajorVer", return TVariant(ExtractMajorVer(QUILLON_TEXT(0)));),
+      QUILLON_FUNCTION("ExtractMinorVer", return TVariant(ExtractMinorVer(QUILLON_TEXT(0)));),
+      QUILLON_FUNCTION("ExtractReleaseVer", return TVariant(ExtractReleaseVer(QUILLON_TEXT(0)));),
+      QUILLON_FUNCTION("ExtractBuildVer", return TVariant(ExtractBuildVer(QUILLON_TEXT(0)));),
+      QUILLON_FUNCTION("ExpandRelativePath",
+                       return TVariant(TPathUtils::ExpandRelativePath(QUILLON_TEXT(0), QUILLON_TEXT(1)));),
+      QUILLON_FUNCTION("ExtractRelativePath",
+                       return TVariant(TPathUtils::ExtractRelativePath(QUILLON_TEXT(0), QUILLON_TEXT(1)));),
+      QUILLON_FUNCTION("CanonicalizePath", return TVariant(TPathUtils::CompressRelativePath(QUILLON_TEXT(0)));),
+      QUILLON_FUNCTION("CanonicalizePathWithBase",
+                       return TVariant(TPathUtils::CompressRelativePath(QUILLON_TEXT(0), QUILLON_TEXT(1)));),
+      QUILLON_FUNCTION("KWFormatDateTime",
+                       return TVariant(FormatDateTime(QUILLON_TEXT(0), Arg(args, 1, kName).ToDateTime()));),
+      QUILLON_FUNCTION("RunProcess", return TVariant(RunProcessFromArgs(args, kName));),
+      QUILLON_FUNCTION("ScriptRunProcess", return TVariant(RunProcessFromArgs(args, kName));),
+      QUILLON_FUNCTION("StrToDate", return TVariant::FromDate(StrToDate(QUILLON_TEXT(0)));),
+      QUILLON_FUNCTION("StrToDateTime", return TVariant::FromDate(StrToDateTime(QUILLON_TEXT(0)));),
+      // Linux has no security blanket to set: only the argument is checked.
+      QUILLON_FUNCTION("SetImpersonationLevel",
+                       if (!Arg(args, 0, kName).ToDispatch()) throw EArgumentException("SetImpersonationLevel expects an object");
+                       return TVariant();),
+      QUILLON_FUNCTION("GetClipBoardText", return TVariant(ScriptGetClipBoardText());),
+      QUILLON_FUNCTION("CopyToClipBoard", ScriptCopyToClipBoard(QUILLON_TEXT(0)); return TVariant();),
+      QUILLON_FUNCTION("BrowseForFile", return TVariant("");),
+      QUILLON_FUNCTION("NewGUIDString", return TVariant(NewGuidString());),
+      QUILLON_FUNCTION("ExtractFilePath", return TVariant(ScriptExtractFilePath(QUILLON_TEXT(0)));),
+      QUILLON_FUNCTION("ExtractFileName", return TVariant(ScriptExtractFileName(QUILLON_TEXT(0)));),
+      QUILLON_FUNCTION("ExtractFileDrive", return TVariant(ScriptExtractFileDrive(QUILLON_TEXT(0)));),
+      QUILLON_FUNCTION("ExtractFileExt", return TVariant(ScriptExtractFileExt(QUILLON_TEXT(0)));),
+      QUILLON_FUNCTION("ChangeFileExt", return TVariant(ScriptChangeFileExt(QUILLON_TEXT(0), QUILLON_TEXT(1)));),
+      QUILLON_FUNCTION("IncludeTrailingPathDelimiter",
+                       return TVariant(ScriptIncludeTrailingPathDelimiter(QUILLON_TEXT(0)));),
+      QUILLON_FUNCTION("ExcludeTrailingPathDelimiter",
+                       return TVariant(ScriptExcludeTrailingPathDelimiter(QUILLON_TEXT(0)));),
+      QUILLON_FUNCTION("ExpandFileName", return TVariant(ScriptExpandFileName(QUILLON_TEXT(0)));),
+      QUILLON_FUNCTION("FileExists", return TVariant(ScriptFileExists(QUILLON_TEXT(0)));),
+      QUILLON_FUNCTION("GetCurrentDir", return TVariant(ScriptGetCurrentDir());),
+      QUILLON_FUNCTION("SetCurrentDir", return TVariant(ScriptSetCurrentDir(QUILLON_TEXT(0)));),
+      QUILLON_FUNCTION("ExpandUNCFileName", return TVariant(ScriptExpandFileName(QUILLON_TEXT(0)));),
+  };
+  return functions;
+}
+
+#undef QUILLON_FUNCTION
+#undef QUILLON_TEXT
+
+}  // namespace
+
+void RegisterScriptFunctions() {
+  auto service = CoreScriptingService();
+  const TClassInfo& cls = TGlobalScriptFunctionsWrapper::StaticClass();
+  for (const TGlobalFunction& function : GlobalFunctions()) {
+    auto call = function.call;
+    service->RegisterMethod(cls, function.name, "", [call](TObject&, const TArgs& args) { return call(args); });
+  }
+  service->RegisterGlobalWrapper(cls);
+  RegisterScriptFunctionConstants(*service);
+}
+
+}  // namespace quillon

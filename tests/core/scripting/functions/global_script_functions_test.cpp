@@ -1,0 +1,89 @@
+#include "core/scripting/functions/global_script_functions.h"
+
+#include <gtest/gtest.h>
+
+#include "core/base/exception.h"
+#include "core/ioc/core_ioc.h"
+#include "core/scripting/core_scripting_service.h"
+#include "core/scripting/dispatch_wrapper_registry.h"
+#include "core/scripting/functions/script_host_hooks.h"
+#include "platform/dispatch/dispatch.h"
+
+namespace quillon {
+namespace {
+
+class GlobalScriptFunctionsTest : public ::testing::Test {
+ protected:
+  GlobalScriptFunctionsTest() {
+    TCoreIoC::ReleaseSingletons();
+    TDispatchWrapperRegistry::Cleanup();
+    RegisterCoreScriptingService();
+    RegisterScriptFunctions();
+  }
+  ~GlobalScriptFunctionsTest() override {
+    ScriptHostHooks().MessageBox.Set(nullptr);
+    TDispatchWrapperRegistry::Cleanup();
+  }
+
+  // The global object as a script engine makes it.
+  static std::shared_ptr<IDispatch> Global() {
+    for (const TClassInfo* cls : TDispatchWrapperRegistry::GlobalWrappers()) {
+      if (cls != &TGlobalScriptFunctionsWrapper::StaticClass()) continue;
+      auto instance = std::dynamic_pointer_cast<IInterface>(cls->Create());
+      return Supports<IDispatch>(CoreScriptingService()->GetDispatchWrapper(instance, true).ToDispatch());
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(GlobalScriptFunctionsTest, CallsReachTheFunctionsThroughDispatch) {
+  auto global = Global();
+  ASSERT_TRUE(global);
+  EXPECT_EQ(DispatchCall(*global, "ExtractMajorVer", {TVariant("5")}).ToString(), "");
+  EXPECT_EQ(DispatchCall(*global, "ExtractMinorVer", {TVariant("5.1")}).ToString(), "");
+  EXPECT_EQ(DispatchCall(*global, "ExtractReleaseVer", {TVariant("1.2.3x")}).ToString(), "3x");
+  EXPECT_EQ(DispatchCall(*global, "ExtractBuildVer", {TVariant("1.2.3")}).ToString(), "");
+  EXPECT_EQ(DispatchCall(*global, "extractfilename", {TVariant("a\\b.txt")}).ToString(), "b.txt");
+  EXPECT_EQ(DispatchCall(*global, "ScriptRunProcess", {TVariant("false"), TVariant(""), TVariant(true),
+                                                       TVariant(false), TVariant("")})
+                .ToString(),
+            "");
+  EXPECT_NO_THROW(DispatchCall(*global, "KWSetCaption", {TVariant("a")}));
+}
+
+TEST_F(GlobalScriptFunctionsTest, FailuresReachTheScriptAsErrors) {
+  auto global = Global();
+  ASSERT_TRUE(global);
+  try {
+    DispatchCall(*global, "ScriptRunProcess",
+                 {TVariant("false"), TVariant(""), TVariant(true), TVariant(true), TVariant("")});
+    FAIL() << "no error raised";
+  } catch (const EOleException& e) {
+    EXPECT_NE(std::string(e.what()).find("Error running process, exit code: 1"), std::string::npos) << e.what();
+  }
+  try {
+    DispatchCall(*global, "CopyToClipBoard", {TVariant("a")});
+    FAIL() << "no error raised";
+  } catch (const EOleException& e) {
+    EXPECT_NE(std::string(e.what()).find("not available when running from the command line"), std::string::npos);
+  }
+}
+
+TEST_F(GlobalScriptFunctionsTest, AlertOfAnObjectShowsTheConversionMessage) {
+  std::string shown;
+  ScriptHostHooks().MessageBox.Set([&](const std::string& text, const std::string&, int) {
+    shown = text;
+    return 1;
+  });
+  auto global = Global();
+  ASSERT_TRUE(global);
+  DispatchCall(*global, "alert", {TVariant::FromDispatch(global)});
+  EXPECT_EQ(shown, "Error converting Variant value to string");
+}
+
+TEST_F(GlobalScriptFunctionsTest, TheConstantsFollowTheFunctions) {
+  EXPECT_EQ(TDispatchWrapperRegistry::Constants().size(), 40u);
+}
+
+}  // namespace
+}  // namespace quillon

@@ -25,6 +25,7 @@
 #include "core/scripting/dispatch_wrapper_data.h"
 #include "core/scripting/engine/script_engine_helper.h"
 #include "core/scripting/engine/script_engine_provider.h"
+#include "core/scripting/meridian/meridian_context.h"
 #include "core/stepping/package_loader_service.h"
 #include "core/utils/anti_recursion_stack.h"
 #include "core/variables/filesets/fileset_filter_list.h"
@@ -114,7 +115,7 @@ const std::vector<TStartUpStep>& InitCoreSteps() {
       {"custom-action implementation classes", nullptr},
       {"built-in actions", &RegisterCoreActions},
       {"version property-set types", &RegisterPropertySetTypes},
-      {"CI-server context script object", nullptr},
+      {"CI-server context script object", &RegisterMeridianContext},
   };
   return steps;
 }

@@ -14,6 +14,7 @@
 #include "core/scripting/functions/process_functions.h"
 #include "core/scripting/functions/script_constants.h"
 #include "core/scripting/functions/version_functions.h"
+#include "core/utils/ini/ini_file.h"
 #include "core/utils/path_utils.h"
 
 namespace quillon {
@@ -75,6 +76,12 @@ const std::vector<TGlobalFunction>& GlobalFunctions() {
       QUILLON_FUNCTION("ExtractMinorVer", return TVariant(ExtractMinorVer(QUILLON_TEXT(0)));),
       QUILLON_FUNCTION("ExtractReleaseVer", return TVariant(ExtractReleaseVer(QUILLON_TEXT(0)));),
       QUILLON_FUNCTION("ExtractBuildVer", return TVariant(ExtractBuildVer(QUILLON_TEXT(0)));),
+      QUILLON_FUNCTION("GetValueFromIniFile",
+                       return TVariant(TIniFile(QUILLON_TEXT(0)).ReadString(QUILLON_TEXT(1), QUILLON_TEXT(2),
+                                                                            QUILLON_TEXT(3)));),
+      QUILLON_FUNCTION("SetValueInIniFile",
+                       TIniFile(QUILLON_TEXT(0)).WriteString(QUILLON_TEXT(1), QUILLON_TEXT(2), QUILLON_TEXT(3));
+                       return TVariant();),
       QUILLON_FUNCTION("ExpandRelativePath",
                        return TVariant(TPathUtils::ExpandRelativePath(QUILLON_TEXT(0), QUILLON_TEXT(1)));),
       QUILLON_FUNCTION("ExtractRelativePath",

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/base/exception.h"
 #include "core/ioc/core_ioc.h"
 #include "core/scripting/core_scripting_service.h"
@@ -79,6 +81,23 @@ TEST_F(GlobalScriptFunctionsTest, AlertOfAnObjectShowsTheConversionMessage) {
   ASSERT_TRUE(global);
   DispatchCall(*global, "alert", {TVariant::FromDispatch(global)});
   EXPECT_EQ(shown, "Error converting Variant value to string");
+}
+
+TEST_F(GlobalScriptFunctionsTest, IniValuesRoundTripThroughTheFile) {
+  auto global = Global();
+  ASSERT_TRUE(global);
+  const auto file = std::filesystem::temp_directory_path() / "quillon_global_functions.ini";
+  std::filesystem::remove(file);
+  DispatchCall(*global, "SetValueInIniFile", {TVariant(file.string()), TVariant("s"), TVariant("k"), TVariant("v1")});
+  EXPECT_EQ(DispatchCall(*global, "GetValueFromIniFile",
+                         {TVariant(file.string()), TVariant("s"), TVariant("k"), TVariant("d")})
+                .ToString(),
+            "v1");
+  EXPECT_EQ(DispatchCall(*global, "GetValueFromIniFile",
+                         {TVariant(file.string()), TVariant("s"), TVariant("none"), TVariant("d")})
+                .ToString(),
+            "d");
+  std::filesystem::remove(file);
 }
 
 TEST_F(GlobalScriptFunctionsTest, TheConstantsFollowTheFunctions) {

@@ -13,6 +13,7 @@
 #include "core/scripting/functions/path_functions.h"
 #include "core/scripting/functions/process_functions.h"
 #include "core/scripting/functions/script_constants.h"
+#include "core/scripting/functions/script_sleep.h"
 #include "core/scripting/functions/version_functions.h"
 #include "core/utils/ini/ini_file.h"
 #include "core/utils/path_utils.h"
@@ -72,6 +73,7 @@ const std::vector<TGlobalFunction>& GlobalFunctions() {
                                               Arg(args, 4, kName).ToBoolean());
                        return TVariant();),
       QUILLON_FUNCTION("SaveProject", ScriptSaveProject(); return TVariant();),
+      QUILLON_FUNCTION("Sleep", ScriptSleep(Arg(args, 0, kName).ToInteger()); return TVariant();),
       QUILLON_FUNCTION("ExtractMajorVer", return TVariant(ExtractMajorVer(QUILLON_TEXT(0)));),
       QUILLON_FUNCTION("ExtractMinorVer", return TVariant(ExtractMinorVer(QUILLON_TEXT(0)));),
       QUILLON_FUNCTION("ExtractReleaseVer", return TVariant(ExtractReleaseVer(QUILLON_TEXT(0)));),

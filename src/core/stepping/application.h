@@ -71,6 +71,8 @@ class TKWApplication : public TWeakReferencedObject, public IKWApplicationInstan
                        TLogExportHtmlTheme htmlTheme, TKWLogExportOptions exportOptions,
                        const TStringList& otherXMLParameters, const std::string& templateFile,
                        const std::string& sourceID) override;
+  // The compact-XML writer (IQLXMLWriter) holding the document: the project, then the
+  // chosen namespaces.
   std::shared_ptr<IInterface> ExportProjectAsXML(bool includeEnvirVars, bool includeSystemVars) override;
   bool GetDisableSaveLogtoArchive() override { return FDisableSaveLogtoArchive.load(); }
   void SetDisableSaveLogtoArchive(bool value) override { FDisableSaveLogtoArchive = value; }

@@ -10,8 +10,11 @@
 #include "core/project/project_debugging_info.h"
 #include "core/project/project_interface.h"
 #include "core/project/target_interface.h"
+#include "core/serialization/qlxml_writer.h"
 #include "core/serialization/serialization_registry.h"
 #include "core/stepping/application.h"
+#include "core/variables/global_namespace_manager.h"
+#include "core/variables/variable_interfaces.h"
 #include "platform/file_mutex.h"
 
 namespace quillon {
@@ -153,6 +156,23 @@ void TKWApplication::LoadActionDynamicProperties() {
   ForEachAction(FProject, [](TKWAction& action) { action.LoadDynamicProperties(); });
 }
 
-std::shared_ptr<IInterface> TKWApplication::ExportProjectAsXML(bool, bool) { return nullptr; }
+std::shared_ptr<IInterface> TKWApplication::ExportProjectAsXML(bool includeEnvirVars, bool includeSystemVars) {
+  if (!FProject) return nullptr;
+  FProject->SetName(FFileName.substr(FFileName.find_last_of("/\\") + 1));
+  auto writer = std::make_shared<TQLXMLWriter>();
+  writer->WriteRootObject(std::dynamic_pointer_cast<ISerializable>(FProject));
+  if (includeEnvirVars) {
+    auto environment = FEnvironmentVariables;
+    if (!environment && FApplicationVariables) environment = FApplicationVariables->ResolveNamespace("Environment");
+    if (environment) {
+      TCoreGlobalVariableNamespaceManager::Service()->ReloadEnvironmentVariables(environment);
+      writer->WriteObject(std::dynamic_pointer_cast<ISerializable>(environment));
+    }
+  }
+  if (includeSystemVars && FApplicationVariables) {
+    writer->WriteObject(std::dynamic_pointer_cast<ISerializable>(FApplicationVariables));
+  }
+  return writer;
+}
 
 }  // namespace quillon

@@ -14,6 +14,7 @@
 #include "core/logging/recording_log_archive.h"
 #include "core/project/project_interface.h"
 #include "core/scripting/dispatch_wrapper_data.h"
+#include "core/serialization/qlxml_interfaces.h"
 #include "core/stepping/engine_startup.h"
 #include "core/variables/expansion_hook.h"
 #include "core/variables/variable_interfaces.h"
@@ -128,6 +129,24 @@ TEST_F(ApplicationTest, TheProjectsFileNameFillsTheApplicationVariables) {
   }
   EXPECT_EQ(variables->GetVariableValue("TQPROJECT").ToString(), "/srv/build/demo.tqp5");
   EXPECT_EQ(app->GetVariableDefaultValue("PROJECTDIR"), "/srv/build");
+}
+
+TEST_F(ApplicationTest, TheProjectExportsAsCompactXmlWithTheChosenNamespaces) {
+  StartWithFakeArchives();
+  auto app = NewInstance();
+  EXPECT_EQ(app->ExportProjectAsXML(true, true), nullptr);  // no project
+  app->NewProject();
+  app->SetProjectFileName("/srv/build/demo.tqp5");
+  auto projectOnly = Supports<IQLXMLWriter>(app->ExportProjectAsXML(false, false));
+  ASSERT_NE(projectOnly, nullptr);
+  const std::string bare = projectOnly->SaveAsXMLString();
+  EXPECT_NE(bare.find("demo.tqp5"), std::string::npos);
+  EXPECT_EQ(app->GetProject()->GetName(), "demo.tqp5");
+  auto withVariables = Supports<IQLXMLWriter>(app->ExportProjectAsXML(true, true));
+  ASSERT_NE(withVariables, nullptr);
+  const std::string full = withVariables->SaveAsXMLString();
+  EXPECT_GT(full.size(), bare.size());
+  EXPECT_NE(full.find("PROJECTDIR"), std::string::npos);
 }
 
 TEST_F(ApplicationTest, IncludedInstancesShareTheEnvironmentOnlyWhenHooked) {

@@ -6,7 +6,9 @@
 #include "core/logging/log_receiver.h"
 #include "core/messaging/message_channel.h"
 #include "core/messaging/message_channel_proxy.h"
+#include "core/base/names.h"
 #include "core/project/project_interface.h"
+#include "core/project/project_object_list_impl.h"
 #include "core/serialization/project_object.h"
 #include "core/serialization/project_object_list.h"
 #include "core/stepping/engine_startup.h"
@@ -250,8 +252,13 @@ void TKWApplication::ResetNonProxyVariables() {
 // ---- Project objects.
 
 std::shared_ptr<IProjectObjectList> TKWApplication::GetObjectList(const std::string& category) {
-  (void)category;
-  return nullptr;  // see the project-object list of the project model
+  auto list = std::make_shared<TKWProjectObjectList>();
+  auto objects = FProject ? FProject->GetProjectObjectList() : nullptr;
+  for (int i = 0; objects && i < objects->Get_Count(); ++i) {
+    auto object = objects->ProjectObjects(i);
+    if (object && SameText(object->Get_Category(), category)) list->AddObject(object);
+  }
+  return list;
 }
 
 std::shared_ptr<IProjectObject> TKWApplication::GetRegisteredObject(const std::string& name,

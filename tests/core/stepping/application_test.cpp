@@ -13,6 +13,7 @@
 #include "core/logging/log_archive.h"
 #include "core/logging/recording_log_archive.h"
 #include "core/project/project_interface.h"
+#include "core/serialization/project_object_list.h"
 #include "core/scripting/dispatch_wrapper_data.h"
 #include "core/serialization/qlxml_interfaces.h"
 #include "core/stepping/engine_startup.h"
@@ -129,6 +130,20 @@ TEST_F(ApplicationTest, TheProjectsFileNameFillsTheApplicationVariables) {
   }
   EXPECT_EQ(variables->GetVariableValue("TQPROJECT").ToString(), "/srv/build/demo.tqp5");
   EXPECT_EQ(app->GetVariableDefaultValue("PROJECTDIR"), "/srv/build");
+}
+
+TEST_F(ApplicationTest, ObjectListsAreNewAndEmptyWithoutMatchingObjects) {
+  StartWithFakeArchives();
+  auto app = NewInstance();
+  auto none = app->GetObjectList("File Sets");
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(none->Get_Count(), 0);
+  app->NewProject();
+  auto first = app->GetObjectList("File Sets");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Get_Count(), 0);
+  EXPECT_NE(app->GetObjectList("File Sets"), first);
+  EXPECT_EQ(app->GetRegisteredObject("missing", "File Sets"), nullptr);
 }
 
 TEST_F(ApplicationTest, TheProjectExportsAsCompactXmlWithTheChosenNamespaces) {

@@ -6,6 +6,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/logging/fake_application_instance.h"
@@ -41,10 +42,18 @@ class LogReceiverTest : public ::testing::Test {
     Post(TCoreActionEndMessage(id, 1, "", id, bsCompleted, true, msNone, "", 0, "list", "list", 1, false));
   }
   void RequestExport(const std::string& id) { Post(TCoreBuildExportLogMessage(id)); }
-  // Returns once every message posted before has been handled.
+  // Returns once every message posted before has been handled. Not after a build end: a wait
+  // that sees the run end before its request fails, as it must.
   void Drain() {
     RequestExport("drain");
     receiver_->WaitForExportReady("drain");
+  }
+  // Returns once the build end posted before has been handled.
+  void WaitUntilFinished() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!receiver_->GetFinished() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(receiver_->GetFinished());
   }
 
   std::shared_ptr<TFakeApplicationInstance> app_;
@@ -63,7 +72,7 @@ TEST_F(LogReceiverTest, WritesTheRunIntoTheArchiveInPostingOrder) {
   Drain();
   EXPECT_FALSE(receiver_->GetFinished());
   EndBuild();
-  Drain();
+  WaitUntilFinished();
   EXPECT_TRUE(receiver_->GetFinished());
   EXPECT_EQ(archive_->Calls(), (std::vector<std::string>{"StartBuild demo.tqp5", "StartAction A in list",
                                                          "LogMessage A hello", "EndAction A", "EndBuild ok"}));
@@ -78,7 +87,7 @@ TEST_F(LogReceiverTest, ARunWithSavingOffWritesNothingButReleasesExportRequests)
   receiver_->WaitForExportReady("A");
   EndAction("A");
   EndBuild();
-  Drain();
+  WaitUntilFinished();
   EXPECT_TRUE(archive_->Calls().empty());
 }
 

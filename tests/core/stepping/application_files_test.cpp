@@ -20,6 +20,7 @@
 #include "core/project/target_interface.h"
 #include "core/serialization/serialization_registry.h"
 #include "core/scripting/dispatch_wrapper_data.h"
+#include "core/stepping/application_test_fixture.h"
 #include "core/stepping/engine_startup.h"
 #include "core/utils/temp_folder.h"
 #include "core/variables/expansion_hook.h"
@@ -31,52 +32,9 @@ namespace {
 using testing::TempFolder;
 using testing::TRecordingLogArchive;
 
-// An engine started from scratch; with fakeArchives every start-up step runs but the
-// archive's, whose place a recording factory takes.
-class ApplicationTest : public ::testing::Test {
+// The engine of the fixture, with a temporary folder for the project files.
+class ApplicationTest : public testing::ApplicationFixture {
  protected:
-  void SetUp() override {
-    savedHook_ = GetNamespaceExpansionHook();
-    Fresh();
-  }
-  void TearDown() override {
-    Fresh();
-    SetNamespaceExpansionHook(savedHook_ ? *savedHook_ : TNamespaceExpansionHook{});
-  }
-  static void Fresh() {
-    TCoreIoC::ReleaseSingletons();
-    TDispatchWrapperData::Cleanup();
-    core_actions::ResetRegistration();
-    engine_startup::ResetForTests();
-  }
-  void StartWithFakeArchives() {
-    TCoreIoCRegister::RegisterType<IKWLogArchive>(false, [this]() -> std::shared_ptr<IInterface> {
-      archives_.push_back(std::make_shared<TRecordingLogArchive>());
-      return archives_.back();
-    });
-    for (const TStartUpStep& step : UnitStartUpSteps()) {
-      if (step.Run == &RegisterLogArchiveTypes) {
-        TCoreIoCRegister::RegisterType<IKWBuildHistoryCollection, TKWBuildHistoryCollection>(false);
-      } else if (step.Run) {
-        step.Run();
-      }
-    }
-    engine_startup::MarkUnitsStartedForTests();
-    InitCore();
-  }
-  std::vector<std::string> Opens() {
-    std::vector<std::string> opens;
-    for (const auto& archive : archives_) {
-      for (const std::string& call : archive->Calls()) {
-        if (call.rfind("Open ", 0) == 0) opens.push_back(call.substr(5));
-      }
-    }
-    return opens;
-  }
-  static std::shared_ptr<TKWApplication> NewInstance(bool useLog = true) {
-    return std::static_pointer_cast<TKWApplication>(NewApplicationInstance(useLog));
-  }
-
   // A saved project of one empty list at name.
   std::string SavedProject(const std::string& name) {
     auto app = NewInstance();
@@ -87,8 +45,6 @@ class ApplicationTest : public ::testing::Test {
   }
 
   TempFolder folder_;
-  std::shared_ptr<const TNamespaceExpansionHook> savedHook_;
-  std::vector<std::shared_ptr<TRecordingLogArchive>> archives_;
 };
 
 // Every test of the project files runs with recording archives.

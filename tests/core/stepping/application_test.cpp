@@ -16,6 +16,7 @@
 #include "core/serialization/project_object_list.h"
 #include "core/scripting/dispatch_wrapper_data.h"
 #include "core/serialization/qlxml_interfaces.h"
+#include "core/stepping/application_test_fixture.h"
 #include "core/stepping/engine_startup.h"
 #include "core/variables/expansion_hook.h"
 #include "core/variables/variable_interfaces.h"
@@ -25,55 +26,7 @@ namespace {
 
 using testing::TRecordingLogArchive;
 
-// An engine started from scratch; with fakeArchives every start-up step runs but the
-// archive's, whose place a recording factory takes.
-class ApplicationTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    savedHook_ = GetNamespaceExpansionHook();
-    Fresh();
-  }
-  void TearDown() override {
-    Fresh();
-    SetNamespaceExpansionHook(savedHook_ ? *savedHook_ : TNamespaceExpansionHook{});
-  }
-  static void Fresh() {
-    TCoreIoC::ReleaseSingletons();
-    TDispatchWrapperData::Cleanup();
-    core_actions::ResetRegistration();
-    engine_startup::ResetForTests();
-  }
-  void StartWithFakeArchives() {
-    TCoreIoCRegister::RegisterType<IKWLogArchive>(false, [this]() -> std::shared_ptr<IInterface> {
-      archives_.push_back(std::make_shared<TRecordingLogArchive>());
-      return archives_.back();
-    });
-    for (const TStartUpStep& step : UnitStartUpSteps()) {
-      if (step.Run == &RegisterLogArchiveTypes) {
-        TCoreIoCRegister::RegisterType<IKWBuildHistoryCollection, TKWBuildHistoryCollection>(false);
-      } else if (step.Run) {
-        step.Run();
-      }
-    }
-    engine_startup::MarkUnitsStartedForTests();
-    InitCore();
-  }
-  std::vector<std::string> Opens() {
-    std::vector<std::string> opens;
-    for (const auto& archive : archives_) {
-      for (const std::string& call : archive->Calls()) {
-        if (call.rfind("Open ", 0) == 0) opens.push_back(call.substr(5));
-      }
-    }
-    return opens;
-  }
-  static std::shared_ptr<TKWApplication> NewInstance(bool useLog = true) {
-    return std::static_pointer_cast<TKWApplication>(NewApplicationInstance(useLog));
-  }
-
-  std::shared_ptr<const TNamespaceExpansionHook> savedHook_;
-  std::vector<std::shared_ptr<TRecordingLogArchive>> archives_;
-};
+using ApplicationTest = testing::ApplicationFixture;
 
 TEST_F(ApplicationTest, TheVersionComesFromTheFileName) {
   auto app = NewInstance();

@@ -7,6 +7,7 @@
 #include "core/base/reflection/class_info.h"
 #include "core/base/stream.h"
 #include "core/serialization/qlxml_format.h"
+#include "core/serialization/object_state_guards.h"
 #include "core/serialization/serializable_object.h"
 #include "core/serialization/serialization_registry.h"
 #include "core/utils/rtti.h"
@@ -17,17 +18,6 @@ namespace quillon {
 using namespace qlxml;
 
 namespace {
-
-class TStateScope {
- public:
-  TStateScope(ISerializable& object, TObjectState state) : object_(object) { object_.SetObjectStates({state}); }
-  ~TStateScope() { object_.SetObjectStates({}); }
-  TStateScope(const TStateScope&) = delete;
-  TStateScope& operator=(const TStateScope&) = delete;
-
- private:
-  ISerializable& object_;
-};
 
 bool IsElementNamed(TXmlNode node, std::string_view name) {
   return node && node.NodeType() == TXmlNodeType::Element && node.NodeName() == name;
@@ -224,7 +214,7 @@ std::shared_ptr<ISerializable> TQLXMLReader::ReadElement(TXmlNode element, const
 }
 
 void TQLXMLReader::ReadData(const std::shared_ptr<ISerializable>& object, const std::shared_ptr<ISerializable>& root) {
-  TStateScope reading(*object, osReading);
+  TObjectStateScope reading(*object, osReading);
   ReadDataInner(object, root);
   if (current_.HasAttribute(kIDAttribute)) object->SetObjectID(current_.GetAttribute(kIDAttribute));
   object->Loaded();

@@ -6,6 +6,7 @@
 #include "core/base/reflection/class_info.h"
 #include "core/base/stream.h"
 #include "core/base/string_list.h"
+#include "core/serialization/object_state_guards.h"
 #include "core/serialization/qlxml_format.h"
 #include "core/serialization/serialization_registry.h"
 #include "core/utils/encodings.h"
@@ -19,19 +20,6 @@ namespace quillon {
 using namespace qlxml;
 
 namespace {
-
-// Objects report the writing state while they are written, and none afterwards, also when
-// writing fails.
-class TStateScope {
- public:
-  TStateScope(ISerializable& object, TObjectState state) : object_(object) { object_.SetObjectStates({state}); }
-  ~TStateScope() { object_.SetObjectStates({}); }
-  TStateScope(const TStateScope&) = delete;
-  TStateScope& operator=(const TStateScope&) = delete;
-
- private:
-  ISerializable& object_;
-};
 
 std::string Escaped(std::string_view text) { return EscapeForXML(text, true, false); }
 
@@ -61,7 +49,7 @@ bool TQLXMLWriter::WriteRootObject(const std::shared_ptr<ISerializable>& object)
 
 void TQLXMLWriter::WriteObject(const std::shared_ptr<ISerializable>& object) {
   if (!document_ || !current_ || !object) return;
-  TStateScope writing(*object, osWriting);
+  TObjectStateScope writing(*object, osWriting);
   TObject* implementation = object->GetImplementation();
   if (!implementation) throw Exception("No implementation to write for object " + object->GetObjectID());
   if (object->GetObjectID().empty()) object->SetObjectID(NewGuidString());

@@ -5,7 +5,7 @@
 #include "core/base/reflection/property_info.h"
 #include "core/project/formats/dsl_escape.h"
 #include "core/project/formats/dsl_lexer.h"
-#include "core/project/formats/object_state_guards.h"
+#include "core/serialization/object_state_guards.h"
 #include "core/project/formats/property_error_report.h"
 #include "core/project/formats/property_text.h"
 #include "core/project/project_interface.h"

@@ -6,7 +6,7 @@
 #include "core/base/stream.h"
 #include "core/project/formats/dsl_escape.h"
 #include "core/project/formats/dsl_types.h"
-#include "core/project/formats/object_state_guards.h"
+#include "core/serialization/object_state_guards.h"
 #include "core/project/formats/property_text.h"
 #include "core/project/project_interface.h"
 #include "core/serialization/serialization_registry.h"

@@ -4,7 +4,7 @@
 #include "core/base/names.h"
 #include "core/base/reflection/class_info.h"
 #include "core/base/stream.h"
-#include "core/project/formats/object_state_guards.h"
+#include "core/serialization/object_state_guards.h"
 #include "core/project/formats/property_error_report.h"
 #include "core/project/formats/property_text.h"
 #include "core/project/formats/xml_writer.h"

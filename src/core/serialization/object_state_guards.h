@@ -6,15 +6,21 @@
 
 namespace quillon {
 
-class TWritingStates {
+// The object reports state while the scope lasts, and no state afterwards, however it ends.
+class TObjectStateScope {
  public:
-  explicit TWritingStates(ISerializable& object) : object_(object) { object_.SetObjectStates({osWriting}); }
-  ~TWritingStates() { object_.SetObjectStates({}); }
-  TWritingStates(const TWritingStates&) = delete;
-  TWritingStates& operator=(const TWritingStates&) = delete;
+  TObjectStateScope(ISerializable& object, TObjectState state) : object_(object) { object_.SetObjectStates({state}); }
+  ~TObjectStateScope() { object_.SetObjectStates({}); }
+  TObjectStateScope(const TObjectStateScope&) = delete;
+  TObjectStateScope& operator=(const TObjectStateScope&) = delete;
 
  private:
   ISerializable& object_;
+};
+
+class TWritingStates : public TObjectStateScope {
+ public:
+  explicit TWritingStates(ISerializable& object) : TObjectStateScope(object, osWriting) {}
 };
 
 // Finish() runs Loaded and passes on what it raises; leaving without Finish() (an exception

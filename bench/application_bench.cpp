@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench_folder.h"
+#include "ten_list_project.h"
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/lists/list_actions.h"
 #include "core/actions/register_core_actions.h"
@@ -22,33 +23,12 @@ namespace {
 
 using namespace quillon;
 
-// Ten action lists of 1,000 list actions with multi-line texts, every tenth with a script.
-std::shared_ptr<TKWProject> MakeProject() {
-  auto project = TKWProject::New();
-  project->SetName("Benchmark project");
-  auto lists = project->GetActionLists();
-  for (int list = 0; list < 10; ++list) {
-    auto target = lists->AddNewActionList("List " + std::to_string(list));
-    for (int i = 0; i < 1000; ++i) {
-      auto action = std::make_shared<TKWListPushAction>();
-      action->SetDescription("Queue build step " + std::to_string(i));
-      action->SetActionComment("Copies the build output\r\nto the drop folder = %DROP%");
-      action->SetListName("Steps");
-      action->Item = "%BUILD_DIR%\\out\\step" + std::to_string(i) + ".log";
-      if (i % 10 == 0) action->AddScript("BeforeAction")->SetScript("function before() {\r\n  log(\"starting\");\r\n}");
-      action->SetMaxRetryAttempts(i % 3);
-      action->SetIgnoreFailure(i % 2 == 0);
-      action->SetParent(target->GetRootAction());
-    }
-  }
-  return project;
-}
 
 void BM_LoadIncludedProject(benchmark::State& state) {
   InitCore();
   BenchFolder folder;
   const std::string file = folder / "bench.tqp5";
-  if (!TProjectWriterFactory::CreateWriter(file)->WriteToFile(MakeProject(), file, GetDefaultFileEncoding())) {
+  if (!TProjectWriterFactory::CreateWriter(file)->WriteToFile(bench::MakeTenListProject(), file, GetDefaultFileEncoding())) {
     state.SkipWithError("the project could not be written");
     return;
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench_folder.h"
+#include "ten_list_project.h"
 #include "core/actions/action_script.h"
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/action_service.h"
@@ -54,24 +55,7 @@ void RegisterProjectTypes() {
 
 std::shared_ptr<TKWProject> MakeProject() {
   RegisterProjectTypes();
-  auto project = TKWProject::New();
-  project->SetName("Benchmark project");
-  auto lists = project->GetActionLists();
-  for (int list = 0; list < 10; ++list) {
-    auto target = lists->AddNewActionList("List " + std::to_string(list));
-    for (int i = 0; i < 1000; ++i) {
-      auto action = std::make_shared<TKWListPushAction>();
-      action->SetDescription("Queue build step " + std::to_string(i));
-      action->SetActionComment("Copies the build output\r\nto the drop folder = %DROP%");
-      action->SetListName("Steps");
-      action->Item = "%BUILD_DIR%\\out\\step" + std::to_string(i) + ".log";
-      if (i % 10 == 0) action->AddScript("BeforeAction")->SetScript("function before() {\r\n  log(\"starting\");\r\n}");
-      action->SetMaxRetryAttempts(i % 3);
-      action->SetIgnoreFailure(i % 2 == 0);
-      action->SetParent(target->GetRootAction());
-    }
-  }
-  return project;
+  return bench::MakeTenListProject();
 }
 
 // An action makes its standard scripts the first time its children are walked, once per

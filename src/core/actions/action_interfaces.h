@@ -195,16 +195,27 @@ class IKWIteratorAction : public virtual IInterface {
 class IKWExitLoopAction : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{A6315A95-2D82-4454-AEC5-588177B5B634}";
+  // The nearest enclosing loop this Exit Loop ends; none outside a loop.
+  virtual std::shared_ptr<IKWAction> GetLoopAction() = 0;
 };
 
+// The run engine records a block's failure on these while it unwinds; the actions read the
+// records back when their turn comes.
 class IKWTryAction : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{5283B0D1-458E-4152-A661-69C2C724C1DD}";
+  virtual bool GetException() = 0;
+  virtual void SetException(bool value) = 0;
 };
 
 class IKWCatchAction : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{536F0F71-8128-4ACA-BA7C-1C44E9BBDB91}";
+  virtual void SetException(bool value) = 0;
+  virtual bool GetException() = 0;
+  // The failed action's description and error text, handed over before the Catch runs.
+  virtual void SetErrors(const std::string& errorActionDescription,
+                         const std::string& errorText) = 0;
 };
 
 // A marker: the action is a finally block.
@@ -213,24 +224,41 @@ class IKWFinallyAction : public virtual IInterface {
   static constexpr std::string_view IID = "{67CC0ED5-C2F7-43D6-95A7-82FAC7795990}";
 };
 
+// Carries a block's failure, stop request and run result from the unwinding to the End's step.
 class IKWEndAction : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{877AF29E-C708-47C2-A29A-BF929C185117}";
+  virtual void SetRunResult(bool value) = 0;
+  virtual bool GetRunResult() = 0;
+  virtual void SetException(bool value) = 0;
+  virtual bool GetException() = 0;
+  virtual void SetStopBuild(bool value) = 0;
+  virtual bool GetStopBuild() = 0;
+  virtual void StoreErrors(const std::string& errorActionDescription,
+                           const std::string& errorText) = 0;
 };
 
 class IKWSwitchAction : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{70E6BD10-D6E8-4301-AF53-33A14DB497EF}";
+  // Whether the value (or, with useRegex, the pattern) matches the Switch value; a match is
+  // remembered for CaseFound.
+  virtual bool TestValue(const std::string& value, bool useRegex) = 0;
+  virtual bool CaseFound() = 0;
 };
 
 class IKWAsyncGroupAction : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{A24B8DB0-B568-4687-A0CB-57EF3A443640}";
+  // Whether one of the group's branches stopped the whole run.
+  virtual bool GetBuildStopped() = 0;
 };
 
 class IKWIncludeProjectAction : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{AF017749-58D4-41F2-B6C7-DD17F2D7CBB2}";
+  // The project file name, expanded; the raw text when expansion fails.
+  virtual std::string GetProjectFileName() = 0;
 };
 
 // Package-defined actions.
@@ -244,6 +272,18 @@ class IKWCustomUserAction : public virtual IInterface {
 class IKWRunActionListAction : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{5AAC5567-875C-4682-ABA9-CA97292DE78D}";
+  // The called list's failure, handed back to the calling action for its log and variables.
+  virtual void SetErrorsInfo(const std::string& errorText,
+                             const std::string& failedActionDescription) = 0;
+  virtual std::string GetActionListID() = 0;
+};
+
+// An action whose scripts can run under the script debugger; the run engine passes its own
+// debugger setting before each step.
+class IKWScriptDebuggerEnable : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{3F0D8B52-6C1E-4A9B-9E27-5B8C4D1A7F36}";
+  virtual void SetScriptDebuggerEnable(bool value) = 0;
 };
 
 }  // namespace quillon

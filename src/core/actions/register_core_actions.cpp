@@ -3,6 +3,13 @@
 #include <atomic>
 #include <mutex>
 
+#include "core/actions/flowcontrol/exit_loop_action.h"
+#include "core/actions/flowcontrol/for_loop_action.h"
+#include "core/actions/flowcontrol/group_action.h"
+#include "core/actions/flowcontrol/if_then_action.h"
+#include "core/actions/flowcontrol/parallel_group_action.h"
+#include "core/actions/flowcontrol/switch_case_actions.h"
+#include "core/actions/flowcontrol/while_action.h"
 #include "core/actions/lists/list_base_action.h"
 #include "core/variables/filesets/fileset_scripting.h"
 
@@ -29,17 +36,17 @@ const std::vector<TCoreRegistrationStep>& CoreRegistrationSteps() {
       {"script engines", nullptr},
       {"implementation classes of package-defined actions", nullptr},
       {"Misc: comment", nullptr},
-      {"Flow Control: group", nullptr},
-      {"Flow Control: parallel group", nullptr},
-      {"Flow Control: while", nullptr},
-      {"Flow Control: exit loop", nullptr},
+      {"Flow Control: group", &RegisterGroupAction},
+      {"Flow Control: parallel group", &RegisterParallelGroupAction},
+      {"Flow Control: while", &RegisterWhileAction},
+      {"Flow Control: exit loop", &RegisterExitLoopAction},
       {"Flow Control: include project, with its project-file editor", nullptr},
       {"Flow Control: run action list, with its list editor and script method", nullptr},
       {"Flow Control: exit action list, stop build", nullptr},
       {"IDE: export log, with its log-file editor", nullptr},
       {"Flow Control: try, catch, finally, end block, raise exception", nullptr},
-      {"Flow Control: if-then, else, if previous failed", nullptr},
-      {"Flow Control: switch, case", nullptr},
+      {"Flow Control: if-then, else, if previous failed", &RegisterIfThenActions},
+      {"Flow Control: switch, case", &RegisterSwitchCaseActions},
       {"Flow Control: delay", nullptr},
       {"action script functions", nullptr},
       {"Variables: append to variable", nullptr},
@@ -51,7 +58,7 @@ const std::vector<TCoreRegistrationStep>& CoreRegistrationSteps() {
       {"Property Sets: log", nullptr},
       {"Property Sets: set values", nullptr},
       {"Property Sets: to variable", nullptr},
-      {"Flow Control: for loop", nullptr},
+      {"Flow Control: for loop", &RegisterForLoopAction},
       {"Variables: if variable defined", nullptr},
       {"Variables: reset variable", nullptr},
       {"Variables: define variable", nullptr},

@@ -67,4 +67,23 @@ std::vector<std::string> SplitCommandLine(std::string_view text) {
   return argv;
 }
 
+std::string QuoteCommandLineArgument(std::string_view argument) {
+  std::string quoted = "\"";
+  std::size_t slashes = 0;
+  for (char c : argument) {
+    if (c == '\\') {
+      ++slashes;
+      continue;
+    }
+    // Backslashes before a quote are doubled, and the quote itself escaped.
+    quoted.append(c == '"' ? 2 * slashes + 1 : slashes, '\\');
+    quoted += c;
+    slashes = 0;
+  }
+  // So the closing quote is not escaped.
+  quoted.append(2 * slashes, '\\');
+  quoted += '"';
+  return quoted;
+}
+
 }  // namespace quillon

@@ -17,4 +17,8 @@ std::vector<std::string> SplitCommandLineArguments(std::string_view text);
 // double quotes and keeps backslashes as they are, then the arguments.
 std::vector<std::string> SplitCommandLine(std::string_view text);
 
+// The text that SplitCommandLineArguments turns back into exactly this one argument: in double
+// quotes, with the quotes and the backslashes before them escaped.
+std::string QuoteCommandLineArgument(std::string_view argument);
+
 }  // namespace quillon

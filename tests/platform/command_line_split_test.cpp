@@ -48,5 +48,16 @@ TEST(SplitCommandLineTest, ProgramNameKeepsBackslashesAndEndsAtABlankOutsideQuot
   EXPECT_EQ(SplitCommandLine(""), (std::vector<std::string>{""}));
 }
 
+TEST(QuoteCommandLineArgumentTest, SplitsBackIntoTheSameSingleArgument) {
+  const char* const arguments[] = {"",          "plain",        "echo a; echo b", R"(say "hi")",
+                                   R"(dir\)",   R"(a\"b)",     R"(\server\share\)", "tab\there",
+                                   "é € 😀",    R"("")",        "  blanks  "};
+  for (const char* argument : arguments) {
+    const std::string quoted = QuoteCommandLineArgument(argument);
+    EXPECT_EQ(SplitCommandLineArguments(quoted), (std::vector<std::string>{argument})) << quoted;
+    EXPECT_EQ(SplitCommandLineArguments("-c " + quoted), (std::vector<std::string>{"-c", argument})) << quoted;
+  }
+}
+
 }  // namespace
 }  // namespace quillon

@@ -1,0 +1,78 @@
+#include "quillon/console_output.h"
+
+#include "core/base/reflection/enum_info.h"
+#include "core/messaging/message_records.h"
+
+namespace quillon {
+
+namespace {
+
+std::string TagWord(TStatusTag tag) { return EnumInfo<TStatusTag>().NameOf(static_cast<int>(tag)); }
+
+}  // namespace
+
+std::vector<std::string> IndentedStatusLines(const std::string& tagWord, const std::string& text,
+                                             const std::string& indent) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(indent + tagWord + ": " + line);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+TConsoleOutput::TConsoleOutput(std::ostream& out) : out_(out) {
+  Handle<TCoreActionStartMessage>([this](const TCoreActionStartMessage& m) { ActionStarted(m); });
+  Handle<TCoreActionStatusMessage>([this](const TCoreActionStatusMessage& m) { ActionStatus(m); });
+  Handle<TCoreActionEndMessage>([this](const TCoreActionEndMessage& m) { ActionEnded(m); });
+  Handle<TCoreTargetStatusMessage>([this](const TCoreTargetStatusMessage& m) { ListStatus(m); });
+  Handle<TCoreBuildEndMessage>([this](const TCoreBuildEndMessage& m) { BuildEnded(m); });
+}
+
+void TConsoleOutput::Emit(const std::string& instanceID, bool hidden, const std::vector<std::string>& lines) {
+  if (hidden) {
+    auto& held = held_[instanceID];
+    held.insert(held.end(), lines.begin(), lines.end());
+    return;
+  }
+  for (const std::string& line : lines) out_ << line << '\n';
+  out_.flush();
+}
+
+void TConsoleOutput::ActionStarted(const TCoreActionStartMessage& message) {
+  const std::string id = message.ActionInstanceID();
+  titles_[id] = message.ActionLogTitle;
+  Emit(id, message.ActionHidden, {message.ActionLogTitle});
+}
+
+void TConsoleOutput::ActionStatus(const TCoreActionStatusMessage& message) {
+  Emit(message.ActionInstanceID(), message.ActionHidden,
+       IndentedStatusLines(TagWord(message.Status), message.MessageText, "  "));
+}
+
+void TConsoleOutput::ActionEnded(const TCoreActionEndMessage& message) {
+  const auto held = held_.find(message.ActionInstanceID());
+  if (held == held_.end()) return;
+  const std::vector<std::string> lines = std::move(held->second);
+  held_.erase(held);
+  if (!message.ActionResult) Emit({}, false, lines);
+}
+
+void TConsoleOutput::ListStatus(const TCoreTargetStatusMessage& message) {
+  Emit({}, false, IndentedStatusLines(TagWord(message.Status), message.MessageText, ""));
+}
+
+void TConsoleOutput::BuildEnded(const TCoreBuildEndMessage& message) {
+  buildEnded_ = true;
+  failedActionTitle_.clear();
+  if (message.BuildResult || message.ErrorActionID.empty()) return;
+  const auto title = titles_.find(InstanceIDText(message.ErrorActionID, message.ErrorActionInstance));
+  if (title != titles_.end()) failedActionTitle_ = title->second;
+}
+
+}  // namespace quillon

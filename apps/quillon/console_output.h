@@ -1,0 +1,52 @@
+// What the command-line runner prints while a project runs: each action's log title, its
+// status messages indented under it, the action lists' status messages, and which action
+// failed the build. Fed on the main thread by the instance's message dispatcher.
+#pragma once
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/messaging/message_target.h"
+
+namespace quillon {
+
+struct TCoreActionStartMessage;
+struct TCoreActionStatusMessage;
+struct TCoreActionEndMessage;
+struct TCoreTargetStatusMessage;
+struct TCoreBuildEndMessage;
+
+class TConsoleOutput : public TMessageTarget {
+ public:
+  explicit TConsoleOutput(std::ostream& out);
+
+  bool GetBuildEnded() const { return buildEnded_; }
+  // The log title of the action the build end named as the one that failed; empty when the
+  // build named none.
+  const std::string& GetFailedActionTitle() const { return failedActionTitle_; }
+
+ private:
+  void ActionStarted(const TCoreActionStartMessage& message);
+  void ActionStatus(const TCoreActionStatusMessage& message);
+  void ActionEnded(const TCoreActionEndMessage& message);
+  void ListStatus(const TCoreTargetStatusMessage& message);
+  void BuildEnded(const TCoreBuildEndMessage& message);
+  // Prints the lines now, or keeps them with a hidden action until it ends.
+  void Emit(const std::string& instanceID, bool hidden, const std::vector<std::string>& lines);
+
+  std::ostream& out_;
+  // Log titles by action instance, so a failure reported at the end can still be named.
+  std::map<std::string, std::string> titles_;
+  // What hidden actions would have printed; shown only when they end in error.
+  std::map<std::string, std::vector<std::string>> held_;
+  bool buildEnded_ = false;
+  std::string failedActionTitle_;
+};
+
+// "  Tag: line" for each line of a status message's text.
+std::vector<std::string> IndentedStatusLines(const std::string& tagWord, const std::string& text,
+                                             const std::string& indent);
+
+}  // namespace quillon

@@ -1,0 +1,17 @@
+// Runs a loaded project to its end on the runner's worker while the main thread waits for
+// messages, replies and signals, and pumps them; answers the run's return code.
+#pragma once
+
+#include <memory>
+#include <ostream>
+
+namespace quillon {
+
+class IKWApplicationInstance;
+class TConsoleOutput;
+class TSignalWatch;
+
+int RunProject(const std::shared_ptr<IKWApplicationInstance>& instance, TConsoleOutput& console,
+               TSignalWatch& signals, std::ostream& out, std::ostream& err);
+
+}  // namespace quillon

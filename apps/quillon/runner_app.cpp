@@ -1,0 +1,139 @@
+#include "quillon/runner_app.h"
+
+#include <filesystem>
+
+#include "core/actions/base_action.h"
+#include "core/base/event.h"
+#include "core/base/exception.h"
+#include "core/messaging/message_dispatcher_factory.h"
+#include "core/messaging/message_interfaces.h"
+#include "core/project/application_instance_interface.h"
+#include "core/project/project_interface.h"
+#include "core/serialization/serialization_registry.h"
+#include "core/stepping/application.h"
+#include "core/stepping/engine_startup.h"
+#include "core/stepping/package_loader_service.h"
+#include "core/stepping/packages_list.h"
+#include "core/stepping/return_codes.h"
+#include "core/utils/path_utils.h"
+#include "quillon/console_output.h"
+#include "quillon/package_selection.h"
+#include "quillon/project_run.h"
+#include "quillon/runner_options.h"
+#include "quillon/signal_watch.h"
+
+namespace quillon {
+
+namespace {
+
+std::string CurrentFolder() {
+  std::error_code error;
+  return std::filesystem::current_path(error).string();
+}
+
+std::vector<std::pair<std::string, bool>> SettingsPackages() {
+  std::vector<std::pair<std::string, bool>> entries;
+  auto settings = GetPackagesList();
+  settings->LoadFromOptions();
+  for (int i = 0; i < settings->GetCount(); ++i) entries.emplace_back(settings->GetFileName(i), settings->GetEnabled(i));
+  return entries;
+}
+
+// Subscribes the console to the instance's action messages for as long as it lives.
+class TConsoleSubscription {
+ public:
+  TConsoleSubscription(const std::shared_ptr<IMessageChannel>& channel, TConsoleOutput& console)
+      : dispatcher_(TMessageDispatcherFactory::CreateUIDispatcher()) {
+    dispatcher_->SetTarget(&console);
+    dispatcher_->SetChannel(channel);
+  }
+  ~TConsoleSubscription() {
+    dispatcher_->SetChannel(nullptr);
+    dispatcher_->SetTarget(nullptr);
+  }
+  TConsoleSubscription(const TConsoleSubscription&) = delete;
+  TConsoleSubscription& operator=(const TConsoleSubscription&) = delete;
+
+ private:
+  std::shared_ptr<IMessageDispatcher> dispatcher_;
+};
+
+}  // namespace
+
+int TRunnerApp::Main(const std::vector<std::string>& arguments) {
+  TEvent wake;
+  TSignalWatch signals(wake);
+  TRunnerOptions options;
+  if (auto status = ParseRunnerOptions(arguments, options, out_, err_)) {
+    return options.Help ? *status : Finish(*status, signals);
+  }
+  const std::string projectFile =
+      std::filesystem::absolute(std::filesystem::path(options.Project)).lexically_normal().string();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(projectFile, error)) {
+    err_ << "File : " << options.Project << " - does not exist!\n";
+    return Finish(rcFileNotFound, signals);
+  }
+  return Finish(RunWithEngine(projectFile, options.Packages, signals), signals);
+}
+
+void TRunnerApp::LoadPackages(const std::optional<std::string>& packages) {
+  const std::optional<std::string> list =
+      ChoosePackageList(packages, CurrentFolder(), TPathUtils::GetAppPath(), packages ? decltype(SettingsPackages()){}
+                                                                                       : SettingsPackages());
+  if (!list) return;
+  auto loader = CorePackageLoaderService();
+  loader->SetErrorCallback([this](TPackageErrorReason reason, const std::string& name, const std::string& text) {
+    if (reason == erAlreadyLoaded) return true;
+    err_ << "Package " << name << ": " << text << '\n';
+    return true;
+  });
+  loader->LoadPackages(false, true, nullptr, *list);
+}
+
+int TRunnerApp::RunWithEngine(const std::string& projectFile, const std::optional<std::string>& packages,
+                              TSignalWatch& signals) {
+  try {
+    InitCore();
+  } catch (const std::exception& e) {
+    err_ << "Unable to initialise the engine: " << e.what() << '\n';
+    return rcInitError;
+  }
+  int result = rcOK;
+  {
+    LoadPackages(packages);
+    TKWAction::SetConsoleHost(true);
+    // A project naming an action type no loaded package provides must not run without it.
+    SetClassNotFoundProc([](const std::string&, bool& raiseException) { raiseException = true; });
+
+    std::shared_ptr<IKWApplicationInstance> instance = NewApplicationInstance(false);
+    instance->SetDisableSaveLogtoArchive(true);
+    TConsoleOutput console(out_);
+    TConsoleSubscription subscription(instance->GetActionMessageChannel(), console);
+    try {
+      instance->LoadProject(projectFile, TProjectLogMode::DontLoad, nullptr, false, nullptr);
+    } catch (const std::exception& e) {
+      err_ << "Unable to load project " << projectFile << ": " << e.what() << '\n';
+      result = rcProjectLoadError;
+    }
+    if (result == rcOK && !instance->GetProject()->GetProjectHasActions()) {
+      err_ << "The project's main action list holds no action to run.\n";
+      result = rcEmptyMainActionList;
+    }
+    if (result == rcOK) result = RunProject(instance, console, signals, out_, err_);
+    instance->CloseProject();
+  }
+  ShutDownCore();
+  return result;
+}
+
+int TRunnerApp::Finish(int returnCode, const TSignalWatch& signals) {
+  const int signal = signals.GetSignal();
+  if (signal != 0) returnCode = rcTerminated;
+  out_ << "Run result: " << ReturnCodeToText(returnCode) << '\n';
+  out_.flush();
+  // A status has 8 bits: a stop by signal reads as the shell's 128 + signal.
+  return signal != 0 ? 128 + signal : returnCode;
+}
+
+}  // namespace quillon

@@ -1,0 +1,37 @@
+// The command-line runner from start to end: options, engine start-up, packages, loading the
+// project, running it while the main thread prints its messages, and the exit status.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+class IKWApplicationInstance;
+class TConsoleOutput;
+class TSignalWatch;
+
+class TRunnerApp {
+ public:
+  TRunnerApp(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+
+  // The process's exit status. Call from the process's initial thread, before any other
+  // thread starts (the signal watch must be the only one to receive SIGINT and SIGTERM).
+  int Main(const std::vector<std::string>& arguments);
+
+ private:
+  // The engine's part, once the options are good and the project file exists.
+  int RunWithEngine(const std::string& projectFile, const std::optional<std::string>& packages,
+                    TSignalWatch& signals);
+  void LoadPackages(const std::optional<std::string>& packages);
+  // Prints the last line; answers the status the process ends with.
+  int Finish(int returnCode, const TSignalWatch& signals);
+
+  std::ostream& out_;
+  std::ostream& err_;
+};
+
+}  // namespace quillon

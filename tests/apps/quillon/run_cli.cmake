@@ -1,0 +1,64 @@
+# Runs the command-line runner once (cmake -P) and checks its exit status and output.
+#   PROGRAM   the runner            ARGS     its arguments, separated by "|"
+#   WORKDIR   where it runs         SANDBOX  a folder for every settings and data folder
+#   STATUS    the exit status expected
+#   OUT_HAS, ERR_HAS, OUT_LACKS, ERR_LACKS   texts separated by "|"
+#   GOLDEN    a file the whole standard output must equal, times and GUIDs masked
+#   LAST_LINE the last line of standard output
+cmake_minimum_required(VERSION 3.25)
+string(REPLACE "|" ";" arguments "${ARGS}")
+file(REMOVE_RECURSE "${SANDBOX}")
+file(MAKE_DIRECTORY "${SANDBOX}")
+foreach(folder USER_SETTINGS MACHINE_SETTINGS USER_DATA MACHINE_DATA DOCUMENTS COMMON_DOCUMENTS COMMON_FILES
+               TEMP RUNTIME USER_REGISTRY MACHINE_REGISTRY MACHINE_LOCKS)
+  set(ENV{QUILLON_${folder}_DIR} "${SANDBOX}/${folder}")
+endforeach()
+execute_process(COMMAND "${PROGRAM}" ${arguments}
+  WORKING_DIRECTORY "${WORKDIR}"
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+
+set(failures "")
+if(NOT "${status}" STREQUAL "${STATUS}")
+  string(APPEND failures "exit status ${status}, expected ${STATUS}\n")
+endif()
+macro(check_texts list stream text should_have)
+  if(NOT "${list}" STREQUAL "")
+    string(REPLACE "|" ";" items "${list}")
+    foreach(item IN LISTS items)
+      string(FIND "${text}" "${item}" at)
+      if(${should_have} AND at EQUAL -1)
+        string(APPEND failures "${stream} lacks: ${item}\n")
+      elseif(NOT ${should_have} AND NOT at EQUAL -1)
+        string(APPEND failures "${stream} holds: ${item}\n")
+      endif()
+    endforeach()
+  endif()
+endmacro()
+check_texts("${OUT_HAS}" "standard output" "${out}" TRUE)
+check_texts("${ERR_HAS}" "standard error" "${err}" TRUE)
+check_texts("${OUT_LACKS}" "standard output" "${out}" FALSE)
+check_texts("${ERR_LACKS}" "standard error" "${err}" FALSE)
+
+if(NOT "${LAST_LINE}" STREQUAL "")
+  string(REGEX REPLACE "\n$" "" trimmed "${out}")
+  string(REGEX REPLACE ".*\n" "" last "${trimmed}")
+  if(NOT last STREQUAL LAST_LINE)
+    string(APPEND failures "last line: ${last}, expected ${LAST_LINE}\n")
+  endif()
+endif()
+
+if(NOT "${GOLDEN}" STREQUAL "")
+  set(masked "${out}")
+  string(REGEX REPLACE "{[0-9A-Fa-f-]+}" "{GUID}" masked "${masked}")
+  string(REGEX REPLACE "[0-9][0-9]:[0-9][0-9]:[0-9][0-9]" "hh:mm:ss" masked "${masked}")
+  string(REPLACE "${WORKDIR}" "<dir>" masked "${masked}")
+  file(READ "${GOLDEN}" expected)
+  if(NOT masked STREQUAL expected)
+    file(WRITE "${SANDBOX}/actual.txt" "${masked}")
+    string(APPEND failures "standard output differs from ${GOLDEN} (masked output in ${SANDBOX}/actual.txt)\n")
+  endif()
+endif()
+
+if(NOT failures STREQUAL "")
+  message(FATAL_ERROR "${failures}--- standard output:\n${out}--- standard error:\n${err}")
+endif()

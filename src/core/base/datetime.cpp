@@ -207,6 +207,18 @@ int DayOfWeek(TDateTime value) {
   return int(((stamp.day + 6) % 7 + 7) % 7) + 1;
 }
 
+int WeekOfTheYear(TDateTime value) {
+  int year = 0, month = 0, day = 0;
+  DecodeDate(value, year, month, day);
+  if (year == 0) return 0;
+  // A week belongs to the year that holds its Thursday.
+  const int isoDay = (DayOfWeek(value) + 5) % 7 + 1;  // Monday 1 ... Sunday 7
+  const TDateTime thursday = EncodeDate(year, month, day) - isoDay + 4;
+  int thursdayYear = 0;
+  DecodeDate(thursday, thursdayYear, month, day);
+  return int(thursday - EncodeDate(thursdayYear, 1, 1)) / 7 + 1;
+}
+
 TDateTime Now() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);

@@ -48,6 +48,9 @@ void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour,
 
 // 1 is Sunday, 7 is Saturday.
 int DayOfWeek(TDateTime value);
+// The ISO 8601 week, 1 to 53: weeks start on Monday, and week 1 holds the year's first
+// Thursday, so the first days of January may be in the last week of the year before.
+int WeekOfTheYear(TDateTime value);
 
 // The clock, in local time (the process's time zone, TZ) ----------------------------------
 

@@ -133,6 +133,32 @@ TEST(DateTimeCalendar, DayOfWeekStartsOnSunday) {
   EXPECT_EQ(DayOfWeek(EncodeDate(1, 1, 1)), 2);     // Monday
 }
 
+struct IsoWeekCase {
+  int year, month, day;
+  int week;
+};
+
+class DateTimeIsoWeek : public ::testing::TestWithParam<IsoWeekCase> {};
+
+TEST_P(DateTimeIsoWeek, WeekHoldsItsThursday) {
+  const IsoWeekCase c = GetParam();
+  EXPECT_EQ(WeekOfTheYear(EncodeDate(c.year, c.month, c.day)), c.week);
+  EXPECT_EQ(WeekOfTheYear(ComposeDateTime(EncodeDate(c.year, c.month, c.day), EncodeTime(23, 59, 0, 0))), c.week);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calendar, DateTimeIsoWeek,
+                         ::testing::Values(IsoWeekCase{2020, 12, 31, 53},  // Thursday of a 53-week year
+                                           IsoWeekCase{2021, 1, 1, 53},    // Friday: still 2020's last week
+                                           IsoWeekCase{2021, 1, 3, 53},    // Sunday
+                                           IsoWeekCase{2021, 1, 4, 1},     // Monday: week 1
+                                           IsoWeekCase{2018, 12, 31, 1},   // Monday: week 1 of 2019
+                                           IsoWeekCase{2024, 12, 30, 1},   // Monday: week 1 of 2025
+                                           IsoWeekCase{2026, 1, 1, 1},     // Thursday
+                                           IsoWeekCase{2024, 6, 15, 24},
+                                           IsoWeekCase{2015, 12, 31, 53},  // leap year starting Thursday
+                                           IsoWeekCase{1899, 12, 29, 52},  // before the epoch
+                                           IsoWeekCase{1, 1, 1, 1}));      // a Monday
+
 struct FormatCase {
   const char* format;
   const char* text;

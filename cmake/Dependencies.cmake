@@ -9,6 +9,7 @@ pkg_check_modules(LIBXSLT REQUIRED IMPORTED_TARGET libxslt)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
 pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
+include(${CMAKE_CURRENT_LIST_DIR}/Duktape.cmake)
 
 if(QUILLON_BUILD_TESTS)
   find_package(GTest REQUIRED)

@@ -1,0 +1,41 @@
+# The JavaScript engine, built from the source that Debian's duktape-dev ships. The copy is
+# configured for the host's needs: C++ exceptions (so errors unwind native frames properly),
+# the interrupt counter with an execution check that reads the heap's stop flag, and a
+# regular-expression matcher that polls the same flag, so a backtracking pattern ends on
+# interrupt too. Third-party warnings are not ours to fix.
+find_path(DUKTAPE_SHARE_DIR duktape.c PATHS /usr/share/duktape NO_DEFAULT_PATH)
+if(NOT DUKTAPE_SHARE_DIR)
+  message(FATAL_ERROR "duktape.c not found in /usr/share/duktape: run scripts/install-deps (duktape-dev)")
+endif()
+
+set(QUILLON_DUKTAPE_DIR ${CMAKE_BINARY_DIR}/third_party/duktape)
+
+function(quillon_duktape_patch text_var from to)
+  string(FIND "${${text_var}}" "${from}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "Duktape source does not hold the expected text: ${from}")
+  endif()
+  string(REPLACE "${from}" "${to}" patched "${${text_var}}")
+  set(${text_var} "${patched}" PARENT_SCOPE)
+endfunction()
+
+file(READ ${DUKTAPE_SHARE_DIR}/duk_config.h duk_config)
+quillon_duktape_patch(duk_config "#undef DUK_USE_CPP_EXCEPTIONS" "#define DUK_USE_CPP_EXCEPTIONS")
+quillon_duktape_patch(duk_config "#undef DUK_USE_INTERRUPT_COUNTER" "#define DUK_USE_INTERRUPT_COUNTER")
+quillon_duktape_patch(duk_config "#undef DUK_USE_EXEC_TIMEOUT_CHECK"
+  "#if defined(__cplusplus)\nextern \"C\" int quillon_duk_exec_timeout_check(void *udata);\n#endif\n#define DUK_USE_EXEC_TIMEOUT_CHECK(udata) quillon_duk_exec_timeout_check(udata)")
+file(WRITE ${QUILLON_DUKTAPE_DIR}/duk_config.h.new "${duk_config}")
+configure_file(${QUILLON_DUKTAPE_DIR}/duk_config.h.new ${QUILLON_DUKTAPE_DIR}/duk_config.h COPYONLY)
+
+file(READ ${DUKTAPE_SHARE_DIR}/duktape.c duk_source)
+quillon_duktape_patch(duk_source "if (re_ctx->steps_count >= re_ctx->steps_limit) {"
+  "if (re_ctx->steps_count >= re_ctx->steps_limit || ((re_ctx->steps_count & 0xfffU) == 0U && DUK_USE_EXEC_TIMEOUT_CHECK(re_ctx->thr->heap->heap_udata))) {")
+file(WRITE ${QUILLON_DUKTAPE_DIR}/duktape.cpp.new "${duk_source}")
+configure_file(${QUILLON_DUKTAPE_DIR}/duktape.cpp.new ${QUILLON_DUKTAPE_DIR}/duktape.cpp COPYONLY)
+configure_file(${DUKTAPE_SHARE_DIR}/duktape.h ${QUILLON_DUKTAPE_DIR}/duktape.h COPYONLY)
+
+add_library(quillon_duktape STATIC ${QUILLON_DUKTAPE_DIR}/duktape.cpp)
+target_include_directories(quillon_duktape SYSTEM PUBLIC ${QUILLON_DUKTAPE_DIR})
+# Optimised in every build: the engine is not ours to debug, and it runs every script.
+target_compile_options(quillon_duktape PRIVATE -w -O2 -fno-sanitize=undefined)
+set_target_properties(quillon_duktape PROPERTIES POSITION_INDEPENDENT_CODE ON)

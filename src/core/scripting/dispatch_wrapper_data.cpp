@@ -29,6 +29,7 @@ struct Tables {
   // Grows with every registration that completes member lists; a list completed at the
   // current value needs no further work.
   uint64_t version = 1;
+  uint64_t constantsGeneration = 1;
   std::unordered_map<const TClassInfo*, uint64_t> completedAt;
 };
 
@@ -335,6 +336,7 @@ void TDispatchWrapperData::RegisterClass(const TClassInfo& cls, const TMemberLis
 void TDispatchWrapperData::RegisterConstant(const std::string& name, const TVariant& value) {
   Tables& t = TheTables();
   std::unique_lock guard(t.lock);
+  ++t.constantsGeneration;
   if (auto found = t.constantIndex.find(name); found != t.constantIndex.end()) {
     t.constants[found->second].second = value;
     return;
@@ -347,6 +349,21 @@ std::vector<std::pair<std::string, TVariant>> TDispatchWrapperData::Constants() 
   Tables& t = TheTables();
   std::shared_lock guard(t.lock);
   return t.constants;
+}
+
+uint64_t TDispatchWrapperData::ConstantsGeneration() {
+  Tables& t = TheTables();
+  std::shared_lock guard(t.lock);
+  return t.constantsGeneration;
+}
+
+std::vector<const TClassInfo*> TDispatchWrapperData::RegisteredClasses() {
+  Tables& t = TheTables();
+  std::shared_lock guard(t.lock);
+  std::vector<const TClassInfo*> classes;
+  classes.reserve(t.registeredClasses.size());
+  for (const auto& entry : t.registeredClasses) classes.push_back(entry.first);
+  return classes;
 }
 
 void TDispatchWrapperData::RegisterGlobalObject(const std::string& name, const std::shared_ptr<IDispatch>& object) {
@@ -393,6 +410,7 @@ void TDispatchWrapperData::Cleanup() {
   t.globalObjects.clear();
   t.completedAt.clear();
   ++t.version;
+  ++t.constantsGeneration;
 }
 
 }  // namespace quillon

@@ -61,6 +61,10 @@ class TDispatchWrapperData {
 
   static void RegisterConstant(const std::string& name, const TVariant& value);
   static std::vector<std::pair<std::string, TVariant>> Constants();
+  // Changes whenever the constants change, so a snapshot of them knows when it is stale.
+  static uint64_t ConstantsGeneration();
+  // Every class registered for construction (RegisterClass), in no particular order.
+  static std::vector<const TClassInfo*> RegisteredClasses();
   static void RegisterGlobalObject(const std::string& name, const std::shared_ptr<IDispatch>& object);
   static std::vector<std::pair<std::string, std::shared_ptr<IDispatch>>> GlobalObjects();
   static void RegisterGlobalWrapper(const TClassInfo& cls);

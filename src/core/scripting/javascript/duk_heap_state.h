@@ -8,6 +8,8 @@ namespace quillon::javascript {
 
 struct TDukHeapState {
   std::atomic<bool> Interrupted{false};
+  // The engine that owns the heap, for native functions that need it.
+  void* Owner = nullptr;
 };
 
 }  // namespace quillon::javascript

@@ -19,6 +19,12 @@ namespace {
 // The trigger-files iterator is not one of the engine's own types: its step registers nothing.
 void RegisterNothing() {}
 
+std::atomic<void (*)()> scriptEngines{nullptr};
+
+void RegisterScriptEngines() {
+  if (auto run = scriptEngines.load()) run();
+}
+
 std::mutex& RegistrationLock() {
   static std::mutex lock;
   return lock;
@@ -33,7 +39,7 @@ bool& Registered() {
 
 const std::vector<TCoreRegistrationStep>& CoreRegistrationSteps() {
   static const std::vector<TCoreRegistrationStep> steps = {
-      {"script engines", nullptr},
+      {"script engines", &RegisterScriptEngines},
       {"implementation classes of package-defined actions", nullptr},
       {"Misc: comment", nullptr},
       {"Flow Control: group", &RegisterGroupAction},
@@ -90,6 +96,8 @@ void RegisterCoreActions() {
   }
   Registered() = true;
 }
+
+void SetScriptEnginesRegistration(void (*run)()) { scriptEngines = run; }
 
 namespace core_actions {
 void ResetRegistration() {

@@ -18,6 +18,10 @@ const std::vector<TCoreRegistrationStep>& CoreRegistrationSteps();
 // Runs every step in order, once per process; later calls do nothing.
 void RegisterCoreActions();
 
+// The script engines sit above the action model: start-up installs their registration here,
+// and the step "script engines" runs it. None installed: the step registers nothing.
+void SetScriptEnginesRegistration(void (*run)());
+
 namespace core_actions {
 // Forgets that the steps ran, as a fresh start of the engine would (tests).
 void ResetRegistration();

@@ -23,6 +23,7 @@
 #include "core/project/xml_object_registry.h"
 #include "core/scripting/core_scripting_service.h"
 #include "core/scripting/dispatch_wrapper_data.h"
+#include "core/scripting/engine/active_script_engine.h"
 #include "core/scripting/engine/script_engine_helper.h"
 #include "core/scripting/engine/script_engine_provider.h"
 #include "core/scripting/meridian/meridian_context.h"
@@ -57,6 +58,12 @@ std::mutex& StartUpLock() {
 // Written under the lock; read without it by IsCoreInitialised.
 std::atomic<bool> unitsStarted{false};
 std::atomic<bool> coreInitialised{false};
+
+// The action registration's first step registers the script engines, which live above it.
+void RegisterBuiltInActions() {
+  SetScriptEnginesRegistration(&RegScriptEngines);
+  RegisterCoreActions();
+}
 
 void RunSteps(const std::vector<TStartUpStep>& steps) {
   for (const TStartUpStep& step : steps) {
@@ -113,7 +120,7 @@ const std::vector<TStartUpStep>& InitCoreSteps() {
       {"file-set pattern script methods", &RegisterFileSetPatternScriptFunctions},
       {"options script object", &InitOptionsService},
       {"custom-action implementation classes", nullptr},
-      {"built-in actions", &RegisterCoreActions},
+      {"built-in actions", &RegisterBuiltInActions},
       {"version property-set types", &RegisterPropertySetTypes},
       {"CI-server context script object", &RegisterMeridianContext},
   };

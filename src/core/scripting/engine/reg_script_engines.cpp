@@ -1,0 +1,13 @@
+#include "core/scripting/engine/active_script_engine.h"
+#include "core/scripting/javascript/js_engine.h"
+
+namespace quillon {
+
+void RegScriptEngines() {
+  javascript::RegisterJavaScriptEngine();
+  auto provider = TCoreScripting::Provider();
+  provider->RegisterEngineClass(ScriptEngineClassOf<TKWActiveVBScriptEngine>());
+  provider->RegisterEngineClass(ScriptEngineClassOf<TKWActiveJavaScriptEngine>());
+}
+
+}  // namespace quillon

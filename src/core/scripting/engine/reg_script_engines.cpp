@@ -1,9 +1,11 @@
 #include "core/scripting/engine/active_script_engine.h"
 #include "core/scripting/javascript/js_engine.h"
+#include "core/scripting/vbscript/vbs_engine.h"
 
 namespace quillon {
 
 void RegScriptEngines() {
+  vbscript::RegisterVBScriptEngine();
   javascript::RegisterJavaScriptEngine();
   auto provider = TCoreScripting::Provider();
   provider->RegisterEngineClass(ScriptEngineClassOf<TKWActiveVBScriptEngine>());

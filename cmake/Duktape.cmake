@@ -30,6 +30,10 @@ configure_file(${QUILLON_DUKTAPE_DIR}/duk_config.h.new ${QUILLON_DUKTAPE_DIR}/du
 file(READ ${DUKTAPE_SHARE_DIR}/duktape.c duk_source)
 quillon_duktape_patch(duk_source "if (re_ctx->steps_count >= re_ctx->steps_limit) {"
   "if (re_ctx->steps_count >= re_ctx->steps_limit || ((re_ctx->steps_count & 0xfffU) == 0U && DUK_USE_EXEC_TIMEOUT_CHECK(re_ctx->thr->heap->heap_udata))) {")
+# The stop flag is read every 16 Ki instructions instead of 256 Ki: an interrupt ends a run
+# within a fraction of a millisecond, for a check that costs next to nothing.
+quillon_duktape_patch(duk_source "#define DUK_HTHREAD_INTCTR_DEFAULT (256L * 1024L)"
+  "#define DUK_HTHREAD_INTCTR_DEFAULT (16L * 1024L)")
 file(WRITE ${QUILLON_DUKTAPE_DIR}/duktape.cpp.new "${duk_source}")
 configure_file(${QUILLON_DUKTAPE_DIR}/duktape.cpp.new ${QUILLON_DUKTAPE_DIR}/duktape.cpp COPYONLY)
 configure_file(${DUKTAPE_SHARE_DIR}/duktape.h ${QUILLON_DUKTAPE_DIR}/duktape.h COPYONLY)

@@ -149,6 +149,7 @@ std::string TQuillonActiveScriptingEngine::InternalGetScriptText() {
 
 TVariant TQuillonActiveScriptingEngine::Evaluate(const std::string& expression) {
   FInterrupted = false;
+  FSite->ClearInterrupt();
   FRunning = true;
   TVariant value;
   try {
@@ -185,6 +186,7 @@ TVariant TQuillonActiveScriptingEngine::CallNoParamsMethod(const std::string& na
 void TQuillonActiveScriptingEngine::DispatchMethod(const std::string& name, const std::vector<TVariant>& args,
                                                    TVariant& result) {
   FInterrupted = false;
+  FSite->ClearInterrupt();
   FRunFailed = false;
   result = TVariant();
   FRunning = true;

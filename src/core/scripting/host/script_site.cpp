@@ -132,14 +132,17 @@ void TQuillonActiveScriptSite::Open() {
   auto script = Supports<IActiveScript>(made);
   auto parse = Supports<IActiveScriptParse>(made);
   if (!script || !parse) throw Exception(DispatchResultText(E_NOINTERFACE));
+  bool interrupted = false;
   {
     std::lock_guard guard(FEngineLock);
     FActiveScript = script;
     FScriptParse = parse;
+    interrupted = FInterruptRequested;
   }
   try {
     RaiseOnFailure(FScriptParse->InitNew(), "InitNew");
     RaiseOnFailure(FActiveScript->SetScriptSite(shared_from_this()), "SetScriptSite");
+    if (interrupted) InterruptScript();
     AddNamedItems();
     // No debug documents here: the source context stays 0 and no breakpoint is set (an
     // engine without code contexts would have none to stop at).
@@ -198,9 +201,20 @@ std::shared_ptr<IDispatch> TQuillonActiveScriptSite::GetCodeObject() {
   return code;
 }
 
+void TQuillonActiveScriptSite::ClearInterrupt() {
+  std::lock_guard guard(FEngineLock);
+  FInterruptRequested = false;
+}
+
 void TQuillonActiveScriptSite::InterruptScript() {
   // Only the engine's stop flag is set from here; the run thread unwinds and closes it.
-  if (auto engine = Engine()) {
+  std::shared_ptr<IActiveScript> engine;
+  {
+    std::lock_guard guard(FEngineLock);
+    FInterruptRequested = true;
+    engine = FActiveScript;
+  }
+  if (engine) {
     TExcepInfo info;
     info.bstrDescription = "Script execution interrupted.";
     engine->InterruptScriptThread(SCRIPTTHREADID_BASE, info, 0);

@@ -57,8 +57,11 @@ class TQuillonActiveScriptSite final : public IActiveScriptSite,
   bool CheckSyntax(const std::string& text, int32_t& errLine, int32_t& errChar, std::string& errMessage);
   // The engine's global procedures; none while closed.
   std::shared_ptr<IDispatch> GetCodeObject();
-  // From any thread: the engine's running call ends as soon as it can.
+  // From any thread: the engine's running call ends as soon as it can, also when the engine
+  // is still being made (an open in progress gets the stop at once).
   void InterruptScript();
+  // The run thread, before each call: earlier interrupts are done with.
+  void ClearInterrupt();
   bool GetDisableDebugger() const { return FDisableDebugger; }
   // Decides which debugger the process's debug application has (see the policy below).
   void SetDisableDebugger(bool value);
@@ -97,6 +100,7 @@ class TQuillonActiveScriptSite final : public IActiveScriptSite,
   mutable std::mutex FEngineLock;
   std::shared_ptr<IActiveScript> FActiveScript;
   std::shared_ptr<IActiveScriptParse> FScriptParse;
+  bool FInterruptRequested = false;  // under FEngineLock
   std::atomic<bool> FDisableDebugger{false};
   bool FFailed = false;
   uint32_t FSourceContext = 0;

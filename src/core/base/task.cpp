@@ -2,7 +2,11 @@
 
 #include <pthread.h>
 
+#include <limits.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <utility>
 
@@ -84,15 +88,30 @@ std::shared_ptr<Task> Task::CreateBody(std::string name, Body body,
 
 Task::~Task() {
   std::lock_guard lock(threadMutex_);
-  if (!thread_.joinable()) return;
+  if (!joinable_) return;
   context_->RequestTerminate();
-  if (thread_.get_id() == std::this_thread::get_id()) {
+  if (IsOwnThread()) {
     // The last handle went away on the task's own thread (a handler dropped it). Joining
     // would wait for ourselves; the thread keeps its context alive and ends on its own.
-    thread_.detach();
+    pthread_detach(thread_);
+    joinable_ = false;
   } else {
-    thread_.join();
+    JoinThread();
   }
+}
+
+bool Task::IsOwnThread() const { return joinable_ && pthread_equal(thread_, pthread_self()) != 0; }
+
+void Task::JoinThread() {
+  pthread_join(thread_, nullptr);
+  joinable_ = false;
+}
+
+void Task::SetStackSize(std::size_t bytes) {
+  if (started_.load()) {
+    throw EThreadError("The stack size of task \"" + Name() + "\" cannot change once the task has started");
+  }
+  stackSize_ = bytes == 0 ? 0 : std::max<std::size_t>(bytes, PTHREAD_STACK_MIN);
 }
 
 void Task::SetTimer(uint32_t intervalMs, int messageId) {
@@ -118,7 +137,18 @@ bool Task::Start() {
   {
     std::lock_guard lock(threadMutex_);
     if (started_.load()) throw EThreadError("Task \"" + Name() + "\" has already been started");
-    thread_ = std::thread(&Task::Run, context_);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    int error = stackSize_ != 0 ? pthread_attr_setstacksize(&attributes, stackSize_) : 0;
+    // The thread owns its own reference to the context; it is freed by the thread.
+    auto* context = new std::shared_ptr<TaskContext>(context_);
+    if (error == 0) error = pthread_create(&thread_, &attributes, &Task::ThreadEntry, context);
+    pthread_attr_destroy(&attributes);
+    if (error != 0) {
+      delete context;
+      throw EThreadError("Task \"" + Name() + "\" could not start its thread: " + std::strerror(error));
+    }
+    joinable_ = true;
     started_.store(true);
   }
   context_->initialized_.WaitFor(INFINITE);
@@ -139,13 +169,13 @@ bool Task::WaitFor(uint32_t timeoutMs) {
   if (!started_.load()) return true;
   {
     std::lock_guard lock(threadMutex_);
-    if (!thread_.joinable()) return true;
+    if (!joinable_) return true;
     // A task cannot outwait itself.
-    if (thread_.get_id() == std::this_thread::get_id()) return context_->finished_.IsSet();
+    if (IsOwnThread()) return context_->finished_.IsSet();
   }
   if (context_->finished_.WaitFor(timeoutMs) != wrSignaled) return false;
   std::lock_guard lock(threadMutex_);
-  if (thread_.joinable()) thread_.join();  // the thread is past its last step: this is at once
+  if (joinable_) JoinThread();  // the thread is past its last step: this is at once
   return true;
 }
 
@@ -178,6 +208,12 @@ void Task::DeliverTermination(TaskMessage& notice, const TerminatedHandler& fall
 }
 
 // --- Task: the thread ----------------------------------------------------------------------
+
+void* Task::ThreadEntry(void* context) {
+  std::unique_ptr<std::shared_ptr<TaskContext>> owned(static_cast<std::shared_ptr<TaskContext>*>(context));
+  Run(std::move(*owned));
+  return nullptr;
+}
 
 void Task::Run(std::shared_ptr<TaskContext> context) {
   TaskContext& task = *context;

@@ -2,8 +2,11 @@
 // arrival order. Its owner receives its replies, its end and any exception that ended it.
 #pragma once
 
+#include <pthread.h>
+
 #include <any>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -107,6 +110,10 @@ class Task {
 
   // Makes the task handle a message `messageId` every `intervalMs` ms; 0 stops the timer.
   void SetTimer(uint32_t intervalMs, int messageId);
+  // The stack size of the task's thread in bytes (raised to the system's minimum); 0, the
+  // default, keeps the system's default size. Deeply nested runs need more. Only before Start.
+  void SetStackSize(std::size_t bytes);
+  std::size_t GetStackSize() const noexcept { return stackSize_; }
   // Shares another token (so the task cancels with it); only before Start.
   void SetCancellationToken(CancellationTokenPtr token);
   const CancellationTokenPtr& GetCancellationToken() const noexcept {
@@ -141,13 +148,20 @@ class Task {
   explicit Task(std::shared_ptr<TaskContext> context) : context_(std::move(context)) {}
   static std::shared_ptr<Task> Make(std::shared_ptr<TaskContext> context);
   static void Run(std::shared_ptr<TaskContext> context);
+  static void* ThreadEntry(void* context);
+  // With threadMutex_ held.
+  bool IsOwnThread() const;
+  void JoinThread();
   static void RunMessageLoop(TaskContext& task);
   static void Dispatch(TaskContext& task, TaskMessage& message);
 
   const std::shared_ptr<TaskContext> context_;
   std::atomic<bool> started_{false};
+  std::size_t stackSize_ = 0;
   std::mutex threadMutex_;
-  std::thread thread_;  // guarded by threadMutex_
+  // A POSIX thread, so that its attributes (the stack size) can be chosen.
+  pthread_t thread_{};     // guarded by threadMutex_
+  bool joinable_ = false;  // guarded by threadMutex_
   std::mutex handlerMutex_;
   TerminatedHandler onTerminated_;  // guarded by handlerMutex_
 };

@@ -1,6 +1,7 @@
 #include "core/base/task.h"
 
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -379,6 +380,7 @@ TEST(Task, CallOrderFaults) {
   ASSERT_TRUE(task->Start());
   EXPECT_THROW(task->Start(), EThreadError);
   EXPECT_THROW(task->SetCancellationToken(std::make_shared<CancellationToken>()), EThreadError);
+  EXPECT_THROW(task->SetStackSize(1 << 20), EThreadError);
   EXPECT_THROW(Task::Create("NoHandler", Task::MessageHandler()), EThreadError);
   EXPECT_THROW(Task::CreateBody("NoBody", Task::Body()), EThreadError);
 }
@@ -400,6 +402,38 @@ TEST(Task, SharedTokenCancelsTheBodyAtOnce) {
   token->Signal();
   EXPECT_TRUE(body->WaitFor(kLongWait));
   EXPECT_TRUE(sawCancel);
+}
+
+// The size the thread really got, read from inside it.
+std::size_t StackSizeOfTaskThread(Task& task) {
+  std::atomic<std::size_t> size{0};
+  auto probe = Task::CreateBody(task.Name(), [&size](TaskContext&) {
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
+    std::size_t bytes = 0;
+    pthread_attr_getstacksize(&attributes, &bytes);
+    pthread_attr_destroy(&attributes);
+    size = bytes;
+  });
+  probe->SetStackSize(task.GetStackSize());
+  probe->Start();
+  probe->WaitFor(kLongWait);
+  return size;
+}
+
+TEST(Task, StackSizeIsTheThreadsOwn) {
+  auto big = Task::Create("Big", [](TaskContext&, TaskMessage&) {});
+  big->SetStackSize(64u << 20);
+  EXPECT_EQ(big->GetStackSize(), 64u << 20);
+  EXPECT_GE(StackSizeOfTaskThread(*big), 64u << 20);
+
+  auto tiny = Task::Create("Tiny", [](TaskContext&, TaskMessage&) {});
+  tiny->SetStackSize(1);  // raised to the system's minimum, which pthread accepts
+  EXPECT_GE(tiny->GetStackSize(), static_cast<std::size_t>(PTHREAD_STACK_MIN));
+
+  auto plain = Task::Create("Plain", [](TaskContext&, TaskMessage&) {});
+  EXPECT_EQ(plain->GetStackSize(), 0u);
+  EXPECT_GT(StackSizeOfTaskThread(*plain), 0u);
 }
 
 }  // namespace

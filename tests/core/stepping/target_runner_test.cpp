@@ -1,0 +1,199 @@
+#include "core/stepping/target_runner.h"
+
+#include <gtest/gtest.h>
+
+#include "core/actions/action_script_interfaces.h"
+#include "core/actions/breakpoint_interfaces.h"
+#include "core/stepping/runner_fixture.h"
+
+namespace quillon {
+namespace {
+
+using testing::FailWithMessage;
+using testing::TTracedAction;
+using Names = std::vector<std::string>;
+using Ids = std::vector<uint32_t>;
+
+class TargetRunnerTest : public testing::RunnerFixture {};
+
+TEST_F(TargetRunnerTest, APlainListRunsInOrderWithItsMessages) {
+  auto a = Add("a");
+  auto b = Add("b");
+  auto c = Add("c");
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(Executed(), (Names{"a", "b", "c"}));
+  for (const auto& action : {a, b, c}) EXPECT_EQ(action->GetActionStatus(), bsCompleted);
+  EXPECT_EQ(MessageIds(), (Ids{5140, 5150, 5151, 5162, 5150, 5151, 5162, 5150, 5151, 5162, 5141}));
+  auto end = instance_->Channel->Records<TCoreActionListEndMessage>().at(0);
+  EXPECT_TRUE(end.ActionListResult);
+  EXPECT_EQ(end.ActionListName, "Build");
+  EXPECT_EQ(runner_->GetStepState()->GetRunState(), asStopped);
+  EXPECT_EQ(runner_->GetCurrentAction(), nullptr);
+}
+
+TEST_F(TargetRunnerTest, AListWithoutActionsSendsNothing) {
+  EXPECT_TRUE(Run());
+  EXPECT_TRUE(MessageIds().empty());
+  EXPECT_EQ(runner_->GetStepState()->GetRunState(), asStopped);
+}
+
+TEST_F(TargetRunnerTest, ChildrenRunInsideTheirParentAndAreClosedInOrder) {
+  auto group = Add("group");
+  Add("inner", group);
+  Add("after");
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(Executed(), (Names{"group", "inner", "after"}));
+  auto done = instance_->Channel->Records<TCoreActionChildrenDoneMessage>();
+  ASSERT_EQ(done.size(), 3u);
+  EXPECT_EQ(done[0].MessageText, "Test inner");
+  EXPECT_EQ(done[1].MessageText, "Test group");
+  EXPECT_EQ(done[2].MessageText, "Test after");
+}
+
+TEST_F(TargetRunnerTest, AFailureOutsideBlocksEndsTheListWithItsErrors) {
+  Add("a");
+  auto failing = Failing("b");
+  Add("c");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Executed(), (Names{"a", "b"}));
+  EXPECT_EQ(failing->GetActionStatus(), bsError);
+  EXPECT_EQ(runner_->GetErrorActionID(), failing->GetObjectID());
+  EXPECT_EQ(runner_->GetErrorActionInstance(), 1);
+  EXPECT_NE(runner_->GetErrors().find("b failed"), std::string::npos) << runner_->GetErrors();
+  EXPECT_EQ(Variable("ERRORCOUNT"), "1");
+  EXPECT_EQ(Variable("TQRUNERRORS"), "1");
+  EXPECT_EQ(Variable("IGNOREDERRORS"), "0");
+  EXPECT_FALSE(instance_->Channel->Records<TCoreActionListEndMessage>().at(0).ActionListResult);
+}
+
+TEST_F(TargetRunnerTest, AnIgnoredFailureIsCountedAndTheListGoesOn) {
+  auto failing = Failing("b");
+  failing->SetIgnoreFailure(true);
+  Add("c");
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(Executed(), (Names{"b", "c"}));
+  EXPECT_EQ(failing->GetActionStatus(), bsErrorIgnored);
+  for (const char* name : {"IGNOREDERRORS", "TQIGNOREDRUNERRORS", "ERRORCOUNT", "TQRUNERRORS"}) {
+    EXPECT_EQ(Variable(name), "1") << name;
+  }
+}
+
+TEST_F(TargetRunnerTest, CallDepthOneHundredRunsAndOneMoreRunsNothing) {
+  Add("a");
+  runner_->SetCallDepth(kMaxCallDepth);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(Executed(), (Names{"a"}));
+
+  auto deeper = NewRunner();
+  deeper->SetCallDepth(kMaxCallDepth + 1);
+  instance_->Channel->Clear();
+  stepper_->ProcessCommands(deeper, TSteppingMode::None, nullptr);
+  EXPECT_FALSE(deeper->GetStepState()->GetRunResult());
+  EXPECT_EQ(Executed(), (Names{"a"}));
+  auto status = instance_->Channel->Records<TCoreTargetStatusMessage>();
+  ASSERT_EQ(status.size(), 1u);
+  EXPECT_EQ(status[0].MessageText, "Error: Call stack limit has been reached!");
+  EXPECT_EQ(status[0].Status, TStatusTag::Error);
+}
+
+TEST_F(TargetRunnerTest, ACommentNeitherExecutesNorRunsScripts) {
+  auto comment = Add("note");
+  comment->Type = atCommentAction;
+  // A script whose language has no engine would log a load error if it ran.
+  auto before = comment->GetScriptByName("BeforeAction");
+  if (before) {
+    before->SetScript("SkipAction=false");
+    before->SetScriptLanguage("NoSuchLanguage");
+  }
+  Add("after");
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(Executed(), (Names{"after"}));
+  for (const auto& text : StatusTexts()) EXPECT_EQ(text.find("Script Engine"), std::string::npos) << text;
+}
+
+class TFailingLocals : public TTracedAction {
+ public:
+  void ResetLocalVariables() override { throw Exception("locals broke"); }
+};
+
+TEST_F(TargetRunnerTest, AFailingLocalVariableResetEndsTheList) {
+  Add<TFailingLocals>("locals");
+  Add("after");
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(Executed().empty());
+  EXPECT_TRUE(Logged("Error: Error in Action Local variables : locals broke"));
+}
+
+TEST_F(TargetRunnerTest, ASkippedExitActionListDoesNotExit) {
+  auto exit = Add<testing::TJumpStandIn>("exit", nullptr, atExitActionListAction);
+  auto condition = exit->GetCondition();
+  ASSERT_TRUE(condition);
+  condition->SetScript("false");
+  condition->SetScriptLanguage("TestScript");
+  Add("after");
+  EXPECT_TRUE(Run()) << ::testing::PrintToString(StatusTexts());
+  EXPECT_EQ(Executed(), (Names{"after"}));
+  EXPECT_EQ(exit->GetActionStatus(), bsSkipped);
+}
+
+TEST_F(TargetRunnerTest, AnExitActionListEndsTheListWithSuccess) {
+  Add("a");
+  Add<testing::TJumpStandIn>("exit", nullptr, atExitActionListAction);
+  Add("after");
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(Executed(), (Names{"a", "exit"}));
+}
+
+TEST_F(TargetRunnerTest, ABreakpointOnTheFirstActionPausesAndAStopMakesItReadyAgain) {
+  auto first = Add("first");
+  first->CreateBreakPoint()->SetEnabled(true);
+  RunOnThread();
+  ASSERT_TRUE(WaitUntil([&] { return runner_->GetStepState()->GetRunState() == asPaused; }));
+  EXPECT_EQ(first->GetActionStatus(), bsBreak);
+  // As the stepper hands a stop to a paused list, then signals the run's token.
+  runner_->InteruptWithStop();
+  token_->Signal();
+  thread_.join();
+  EXPECT_EQ(first->GetActionStatus(), bsReady);
+  EXPECT_TRUE(Executed().empty());
+  Ids ids = MessageIds();
+  EXPECT_EQ(ids, (Ids{5140, 5153, 5154}));
+}
+
+TEST_F(TargetRunnerTest, AWaitingListWakesOnTheRunsTokenAlone) {
+  Add("first")->CreateBreakPoint()->SetEnabled(true);
+  RunOnThread();
+  ASSERT_TRUE(WaitUntil([&] { return runner_->GetStepState()->GetRunState() == asPaused; }));
+  token_->Signal();  // no command: a stop the gate refused still ends the wait
+  thread_.join();
+  EXPECT_TRUE(Executed().empty());
+  EXPECT_FALSE(runner_->GetRunResult());
+}
+
+TEST_F(TargetRunnerTest, SteppingOverRunsOneActionPerCommand) {
+  Add("a");
+  Add("b");
+  RunOnThread(TSteppingMode::SteppingOver);
+  ASSERT_TRUE(WaitUntil([&] { return runner_->GetStepState()->GetRunState() == asPaused; }));
+  EXPECT_TRUE(Executed().empty());
+  stepper_->OnMessageStepOver();
+  ASSERT_TRUE(WaitUntil([&] { return Executed().size() == 1 && runner_->GetStepState()->GetIsPaused(); }));
+  EXPECT_EQ(Executed(), (Names{"a"}));
+  stepper_->OnMessageRun();
+  thread_.join();
+  EXPECT_EQ(Executed(), (Names{"a", "b"}));
+  EXPECT_EQ(runner_->GetStepState()->GetRunState(), asStopped);
+}
+
+TEST_F(TargetRunnerTest, RunSelectionRunsChosenActionsOnlyWhenStopped) {
+  auto a = Add("a");
+  Add("b");
+  auto c = Add("c");
+  runner_->RunSelection({c, a});
+  EXPECT_EQ(Executed(), (Names{"c", "a"}));
+  runner_->GetRunnerState()->SetTo(asRunning);
+  EXPECT_THROW(runner_->RunSelection({a}), EActionListRunnerException);
+}
+
+}  // namespace
+}  // namespace quillon

@@ -193,7 +193,8 @@ class TKWAction : public TSerializableObject,
   void SetFormattedDescriptionDud(const std::string&) {}
   virtual std::string GetActionLogTitle();
   virtual void SetActionLogTitle(const std::string& value);
-  std::string GetErrorActionDescription();
+  // The End of a protected block answers the description of the failure it carries.
+  virtual std::string GetErrorActionDescription();
   bool CheckForCustomDescription() const;
   bool CheckForCustomLogTitle() const;
 

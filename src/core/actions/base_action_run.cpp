@@ -181,7 +181,9 @@ void TKWAction::RunAttempts(bool& result) {
 
   if (logActionProperties_) LogPropertiesOfAction();
 
-  retryCount_ = 0;
+  // A Try counts the retries of its whole block, which the run engine makes by running the Try
+  // again: clearing the count here would repeat a failing block for ever.
+  if (GetActionType() != atTryAction) retryCount_ = 0;
   result = InternalExecute();
   if (!result && GetActionType() != atTryAction && !GetTerminated()) {
     while (!result && !stopSignalled_ && AllowRetry()) {

@@ -3,12 +3,16 @@
 #include <atomic>
 #include <mutex>
 
+#include "core/actions/flowcontrol/comment_action.h"
+#include "core/actions/flowcontrol/delay_action.h"
+#include "core/actions/flowcontrol/exit_action_list_actions.h"
 #include "core/actions/flowcontrol/exit_loop_action.h"
 #include "core/actions/flowcontrol/for_loop_action.h"
 #include "core/actions/flowcontrol/group_action.h"
 #include "core/actions/flowcontrol/if_then_action.h"
 #include "core/actions/flowcontrol/parallel_group_action.h"
 #include "core/actions/flowcontrol/switch_case_actions.h"
+#include "core/actions/flowcontrol/try_except_finally_actions.h"
 #include "core/actions/flowcontrol/while_action.h"
 #include "core/actions/lists/list_base_action.h"
 #include "core/variables/filesets/fileset_scripting.h"
@@ -41,19 +45,19 @@ const std::vector<TCoreRegistrationStep>& CoreRegistrationSteps() {
   static const std::vector<TCoreRegistrationStep> steps = {
       {"script engines", &RegisterScriptEngines},
       {"implementation classes of package-defined actions", nullptr},
-      {"Misc: comment", nullptr},
+      {"Misc: comment", &RegisterCommentAction},
       {"Flow Control: group", &RegisterGroupAction},
       {"Flow Control: parallel group", &RegisterParallelGroupAction},
       {"Flow Control: while", &RegisterWhileAction},
       {"Flow Control: exit loop", &RegisterExitLoopAction},
       {"Flow Control: include project, with its project-file editor", nullptr},
       {"Flow Control: run action list, with its list editor and script method", nullptr},
-      {"Flow Control: exit action list, stop build", nullptr},
+      {"Flow Control: exit action list, stop build", &RegisterExitActionListActions},
       {"IDE: export log, with its log-file editor", nullptr},
-      {"Flow Control: try, catch, finally, end block, raise exception", nullptr},
+      {"Flow Control: try, catch, finally, end block, raise exception", &RegisterTryExceptFinallyActions},
       {"Flow Control: if-then, else, if previous failed", &RegisterIfThenActions},
       {"Flow Control: switch, case", &RegisterSwitchCaseActions},
-      {"Flow Control: delay", nullptr},
+      {"Flow Control: delay", &RegisterDelayAction},
       {"action script functions", nullptr},
       {"Variables: append to variable", nullptr},
       {"Variables: set variable", nullptr},

@@ -1,0 +1,231 @@
+#include "core/actions/variables/set_variable_action.h"
+
+#include <mutex>
+
+#include "core/actions/action_service.h"
+#include "core/actions/variables/register_variable_actions.h"
+#include "core/base/convert.h"
+#include "core/base/datetime.h"
+#include "core/base/names.h"
+#include "core/base/reflection/class_builder.h"
+#include "core/base/string_list.h"
+#include "core/base/variant.h"
+#include "core/types/variable_types.h"
+
+namespace quillon {
+
+QUILLON_IMPLEMENT_CLASS(TSetVariableAction) {
+  c.SerializeAs("action.variable.set");
+  c.Property("VariableName", &TSetVariableAction::VariableName).TypeName("TVariableName");
+  c.Property("NewValue", &TSetVariableAction::NewValue).Stored(&TSetVariableAction::IsPlainValue);
+  c.Property("Token", &TSetVariableAction::GetToken, &TSetVariableAction::SetToken)
+      .Stored(&TSetVariableAction::IsPasswordValue);
+  c.Property("Modifier", &TSetVariableAction::Modifier);
+  c.Property("ApplyToExisting", &TSetVariableAction::ApplyToExisting);
+  c.Property("ForceType", &TSetVariableAction::ForceType);
+  c.Property("DoExpandExpression", &TSetVariableAction::DoExpandExpression);
+}
+
+namespace {
+
+constexpr const char* kDefaultPassPhrase = "qwm7tzr2hpxn@uyck8s";
+constexpr int32_t kNotAnInteger = -989898999;
+constexpr double kNotAFloat = 0.989898999;
+
+struct PassPhrase {
+  std::mutex mutex;
+  std::string value = kDefaultPassPhrase;
+};
+
+PassPhrase& ThePassPhrase() {
+  static PassPhrase phrase;
+  return phrase;
+}
+
+// "%NAME%" or "$(NAME)" (either opening with either closing) around a plain variable name.
+bool SingleReference(const std::string& text, std::string& name) {
+  size_t open = 0;
+  if (text.starts_with('%')) {
+    open = 1;
+  } else if (text.starts_with("$(")) {
+    open = 2;
+  } else {
+    return false;
+  }
+  if (text.size() < open + 2 || (text.back() != '%' && text.back() != ')')) return false;
+  const std::string_view inner = std::string_view(text).substr(open, text.size() - open - 1);
+  if (inner.find_first_of("%.!)") != std::string_view::npos) return false;
+  name = std::string(inner);
+  return true;
+}
+
+}  // namespace
+
+std::string SetVariablePassPhrase() {
+  auto& phrase = ThePassPhrase();
+  std::lock_guard lock(phrase.mutex);
+  return phrase.value;
+}
+
+void SetSetVariablePassPhrase(std::string value) {
+  auto& phrase = ThePassPhrase();
+  std::lock_guard lock(phrase.mutex);
+  phrase.value = std::move(value);
+}
+
+void ResetSetVariablePassPhrase() { SetSetVariablePassPhrase(kDefaultPassPhrase); }
+
+std::string ModifierWord(TKWSetVariableModifier modifier) {
+  if (modifier == smNone) return {};
+  return EnumInfo<TKWSetVariableModifier>().NameOf(modifier).substr(2);
+}
+
+std::string ForceTypeWord(TKWSetVariableForceType forceType) {
+  return EnumInfo<TKWSetVariableForceType>().NameOf(forceType).substr(2);
+}
+
+TVariant CreateValueType(const std::string& text) {
+  int32_t integer = 0;
+  if (TryStrToInt(text, integer) && integer != kNotAnInteger) return TVariant(integer);
+  double number = 0;
+  if (TryStrToFloat(text, number) && number != kNotAFloat) return TVariant(number);
+  if (SameText(text, "TRUE")) return TVariant(true);
+  if (SameText(text, "FALSE")) return TVariant(false);
+  return TVariant(text);
+}
+
+bool TSetVariableAction::IsPasswordVariable(const std::string& name) {
+  try {
+    return !name.empty() && GetVariableType(name) == btPassword;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::string TSetVariableAction::GetToken() const { return EncryptString(NewValue); }
+
+void TSetVariableAction::SetToken(const std::string& value) { NewValue = DecryptString(value); }
+
+std::string TSetVariableAction::GetFormattedDescription() {
+  const std::string shown = ForceType == ftPassword ? "*****" : NewValue;
+  if (ApplyToExisting && Modifier != smNone) {
+    return InternalGetActionName() + " [ " + ModifierWord(Modifier) + " variable " + VariableName + " ]";
+  }
+  if (ApplyToExisting) return "Force variable " + VariableName + " to a " + ForceTypeWord(ForceType);
+  return InternalGetActionName() + " " + VariableName + " to " + ModifierWord(Modifier) + "[ " + shown + " ]";
+}
+
+void TSetVariableAction::GetPropertyAlias(TStringList& list) {
+  TKWAction::GetPropertyAlias(list);
+  for (const char* line : {"[Variable]", "VariableName=Variable Name", "NewValue=New Value", "Modifier=Modifier",
+                           "ApplyToExisting=Apply To Existing", "ForceType=Force Type",
+                           "DoExpandExpression=Expand Expression"}) {
+    list.Add(line);
+  }
+}
+
+void TSetVariableAction::GetPropertyHelp(TStringList& list) {
+  TKWAction::GetPropertyHelp(list);
+  list.Add("VariableName=The name of the variable to set");
+  list.Add("NewValue=The new value to set the variable to, this may include variables (e.g %PROJECTDIR%\\test ");
+  list.Add("Modifier=Modifiers can change the value in some way - for example the Trim modifier will remove white "
+           "space from the variable on both the left and right hand side before setting the value");
+  list.Add("ApplyToExisting=The modifier is applied to the current value of the variable, rather than using the New "
+           "Value");
+  list.Add("ForceType=Use this to force Tessera to set the variable as a specific type (eg. Integer, Boolean).  Use "
+           "this when the variable is going to be used in a script or the condition property of an action");
+  list.Add("DoExpandExpression=Variables in the New Value field will be expanded if this option is checked");
+}
+
+bool TSetVariableAction::SourceText(std::string& text, bool& secret) {
+  if (ApplyToExisting) {
+    secret = IsPasswordVariable(VariableName);
+    text = ExpandExpression("%" + VariableName + "%", true);
+    return true;
+  }
+  if (!DoExpandExpression) {
+    text = NewValue;
+    return true;
+  }
+  std::string name;
+  if (SingleReference(NewValue, name)) {
+    const TVariant value = GetVariableValue(name);
+    text = GetVariableAsString(name);
+    secret = IsPasswordVariable(name);
+    if (value.VarType() == varDate && ForceType == ftDateTime) {
+      SetVariable(VariableName, value);
+      SendMessage("Variable " + VariableName + " set to (datetime): " + (secret ? "*****" : text),
+                  TStatusTag::Information);
+      return false;
+    }
+    return true;
+  }
+  text = ExpandExpression(NewValue, true);
+  // A password variable anywhere in the text: the display expansion tells, as it masks them.
+  if (NewValue.find_first_of("%$") != std::string::npos) {
+    const std::string shown = SafeExpandExpression(NewValue, false);
+    secret = shown != text && shown.find("*****") != std::string::npos;
+  }
+  return true;
+}
+
+void TSetVariableAction::StoreValue(const std::string& text, const std::string& shown) {
+  const std::string prefix = "Variable " + VariableName + " set to";
+  switch (ForceType) {
+    case ftDefault:
+      SetVariable(VariableName, CreateValueType(text));
+      SendMessage(prefix + ": " + shown, TStatusTag::Information);
+      return;
+    case ftString:
+      SetVariable(VariableName, TVariant(text));
+      SendMessage(prefix + " (string): " + shown, TStatusTag::Information);
+      return;
+    case ftInteger:
+      SetVariable(VariableName, TVariant(int32_t(StrToInt(text))));
+      SendMessage(prefix + " (integer): " + shown, TStatusTag::Information);
+      return;
+    case ftFloat:
+      SetVariable(VariableName, TVariant(StrToFloat(text)));
+      SendMessage(prefix + " (float): " + shown, TStatusTag::Information);
+      return;
+    case ftBoolean:
+      SetVariable(VariableName, TVariant(StrToBool(text)));
+      SendMessage(prefix + " (boolean): " + shown, TStatusTag::Information);
+      return;
+    case ftDateTime:
+      SetVariable(VariableName, TVariant::FromDate(StrToDateTime(text)));
+      SendMessage(prefix + " (datetime): " + shown, TStatusTag::Information);
+      return;
+    case ftPassword:
+      SetVariable(VariableName, TVariant(text));
+      SendMessage(prefix + " (password): ****", TStatusTag::Information);
+      return;
+  }
+}
+
+bool TSetVariableAction::Execute() {
+  try {
+    if (VariableName.empty()) throw EFailAction("No Variable specified");
+    if (!IsVariableDefined(VariableName)) throw EFailAction("Variable " + VariableName + " no longer defined.");
+    std::string text;
+    bool secret = false;
+    if (!SourceText(text, secret)) return true;
+    text = ApplyModifier(text);
+    secret = secret || Modifier == smDecrypt || IsPasswordVariable(VariableName);
+    StoreValue(text, secret ? "*****" : text);
+    SendMessage("Success", TStatusTag::Success);
+    return true;
+  } catch (const std::exception& e) {
+    const bool secret = ForceType == ftPassword || IsPasswordVariable(VariableName);
+    SendMessage("Unable to Set Variable : " + VariableName + " to : " + (secret ? "*****" : NewValue),
+                TStatusTag::Error);
+    SendMessage(e.what(), TStatusTag::Error);
+    return false;
+  }
+}
+
+void RegisterSetVariableAction() {
+  ActionService()->RegisterActionType("Variables", ActionClassOf<TSetVariableAction>(), "HSETVARIABLE");
+}
+
+}  // namespace quillon

@@ -1,0 +1,170 @@
+// Append To Variable, Reset Variable to Default, Define Variable and If Variable Defined.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/actions/action_interfaces.h"
+#include "core/base/string_list.h"
+#include "core/actions/variables/append_to_variable_action.h"
+#include "core/actions/variables/define_variable_action.h"
+#include "core/actions/variables/if_variable_defined_action.h"
+#include "core/actions/variables/reset_variable_action.h"
+#include "core/actions/variables/variable_action_fixture.h"
+
+namespace quillon {
+namespace {
+
+class FakeValidationError : public IKWActionValidationError {
+ public:
+  std::string GetActionID() override { return {}; }
+  std::string GetActionListID() override { return {}; }
+  std::string GetActionDesc() override { return {}; }
+  std::string GetActionListName() override { return {}; }
+  TStringList& GetErrors() override { return errors_; }
+  void AddError(const std::string& caption, const std::string& message, const std::shared_ptr<IInterface>&) override {
+    lines.push_back(caption + "=" + message);
+  }
+  std::string GetErrorOption(int) override { return {}; }
+  void ClearErrors() override { lines.clear(); }
+  int GetImageIndex() override { return -1; }
+
+  std::vector<std::string> lines;
+
+ private:
+  TStringList errors_;
+};
+
+using AppendTest = VariableActionTest;
+
+TEST_F(AppendTest, SeparatorOnlyBetweenTwoTexts) {
+  Define("V");
+  auto append = Make<TAppendToVariableAction>();
+  append->VariableName = "V";
+  append->NewValue = "a";
+  append->Separator = sepCRLF;
+  ASSERT_TRUE(Run(*append));
+  EXPECT_EQ(Value("V").ToString(), "a");
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Success: Value appended to variable : V"});
+  Define("W", "x");
+  append->NewValue = "%W%";
+  ASSERT_TRUE(Run(*append));
+  EXPECT_EQ(Value("V").ToString(), "a\r\nx");
+  append->Separator = sepTab;
+  append->ExpandVariables = false;
+  ASSERT_TRUE(Run(*append));
+  EXPECT_EQ(Value("V").ToString(), "a\r\nx\t%W%");
+}
+
+TEST_F(AppendTest, FailuresAndValidation) {
+  auto append = Make<TAppendToVariableAction>();
+  append->VariableName = "NOPE";
+  append->NewValue = "t";
+  EXPECT_FALSE(Run(*append));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Error: Unable to Append to Variable : NOPE to : t",
+                                                  "Error: Variable NOPE is not defined or in scope."}));
+  auto error = std::make_shared<FakeValidationError>();
+  append->VariableName.clear();
+  append->NewValue.clear();
+  EXPECT_FALSE(append->Validate(error));
+  EXPECT_EQ(error->lines, (std::vector<std::string>{"VariableName=No variable Selected", "Text to Append=No text provided."}));
+  EXPECT_EQ(append->GetFormattedDescription(), "Append To Variable[]");
+}
+
+TEST_F(AppendTest, OlderFlagsBecomeTheSeparator) {
+  auto append = Make<TAppendToVariableAction>();
+  append->SeparateWithTAB = true;
+  append->Loaded();
+  EXPECT_EQ(append->Separator, sepTab);
+  append->SeparateWithCRLF = true;
+  append->Loaded();
+  EXPECT_EQ(append->Separator, sepCRLF);
+}
+
+using ResetTest = VariableActionTest;
+
+TEST_F(ResetTest, GivesTheDefaultBackQuietly) {
+  Define("V", "start");
+  variables_->SetVariableValue("V", TVariant(std::string("changed")));
+  auto reset = Make<TKWResetVariableAction>();
+  reset->KWVariable = "V";
+  ASSERT_TRUE(Run(*reset));
+  EXPECT_EQ(Value("V").ToString(), "start");
+  EXPECT_TRUE(Messages().empty());
+  reset->KWVariable = "NOPE";
+  EXPECT_TRUE(Run(*reset));
+  EXPECT_EQ(reset->GetFormattedDescription(), "Reset variable NOPE to default");
+}
+
+using DefineTest = VariableActionTest;
+
+TEST_F(DefineTest, NewVariableGoesToTheProject) {
+  auto define = Make<TKWDefineVariableAction>();
+  define->KWVariable = "NEWV";
+  define->DefaultValue = "d";
+  ASSERT_TRUE(Run(*define));
+  EXPECT_TRUE(variables_->IsVariableDefined("NEWV"));
+  EXPECT_EQ(Value("NEWV").ToString(), "d");
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Success: New project variable NEWV defined.",
+                                                  "Success: Default value : d"}));
+}
+
+TEST_F(DefineTest, ExistingVariableKeepsAChangedValueAndMovesTheDefault) {
+  Define("V", "one");
+  variables_->SetVariableValue("V", TVariant(std::string("changed")));
+  auto define = Make<TKWDefineVariableAction>();
+  define->KWVariable = "V";
+  define->DefaultValue = "two";
+  ASSERT_TRUE(Run(*define));
+  EXPECT_EQ(Value("V").ToString(), "changed");
+  EXPECT_EQ(variables_->GetVariable("V")->GetDefaultValue(), "two");
+  EXPECT_EQ(Messages()[0], "Warning: Warning: Variable V is already defined.");
+
+  // Unchanged: the value follows the default.
+  Define("U", "one");
+  define->KWVariable = "U";
+  ASSERT_TRUE(Run(*define));
+  EXPECT_EQ(Value("U").ToString(), "two");
+
+  define->FailIfAlreadyDefined = true;
+  EXPECT_FALSE(Run(*define));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Error: Error: Variable U is already defined."});
+}
+
+TEST_F(DefineTest, EmptyNameFails) {
+  auto define = Make<TKWDefineVariableAction>();
+  EXPECT_FALSE(Run(*define));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Error: Variable Name is empty"});
+}
+
+using IfDefinedTest = VariableActionTest;
+
+TEST_F(IfDefinedTest, RunsOrSkipsItsChildren) {
+  Define("V");
+  auto test = Make<TKWIfVariableDefined>();
+  test->KWVariable = "V";
+  ASSERT_TRUE(Run(*test));
+  EXPECT_TRUE(test->TestResult());
+  EXPECT_EQ(test->GetActionStatus(), bsCompleted);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Information: Variable V is defined."});
+
+  test->Invert = true;
+  ASSERT_TRUE(Run(*test));
+  EXPECT_FALSE(test->TestResult());
+  EXPECT_EQ(test->GetActionStatus(), bsCompletedSkipped);
+
+  test->Invert = false;
+  test->KWVariable = "NOPE";
+  test->FailIfNotDefined = true;
+  EXPECT_FALSE(Run(*test));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Information: Variable NOPE is not defined.",
+                                                  "Error: Failing because variable is not defined."}));
+  test->Invert = true;
+  test->KWVariable = "V";
+  EXPECT_FALSE(Run(*test));
+  EXPECT_EQ(Messages().back(), "Error: Failing because variable is already defined.");
+  EXPECT_EQ(test->GetActionType(), atIfThenAction);
+}
+
+}  // namespace
+}  // namespace quillon

@@ -14,7 +14,9 @@
 #include "core/actions/flowcontrol/switch_case_actions.h"
 #include "core/actions/flowcontrol/try_except_finally_actions.h"
 #include "core/actions/flowcontrol/while_action.h"
+#include "core/actions/ide/register_ide_actions.h"
 #include "core/actions/lists/list_base_action.h"
+#include "core/actions/variables/register_variable_actions.h"
 #include "core/variables/filesets/fileset_scripting.h"
 
 namespace quillon {
@@ -59,8 +61,8 @@ const std::vector<TCoreRegistrationStep>& CoreRegistrationSteps() {
       {"Flow Control: switch, case", &RegisterSwitchCaseActions},
       {"Flow Control: delay", &RegisterDelayAction},
       {"action script functions", nullptr},
-      {"Variables: append to variable", nullptr},
-      {"Variables: set variable", nullptr},
+      {"Variables: append to variable", &RegisterAppendToVariableAction},
+      {"Variables: set variable", &RegisterSetVariableAction},
       {"Property Sets: define", nullptr},
       {"Property Sets: load from ini, registry, data file", nullptr},
       {"Property Sets: save to ini, registry, data file", nullptr},
@@ -69,17 +71,17 @@ const std::vector<TCoreRegistrationStep>& CoreRegistrationSteps() {
       {"Property Sets: set values", nullptr},
       {"Property Sets: to variable", nullptr},
       {"Flow Control: for loop", &RegisterForLoopAction},
-      {"Variables: if variable defined", nullptr},
-      {"Variables: reset variable", nullptr},
-      {"Variables: define variable", nullptr},
-      {"IDE: save project", nullptr},
+      {"Variables: if variable defined", &RegisterIfVariableDefinedAction},
+      {"Variables: reset variable", &RegisterResetVariableAction},
+      {"Variables: define variable", &RegisterDefineVariableAction},
+      {"IDE: save project", &RegisterSaveProjectAction},
       {"File Sets: define", nullptr},
       {"File Sets: to variable", nullptr},
       {"File Sets: log files", nullptr},
       {"File Sets: refresh", nullptr},
       {"File Sets: delete", nullptr},
       {"file-set script constants", &RegisterFileSetScriptFunctions},
-      {"IDE: total progress, build status message", nullptr},
+      {"IDE: total progress, build status message", &RegisterStatusAndProgressActions},
       {"Stacks & Queues: define list", nullptr},
       {"Stacks & Queues: the nine list actions", &RegisterListActions},
       {"Stacks & Queues: list iterator", nullptr},

@@ -4,6 +4,7 @@
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/ioc/core_ioc.h"
+#include "core/project/formats/project_file_writer_install.h"
 #include "core/project/project_debugging_info.h"
 #include "core/project/project_global_script.h"
 #include "core/project/project_info.h"
@@ -282,6 +283,7 @@ void TKWProject::RegisterTypes() {
   TSerializationRegistry::RegisterClass<TKWProject>("project");
   TSerializationRegistry::RegisterClass<TKWProjectGlobalScript>("project.globalscript");
   TCoreIoCRegister::RegisterType<IKWProject>(false, [] { return std::shared_ptr<IInterface>(TKWProject::New()); });
+  InstallProjectFileWriter();
 }
 
 }  // namespace quillon

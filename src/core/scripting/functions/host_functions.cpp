@@ -51,7 +51,7 @@ void ScriptSetCaption(const std::string& value) {
 }
 
 void ScriptSetEstimatedProgressTotal(int value) {
-  if (auto hook = ScriptHostHooks().SetEstimatedProgressTotal.Get()) (*hook)(value);
+  if (auto hook = SetEstimatedProgressTotalMethod().Get()) (*hook)(value);
 }
 
 void ScriptSetBuildStatus(const std::string& value) {
@@ -59,7 +59,7 @@ void ScriptSetBuildStatus(const std::string& value) {
 }
 
 void ScriptSetBuildStatusEx(const std::string& value, bool setColour, int32_t colour, bool setBold, bool isBold) {
-  if (auto hook = ScriptHostHooks().SetBuildStatusEx.Get()) (*hook)(value, setColour, colour, setBold, isBold);
+  if (auto hook = SetBuildStatusMethodEx().Get()) (*hook)(value, setColour, colour, setBold, isBold);
 }
 
 void ScriptSaveProject() {

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "core/base/names.h"
@@ -367,7 +369,28 @@ void TEncodingSettings::Reset() {
 
 namespace {
 
-std::shared_ptr<const CharsetInfo> InfoOf(int kind) {
+// The code pages asked for so far, by iconv name; each probed once. The encodings themselves
+// live as long as the process, as the fixed ones do.
+struct CodePages {
+  std::mutex lock;
+  std::map<std::string, std::shared_ptr<const CharsetInfo>, std::less<>> infos;
+  std::map<int32_t, std::unique_ptr<const TEncoding>> encodings;
+};
+
+CodePages& TheCodePages() {
+  static CodePages* pages = new CodePages;
+  return *pages;
+}
+
+std::shared_ptr<const CharsetInfo> CodePageInfo(std::string_view name) {
+  CodePages& pages = TheCodePages();
+  std::lock_guard guard(pages.lock);
+  const auto found = pages.infos.find(name);
+  return found == pages.infos.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<const CharsetInfo> InfoOf(int kind, std::string_view name = {}) {
+  if (kind == 6) return CodePageInfo(name);
   static const auto ascii = FixedInfo("ASCII", false, true, true, 1);
   static const auto utf8 = FixedInfo(kUtf8Charset, true, true, false, 1);
   static const auto utf16 = FixedInfo("UTF-16LE", false, false, false, 2);
@@ -424,6 +447,33 @@ const TEncoding& TEncoding::FromType(TEncodingType type) {
   return Ansi();
 }
 
+const TEncoding& TEncoding::FromCodePage(int32_t codePage) {
+  switch (codePage) {
+    case 0: return Ansi();
+    case 1: return Oem();
+    case 1200: return Utf16();
+    case 1201: return Utf16BE();
+    case 20127: return Ascii();
+    case 65001: return Utf8();
+    default: break;
+  }
+  CodePages& pages = TheCodePages();
+  std::lock_guard guard(pages.lock);
+  const auto known = pages.encodings.find(codePage);
+  if (known != pages.encodings.end()) return *known->second;
+  const std::string name = "CP" + std::to_string(codePage);
+  std::shared_ptr<const CharsetInfo> info;
+  try {
+    info = std::make_shared<const CharsetInfo>(ProbeCharset(name));
+  } catch (const EEncodingError&) {
+    throw EEncodingError("Unknown code page: " + std::to_string(codePage));
+  }
+  // The encoding's name views the map's key, which stays where it is.
+  const auto entry = pages.infos.emplace(name, std::move(info)).first;
+  auto encoding = std::unique_ptr<const TEncoding>(new TEncoding(Kind::CodePage, entry->first, ""));
+  return *pages.encodings.emplace(codePage, std::move(encoding)).first->second;
+}
+
 const TEncoding* TEncoding::DetectPreamble(std::string_view bytes, std::size_t& markLength) {
   for (const TEncoding* encoding : {&Utf8(), &Utf16(), &Utf16BE()}) {
     if (bytes.starts_with(encoding->Preamble())) {
@@ -435,10 +485,10 @@ const TEncoding* TEncoding::DetectPreamble(std::string_view bytes, std::size_t& 
   return nullptr;
 }
 
-std::string TEncoding::Charset() const { return InfoOf(static_cast<int>(kind_))->name; }
+std::string TEncoding::Charset() const { return InfoOf(static_cast<int>(kind_), name_)->name; }
 
 std::string TEncoding::Decode(std::string_view bytes) const {
-  const auto info = InfoOf(static_cast<int>(kind_));
+  const auto info = InfoOf(static_cast<int>(kind_), name_);
   std::string out;
   if (info->utf8 || (info->asciiCompatible && info->singleByte && IsAscii(bytes))) {
     out.reserve(bytes.size());
@@ -457,7 +507,7 @@ std::string TEncoding::Encode(std::string_view utf8) const {
 }
 
 void TEncoding::Encode(std::string_view utf8, std::string& out) const {
-  const auto info = InfoOf(static_cast<int>(kind_));
+  const auto info = InfoOf(static_cast<int>(kind_), name_);
   const bool ascii = IsAscii(utf8);
   if (info->utf8 || (ascii && info->asciiCompatible && info->singleByte)) {
     AppendUtf8(utf8, out, true);  // repairs ill-formed input
@@ -496,7 +546,7 @@ class TTextDecoder::Converter {
 };
 
 TTextDecoder::TTextDecoder(const TEncoding& encoding) : encoding_(&encoding) {
-  auto info = InfoOf(static_cast<int>(encoding.kind_));
+  auto info = InfoOf(static_cast<int>(encoding.kind_), encoding.name_);
   if (!info->utf8) converter_ = std::make_unique<Converter>(std::move(info));
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,10 @@ class TEncoding {
   static const TEncoding& Utf16();    // little endian
   static const TEncoding& Utf16BE();
   static const TEncoding& FromType(TEncodingType type);
+  // The encoding of a Windows code page number: 0 ANSI, 1 OEM, 20127 ASCII, 65001 UTF-8,
+  // 1200 and 1201 UTF-16 (LE, BE); any other number is iconv's "CP<number>" (named so).
+  // Raises EEncodingError "Unknown code page: <number>" when iconv does not know it.
+  static const TEncoding& FromCodePage(int32_t codePage);
 
   // The encoding whose byte-order mark begins bytes (UTF-8, UTF-16 LE or BE) and the mark's
   // length; nullptr and 0 without a mark.
@@ -64,7 +69,7 @@ class TEncoding {
   TEncoding& operator=(const TEncoding&) = delete;
 
  private:
-  enum class Kind { Ascii, Ansi, Oem, Utf8, Utf16, Utf16BE };
+  enum class Kind { Ascii, Ansi, Oem, Utf8, Utf16, Utf16BE, CodePage };
   TEncoding(Kind kind, std::string_view name, std::string_view preamble)
       : kind_(kind), name_(name), preamble_(preamble) {}
   friend class TTextDecoder;

@@ -8,7 +8,7 @@
 #include "core/base/string_list.h"
 #include "core/process/command_line_builder.h"
 #include "platform/command_line_split.h"
-#include "plugins/file/output_code_page.h"
+#include "core/utils/encodings.h"
 
 namespace quillon {
 
@@ -233,7 +233,7 @@ std::string TCustomRunProgramAction::GetStartingDir(const std::string& /*executa
 void TCustomRunProgramAction::BeforeExecute(ICommandLineBuilder& builder) {
   TKWExecuteAbstractAction::BeforeExecute(builder);
   SetLiveCapture(enableLiveCapture_);
-  SetOutputEncoding(&EncodingOfCodePage(outputCodePage_));
+  SetOutputEncoding(&TEncoding::FromCodePage(outputCodePage_));
 }
 
 bool TCustomRunProgramAction::InterpretResult(int32_t exitCode) {

@@ -186,5 +186,23 @@ TEST_F(EncodingsTest, SettingsChangeWhileOtherThreadsConvert) {
   for (auto& thread : threads) thread.join();
 }
 
+TEST(EncodingsCodePageTest, NumbersNameTheFixedEncodingsOrIconvsCodePages) {
+  EXPECT_EQ(&TEncoding::FromCodePage(0), &TEncoding::Ansi());
+  EXPECT_EQ(&TEncoding::FromCodePage(1), &TEncoding::Oem());
+  EXPECT_EQ(&TEncoding::FromCodePage(65001), &TEncoding::Utf8());
+  EXPECT_EQ(&TEncoding::FromCodePage(1200), &TEncoding::Utf16());
+  const TEncoding& dos = TEncoding::FromCodePage(850);
+  EXPECT_EQ(&TEncoding::FromCodePage(850), &dos);
+  EXPECT_EQ(dos.Name(), "CP850");
+  EXPECT_EQ(dos.Decode("caf\x82 \x9C"), "caf\xC3\xA9 \xC2\xA3");  // é £
+  EXPECT_EQ(dos.Encode("\xC3\xA9"), "\x82");
+  TTextDecoder decoder(TEncoding::FromCodePage(932));
+  std::string out;
+  decoder.Decode("\x93", out);
+  decoder.Decode("\xFA", out, true);
+  EXPECT_EQ(out, "\xE6\x97\xA5");  // 日, its two bytes in two pieces
+  EXPECT_THROW(TEncoding::FromCodePage(4711), EEncodingError);
+}
+
 }  // namespace
 }  // namespace quillon

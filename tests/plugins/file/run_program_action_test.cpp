@@ -258,10 +258,14 @@ TEST_F(RunProgramActionTest, PasswordsReachTheProgramButNotTheLog) {
 }
 
 TEST_F(RunProgramActionTest, OutputIsDecodedInTheChosenCodePage) {
-  auto action = Start(Program("printf 'caf\\351\\n'"));
-  action->SetOutputCodePage(0);
-  EXPECT_TRUE(action->Run());
-  EXPECT_TRUE(Printed("café"));
+  const std::pair<int32_t, const char*> pages[] = {{0, "caf\\351"}, {850, "caf\\202"}, {65001, "caf\\303\\251"}};
+  for (const auto& [page, bytes] : pages) {
+    SCOPED_TRACE(page);
+    auto action = Start(Program(std::string("printf '") + bytes + "\\n'"));
+    action->SetOutputCodePage(page);
+    EXPECT_TRUE(action->Run());
+    EXPECT_TRUE(Printed("café")) << Log();
+  }
 }
 
 TEST_F(RunProgramActionTest, AnUnknownCodePageFailsTheStart) {

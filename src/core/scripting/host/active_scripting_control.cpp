@@ -59,10 +59,9 @@ void TQuillonActiveScriptingEngine::SetScriptText(const std::string& text) {
   if (text == FScript) return;
   FScript = text;
   FUsesProcessed = false;
-  if (FActive) {
-    DoClose();
-    DoOpen();
-  }
+  // The next call opens the engine with the new text, as a running call that the terminate
+  // command can interrupt (its global code may not end on its own).
+  if (FActive) DoClose();
 }
 
 void TQuillonActiveScriptingEngine::SetActive(bool value) {

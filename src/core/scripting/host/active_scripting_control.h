@@ -36,7 +36,7 @@ class TQuillonActiveScriptingEngine final : public IQuillonActiveScriptingContro
   void SetLanguage(const std::string& progId) { FLanguage = progId; }
   std::string GetLanguage() override { return FLanguage; }
   const std::string& GetScriptText() const { return FScript; }
-  // A changed text is parsed again: an open engine closes and reopens with it.
+  // A changed text is parsed again: an open engine closes, and the next call opens it anew.
   void SetScriptText(const std::string& text);
   // Folder that relative used-unit names resolve against; empty: the current folder.
   void SetUnitFolder(const std::string& folder) { FUnitFolder = folder; }

@@ -113,6 +113,9 @@ TEST_F(ScriptHostTest, OwnersItemsComeBackWhenTheTextChangesWithinALoan) {
   control_.SetActive(true);
   engine_.Record().items.clear();
   control_.SetScriptText("second");
+  EXPECT_FALSE(control_.GetActive());
+  TVariant result;
+  control_.DispatchMethod("OnTest", {}, result);
   EXPECT_EQ(engine_.Record().opened, 2);
   EXPECT_TRUE(HasItem(engine_.Record(), "Owner"));
 }

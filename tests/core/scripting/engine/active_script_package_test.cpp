@@ -14,6 +14,8 @@
 #include "core/scripting/engine/script_engine_provider.h"
 #include "core/scripting/engine/variables_collection.h"
 #include "core/scripting/lent_script_engine.h"
+#include "core/scripting/meridian/meridian_context.h"
+#include "test_paths.h"
 #include "platform/dispatch/dispatch_object.h"
 
 namespace quillon {
@@ -154,6 +156,17 @@ TEST_F(ActiveScriptPackageTest, IntegralNumbersReachTheHostAsIntegers) {
   } catch (const Exception& e) {
     EXPECT_NE(e.Message().find("TypeError"), std::string::npos) << e.Message();
   }
+}
+
+TEST_F(ActiveScriptPackageTest, ConditionsReadTheCIServerContext) {
+  auto context = std::make_shared<TKWMeridianContext>();
+  ASSERT_TRUE(context->LoadFromFile(quillon::testing::FixturesDir() + "/meridian/context.xml"));
+  TDispatchWrapperRegistry::RegisterGlobalObject("Meridian", context);
+  TLentScriptEngine js("JavaScript");
+  EXPECT_TRUE(js->EvaluateScript("Condition", "Meridian.build.changesets.count == 2", "JavaScript"));
+  EXPECT_TRUE(js->EvaluateScript("Condition", "Meridian.build.changesets[1].repochangesetid == 'b2'", "JavaScript"));
+  TLentScriptEngine vbs("VBScript");
+  EXPECT_TRUE(vbs->EvaluateScript("Condition", "Meridian.build.changesets.count = 2", "VBScript"));
 }
 
 }  // namespace

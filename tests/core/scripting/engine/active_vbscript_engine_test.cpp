@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <string>
@@ -178,6 +179,37 @@ TEST_P(ActiveVBScriptInterruptTest, AnEndlessLoopStopsFromAnotherThreadAndTheNex
 
 INSTANTIATE_TEST_SUITE_P(Loops, ActiveVBScriptInterruptTest,
                          ::testing::Values("Do : Loop", "On Error Resume Next\nDo : Loop"));
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// Many loans of pooled engines, each binding, running and unbinding: the leak checker of the
+// sanitizer build sees what any of them leaves behind. QUILLON_SCRIPT_LOANS raises the count.
+class ScriptEngineLoans : public ActiveVBScriptEngineTest,
+                          public ::testing::WithParamInterface<std::pair<const char*, int>> {};
+
+TEST_P(ScriptEngineLoans, RunOneAfterAnotherWithoutLeaks) {
+  const auto [language, defaultLoans] = GetParam();
+  const char* configured = std::getenv("QUILLON_SCRIPT_LOANS");
+  const int loans = configured ? std::atoi(configured) : defaultLoans;
+  auto script = OnTest(std::string(language) == "VBScript" ? "Count = Count + 1\nWScript.Echo \"n=\" & Count"
+                                                           : "Count = Count + 1; WScript.Echo('n=' + Count);");
+  script->SetScriptLanguage(language);
+  int failed = 0;
+  for (int i = 0; i < loans; ++i) {
+    script->GetParams()->GetParamByName("Count")->SetValue(TVariant(1));
+    TLentScriptEngine engine(language);
+    failed += Run(*engine) ? 0 : 1;
+  }
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(static_cast<int>(Messages(TStatusTag::Information).size()), loans);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScriptEngineLoans,
+                         ::testing::Values(std::make_pair("VBScript", 10000), std::make_pair("JavaScript", 1000)));
 
 }  // namespace
 }  // namespace quillon

@@ -7,6 +7,7 @@
 #include "core/base/exception.h"
 #include "core/base/reflection/class_info.h"
 #include "core/scripting/dispatch_wrapper_registry.h"
+#include "core/scripting/functions/script_sleep.h"
 #include "core/scripting/host/script_site.h"
 #include "core/scripting/host/use_unit_parser.h"
 
@@ -146,9 +147,17 @@ std::string TQuillonActiveScriptingEngine::InternalGetScriptText() {
   return FTheScript;
 }
 
+CancellationTokenPtr TQuillonActiveScriptingEngine::NewCallToken() {
+  auto token = std::make_shared<CancellationToken>();
+  std::lock_guard guard(FTokenLock);
+  FCallToken = token;
+  return token;
+}
+
 TVariant TQuillonActiveScriptingEngine::Evaluate(const std::string& expression) {
   FInterrupted = false;
   FSite->ClearInterrupt();
+  TScriptInterruptScope interruptScope(NewCallToken());
   FRunning = true;
   TVariant value;
   try {
@@ -188,6 +197,7 @@ void TQuillonActiveScriptingEngine::DispatchMethod(const std::string& name, cons
   FSite->ClearInterrupt();
   FRunFailed = false;
   result = TVariant();
+  TScriptInterruptScope interruptScope(NewCallToken());
   FRunning = true;
   auto finish = [this] {
     FRunning = false;
@@ -218,6 +228,12 @@ void TQuillonActiveScriptingEngine::DispatchMethod(const std::string& name, cons
 void TQuillonActiveScriptingEngine::InterruptScript() {
   FInterrupted = true;
   FSite->InterruptScript();
+  CancellationTokenPtr token;
+  {
+    std::lock_guard guard(FTokenLock);
+    token = FCallToken;
+  }
+  if (token) token->Signal();
 }
 
 void TQuillonActiveScriptingEngine::Reset() {

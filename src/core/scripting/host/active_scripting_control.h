@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/base/cancellation_token.h"
 #include "core/scripting/host/scripting_control.h"
 
 namespace quillon {
@@ -86,6 +88,8 @@ class TQuillonActiveScriptingEngine final : public IQuillonActiveScriptingContro
   void DoClose();
   void EnsureOpen();
   const std::string* UserVarName(int32_t id) const;
+  // A new token for the call that starts; the run thread lends it to what the script calls.
+  CancellationTokenPtr NewCallToken();
 
   bool FActive = false;
   std::string FScript;
@@ -103,6 +107,9 @@ class TQuillonActiveScriptingEngine final : public IQuillonActiveScriptingContro
   std::vector<std::pair<std::string, int32_t>> FUserVars;
   std::atomic<bool> FInterrupted{false};
   std::atomic<bool> FRunning{false};
+  // Signalled by InterruptScript, so a host function waiting inside the call (Sleep) returns.
+  std::mutex FTokenLock;
+  CancellationTokenPtr FCallToken;
   bool FRunFailed = false;
   std::string FScriptName = "Kilnworks";
 };

@@ -13,6 +13,7 @@
 #include "core/base/exception.h"
 #include "core/ioc/core_ioc.h"
 #include "core/scripting/dispatch_wrapper_registry.h"
+#include "core/scripting/functions/script_sleep.h"
 #include "core/scripting/engine/script_engine_helper.h"
 #include "core/scripting/engine/script_engine_provider.h"
 #include "core/scripting/engine/variables_collection.h"
@@ -31,12 +32,21 @@ class TEchoObject final : public TDispatchObject {
  public:
   explicit TEchoObject(TRecordingAction& action) : action_(action) {}
   TDispatchMemberKind GetMemberKind(DISPID id) override {
-    return id == 1 ? TDispatchMemberKind::Method : TDispatchObject::GetMemberKind(id);
+    return id > 0 ? TDispatchMemberKind::Method : TDispatchObject::GetMemberKind(id);
   }
 
  protected:
-  DISPID GetIDOfName(std::string_view name) override { return name == "Echo" ? 1 : DISPID_UNKNOWN; }
+  DISPID GetIDOfName(std::string_view name) override {
+    if (name == "Echo") return 1;
+    if (name == "Sleep") return 2;
+    return DISPID_UNKNOWN;
+  }
   bool InvokeMethodOrGet(DISPID id, TVariant&, const std::vector<TVariant>& args) override {
+    if (id == 2 && !args.empty()) {
+      // As the script library's Sleep: it ends early when the call is interrupted.
+      ScriptSleep(args[0].ToInt64());
+      return true;
+    }
     if (id != 1 || args.empty()) return false;
     action_.SendMessage(args[0].ToString(), TStatusTag::Information);
     return true;
@@ -145,6 +155,7 @@ TEST_P(ActiveScriptInterruptTest, AnEndlessScriptStopsFromAnotherThreadAndTheNex
   auto provider = TCoreScripting::Provider();
   auto engine = provider->GetEngine("JavaScript", false);
   engine->SetAction(action_);
+  engine->AddItem("WScript", std::make_shared<TEchoObject>(*action_), false);
   auto run = std::async(std::launch::async, [&] {
     TVariant result;
     std::string errorText;
@@ -174,7 +185,8 @@ TEST_P(ActiveScriptInterruptTest, AnEndlessScriptStopsFromAnotherThreadAndTheNex
 INSTANTIATE_TEST_SUITE_P(Loops, ActiveScriptInterruptTest,
                          ::testing::Values("while (true) {}", "while (true) { try { while (true) {} } catch (e) {} }",
                                            "while (true) { try { /(a+)+$/.test('aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!'); } "
-                                           "catch (e) {} }"));
+                                           "catch (e) {} }",
+                                           "WScript.Sleep(600000); while (true) {}"));
 
 TEST_F(ActiveScriptEngineTest, HostTextsFollowTheScriptsLanguageInAnyCase) {
   testing::RecordingEngineScope vb("VBScript");

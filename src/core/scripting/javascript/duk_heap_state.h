@@ -1,8 +1,10 @@
 // What a Duktape heap carries for its host: the stop flag that the engine's execution check
-// and regular-expression matcher read, so another thread can end a running script.
+// and regular-expression matcher read, so another thread can end a running script, and the
+// memory the heap holds, which is capped so no script can exhaust the process.
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 
 namespace quillon::javascript {
 
@@ -10,6 +12,15 @@ struct TDukHeapState {
   std::atomic<bool> Interrupted{false};
   // The engine that owns the heap, for native functions that need it.
   void* Owner = nullptr;
+  // Bytes the heap holds now, and the most it may hold (an allocation past it fails, which
+  // the script sees as an error).
+  std::size_t Allocated = 0;
+  std::size_t Limit = std::size_t{256} << 20;
 };
+
+// The heap's allocation functions over a TDukHeapState given as the heap's user data.
+void* DukAlloc(void* udata, std::size_t size);
+void* DukRealloc(void* udata, void* ptr, std::size_t size);
+void DukFree(void* udata, void* ptr);
 
 }  // namespace quillon::javascript

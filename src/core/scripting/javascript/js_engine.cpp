@@ -58,7 +58,7 @@ TJavaScriptEngine::~TJavaScriptEngine() { Close(); }
 
 HRESULT TJavaScriptEngine::InitNew() {
   if (ctx_) duk_destroy_heap(ctx_);
-  ctx_ = duk_create_heap(nullptr, nullptr, nullptr, &state_, FatalHandler);
+  ctx_ = duk_create_heap(DukAlloc, DukRealloc, DukFree, &state_, FatalHandler);
   if (!ctx_) return E_FAIL;
   InitHostObjects(ctx_);
   scriptState_ = SCRIPTSTATE_INITIALIZED;

@@ -148,6 +148,21 @@ TEST_F(ActiveScriptEngineTest, CheckScriptSyntaxReportsTheLine) {
   EXPECT_TRUE(message.empty());
 }
 
+TEST_F(ActiveScriptEngineTest, AScriptThatExhaustsItsHeapFailsWithAScriptError) {
+  OnTest("JavaScript", "var s = 'x'; while (true) s = s + s;");
+  EXPECT_FALSE(RunOnTest("JavaScript"));
+  const auto errors = Messages(TStatusTag::Error);
+  ASSERT_GE(errors.size(), 2u);
+  EXPECT_EQ(errors[0], "Error Executing script : OnTest");
+  EXPECT_NE(errors[1].find("Error"), std::string::npos) << errors[1];
+  // The next loan has its whole heap again.
+  action_->Messages.clear();
+  action_->GetScriptByName("OnTest")->SetScript("Count = Count + 1; WScript.Echo(\"n=\" + Count);");
+  action_->GetScriptByName("OnTest")->GetParams()->GetParamByName("Count")->SetValue(TVariant(1));
+  EXPECT_TRUE(RunOnTest("JavaScript"));
+  EXPECT_EQ(Messages(TStatusTag::Information), std::vector<std::string>{"n=2"});
+}
+
 class ActiveScriptInterruptTest : public ActiveScriptEngineTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ActiveScriptInterruptTest, AnEndlessScriptStopsFromAnotherThreadAndTheNextLoanRuns) {

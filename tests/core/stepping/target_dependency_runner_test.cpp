@@ -114,6 +114,25 @@ TEST_F(DependencyRunner, AMissingDependencyLeavesTheCommandAndNothingRuns) {
   EXPECT_TRUE(Executed().empty());
 }
 
+TEST_F(DependencyRunner, AListAlreadyRunningRunsAsACloneAndLeavesTheProjectsListAlone) {
+  testing::RegisterTestActionsForCloning();
+  auto list = List("A");
+  auto action = Add(list, "A");
+  action->SetIgnoreFailure(true);  // its clone is a plain test action, which fails
+  runner_ = NewRunner(parent_);
+  runner_->SetTarget(list);
+  auto running = runner_->GetTargetRunner()->GetRunningList();
+  ASSERT_FALSE(running->EnterTarget("A"));
+  stepper_->ProcessCommands(runner_, TSteppingMode::None, nullptr);
+  EXPECT_TRUE(Executed().empty());  // the clone ran, not the project's action
+  EXPECT_EQ(Count(TCoreActionStartMessage::ID), 1u);
+  EXPECT_EQ(project_->GetActionLists()->GetListByTargetID("A"), list);
+  EXPECT_EQ(action->GetActionStatus(), bsReady);
+  // Only the test's own registration is left.
+  running->LeaveTarget("A");
+  EXPECT_FALSE(running->EnterTarget("A"));
+}
+
 // ---- Parameters.
 
 class DependencyParameters : public DependencyRunner {

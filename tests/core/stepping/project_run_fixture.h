@@ -71,8 +71,9 @@ class ProjectRunFixture : public ::testing::Test {
     return list;
   }
   // An action named `name` at the end of the list.
-  std::shared_ptr<TTracedAction> Add(const std::shared_ptr<ITarget>& list, const std::string& name) {
-    auto action = std::make_shared<TTracedAction>();
+  template <class A = TTracedAction>
+  std::shared_ptr<A> Add(const std::shared_ptr<ITarget>& list, const std::string& name) {
+    auto action = std::make_shared<A>();
     action->FText = name;
     action->Trace = trace_;
     auto root = std::dynamic_pointer_cast<TKWAction>(list->GetRootAction());

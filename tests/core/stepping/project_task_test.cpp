@@ -88,6 +88,21 @@ TEST_F(ProjectTask, ASelectionRunsAsClonesInATemporaryListThatGoesAwayAfterwards
   EXPECT_EQ(Count(TCoreActionStartMessage::ID), 2u);
 }
 
+TEST_F(ProjectTask, ASelectedTryBringsClonesOfItsCatchAndEnd) {
+  auto start = List("Default");
+  Add(start, "before");
+  auto block = Add<testing::TTryStandIn>(start, "try");
+  Add<testing::TCatchStandIn>(start, "catch");
+  Add<testing::TEndStandIn>(start, "end");
+  Add(start, "after");
+  Start();
+  Task().SetupForRunSelected(start, {block}, false);
+  auto pushed = project_->GetActionLists()->GetListByTargetID(start->GetTargetID());
+  EXPECT_EQ(pushed->GetListName(), "Select Actions");
+  EXPECT_EQ(std::dynamic_pointer_cast<TKWAction>(pushed->GetRootAction())->GetChildActionCount(), 3);
+  EXPECT_TRUE(Task().SetupDone());
+}
+
 TEST_F(ProjectTask, ASelectionWithoutAListIsRefused) {
   Start();
   try {

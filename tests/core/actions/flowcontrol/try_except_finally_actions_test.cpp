@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/actions/flowcontrol/block_test_support.h"
@@ -62,6 +63,24 @@ struct TRow {
 };
 
 // ---- Block shapes.
+
+class TRecordingErrorList : public IKWActionValidateErrorList {
+ public:
+  std::shared_ptr<IKWActionValidationError> AddActionValidationError(const std::shared_ptr<IKWAction>& action) override {
+    auto entry = std::make_shared<testing::TRecordingValidationError>();
+    entries.emplace_back(action, entry);
+    return entry;
+  }
+  void Remove(const std::shared_ptr<IKWActionValidationError>& entry) override {
+    std::erase_if(entries, [&](const auto& e) { return e.second == entry; });
+  }
+  int GetErrorCount() override { return int(entries.size()); }
+  void Clear() override { entries.clear(); }
+  void SetActionList(const std::string&, const std::string&) override {}
+  std::shared_ptr<IKWActionValidationError> GetValidationErrors(int) override { return nullptr; }
+
+  std::vector<std::pair<std::shared_ptr<IKWAction>, std::shared_ptr<testing::TRecordingValidationError>>> entries;
+};
 
 struct TShapeCase {
   const char* shape;
@@ -129,6 +148,22 @@ TEST(BlockShapeAlone, AnEndWithoutParentReportsItsMissingPartner) {
   auto error = std::make_shared<testing::TRecordingValidationError>();
   EXPECT_FALSE(end->Validate(error));
   EXPECT_EQ(error->Lines, std::vector<std::string>{"Project Structure=Previous Sibling not Catch or Finally Action"});
+}
+
+// The validation walk keeps an entry only for the block actions that report a problem, and
+// does not look at disabled actions.
+TEST(BlockShapeValidation, TheWalkFilesOneEntryPerMalformedAction) {
+  TRow row("TFCEC");
+  row.siblings[4]->SetEnabled(false);
+  auto list = std::make_shared<TRecordingErrorList>();
+  EXPECT_FALSE(dynamic_cast<TKWAction&>(*row.parent).InternalValidate(nullptr, list, true));
+  ASSERT_EQ(list->entries.size(), 2u);
+  EXPECT_EQ(list->entries[0].first, row.siblings[0]->Self());
+  EXPECT_EQ(list->entries[0].second->Lines,
+            std::vector<std::string>{"Project Structure=Catch Action must be before Finally Action"});
+  EXPECT_EQ(list->entries[1].first, row.siblings[2]->Self());
+  EXPECT_EQ(list->entries[1].second->Lines,
+            std::vector<std::string>{"Project Structure=Previous Sibling not Try Action"});
 }
 
 // ---- Try.
@@ -349,6 +384,17 @@ TEST(RaiseExceptionAction, WithAnEmptyMessageLogsNothingAndStillFails) {
   EXPECT_FALSE(RunOnce(*raise, context));
   EXPECT_TRUE(context->Messages().empty());
   EXPECT_EQ(raise->GetActionStatus(), bsError);
+}
+
+TEST(RaiseExceptionAction, AMessageThatCannotBeExpandedIsReportedAndTheActionFails) {
+  auto raise = std::make_shared<TKWRaiseExceptionAction>();
+  raise->ExceptionMessage = "$(";
+  raise->SetExpandActionLogTitle(false);
+  auto context = std::make_shared<TFakeActionContext>();
+  EXPECT_FALSE(RunOnce(*raise, context));
+  const auto messages = context->Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("Error: Error expanding ExceptionMessage : ", 0), 0u) << messages[0];
 }
 
 TEST(RaiseExceptionAction, AddsItsCaptionAndHelpAfterTheInheritedLines) {

@@ -51,8 +51,25 @@ int32_t TKWAction::GetChildActionIndexOf(const std::shared_ptr<IKWAction>& actio
 }
 
 int32_t TKWAction::GetChildActionIndexOf(const IKWAction* action) const {
+  // A run asks for the child it just ran or the one after it, one after the other: remember
+  // where the last answer was, so walking a long list stays linear. Per thread, so branches on
+  // other threads never share it; it is only a hint, checked against the list each time.
+  thread_local const TKWAction* lastParent = nullptr;
+  thread_local size_t lastIndex = 0;
+  if (lastParent == this) {
+    for (size_t i = lastIndex; i < children_.size() && i <= lastIndex + 1; ++i) {
+      if (children_[i].get() == action) {
+        lastIndex = i;
+        return int32_t(i);
+      }
+    }
+  }
   for (size_t i = 0; i < children_.size(); ++i) {
-    if (children_[i].get() == action) return int32_t(i);
+    if (children_[i].get() == action) {
+      lastParent = this;
+      lastIndex = i;
+      return int32_t(i);
+    }
   }
   return -1;
 }

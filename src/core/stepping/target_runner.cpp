@@ -363,8 +363,10 @@ void TTargetRunner::DoRun() {
     SetRunResult(false);
     SetNextAction(nullptr);
   }
+  // The run's token does not change while the list runs.
+  const CancellationTokenPtr token = stepper_ ? stepper_->GetCancellationToken() : nullptr;
   while (TStepperTarget::GetRunResult() && GetNextAction() && State().GetIsRunning()) {
-    if (CheckInterruptions()) break;
+    if (CheckInterruptions(token.get())) break;
     std::string lockID;
     if (isAsync_) {
       if (TKWAction* next = BaseOf(GetNextAction())) lockID = next->GetEffectiveLockID();
@@ -378,7 +380,7 @@ void TTargetRunner::DoRun() {
       }
     } unlock{*this, lockID};
     if (State().GetIsRunning()) SetRunResult(StepAction(GetNextAction()));
-    if (CheckInterruptions() || CheckInterruptions()) break;
+    if (CheckInterruptions(token.get()) || CheckInterruptions(token.get())) break;
     std::shared_ptr<IKWAction> next = GetNextAction();
     if (next && CheckBreakCondition(next)) {
       context_->SendBreakPointMessage(next);
@@ -401,8 +403,7 @@ void TTargetRunner::DoStepInto() {
   }
 }
 
-bool TTargetRunner::CheckInterruptions() {
-  CancellationTokenPtr token = stepper_ ? stepper_->GetCancellationToken() : nullptr;
+bool TTargetRunner::CheckInterruptions(CancellationToken* token) {
   if (token && token->IsSignalled()) {
     HandleInteruptWithStop(*stepper_);
     return false;

@@ -140,8 +140,8 @@ class TTargetRunner : public TStepperTarget, private TRunStepOwner {
   // ---- The step machine.
   void DoRun();
   void DoStepInto();
-  // Whether an interruption ends the list.
-  bool CheckInterruptions();
+  // Whether an interruption ends the list; token: the run's cancellation token, if any.
+  bool CheckInterruptions(CancellationToken* token);
   bool StepAction(const std::shared_ptr<IKWAction>& action);
   void DoStartAction(TKWAction& action, const std::shared_ptr<IKWAction>& ref);
   void DoEndAction(TKWAction& action, const std::shared_ptr<IKWAction>& ref, bool result);

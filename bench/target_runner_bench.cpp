@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "core/actions/action_interfaces.h"
 #include "core/actions/base_action.h"
+#include "core/actions/flowcontrol/try_except_finally_actions.h"
 #include "core/actions/target_dependency_chain.h"
 #include "core/actions/root_action.h"
 #include "core/base/reflection/class_builder.h"
@@ -34,34 +34,6 @@ class TNoOpAction : public TKWAction {
 };
 
 QUILLON_IMPLEMENT_CLASS(TNoOpAction) {}
-
-// The block actions as the runner sees them: their types and what the End carries.
-class TBenchTry : public TNoOpAction {
- public:
-  TKWActionType GetActionType() override { return atTryAction; }
-};
-
-class TBenchFinally : public TNoOpAction {
- public:
-  TKWActionType GetActionType() override { return atFinallyAction; }
-};
-
-class TBenchEnd : public TNoOpAction, public IKWEndAction {
- public:
-  TKWActionType GetActionType() override { return atEndAction; }
-  void SetRunResult(bool value) override { runResult_ = value; }
-  bool GetRunResult() override { return runResult_; }
-  void SetException(bool value) override { exception_ = value; }
-  bool GetException() override { return exception_; }
-  void SetStopBuild(bool value) override { stopBuild_ = value; }
-  bool GetStopBuild() override { return stopBuild_; }
-  void StoreErrors(const std::string&, const std::string&) override {}
-
- private:
-  bool runResult_ = true;
-  bool exception_ = false;
-  bool stopBuild_ = false;
-};
 
 namespace {
 
@@ -165,9 +137,9 @@ void BM_TryFinallyEndPass(benchmark::State& state) {
       for (int step = 0; step < 3; ++step) bench.Add<TNoOpAction>(bench.Root());
       continue;
     }
-    bench.Add<TBenchTry>(bench.Root());
-    bench.Add<TBenchFinally>(bench.Root());
-    bench.Add<TBenchEnd>(bench.Root());
+    bench.Add<TKWTryAction>(bench.Root());
+    bench.Add<TKWFinallyAction>(bench.Root());
+    bench.Add<TKWEndBlockAction>(bench.Root());
   }
   for (auto _ : state) {
     if (!bench.RunOnce()) state.SkipWithError("the list failed");

@@ -120,10 +120,12 @@ class IKWTimeoutAction : public virtual IInterface {
   static constexpr std::string_view IID = "{E783E26F-B42C-4922-B823-82CC82455171}";
 };
 
-// A decision's outcome.
+// A decision's outcome, read by an Else that follows it.
 class IDecisionAction : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{FAE715FB-A236-4AEF-97EF-3FFBCABF9834}";
+  // The result of the decision's latest evaluation.
+  virtual bool TestResult() = 0;
 };
 
 // The action lists running in one tree of calls, counted by target ID; runners on several

@@ -91,9 +91,19 @@ class IKWCustomUnusedVariableSearch : public virtual IInterface {
   static constexpr std::string_view IID = "{F5DE2AFD-B778-487B-8AF8-9CAA6C9BE212}";
 };
 
+// The editor's text search answers whether a text is a hit; each hit is reported with the
+// path of what holds it ("Variable.Name") and the text.
+using TSearchTestStringFunc = std::function<bool(const std::string& text)>;
+using TSearchRegisterResultProc = std::function<void(const std::string& propertyPath, const std::string& value)>;
+
+// Search and replace in what an action keeps besides its published properties.
 class IActionSearchInternals : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{084529C6-0D7F-4902-9005-CEEAFEC121A2}";
+  virtual void DoInternalSearch(const TSearchTestStringFunc& test, const TSearchRegisterResultProc& report) = 0;
+  // Replaces whole texts equal to searchText at the property path the search reported.
+  virtual void DoInternalReplace(const std::string& propertyPath, const std::string& searchText,
+                                 const std::string& replacement, bool ignoreCase) = 0;
 };
 
 class IKWDotNetBackedAction : public virtual IInterface {

@@ -193,7 +193,8 @@ class TKWAction : public TSerializableObject,
   void SetFormattedDescriptionDud(const std::string&) {}
   virtual std::string GetActionLogTitle();
   virtual void SetActionLogTitle(const std::string& value);
-  // The End of a protected block answers the description of the failure it carries.
+  // The End of a protected block answers the description of the failure it carries, an async
+  // group those of its failed branches.
   virtual std::string GetErrorActionDescription();
   bool CheckForCustomDescription() const;
   bool CheckForCustomLogTitle() const;

@@ -4,7 +4,6 @@
 
 #include "core/actions/action_context.h"
 #include "core/actions/event_script_call.h"
-#include "core/actions/flowcontrol/if_then_action.h"
 #include "core/base/exception.h"
 #include "core/base/reflection/class_builder.h"
 
@@ -20,19 +19,6 @@ std::shared_ptr<IKWAction> PrevSiblingOf(const std::shared_ptr<IKWAction>& actio
   return base ? base->GetPrevSibling() : nullptr;
 }
 
-// The latest result of a decision; false when the action is none.
-bool ReadDecision(const std::shared_ptr<IKWAction>& action, bool& result) {
-  if (auto* decision = dynamic_cast<TKWIfThenAction*>(action.get())) {
-    result = decision->TestResult();
-    return true;
-  }
-  if (auto* decision = dynamic_cast<TKWIfPrevFailedAction*>(action.get())) {
-    result = decision->TestResult();
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 // ---- Else.
@@ -45,8 +31,7 @@ bool TKWElseAction::Decide() {
   // Disabled decisions and actions of other kinds in between are passed over.
   for (auto sibling = GetPrevSibling(); sibling; sibling = PrevSiblingOf(sibling)) {
     if (!sibling->GetEnabled() || sibling->GetActionType() != atIfThenAction) continue;
-    bool result = false;
-    if (ReadDecision(sibling, result)) return !result;
+    if (auto decision = Supports<IDecisionAction>(sibling)) return !decision->TestResult();
     break;
   }
   throw Exception("Previous Sibling Action must be an \"If Then\" Action, or the Parent Action must be a Switch Action!");

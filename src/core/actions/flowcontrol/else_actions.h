@@ -41,7 +41,7 @@ class TKWIfPrevFailedAction : public TKWFlowControlAction, public IDecisionActio
   int32_t GetHelpTopicID() override { return 3050; }
   std::string GetQuickHelpFilename() override { return "PrevActionFailed.html"; }
 
-  bool TestResult() const { return runChildren_; }
+  bool TestResult() override { return runChildren_; }
   using TKWAction::GetNextAction;
   std::shared_ptr<IKWAction> GetNextAction(const std::shared_ptr<IKWAction>& action) override;
 

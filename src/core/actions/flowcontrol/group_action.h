@@ -2,7 +2,6 @@
 // for local variables, reset to their defaults before each run of the group.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,12 +10,7 @@
 
 namespace quillon {
 
-// The editor's text search answers whether a text is a hit; each hit is reported with the
-// path of what holds it ("Variable.Name") and the text.
-using TSearchTestStringFunc = std::function<bool(const std::string& text)>;
-using TSearchRegisterResultProc = std::function<void(const std::string& propertyPath, const std::string& value)>;
-
-class TGroupAction : public TKWAction, public IOwnsVariableNamespace {
+class TGroupAction : public TKWAction, public IActionSearchInternals, public IOwnsVariableNamespace {
   QUILLON_ACTION(TGroupAction, TKWAction)
 
  public:
@@ -42,9 +36,9 @@ class TGroupAction : public TKWAction, public IOwnsVariableNamespace {
   void ResetLocalVariablesEx(bool raiseErrors) override;
 
   // Search and replace for the editor in the local variables.
-  void DoInternalSearch(const TSearchTestStringFunc& test, const TSearchRegisterResultProc& report);
+  void DoInternalSearch(const TSearchTestStringFunc& test, const TSearchRegisterResultProc& report) override;
   void DoInternalReplace(const std::string& propertyPath, const std::string& searchText,
-                         const std::string& replacement, bool ignoreCase);
+                         const std::string& replacement, bool ignoreCase) override;
 
  protected:
   bool Execute() override { return true; }

@@ -62,8 +62,7 @@ class TKWIfThenAction : public TKWAction, public IDecisionAction {
   bool TryVariableComparison(const std::string& left, const std::string& right, TKWIfOperator op, bool& result,
                              TKWIfComparisonType& kind);
 
-  // The result of the latest evaluation, read by an Else that follows.
-  bool TestResult() const { return testResult_; }
+  bool TestResult() override { return testResult_; }
   std::string GetFormattedDescription() override;
   void GetHiddenProperties(TStringList& list) override;
   // The result belongs to a run: an Else after an If that a later run skips must not read it.

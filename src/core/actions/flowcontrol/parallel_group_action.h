@@ -47,7 +47,7 @@ class TKWParallelGroupAction : public TGroupAction, public IKWAsyncGroupAction, 
   void Reset() override { buildStopped_ = false; }
   void ResetBuildStatus() override;
   std::string GetErrors() const override;
-  std::string GetErrorActionDescription();
+  std::string GetErrorActionDescription() override;
   std::string GetFormattedDescription() override;
 
   void StopSignalled() override;

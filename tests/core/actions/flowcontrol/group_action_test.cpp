@@ -82,9 +82,11 @@ TEST_F(GroupTest, SearchesAndReplacesLocalDefaults) {
   Local(*group, "Target", "debug");
   Local(*group, "Other", "DEBUG");
   std::vector<std::pair<std::string, std::string>> hits;
-  group->DoInternalSearch([](const std::string& text) { return text.find("ebug") != std::string::npos ||
-                                                                 text == "Target"; },
-                          [&](const std::string& path, const std::string& value) { hits.emplace_back(path, value); });
+  auto search = Supports<IActionSearchInternals>(std::static_pointer_cast<IKWAction>(group));
+  ASSERT_TRUE(search);
+  search->DoInternalSearch(
+      [](const std::string& text) { return text.find("ebug") != std::string::npos || text == "Target"; },
+      [&](const std::string& path, const std::string& value) { hits.emplace_back(path, value); });
   EXPECT_EQ(hits, (std::vector<std::pair<std::string, std::string>>{{"Variable.Name", "Target"},
                                                                     {"Variable: Target.DefaultValue", "debug"}}));
 

@@ -17,6 +17,22 @@ using flowtest::TNote;
 using flowtest::TStep;
 using Call = TFakeActionContext::Call;
 
+// Any decision of the If kind pairs with an Else, whatever its class.
+class TDecisionProbe : public TKWAction, public IDecisionAction {
+  QUILLON_ACTION(TDecisionProbe, TKWAction)
+
+ public:
+  TKWActionType GetActionType() override { return atIfThenAction; }
+  std::string GetFormattedDescription() override { return "probe"; }
+  bool TestResult() override { return Result; }
+  bool Result = false;
+
+ protected:
+  bool Execute() override { return true; }
+};
+
+QUILLON_IMPLEMENT_CLASS(TDecisionProbe) {}
+
 class IfThenTest : public FlowTest {
  protected:
   std::shared_ptr<TKWIfThenAction> If(const std::string& left, TKWIfOperator op, const std::string& right,
@@ -200,6 +216,16 @@ TEST_F(IfThenTest, ElseAfterATrueIfIsSkippedUntilARunSkipsTheIf) {
   root_->ResetBuildStatus();
   condition_ = [&](TKWAction& action) { return &action != decision.get(); };
   EXPECT_EQ(Drive(decision), (std::vector<std::string>{"If [1] = [1]-", "Else", "else-child"}));
+}
+
+TEST_F(IfThenTest, ElsePairsWithAnyDecision) {
+  auto probe = Add<TDecisionProbe>();
+  auto otherwise = Add<TKWElseAction>();
+  EXPECT_TRUE(RunOnce(*otherwise));
+  EXPECT_TRUE(otherwise->GetRunChildren());
+  probe->Result = true;
+  EXPECT_TRUE(RunOnce(*otherwise));
+  EXPECT_FALSE(otherwise->GetRunChildren());
 }
 
 TEST_F(IfThenTest, ElseWithoutADecisionFails) {

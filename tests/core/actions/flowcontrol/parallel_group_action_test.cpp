@@ -151,7 +151,9 @@ TEST_F(ParallelGroupTest, FailingBranchesAreReportedInBranchOrder) {
   Step("fine", group);
   EXPECT_FALSE(RunOnce(*group));
   EXPECT_EQ(group->GetErrors(), "first\r\n\r\nsecond");
-  EXPECT_EQ(group->GetErrorActionDescription(), "fail first\r\n\n\nfail second");
+  // The run engine reads them through the base action.
+  TKWAction& base = *group;
+  EXPECT_EQ(base.GetErrorActionDescription(), "fail first\r\n\n\nfail second");
 }
 
 TEST_F(ParallelGroupTest, AStartDelayPacesTheStarts) {

@@ -219,12 +219,13 @@ void TKWParallelGroupAction::OnThreadTerminate(size_t index) {
   branches_[next].Thread->Start();
 }
 
-void TKWParallelGroupAction::WaitUntilNoBranchRuns() {
+void TKWParallelGroupAction::WaitForBranches(bool untilStop) {
   for (;;) {
     {
       std::lock_guard lock(counterLock_);
-      if (running_ <= 0) return;
-      if (!stop_) endEvent_.ResetEvent();
+      if (running_ <= 0 || (untilStop && stop_)) return;
+      // Set again by the last branch's end (under this lock) or by a stop.
+      endEvent_.ResetEvent();
     }
     clock_->WaitFor(endEvent_, kEndPoll);
   }
@@ -306,7 +307,7 @@ bool TKWParallelGroupAction::RunBranches(IKWActionContext& context) {
     }
   }
 
-  WaitUntilNoBranchRuns();
+  WaitForBranches(true);
   if (stop_) {
     {
       std::lock_guard lock(arrayLock_);
@@ -314,7 +315,7 @@ bool TKWParallelGroupAction::RunBranches(IKWActionContext& context) {
         if (!branch.Thread->GetFinished()) branch.Thread->StopSignalled();
       }
     }
-    WaitUntilNoBranchRuns();
+    WaitForBranches(false);
   }
   threadsActive_ = false;
 

@@ -81,7 +81,8 @@ class TKWParallelGroupAction : public TGroupAction, public IKWAsyncGroupAction, 
   void StartBranch(size_t index);
   // On the ending branch's thread.
   void OnThreadTerminate(size_t index);
-  void WaitUntilNoBranchRuns();
+  // Until no started branch runs; with untilStop, also until a stop arrives.
+  void WaitForBranches(bool untilStop);
   void AddError(const std::string& errorActionDescription, const std::string& errors);
 
   int32_t maxThreads_ = 2;

@@ -314,6 +314,11 @@ std::shared_ptr<IKWAction> TKWBaseIterator::GetNextAction(const std::shared_ptr<
   if (morePasses && action && action.get() != static_cast<IKWAction*>(this) && !GetNextExcutableChildAction(action)) {
     return Self();
   }
+  // Nor does a loop whose children are all Comments or disabled end after its first pass.
+  if (morePasses && action.get() == static_cast<IKWAction*>(this) && GetEnabled() &&
+      GetActionStatus() == bsCompleted && !GetFirstExcutableChildAction()) {
+    return Self();
+  }
   return next;
 }
 

@@ -66,6 +66,16 @@ INSTANTIATE_TEST_SUITE_P(Table, ForLoopPasses,
                                            ForCase{1, 0, 1, {}, 0}, ForCase{5, 1, 1, {}, 0},
                                            ForCase{2147483645, 2147483647, 1, {"2147483645", "2147483646", "2147483647"}, 3}));
 
+TEST_F(LoopTest, ALoopOverACommentRunsEveryPass) {
+  auto loop = For(1, 5, 1);
+  Add<flowtest::TNote>(loop);
+  Step("after");
+  auto trace = Drive(loop);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "For [  ] = [ 1 ] To [ 5 ]"), 6);
+  EXPECT_EQ(trace.back(), "after");
+  EXPECT_TRUE(HasMessage(TStatusTag::Success, "Looping with  set to 5"));
+}
+
 TEST_F(LoopTest, NoIterationsFailsWhenAsked) {
   auto loop = For(1, 0, 1);
   loop->SetFailIfNoIterations(true);

@@ -1,0 +1,27 @@
+// The run engine's answer to what actions ask it to make (branch threads and their lists),
+// registered with the service container at engine start-up.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/actions/run_engine_factory.h"
+
+namespace quillon {
+
+class TRunEngineFactory : public IKWRunEngineFactory {
+ public:
+  std::shared_ptr<ITarget> NewBranchActionList(
+      const std::string& targetID, const std::shared_ptr<IVariableNameSpace>& variableNamespace) override;
+  std::shared_ptr<IKWBranchThread> NewBranchThread(const std::shared_ptr<IKWProject>& project,
+                                                   const std::shared_ptr<ITarget>& target,
+                                                   const std::shared_ptr<IKWApplicationInstance>& applicationInstance,
+                                                   const std::shared_ptr<IVariableNameSpace>& variableNamespace,
+                                                   const std::shared_ptr<ITargetDependencyChain>& dependencyChain,
+                                                   const CancellationTokenPtr& token, TBranchEndCallback onEnd) override;
+};
+
+// IKWRunEngineFactory to TRunEngineFactory, one for the process.
+void RegisterRunEngineFactory();
+
+}  // namespace quillon

@@ -28,6 +28,7 @@
 #include "core/scripting/engine/script_engine_provider.h"
 #include "core/scripting/meridian/meridian_context.h"
 #include "core/stepping/package_loader_service.h"
+#include "core/stepping/run_engine_factory.h"
 #include "core/utils/anti_recursion_stack.h"
 #include "core/variables/filesets/fileset_filter_list.h"
 #include "core/variables/filesets/fileset_list.h"
@@ -120,6 +121,7 @@ const std::vector<TStartUpStep>& InitCoreSteps() {
       {"file-set pattern script methods", &RegisterFileSetPatternScriptFunctions},
       {"options script object", &InitOptionsService},
       {"custom-action implementation classes", nullptr},
+      {"run-engine factory of the actions", &RegisterRunEngineFactory},
       {"built-in actions", &RegisterBuiltInActions},
       {"version property-set types", &RegisterPropertySetTypes},
       {"CI-server context script object", &RegisterMeridianContext},

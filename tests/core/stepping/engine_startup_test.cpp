@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/actions/action_service.h"
+#include "core/actions/run_engine_factory.h"
 #include "core/actions/register_core_actions.h"
 #include "core/base/variant.h"
 #include "core/ioc/core_ioc.h"
@@ -38,7 +39,7 @@ class EngineStartUpTest : public ::testing::Test {
 };
 
 TEST_F(EngineStartUpTest, InitCoreRegistersOnceAndResolvesBySharing) {
-  EXPECT_EQ(InitCoreSteps().size(), 25u);
+  EXPECT_EQ(InitCoreSteps().size(), 26u);
   EXPECT_FALSE(IsCoreInitialised());
   InitCore();
   EXPECT_TRUE(IsCoreInitialised());
@@ -49,6 +50,7 @@ TEST_F(EngineStartUpTest, InitCoreRegistersOnceAndResolvesBySharing) {
   ASSERT_TRUE(first && second);
   EXPECT_NE(first, second);
   EXPECT_EQ(TCoreIoC::Resolve<ICoreActionService>(), TCoreIoC::Resolve<ICoreActionService>());
+  EXPECT_NE(TCoreIoC::Resolve<IKWRunEngineFactory>(), nullptr);
   // The units' start-up ran first: the options service hands out option-text expanders.
   EXPECT_NE(NewOptionStringExpand(), nullptr);
   EXPECT_NE(GetNamespaceExpansionHook(), nullptr);

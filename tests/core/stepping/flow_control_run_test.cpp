@@ -11,6 +11,7 @@
 #include "core/actions/flowcontrol/exit_loop_action.h"
 #include "core/actions/flowcontrol/for_loop_action.h"
 #include "core/actions/flowcontrol/if_then_action.h"
+#include "core/actions/flowcontrol/try_except_finally_actions.h"
 #include "core/actions/flowcontrol/while_action.h"
 #include "core/stepping/exception_block_stack.h"
 #include "core/stepping/runner_fixture.h"
@@ -18,10 +19,7 @@
 namespace quillon {
 namespace {
 
-using testing::TEndStandIn;
-using testing::TFinallyStandIn;
 using testing::TTracedAction;
-using testing::TTryStandIn;
 using Names = std::vector<std::string>;
 
 class FlowControlRunTest : public testing::RunnerFixture {
@@ -86,16 +84,37 @@ TEST_F(FlowControlRunTest, ExitLoopInsideAnIfEndsTheForAndASecondRunStartsAfresh
 TEST_F(FlowControlRunTest, ExitLoopFromATryInsideTheLoopRunsTheFinallyFirst) {
   auto loop = For(1, 3);
   Body("body", loop);
-  auto tryAction = Add<TTryStandIn>("try", loop);
+  auto tryAction = Place<TKWTryAction>(loop);
   Place<TExitLoopAction>(tryAction);
   Add("skipped", tryAction);
-  auto finallyAction = Add<TFinallyStandIn>("finally", loop);
-  Add("cleanup", finallyAction);
-  Add<TEndStandIn>("end", loop);
+  Add("handler", Place<TKWExceptAction>(loop));
+  Add("cleanup", Place<TKWFinallyAction>(loop));
+  Place<TKWEndBlockAction>(loop);
   Add("after");
   EXPECT_TRUE(Run());
-  EXPECT_EQ(Executed(), (Names{"body", "body=1", "try", "finally", "cleanup", "end", "after"}));
+  EXPECT_EQ(Executed(), (Names{"body", "body=1", "cleanup", "after"}));
   EXPECT_EQ(runner_->GetExceptionBlockStack()->Depth(), 0);
+
+  // Entered again, the loop starts from its first value and leaves the same way.
+  runner_ = NewRunner();
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(Executed(), (Names{"body", "body=1", "cleanup", "after", "body", "body=1", "cleanup", "after"}));
+}
+
+TEST_F(FlowControlRunTest, ExitLoopFromNestedTriesRunsEachFinallyInnermostFirst) {
+  auto loop = Place<TWhileAction>();
+  SetCondition(*loop, "true");
+  auto outerTry = Place<TKWTryAction>(loop);
+  auto innerTry = Place<TKWTryAction>(outerTry);
+  Place<TExitLoopAction>(innerTry);
+  Add("inner cleanup", Place<TKWFinallyAction>(outerTry));
+  Place<TKWEndBlockAction>(outerTry);
+  Add("outer cleanup", Place<TKWFinallyAction>(loop));
+  Place<TKWEndBlockAction>(loop);
+  Add("after");
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(Executed(), (Names{"inner cleanup", "outer cleanup", "after"}));
+  EXPECT_EQ(loop->GetIterations(), 1);
 }
 
 TEST_F(FlowControlRunTest, ExitLoopOutsideALoopFailsTheList) {

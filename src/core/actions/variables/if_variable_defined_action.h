@@ -9,7 +9,7 @@
 
 namespace quillon {
 
-class TKWIfVariableDefined : public TKWAction {
+class TKWIfVariableDefined : public TKWAction, public IDecisionAction {
   QUILLON_ACTION(TKWIfVariableDefined, TKWAction)
 
  public:
@@ -19,8 +19,9 @@ class TKWIfVariableDefined : public TKWAction {
   TKWActionType GetActionType() override { return atIfThenAction; }
   std::string GetFormattedDescription() override;
 
-  // Whether the latest test passed: the variable defined, or not defined when inverted.
-  bool TestResult() const { return defined_ != Invert; }
+  // Whether the latest test passed: the variable defined, or not defined when inverted. An
+  // Else after the action reads it.
+  bool TestResult() override { return defined_ != Invert; }
 
   bool FailIfNotDefined = false;
   std::string KWVariable;

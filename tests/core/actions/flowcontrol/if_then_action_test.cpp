@@ -7,6 +7,7 @@
 
 #include "core/actions/flowcontrol/else_actions.h"
 #include "core/actions/flowcontrol/flow_test_fixture.h"
+#include "core/actions/variables/if_variable_defined_action.h"
 #include "core/base/string_list.h"
 
 namespace quillon {
@@ -226,6 +227,14 @@ TEST_F(IfThenTest, ElsePairsWithAnyDecision) {
   probe->Result = true;
   EXPECT_TRUE(RunOnce(*otherwise));
   EXPECT_FALSE(otherwise->GetRunChildren());
+}
+
+TEST_F(IfThenTest, ElsePairsWithIfVariableDefined) {
+  auto test = Add<TKWIfVariableDefined>();
+  test->KWVariable = "Nope";
+  auto otherwise = Add<TKWElseAction>();
+  Step("else-child", otherwise);
+  EXPECT_EQ(Drive(test), (std::vector<std::string>{test->GetDescription(), "Else", "else-child"}));
 }
 
 TEST_F(IfThenTest, ElseWithoutADecisionFails) {

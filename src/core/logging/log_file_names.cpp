@@ -65,4 +65,16 @@ bool IsKWLogArchiveDB(std::string_view fileName) {
   return SameText(extension, ".log5") || SameText(extension, ".log4");
 }
 
+std::string LogGuidText(std::string_view guid) {
+  while (!guid.empty() && (guid.front() == ' ' || guid.front() == '\t')) guid.remove_prefix(1);
+  while (!guid.empty() && (guid.back() == ' ' || guid.back() == '\t')) guid.remove_suffix(1);
+  if (guid.empty()) return {};
+  std::string result;
+  result.reserve(guid.size() + 2);
+  if (guid.front() != '{') result += '{';
+  for (char c : guid) result += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+  if (guid.back() != '}') result += '}';
+  return result;
+}
+
 }  // namespace quillon

@@ -17,5 +17,8 @@ std::string SanitiseLogFileName(std::string_view fileName);
 std::string SafeSQLString(std::string_view text);
 // The extension is ".log5" or ".log4", letter case ignored.
 bool IsKWLogArchiveDB(std::string_view fileName);
+// The one form the log stores and compares identifiers in: "{" + upper case + "}", blanks
+// around dropped, braces added when missing; empty stays empty.
+std::string LogGuidText(std::string_view guid);
 
 }  // namespace quillon

@@ -42,6 +42,14 @@ class TStatsList {
   void AddStatsObject(TStatsObj object) { objects_.push_back(std::move(object)); }
   int Count() const { return int(objects_.size()); }
   const TStatsObj& GetStatObject(int index) const { return objects_.at(std::size_t(index)); }
+  TStatsObj& GetStatObject(int index) { return objects_.at(std::size_t(index)); }
+  // The position of the bucket labelled item; -1 when there is none.
+  int IndexOf(std::string_view item) const {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+      if (objects_[i].Item == item) return int(i);
+    }
+    return -1;
+  }
 
  private:
   std::vector<TStatsObj> objects_;
@@ -107,6 +115,22 @@ class IKWBuildHistoryItem : public virtual IInterface {
   virtual int32_t GetSuccessfulActions() = 0;
   virtual int32_t GetSkippedActions() = 0;
   virtual int32_t GetIgnoredErrors() = 0;
+};
+
+// A run's rows and messages as a viewer reads them. A collection of log items is nothing
+// (null) when no row matches.
+class IKWBuildHistoryItemPrivate : public virtual IKWBuildHistoryItem {
+ public:
+  static constexpr std::string_view IID = "{0552D47B-7405-4218-9CFF-E9F52FBAEAC9}";
+  virtual std::shared_ptr<IKWLogItemCollection> GetLogItems(int32_t parentLogID, bool includeHidden) = 0;
+  virtual std::shared_ptr<IKWLogItem> GetLogItem(int32_t logID) = 0;
+  // Never null: a row without messages gives an empty collection.
+  virtual std::shared_ptr<IKWLogMessagesCollection> GetMessagesForLogItem(int32_t logID) = 0;
+  virtual std::shared_ptr<IKWLogItemCollection> GetLastErrorAction() = 0;
+  virtual std::shared_ptr<IKWLogItemCollection> GetActionsInError(int32_t limit) = 0;
+  virtual std::shared_ptr<IKWLogItemCollection> GetIgnoredActionsInError() = 0;
+  virtual std::shared_ptr<IKWLogItemCollection> FindActionsWithDescription(const std::string& searchText) = 0;
+  virtual std::shared_ptr<IKWLogItemCollection> GetLogsForAction(const std::string& actionID) = 0;
 };
 
 // The run log of one application instance: at most one open log file, every call serialised.

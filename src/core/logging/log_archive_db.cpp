@@ -1,0 +1,568 @@
+#include "core/logging/log_archive_db.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "core/logging/build_history_item.h"
+#include "core/logging/log_file_names.h"
+#include "core/logging/log_upgrade.h"
+#include "core/utils/system_utils.h"
+
+namespace quillon {
+namespace {
+
+constexpr const char* kParentErrorStart = "Unable to find parent id of action. ActionID: ";
+constexpr const char* kParentErrorEnd = " PLEASE REPORT THIS ERROR WITH AS MUCH INFORMATION AS POSSIBLE";
+
+bool FileExists(const std::string& fileName) {
+  struct stat info {};
+  return ::stat(fileName.c_str(), &info) == 0;
+}
+
+// Read-only means the owner may not write: access(W_OK) says yes to root.
+bool IsReadOnlyFile(const std::string& fileName) {
+  struct stat info {};
+  return ::stat(fileName.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0;
+}
+
+std::string BaseNameOf(const std::string& fileName) {
+  const auto slash = fileName.find_last_of('/');
+  std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+  const auto dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// One writer holds the file: no other process reads it while it is open, so the write-ahead
+// index lives in memory; commits are not synced, and checkpoints (which sync) run only between
+// runs and at the close.
+void ConfigureConnection(TSQLiteDatabase& db, const std::string& fileName) {
+  db.Exec("PRAGMA locking_mode=EXCLUSIVE");
+  try {
+    db.Exec("PRAGMA journal_mode=WAL");
+  } catch (const ESQLiteError&) {
+    if (!IsReadOnlyFile(fileName)) throw;
+  }
+  db.Exec("PRAGMA synchronous=NORMAL");
+  db.Exec("PRAGMA wal_autocheckpoint=0");
+  // Reads the header now, so a file that is no database fails here.
+  db.Exec("SELECT count(*) FROM sqlite_master");
+}
+
+bool HasAnyTable(TSQLiteDatabase& db) {
+  TSQLiteStatement statement = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table'");
+  return statement.Step();
+}
+
+int64_t OrdinalOf(bool value) { return value ? 1 : 0; }
+
+}  // namespace
+
+TKWLogArchiveDBImpl::TKWLogArchiveDBImpl(const std::string& fileName, bool readOnly,
+                                         const TDBProgressCallback& progressCallback, TClock clock)
+    : FFileName(SanitiseLogFileName(fileName)),
+      FOpenedReadOnly(readOnly),
+      FReadOnly(readOnly),
+      FClock(clock ? std::move(clock) : TClock(&std::chrono::steady_clock::now)) {
+  if (!IsKWLogArchiveDB(FFileName)) throw Exception("Log files must have extension : .log5");
+  Open(progressCallback);
+}
+
+void TKWLogArchiveDBImpl::Open(const TDBProgressCallback& progressCallback) {
+  const std::string base = BaseNameOf(FFileName);
+  if (!IsLogTableBaseName(base)) throw EDatabaseError("Unable to open log file " + base + "\r\nNo table name");
+  const TLogTableNames names(base);
+  auto lock = std::make_unique<TLogFileLock>(FFileName);
+  std::unique_ptr<TSQLiteDatabase> db;
+  if (!FileExists(FFileName)) {
+    // Side files of an earlier log of that name would be replayed into the new one.
+    for (const char* side : {"-wal", "-shm", "-journal"}) std::remove((FFileName + side).c_str());
+    try {
+      db = std::make_unique<TSQLiteDatabase>(FFileName, true);
+      ConfigureConnection(*db, FFileName);
+      db->Exec("BEGIN IMMEDIATE");
+      CreateLogTables(*db, names);
+      db->Exec("COMMIT");
+    } catch (const std::exception& error) {
+      db.reset();
+      throw EDatabaseError(std::string("Error creating log file!\r\n") + error.what());
+    }
+    if (!FileExists(FFileName)) throw EDatabaseError("Error creating log file!");
+  } else {
+    try {
+      db = std::make_unique<TSQLiteDatabase>(FFileName, false);
+      ConfigureConnection(*db, FFileName);
+    } catch (const std::exception& error) {
+      throw EDatabaseError("Unable to open log file " + base + "\r\n" + error.what());
+    }
+  }
+  FConnection = std::make_shared<TLogConnection>(std::move(lock), std::move(db), names);
+  AdoptRenamedLogTables(Db(), names);
+  // A file without any table is a log whose creation was cut short.
+  if (!TableExists(Db(), names.Base) && !HasAnyTable(Db())) {
+    Db().Exec("BEGIN IMMEDIATE");
+    CreateLogTables(Db(), names);
+    Db().Exec("COMMIT");
+  }
+  if (!TableExists(Db(), names.Base)) {
+    FReadOnly = true;
+    throw EDatabaseError("Table does not exist");
+  }
+  if (ReadLogVersion(Db(), names) < kLatestLogVersion) {
+    if (progressCallback) progressCallback("Upgrading Log File...", 0, false);
+    UpgradeLogDatabase(ReadLogVersion(Db(), names), Db(), names);
+    if (progressCallback) progressCallback("Upgrading Log File...", 100, true);
+  }
+}
+
+TKWLogArchiveDBImpl::~TKWLogArchiveDBImpl() {
+  if (!FConnection) return;
+  try {
+    std::lock_guard use(Db().UseLock());
+    if (Db().InTransaction()) Db().Exec("COMMIT");
+  } catch (...) {
+    // Closing never throws; what was not committed is lost with the connection.
+  }
+  FBuildItemCache.clear();
+  FConnection.reset();
+}
+
+int TKWLogArchiveDBImpl::GetTableVersion() {
+  std::lock_guard use(Db().UseLock());
+  return ReadLogVersion(Db(), Names());
+}
+
+int TKWLogArchiveDBImpl::RunSQL(TSQLiteStatement& statement) {
+  try {
+    return statement.Execute();
+  } catch (const Exception& error) {
+    throw EDatabaseError("Exception class : " + std::string(error.ClassName()) + "\r\n" + error.Message() +
+                         "\r\nSQL : " + statement.Sql());
+  }
+}
+
+void TKWLogArchiveDBImpl::OpenSQLFailed(const std::exception& error, const std::string& sql) {
+  throw EDatabaseError(std::string(error.what()) + " : " + sql);
+}
+
+// Transactions -------------------------------------------------------------------------------
+
+void TKWLogArchiveDBImpl::BeginRun() {
+  if (!Db().InTransaction()) Db().Exec("BEGIN IMMEDIATE");
+  FLastTickCount = FClock();
+}
+
+void TKWLogArchiveDBImpl::CheckTransaction() {
+  if (FReadOnly) return;
+  const auto now = FClock();
+  if (now - FLastTickCount > kCommitInterval) ForceCommit(now);
+}
+
+void TKWLogArchiveDBImpl::ForceCommit(std::chrono::steady_clock::time_point now) {
+  if (FReadOnly) return;
+  std::lock_guard use(Db().UseLock());
+  if (!Db().InTransaction()) return;
+  try {
+    Db().Exec("COMMIT");
+    Db().Exec("BEGIN IMMEDIATE");
+  } catch (const ESQLiteError& error) {
+    throw EKWLogErrorException(error.Message());
+  }
+  FLastTickCount = now == std::chrono::steady_clock::time_point{} ? FClock() : now;
+  if (FCommitListener) FCommitListener();
+}
+
+void TKWLogArchiveDBImpl::Commit() {
+  if (!Db().InTransaction()) return;
+  try {
+    Db().Exec("COMMIT");
+  } catch (const ESQLiteError& error) {
+    throw EKWLogErrorException(error.Message());
+  }
+}
+
+void TKWLogArchiveDBImpl::Checkpoint() {
+  if (!Db().InTransaction()) Db().Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
+// Row look-ups ----------------------------------------------------------------------------
+
+int64_t TKWLogArchiveDBImpl::GetLogIDofAction(const std::string& actionID, int32_t instanceID) {
+  const std::string id = LogGuidText(actionID);
+  const int64_t cached = FLogIDCache.TestCache(id, instanceID);
+  if (cached != -1 || instanceID < 0) return cached;
+  std::lock_guard use(Db().UseLock());
+  TSQLiteStatement statement =
+      Db().Prepare("SELECT LogID FROM " + Names().Main + " WHERE BuildID = ? AND ActionID = ? AND Instance = ? LIMIT 1");
+  statement.Bind(1, std::string_view(FCurrentBuildID)).Bind(2, std::string_view(id)).Bind(3, int64_t{instanceID});
+  if (!statement.Step()) return -1;
+  const int64_t logID = statement.Int(0);
+  FLogIDCache.Add(id, instanceID, logID);
+  return logID;
+}
+
+int64_t TKWLogArchiveDBImpl::FindParentWithRetry(const std::string& actionID, int32_t instance,
+                                                 const std::string& errorMiddle) {
+  int64_t row = GetLogIDofAction(actionID, instance);
+  if (row != -1) return row;
+  CheckTransaction();
+  row = GetLogIDofAction(actionID, instance);
+  if (row != -1) return row;
+  throw Exception(kParentErrorStart + actionID + errorMiddle + kParentErrorEnd);
+}
+
+// Writers ---------------------------------------------------------------------------------
+
+void TKWLogArchiveDBImpl::Receiver_StartBuild(const std::string& messageText, TDateTime dateTime, bool isRestart,
+                                              const std::string& serverProjectID, bool isAutoStart,
+                                              const std::string& startedBy) {
+  FReadOnly = FOpenedReadOnly || IsReadOnlyFile(FFileName);
+  if (FReadOnly) return;
+  std::lock_guard use(Db().UseLock());
+  // A restart continues the latest run; with none in the log it starts a new one.
+  std::string restartID;
+  if (isRestart) {
+    if (const auto latest = GetLatestBuildHistoryItem()) restartID = latest->GetBuildID();
+  }
+  const bool restarting = !restartID.empty();
+  if (restarting) {
+    FCurrentBuildID = restartID;
+  } else if (FCurrentBuildID.empty() || serverProjectID.empty()) {
+    FCurrentBuildID = LogGuidText(TSystemUtils::NewGUIDString());
+  }
+  FServerProjectID = serverProjectID;
+  if (restarting) FBuildItemCache.clear();
+  FLogIDCache.Clear();
+  FTotalActions = FSuccessfulActions = FSkippedActions = FErrorActions = FIgnoredActions = 0;
+  BeginRun();
+  if (restarting) {
+    TSQLiteStatement find = Db().Prepare("SELECT LogID FROM " + Names().Main + " WHERE BuildID = ? AND LogType = 1");
+    find.Bind(1, std::string_view(FCurrentBuildID));
+    int rows = 0;
+    while (find.Step()) {
+      ++rows;
+      FCurrentBuildLogID = find.Int(0);
+    }
+    if (rows != 1) throw Exception("Unable to find LogID of inserted record in StartBuild");
+    return;
+  }
+  TSQLiteStatement insert = Db().Prepare("INSERT INTO " + Names().Main +
+                                         " (BuildID, LogType, StartTime, ItemName, Result) VALUES (?, 1, ?, ?, 1)");
+  insert.Bind(1, std::string_view(FCurrentBuildID)).Bind(2, dateTime).Bind(3, std::string_view(messageText));
+  RunSQL(insert);
+  FCurrentBuildLogID = Db().LastInsertRowID();
+  TSQLiteStatement history = Db().Prepare(
+      "INSERT INTO " + Names().History +
+      " (BuildID, LogID, StartTime, BuildTitle, BuildAutoStarted, Deleted, StartedBy, Result) VALUES (?, ?, ?, ?, ?, 0, ?, 1)");
+  history.Bind(1, std::string_view(FCurrentBuildID))
+      .Bind(2, FCurrentBuildLogID)
+      .Bind(3, dateTime)
+      .Bind(4, std::string_view(messageText))
+      .Bind(5, OrdinalOf(isAutoStart))
+      .Bind(6, std::string_view(startedBy));
+  RunSQL(history);
+}
+
+void TKWLogArchiveDBImpl::Receiver_StartActionList(const std::string& actionListID, const std::string& parentActionID,
+                                                   const std::string& messageText, int32_t actionListInstance,
+                                                   int32_t parentInstance, TDateTime dateTime) {
+  if (FReadOnly) return;
+  std::lock_guard use(Db().UseLock());
+  int64_t parent = parentActionID.empty() ? -1 : GetLogIDofAction(parentActionID, parentInstance);
+  if (parent == -1) parent = FCurrentBuildLogID;
+  const std::string id = LogGuidText(actionListID);
+  TSQLiteStatement insert =
+      Db().Prepare("INSERT INTO " + Names().Main +
+                   " (BuildID, ActionID, ParentID, LogType, StartTime, ItemName, Instance, Result)"
+                   " VALUES (?, ?, ?, 2, ?, ?, ?, 1)");
+  insert.Bind(1, std::string_view(FCurrentBuildID))
+      .BindTextOrNull(2, id)
+      .Bind(3, parent)
+      .Bind(4, dateTime)
+      .Bind(5, std::string_view(messageText))
+      .Bind(6, int64_t{actionListInstance});
+  RunSQL(insert);
+  FLogIDCache.Add(id, actionListInstance, Db().LastInsertRowID());
+  CheckTransaction();
+}
+
+void TKWLogArchiveDBImpl::Receiver_EndActionList(const std::string& actionListID, int32_t instance,
+                                                 TDateTime dateTime, bool result) {
+  if (FReadOnly) return;
+  std::lock_guard use(Db().UseLock());
+  const int64_t row = GetLogIDofAction(actionListID, instance);
+  TSQLiteStatement update =
+      Db().Prepare("UPDATE " + Names().Main + " SET EndTime = ?, Result = ? WHERE LogID = ? AND LogType = 2");
+  update.Bind(1, dateTime).Bind(2, OrdinalOf(result)).Bind(3, row);
+  RunSQL(update);
+}
+
+void TKWLogArchiveDBImpl::Receiver_StartAction(const std::string& actionID, const std::string& originalActionID,
+                                               const std::string& actionListID, const std::string& parentActionID,
+                                               const std::string& actionName, const std::string& actionType,
+                                               const std::string& messageText, int32_t instance,
+                                               int32_t parentInstance, int32_t actionListInstance,
+                                               TKWActionStatus actionStatus, TDateTime dateTime, bool hidden) {
+  if (FReadOnly) return;
+  std::lock_guard use(Db().UseLock());
+  int64_t parent = -1;
+  if (!parentActionID.empty()) {
+    for (int attempt = 0; attempt < 2 && parent == -1; ++attempt) {
+      if (attempt == 1) CheckTransaction();
+      parent = GetLogIDofAction(parentActionID, parentInstance);
+      if (parent == -1) parent = GetLogIDofAction(actionListID, actionListInstance);
+    }
+    if (parent == -1) {
+      throw Exception(kParentErrorStart + actionID + " ActionListID: " + actionListID +
+                      " ParentActionID: " + parentActionID + " ActionName: " + actionName +
+                      " ActionType: " + actionType + " ActionStatus: " + std::to_string(int(actionStatus)) +
+                      " Instance: " + std::to_string(instance) + " Parent Instance: " +
+                      std::to_string(parentInstance) + " ActionList Instance: " +
+                      std::to_string(actionListInstance) + " Message: " + messageText +
+                      " DateTime: " + DateTimeToStr(dateTime) + kParentErrorEnd);
+    }
+  } else {
+    if (actionListID.empty()) throw EAssertionFailed("An action without parent needs its action list");
+    parent = GetLogIDofAction(actionListID, actionListInstance);
+    if (parent == -1) parent = FCurrentBuildLogID;
+  }
+  const std::string id = LogGuidText(actionID);
+  TSQLiteStatement insert = Db().Prepare(
+      "INSERT INTO " + Names().Main +
+      " (BuildID, ActionID, OriginalActionID, Instance, ParentID, LogType, Result, StartTime, ItemName, ActionName,"
+      " ActionType, Status, Hidden) VALUES (?, ?, ?, ?, ?, 3, 1, ?, ?, ?, ?, ?, ?)");
+  insert.Bind(1, std::string_view(FCurrentBuildID))
+      .BindTextOrNull(2, id)
+      .BindTextOrNull(3, LogGuidText(originalActionID))
+      .Bind(4, int64_t{instance})
+      .Bind(5, parent)
+      .Bind(6, dateTime)
+      .Bind(7, std::string_view(messageText))
+      .Bind(8, std::string_view(actionName))
+      .Bind(9, std::string_view(actionType))
+      .Bind(10, int64_t(actionStatus))
+      .Bind(11, OrdinalOf(hidden));
+  RunSQL(insert);
+  const int64_t logID = Db().LastInsertRowID();
+  CheckTransaction();
+  if (logID != 0) FLogIDCache.Add(id, instance, logID);
+}
+
+void TKWLogArchiveDBImpl::Receiver_EndAction(const std::string& actionID, const std::string& actionListID,
+                                             int32_t instance, int32_t actionListInstance, bool actionResult,
+                                             TKWActionStatus actionStatus, TDateTime dateTime, bool isEndGroup) {
+  if (FReadOnly) return;
+  std::lock_guard use(Db().UseLock());
+  if (!isEndGroup) {
+    ++FTotalActions;
+    switch (actionStatus) {
+      case bsSkipped:
+      case bsCompletedSkipped: ++FSkippedActions; break;
+      case bsCompleted: ++FSuccessfulActions; break;
+      case bsError: ++FErrorActions; break;
+      case bsErrorIgnored: ++FIgnoredActions; break;
+      default: break;
+    }
+  }
+  const int64_t row = GetLogIDofAction(actionID, instance);
+  if (isEndGroup) {
+    TSQLiteStatement update =
+        Db().Prepare("UPDATE " + Names().Main + " SET EndTime = ? WHERE LogID = ? AND LogType = 3");
+    update.Bind(1, dateTime).Bind(2, row);
+    RunSQL(update);
+  } else {
+    TSQLiteStatement update = Db().Prepare("UPDATE " + Names().Main +
+                                           " SET EndTime = ?, Result = ?, Status = ? WHERE LogID = ? AND LogType = 3");
+    update.Bind(1, dateTime).Bind(2, OrdinalOf(actionResult)).Bind(3, int64_t(actionStatus)).Bind(4, row);
+    RunSQL(update);
+    if (!actionResult) {
+      TSQLiteStatement list =
+          Db().Prepare("UPDATE " + Names().Main + " SET Result = False WHERE LogID = ? AND LogType = 2");
+      list.Bind(1, GetLogIDofAction(actionListID, actionListInstance));
+      RunSQL(list);
+    }
+  }
+  CheckTransaction();
+  std::lock_guard groups(FMessageGroupStackLock);
+  FMessageGroupStacks.erase(row);
+}
+
+void TKWLogArchiveDBImpl::Receiver_ActionChildrenDone(const std::string& actionListID, int32_t actionListInstance,
+                                                      const std::string& actionID, int32_t instance,
+                                                      bool hasChildErrors) {
+  if (FReadOnly) return;
+  std::lock_guard use(Db().UseLock());
+  if (hasChildErrors) {
+    TSQLiteStatement update = Db().Prepare("UPDATE " + Names().Main + " SET HasChildErrors = True WHERE LogID = ?");
+    update.Bind(1, GetLogIDofAction(actionID, instance));
+    RunSQL(update);
+    TSQLiteStatement list = Db().Prepare("UPDATE " + Names().Main + " SET HasChildErrors = True WHERE LogID = ?");
+    list.Bind(1, GetLogIDofAction(actionListID, actionListInstance));
+    RunSQL(list);
+  }
+  CheckTransaction();
+}
+
+int64_t TKWLogArchiveDBImpl::InsertMessage(int64_t parentID, const std::string& text, TStatusTag tag) {
+  TSQLiteStatement insert =
+      Db().Prepare("INSERT INTO " + Names().Messages + " (ParentID, Message, Tag) VALUES (?, ?, ?)");
+  insert.Bind(1, parentID).Bind(2, std::string_view(text)).Bind(3, int64_t(tag));
+  RunSQL(insert);
+  return Db().LastInsertRowID();
+}
+
+void TKWLogArchiveDBImpl::Receiver_LogMessage(const std::string& actionID, int32_t instance,
+                                              const std::string& messageText, TStatusTag tag, TDateTime dateTime) {
+  if (FReadOnly) return;
+  std::lock_guard use(Db().UseLock());
+  int64_t row = GetLogIDofAction(actionID, instance);
+  if (row == -1) {
+    row = FindParentWithRetry(actionID, instance,
+                              " Instance: " + std::to_string(instance) + " Message: " + messageText +
+                                  " DateTime: " + DateTimeToStr(dateTime));
+  }
+  InsertMessage(row, messageText, tag);
+  CheckTransaction();
+}
+
+void TKWLogArchiveDBImpl::Receiver_LogTargetMessage(const std::string& parentActionID, int32_t parentInstance,
+                                                    TStatusTag tag, const std::string& messageText) {
+  if (FReadOnly) return;
+  std::lock_guard use(Db().UseLock());
+  int64_t row = parentActionID.empty() ? -1 : GetLogIDofAction(parentActionID, parentInstance);
+  if (row == -1) row = FCurrentBuildLogID;
+  InsertMessage(row, messageText, tag);
+}
+
+void TKWLogArchiveDBImpl::Receiver_StartMessageGroup(const std::string& actionID, int32_t instance,
+                                                     const std::string& groupName, TMessageGroupType groupType,
+                                                     TStatusTag tag) {
+  if (FReadOnly) return;
+  std::lock_guard use(Db().UseLock());
+  const int64_t row =
+      FindParentWithRetry(actionID, instance, " Instance: " + std::to_string(instance) + " Group: " + groupName);
+  const int64_t messageID =
+      InsertMessage(row, "@STARTGROUP@" + std::to_string(int(groupType)) + "@" + groupName, tag);
+  CheckTransaction();
+  std::lock_guard groups(FMessageGroupStackLock);
+  FMessageGroupStacks[row].push_back(messageID);
+}
+
+void TKWLogArchiveDBImpl::Receiver_EndMessageGroup(const std::string& actionID, int32_t instance, TStatusTag tag) {
+  if (FReadOnly) return;
+  std::lock_guard use(Db().UseLock());
+  const int64_t row = FindParentWithRetry(actionID, instance, " Instance: " + std::to_string(instance));
+  InsertMessage(row, "@ENDGROUP", tag);
+  int64_t opening = -1;
+  {
+    std::lock_guard groups(FMessageGroupStackLock);
+    const auto found = FMessageGroupStacks.find(row);
+    if (found != FMessageGroupStacks.end() && !found->second.empty()) {
+      opening = found->second.back();
+      found->second.pop_back();
+    }
+  }
+  if (opening != -1) {
+    TSQLiteStatement update = Db().Prepare("UPDATE " + Names().Messages + " SET Tag = ? WHERE MessageID = ?");
+    update.Bind(1, int64_t(tag)).Bind(2, opening);
+    RunSQL(update);
+  }
+  CheckTransaction();
+}
+
+void TKWLogArchiveDBImpl::Receiver_SetActionLogTitle(const std::string& actionID, int32_t instance,
+                                                     const std::string& message) {
+  if (FReadOnly) return;
+  std::lock_guard use(Db().UseLock());
+  std::string sql = "UPDATE " + Names().Main + " SET ItemName = ? WHERE BuildID = ? AND ActionID = ? AND LogType = 3";
+  if (instance >= 0) sql += " AND Instance = ?";
+  TSQLiteStatement update = Db().Prepare(sql);
+  update.Bind(1, std::string_view(message)).Bind(2, std::string_view(FCurrentBuildID)).Bind(3, LogGuidText(actionID));
+  if (instance >= 0) update.Bind(4, int64_t{instance});
+  RunSQL(update);
+}
+
+void TKWLogArchiveDBImpl::Receiver_SetLogTitle(const std::string& messageText) {
+  if (FReadOnly) return;
+  std::lock_guard use(Db().UseLock());
+  TSQLiteStatement run = Db().Prepare("UPDATE " + Names().Main + " SET ItemName = ? WHERE BuildID = ? AND LogType = 1");
+  run.Bind(1, std::string_view(messageText)).Bind(2, std::string_view(FCurrentBuildID));
+  RunSQL(run);
+  TSQLiteStatement history = Db().Prepare("UPDATE " + Names().History + " SET BuildTitle = ? WHERE BuildID = ?");
+  history.Bind(1, std::string_view(messageText)).Bind(2, std::string_view(FCurrentBuildID));
+  RunSQL(history);
+  FBuildItemCache.erase(FCurrentBuildID);
+}
+
+void TKWLogArchiveDBImpl::UpdateHistoryAtEnd(TDateTime endTime, bool result, bool stopped,
+                                             const std::string& errorActionID, const std::string& lastError) {
+  std::string sql = "UPDATE " + Names().History +
+                    " SET EndTime = ?1, Result = ?2, BuildStopped = ?3, TotalActions = ?4, SuccessfulActions = ?5,"
+                    " SkippedActions = ?6, ErrorActions = ?7, IgnoredActions = ?8, LastError = ?9";
+  if (!errorActionID.empty()) sql += ", ErrorActionID = ?11";
+  sql += " WHERE BuildID = ?10";
+  TSQLiteStatement update = Db().Prepare(sql);
+  update.Bind(1, endTime)
+      .Bind(2, OrdinalOf(result))
+      .Bind(3, OrdinalOf(stopped))
+      .Bind(4, int64_t{FTotalActions})
+      .Bind(5, int64_t{FSuccessfulActions})
+      .Bind(6, int64_t{FSkippedActions})
+      .Bind(7, int64_t{FErrorActions})
+      .Bind(8, int64_t{FIgnoredActions})
+      .BindTextOrNull(9, lastError)
+      .Bind(10, std::string_view(FCurrentBuildID));
+  if (!errorActionID.empty()) update.Bind(11, LogGuidText(errorActionID));
+  if (RunSQL(update) == 0) throw EAssertionFailed("The run " + FCurrentBuildID + " has no history row");
+}
+
+void TKWLogArchiveDBImpl::EndRunState() {
+  FBuildItemCache.erase(FCurrentBuildID);
+  Commit();
+  {
+    std::lock_guard groups(FMessageGroupStackLock);
+    FMessageGroupStacks.clear();
+  }
+  FCurrentBuildID.clear();
+  FCurrentBuildLogID = -1;
+}
+
+void TKWLogArchiveDBImpl::Receiver_EndBuild(bool buildResult, TDateTime dateTime, int maxBuildHistory,
+                                            bool isStopped, const std::string& actionIDInError,
+                                            int32_t actionIDInErrorInst) {
+  if (FReadOnly) return;
+  std::lock_guard use(Db().UseLock());
+  TSQLiteStatement run =
+      Db().Prepare("UPDATE " + Names().Main + " SET EndTime = ?, Result = ? WHERE BuildID = ? AND LogType = 1");
+  run.Bind(1, dateTime).Bind(2, OrdinalOf(buildResult)).Bind(3, std::string_view(FCurrentBuildID));
+  RunSQL(run);
+  const std::string lastError = GetLastActionErrorText(actionIDInError, actionIDInErrorInst);
+  UpdateHistoryAtEnd(dateTime, buildResult, isStopped, actionIDInError, lastError);
+  EndRunState();
+  CheckMaximumBuilds(maxBuildHistory);
+  Checkpoint();
+}
+
+void TKWLogArchiveDBImpl::Receiver_TerminateBuildNOW() {
+  if (FReadOnly) return;
+  // Nothing to end between runs.
+  if (FCurrentBuildID.empty()) return;
+  std::lock_guard use(Db().UseLock());
+  FLogIDCache.Clear();
+  TSQLiteStatement run =
+      Db().Prepare("UPDATE " + Names().Main + " SET EndTime = ?, Result = False WHERE BuildID = ? AND LogType = 1");
+  run.Bind(1, 0.0).Bind(2, std::string_view(FCurrentBuildID));
+  RunSQL(run);
+  UpdateHistoryAtEnd(2.0, false, true, {}, "BUILD TERMINATED");
+  EndRunState();
+  Checkpoint();
+}
+
+void TKWLogArchiveDBImpl::Receiver_CommitLog() {
+  if (FReadOnly) return;
+  std::lock_guard use(Db().UseLock());
+  Commit();
+}
+
+}  // namespace quillon

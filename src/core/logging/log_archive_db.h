@@ -1,0 +1,143 @@
+// The object behind one open log file: opens or creates it and brings it to the latest layout,
+// writes a run (run, action-list and action rows, messages and message groups, counters and
+// the history row) in one transaction renewed at most every 2000 ms, and reads, counts, trims
+// and deletes runs. The archive calls it under its own lock; its run objects may read outside.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/logging/log_connection.h"
+#include "core/logging/log_id_cache.h"
+#include "core/logging/log_interfaces.h"
+
+namespace quillon {
+
+class TKWBuildHistoryItem;
+class TSQLiteStatement;
+
+// A commit or a new transaction failed.
+QUILLON_DECLARE_EXCEPTION(EKWLogErrorException, EDatabaseError);
+
+class TKWLogArchiveDBImpl {
+ public:
+  using TClock = std::function<std::chrono::steady_clock::time_point()>;
+  static constexpr std::chrono::milliseconds kCommitInterval{2000};
+
+  // Opens fileName (sanitised), creating it when missing, and upgrades an older layout. An
+  // empty clock is the steady clock.
+  TKWLogArchiveDBImpl(const std::string& fileName, bool readOnly, const TDBProgressCallback& progressCallback,
+                      TClock clock = {});
+  // Commits what is open and closes the log; the lock file goes last.
+  ~TKWLogArchiveDBImpl();
+  TKWLogArchiveDBImpl(const TKWLogArchiveDBImpl&) = delete;
+  TKWLogArchiveDBImpl& operator=(const TKWLogArchiveDBImpl&) = delete;
+
+  const std::string& GetFileName() const { return FFileName; }
+  bool GetReadOnly() const { return FReadOnly; }
+  int GetTableVersion();
+  // The row of that action or action list in the current run; -1 when there is none.
+  int64_t GetLogIDofAction(const std::string& actionID, int32_t instanceID);
+  // Commits and renews the run's transaction when more than 2000 ms passed since the last.
+  void CheckTransaction();
+  void ForceCommit(std::chrono::steady_clock::time_point now);
+  // Called after each commit that renews a run's transaction (tests watch durability by it).
+  void SetCommitListener(std::function<void()> listener) { FCommitListener = std::move(listener); }
+
+  // Run writers.
+  void Receiver_StartBuild(const std::string& messageText, TDateTime dateTime, bool isRestart,
+                           const std::string& serverProjectID, bool isAutoStart, const std::string& startedBy);
+  void Receiver_EndBuild(bool buildResult, TDateTime dateTime, int maxBuildHistory, bool isStopped,
+                         const std::string& actionIDInError, int32_t actionIDInErrorInst);
+  void Receiver_SetLogTitle(const std::string& messageText);
+  void Receiver_StartActionList(const std::string& actionListID, const std::string& parentActionID,
+                                const std::string& messageText, int32_t actionListInstance, int32_t parentInstance,
+                                TDateTime dateTime);
+  void Receiver_LogTargetMessage(const std::string& parentActionID, int32_t parentInstance, TStatusTag tag,
+                                 const std::string& messageText);
+  void Receiver_EndActionList(const std::string& actionListID, int32_t instance, TDateTime dateTime, bool result);
+  // The action list comes before the parent action here (the archive swaps them).
+  void Receiver_StartAction(const std::string& actionID, const std::string& originalActionID,
+                            const std::string& actionListID, const std::string& parentActionID,
+                            const std::string& actionName, const std::string& actionType,
+                            const std::string& messageText, int32_t instance, int32_t parentInstance,
+                            int32_t actionListInstance, TKWActionStatus actionStatus, TDateTime dateTime, bool hidden);
+  void Receiver_EndAction(const std::string& actionID, const std::string& actionListID, int32_t instance,
+                          int32_t actionListInstance, bool actionResult, TKWActionStatus actionStatus,
+                          TDateTime dateTime, bool isEndGroup);
+  void Receiver_ActionChildrenDone(const std::string& actionListID, int32_t actionListInstance,
+                                   const std::string& actionID, int32_t instance, bool hasChildErrors);
+  void Receiver_LogMessage(const std::string& actionID, int32_t instance, const std::string& messageText,
+                           TStatusTag tag, TDateTime dateTime);
+  void Receiver_StartMessageGroup(const std::string& actionID, int32_t instance, const std::string& groupName,
+                                  TMessageGroupType groupType, TStatusTag tag);
+  void Receiver_EndMessageGroup(const std::string& actionID, int32_t instance, TStatusTag tag);
+  void Receiver_CommitLog();
+  // The title is stored as given.
+  void Receiver_SetActionLogTitle(const std::string& actionID, int32_t instance, const std::string& message);
+  void Receiver_TerminateBuildNOW();
+
+  // Queries, statistics and maintenance.
+  void GetBuildIDs(bool alsoGetDeletedBuilds, TStringList& buildIDList, bool byDateDESC, bool cacheBuilds);
+  std::shared_ptr<IKWBuildHistoryItem> GetLatestBuildHistoryItem();
+  std::shared_ptr<IKWBuildHistoryItemPrivate> GetBuildLogByBuildID(const std::string& buildID);
+  int GetBuildCount();
+  int GetActionCountOfLastGoodBuild();
+  // Finished runs from fromDate (exclusive) to the whole day of toDate; values of 1.0 or
+  // less mean no limit.
+  void GetBuildSuccessRatio(int32_t& goodBuilds, int32_t& badBuilds, TDateTime fromDate, TDateTime toDate);
+  std::unique_ptr<TStatsList> GetBuildHistoryStats(TBuildStatsType statsType, bool showSuccess, bool showFail,
+                                                   TDateTime fromDate, TDateTime toDate);
+  std::string GetLastActionErrorText(const std::string& actionID, int32_t instance);
+  void DeleteBuildLog(const std::string& buildID);
+  void DeleteAllData();
+  void CheckMaximumBuilds(int maxBuilds);
+  void PackLogfile(const TDBProgressCallback& progressCallback);
+  void ClearCache();
+
+ private:
+  TSQLiteDatabase& Db() { return FConnection->Db(); }
+  const TLogTableNames& Names() const { return FConnection->Names(); }
+  // Runs a writing statement; a failure raises "Exception class : <class>" CR LF <message> CR LF
+  // "SQL : <statement>".
+  int RunSQL(TSQLiteStatement& statement);
+  // Wraps a failure of a read: "<message> : <statement>".
+  [[noreturn]] void OpenSQLFailed(const std::exception& error, const std::string& sql);
+  void Open(const TDBProgressCallback& progressCallback);
+  void BeginRun();
+  void Commit();
+  void Checkpoint();
+  int64_t FindParentWithRetry(const std::string& actionID, int32_t instance, const std::string& errorMiddle);
+  int64_t InsertMessage(int64_t parentID, const std::string& text, TStatusTag tag);
+  void UpdateHistoryAtEnd(TDateTime endTime, bool result, bool stopped, const std::string& errorActionID,
+                          const std::string& lastError);
+  void EndRunState();
+  std::string DateFilter(TDateTime fromDate, TDateTime toDate, std::vector<double>& values) const;
+
+  std::string FFileName;
+  bool FOpenedReadOnly;
+  bool FReadOnly;
+  TClock FClock;
+  std::shared_ptr<TLogConnection> FConnection;
+  std::map<std::string, std::shared_ptr<TKWBuildHistoryItem>> FBuildItemCache;
+  TLogIdCache FLogIDCache;
+  std::string FServerProjectID;
+  std::string FCurrentBuildID;
+  int64_t FCurrentBuildLogID = -1;
+  std::chrono::steady_clock::time_point FLastTickCount{};
+  int32_t FTotalActions = 0;
+  int32_t FSuccessfulActions = 0;
+  int32_t FSkippedActions = 0;
+  int32_t FErrorActions = 0;
+  int32_t FIgnoredActions = 0;
+  std::mutex FMessageGroupStackLock;
+  std::map<int64_t, std::vector<int64_t>> FMessageGroupStacks;
+  std::function<void()> FCommitListener;
+};
+
+}  // namespace quillon

@@ -1,0 +1,36 @@
+// The open state of one log file that its run objects share: the SQLite connection, the
+// ".tq5lck" lock and the table names. The archive object owns it; run objects keep it weakly
+// and find it gone once the log is closed.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "core/logging/log_file_lock.h"
+#include "core/logging/log_schema.h"
+#include "core/logging/sqlite_database.h"
+
+namespace quillon {
+
+class TLogConnection {
+ public:
+  TLogConnection(std::unique_ptr<TLogFileLock> lock, std::unique_ptr<TSQLiteDatabase> db, TLogTableNames names)
+      : names_(std::move(names)), db_(std::move(db)), lock_(std::move(lock)) {}
+  // The database closes (and SQLite folds its write-ahead file into the log) before the lock
+  // file goes.
+  ~TLogConnection() { db_.reset(); }
+
+  TSQLiteDatabase& Db() { return *db_; }
+  const TLogTableNames& Names() const { return names_; }
+
+ private:
+  TLogTableNames names_;
+  std::unique_ptr<TSQLiteDatabase> db_;
+  std::unique_ptr<TLogFileLock> lock_;
+};
+
+// Raises "Log file is closed" when the connection has gone.
+std::shared_ptr<TLogConnection> LockConnection(const std::weak_ptr<TLogConnection>& connection);
+
+}  // namespace quillon

@@ -1,0 +1,174 @@
+#include "core/logging/sqlite_database.h"
+
+#include <sqlite3.h>
+
+#include "core/base/unicode.h"
+
+namespace quillon {
+namespace {
+
+// unicode_lower(text): SQLite's own lower() and LIKE fold ASCII only. Text that is all ASCII
+// comes back as it is, since LIKE already folds it.
+void UnicodeLowerFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    sqlite3_result_null(context);
+    return;
+  }
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  const int size = sqlite3_value_bytes(argv[0]);
+  bool ascii = true;
+  for (int i = 0; i < size && ascii; ++i) ascii = static_cast<unsigned char>(text[i]) < 0x80;
+  if (ascii) {
+    sqlite3_result_value(context, argv[0]);
+    return;
+  }
+  const std::string lower = UnicodeLower(std::string_view(text, std::size_t(size)));
+  sqlite3_result_text(context, lower.data(), int(lower.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+// TSQLiteStatement --------------------------------------------------------------------------
+
+TSQLiteStatement::TSQLiteStatement(TSQLiteDatabase& owner, std::string sql, sqlite3_stmt* statement)
+    : owner_(&owner), sql_(std::move(sql)), statement_(statement) {}
+
+TSQLiteStatement::TSQLiteStatement(TSQLiteStatement&& other) noexcept
+    : owner_(other.owner_), sql_(std::move(other.sql_)), statement_(other.statement_) {
+  other.statement_ = nullptr;
+}
+
+TSQLiteStatement::~TSQLiteStatement() {
+  if (statement_ != nullptr) owner_->GiveBack(sql_, statement_);
+}
+
+TSQLiteStatement& TSQLiteStatement::Bind(int index, int64_t value) {
+  if (sqlite3_bind_int64(statement_, index, value) != SQLITE_OK) owner_->Fail();
+  return *this;
+}
+
+TSQLiteStatement& TSQLiteStatement::Bind(int index, double value) {
+  if (sqlite3_bind_double(statement_, index, value) != SQLITE_OK) owner_->Fail();
+  return *this;
+}
+
+TSQLiteStatement& TSQLiteStatement::Bind(int index, std::string_view text) {
+  if (sqlite3_bind_text(statement_, index, text.data(), int(text.size()), SQLITE_TRANSIENT) != SQLITE_OK) {
+    owner_->Fail();
+  }
+  return *this;
+}
+
+TSQLiteStatement& TSQLiteStatement::BindTextOrNull(int index, std::string_view text) {
+  return text.empty() ? BindNull(index) : Bind(index, text);
+}
+
+TSQLiteStatement& TSQLiteStatement::BindNull(int index) {
+  if (sqlite3_bind_null(statement_, index) != SQLITE_OK) owner_->Fail();
+  return *this;
+}
+
+bool TSQLiteStatement::Step() {
+  const int rc = sqlite3_step(statement_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  // The statement's own error text; the connection's may already describe the reset.
+  const std::string message = sqlite3_errmsg(owner_->Handle());
+  sqlite3_reset(statement_);
+  throw ESQLiteError(message);
+}
+
+int TSQLiteStatement::Execute() {
+  while (Step()) {
+  }
+  return sqlite3_changes(owner_->Handle());
+}
+
+bool TSQLiteStatement::IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+
+int64_t TSQLiteStatement::Int(int column) const { return sqlite3_column_int64(statement_, column); }
+
+double TSQLiteStatement::Real(int column) const { return sqlite3_column_double(statement_, column); }
+
+std::string TSQLiteStatement::Text(int column) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+  if (text == nullptr) return {};
+  return std::string(text, std::size_t(sqlite3_column_bytes(statement_, column)));
+}
+
+int TSQLiteStatement::ColumnCount() const { return sqlite3_column_count(statement_); }
+
+std::string TSQLiteStatement::ColumnName(int column) const {
+  const char* name = sqlite3_column_name(statement_, column);
+  return name == nullptr ? std::string() : std::string(name);
+}
+
+int TSQLiteStatement::ColumnIndex(std::string_view name) const {
+  const int count = ColumnCount();
+  for (int i = 0; i < count; ++i) {
+    if (SameTextUnicode(ColumnName(i), name)) return i;
+  }
+  return -1;
+}
+
+// TSQLiteDatabase ---------------------------------------------------------------------------
+
+TSQLiteDatabase::TSQLiteDatabase(const std::string& fileName, bool create) {
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+  if (sqlite3_open_v2(fileName.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw ESQLiteError(message);
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_create_function(db_, "unicode_lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                          &UnicodeLowerFunction, nullptr, nullptr);
+}
+
+TSQLiteDatabase::~TSQLiteDatabase() {
+  for (auto& [sql, statement] : cache_) sqlite3_finalize(statement);
+  sqlite3_close_v2(db_);
+}
+
+TSQLiteStatement TSQLiteDatabase::Prepare(const std::string& sql) {
+  {
+    std::lock_guard guard(cacheLock_);
+    const auto found = cache_.find(sql);
+    if (found != cache_.end()) {
+      sqlite3_stmt* statement = found->second;
+      cache_.erase(found);
+      return TSQLiteStatement(*this, sql, statement);
+    }
+  }
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v3(db_, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
+      SQLITE_OK) {
+    Fail();
+  }
+  return TSQLiteStatement(*this, sql, statement);
+}
+
+void TSQLiteDatabase::GiveBack(const std::string& sql, sqlite3_stmt* statement) {
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  std::lock_guard guard(cacheLock_);
+  cache_.emplace(sql, statement);
+}
+
+void TSQLiteDatabase::Exec(const std::string& sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const std::string message = error != nullptr ? error : sqlite3_errmsg(db_);
+    sqlite3_free(error);
+    throw ESQLiteError(message);
+  }
+}
+
+int64_t TSQLiteDatabase::LastInsertRowID() const { return sqlite3_last_insert_rowid(db_); }
+
+bool TSQLiteDatabase::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+void TSQLiteDatabase::Fail() const { throw ESQLiteError(sqlite3_errmsg(db_)); }
+
+}  // namespace quillon

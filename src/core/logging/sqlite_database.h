@@ -1,0 +1,95 @@
+// One SQLite connection of a run log: opened serialized, its statements prepared once and kept,
+// every value bound, never spliced into the text.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/logging/log_interfaces.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace quillon {
+
+// A failure reported by SQLite; its message is SQLite's own text.
+QUILLON_DECLARE_EXCEPTION(ESQLiteError, EDatabaseError);
+
+class TSQLiteDatabase;
+
+// A prepared statement lent from the connection's cache for one use: bind, step, read, and
+// it goes back to the cache (reset, bindings cleared) when this handle ends.
+class TSQLiteStatement {
+ public:
+  TSQLiteStatement(TSQLiteDatabase& owner, std::string sql, sqlite3_stmt* statement);
+  TSQLiteStatement(TSQLiteStatement&& other) noexcept;
+  TSQLiteStatement& operator=(TSQLiteStatement&&) = delete;
+  ~TSQLiteStatement();
+
+  // Parameters are numbered from 1. An empty text binds NULL only through BindTextOrNull.
+  TSQLiteStatement& Bind(int index, int64_t value);
+  TSQLiteStatement& Bind(int index, double value);
+  TSQLiteStatement& Bind(int index, std::string_view text);
+  TSQLiteStatement& BindTextOrNull(int index, std::string_view text);
+  TSQLiteStatement& BindNull(int index);
+
+  // True while a row is ready; false once the statement has run to its end.
+  bool Step();
+  // Runs the statement to its end; answers the rows changed.
+  int Execute();
+
+  bool IsNull(int column) const;
+  int64_t Int(int column) const;
+  double Real(int column) const;
+  std::string Text(int column) const;
+  int ColumnCount() const;
+  std::string ColumnName(int column) const;
+  // The column of that name in the current result; -1 when there is none.
+  int ColumnIndex(std::string_view name) const;
+
+  const std::string& Sql() const { return sql_; }
+
+ private:
+  TSQLiteDatabase* owner_;
+  std::string sql_;
+  sqlite3_stmt* statement_;
+};
+
+class TSQLiteDatabase {
+ public:
+  // Opens (creating when create is true) the file; raises ESQLiteError on failure.
+  TSQLiteDatabase(const std::string& fileName, bool create);
+  ~TSQLiteDatabase();
+  TSQLiteDatabase(const TSQLiteDatabase&) = delete;
+  TSQLiteDatabase& operator=(const TSQLiteDatabase&) = delete;
+
+  // A statement from the cache, prepared on first use.
+  TSQLiteStatement Prepare(const std::string& sql);
+  // Runs statements without parameters (schema changes, pragmas, transactions).
+  void Exec(const std::string& sql);
+  int64_t LastInsertRowID() const;
+  bool InTransaction() const;
+  // The one lock every use of the connection takes, so a reader never interleaves its steps
+  // with a writer's commit.
+  std::recursive_mutex& UseLock() { return use_; }
+  sqlite3* Handle() const { return db_; }
+
+  // Raises ESQLiteError with SQLite's current message.
+  [[noreturn]] void Fail() const;
+
+ private:
+  friend class TSQLiteStatement;
+  void GiveBack(const std::string& sql, sqlite3_stmt* statement);
+
+  sqlite3* db_ = nullptr;
+  std::recursive_mutex use_;
+  std::mutex cacheLock_;
+  std::multimap<std::string, sqlite3_stmt*> cache_;
+};
+
+}  // namespace quillon

@@ -1,0 +1,93 @@
+// A writer killed at any moment leaves a log that opens, passes SQLite's integrity check and
+// holds every message committed before the kill. Own suite: it forks, so it runs in a process
+// of its own under ctest.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+#include <string>
+#include <thread>
+
+#include "core/logging/log_archive_db.h"
+#include "core/logging/log_db_fixture.h"
+
+namespace quillon::testing {
+namespace {
+
+constexpr const char* kList = "{0D000000-0000-0000-0000-00000000000D}";
+constexpr const char* kAction = "{0D000000-0000-0000-0000-0000000000A1}";
+
+// The child: writes messages "m1", "m2", ... until killed; its clock runs 40 times fast, so
+// the 2000 ms rule commits every 50 ms, and after each commit it reports the last message
+// written on the pipe.
+[[noreturn]] void WriteUntilKilled(const std::string& file, int reportFd) {
+  const auto start = std::chrono::steady_clock::now();
+  TKWLogArchiveDBImpl log(file, false, nullptr, [start] { return start + (std::chrono::steady_clock::now() - start) * 40; });
+  int written = 0;
+  log.SetCommitListener([&] {
+    const std::string line = std::to_string(written) + "\n";
+    if (::write(reportFd, line.data(), line.size()) < 0) ::_exit(3);
+  });
+  log.Receiver_StartBuild("crash", 45000, false, "", false, "");
+  log.Receiver_StartActionList(kList, "", "Main", 1, 0, 45000);
+  log.Receiver_StartAction(kAction, kAction, kList, "", "Name", "T", "act", 1, 0, 1, bsRunning, 45000, false);
+  for (;;) {
+    ++written;
+    log.Receiver_LogMessage(kAction, 1, "m" + std::to_string(written), TStatusTag::Information, 45000);
+  }
+}
+
+class LogArchiveDbCrashTest : public LogDbTest {};
+
+TEST_F(LogArchiveDbCrashTest, AKilledWriterLeavesEveryCommittedMessage) {
+  for (int moment = 0; moment < 10; ++moment) {
+    const std::string file = Path("Crash" + std::to_string(moment) + ".log5");
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeFds[0]);
+      WriteUntilKilled(file, pipeFds[1]);
+    }
+    ::close(pipeFds[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30 + moment * 107));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself at moment " << moment;
+    std::string reports;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) reports.append(buffer, std::size_t(got));
+    ::close(pipeFds[0]);
+    int committed = 0;
+    for (std::size_t pos = 0, end; (end = reports.find('\n', pos)) != std::string::npos; pos = end + 1) {
+      committed = std::stoi(reports.substr(pos, end - pos));
+    }
+
+    // The lock file of the killed writer stays behind; its lock died with it.
+    try {
+      TKWLogArchiveDBImpl reopened(file, false, nullptr);
+    } catch (const std::exception& error) {
+      FAIL() << "moment " << moment << ": " << error.what();
+    }
+    if (!std::filesystem::exists(file)) continue;  // killed before the file was made
+    EXPECT_EQ(QueryRows(file, "PRAGMA integrity_check"), std::vector<std::string>{"ok"}) << "moment " << moment;
+    std::set<std::string> stored;
+    const std::string base = "Crash" + std::to_string(moment);
+    for (const std::string& message : QueryRows(file, "SELECT Message FROM \"" + base + ":KWMessages\"")) {
+      stored.insert(message);
+    }
+    if (moment == 9) EXPECT_GT(committed, 0) << "no commit reported in a second";
+    for (int i = 1; i <= committed; ++i) {
+      if (stored.count("m" + std::to_string(i)) == 0) {
+        ADD_FAILURE() << "message m" << i << " of " << committed << " lost at moment " << moment;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillon::testing

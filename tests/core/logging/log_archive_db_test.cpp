@@ -1,0 +1,237 @@
+#include "core/logging/log_archive_db.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "core/logging/log_db_fixture.h"
+
+namespace quillon::testing {
+namespace {
+
+constexpr const char* kList = "{0A000000-0000-0000-0000-00000000000A}";
+constexpr const char* kA1 = "{0A000000-0000-0000-0000-0000000000A1}";
+
+class LogArchiveDbTest : public LogDbTest {
+ protected:
+  // The scripted run: one list, one failing action with a message group.
+  void WriteFailingRun(TKWLogArchiveDBImpl& log) {
+    log.Receiver_StartBuild("Demo.qlp", At(2024, 5, 1, 9), false, "", false, "tester");
+    log.Receiver_StartActionList(kList, "", "Main", 1, 0, At(2024, 5, 1, 9));
+    log.Receiver_StartAction(kA1, kA1, kList, "", "Run Program", "TRunProgramAction", "Compile", 1, 0, 1, bsRunning,
+                             At(2024, 5, 1, 9), false);
+    log.Receiver_LogMessage(kA1, 1, "line1\r\nline2", TStatusTag::Information, At(2024, 5, 1, 9));
+    log.Receiver_StartMessageGroup(kA1, 1, "G", gtOther, TStatusTag::Information);
+    log.Receiver_LogMessage(kA1, 1, "in group", TStatusTag::Information, At(2024, 5, 1, 9));
+    log.Receiver_EndMessageGroup(kA1, 1, TStatusTag::Error);
+    log.Receiver_EndAction(kA1, kList, 1, 1, false, bsError, At(2024, 5, 1, 9, 1), false);
+    log.Receiver_EndActionList(kList, 1, At(2024, 5, 1, 9, 1), false);
+    log.Receiver_EndBuild(false, At(2024, 5, 1, 9, 2), 25, false, kA1, 1);
+  }
+};
+
+TEST_F(LogArchiveDbTest, NewLogHoldsTheLayoutAndOnlyTheVersionRow) {
+  OpenLog().reset();
+  EXPECT_FALSE(std::filesystem::exists(Path("Demo.tq5lck")));
+  EXPECT_FALSE(std::filesystem::exists(Path("Demo.log5-wal")));
+  const std::string file = Path("Demo.log5");
+  EXPECT_EQ(QueryRows(file, "SELECT * FROM \"Demo:KWAdmin\""), std::vector<std::string>{"Version|109"});
+  for (const char* table : {"Demo", "Demo:KWMessages", "Demo:KWBuildHistory"}) {
+    EXPECT_EQ(QueryRows(file, std::string("SELECT count(*) FROM \"") + table + "\""), std::vector<std::string>{"0"});
+  }
+  const auto indexes = QueryRows(file, "SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name");
+  for (const char* index : {"KWMessages ParentID Index", "KWBuildHistory BuildID Index", "ParentID Index",
+                            "BuildID Index", "Xref BuildID ActionID Instance", "MessageID Index"}) {
+    EXPECT_NE(std::find(indexes.begin(), indexes.end(), index), indexes.end()) << index;
+  }
+}
+
+TEST_F(LogArchiveDbTest, RefusesOtherExtensionsBeforeTouchingAnyFile) {
+  try {
+    OpenLog("notes.txt");
+    FAIL() << "opened";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(), "Log files must have extension : .log5");
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
+
+TEST_F(LogArchiveDbTest, ACopiedLogOpensWithItsRuns) {
+  {
+    auto log = OpenLog();
+    WriteFailingRun(*log);
+  }
+  std::filesystem::copy_file(Path("Demo.log5"), Path("Copy.log5"));
+  auto copy = OpenLog("Copy.log5");
+  EXPECT_EQ(copy->GetBuildCount(), 1);
+  ASSERT_NE(copy->GetLatestBuildHistoryItem(), nullptr);
+  EXPECT_EQ(copy->GetLatestBuildHistoryItem()->GetBuildTitle(), "Demo.qlp");
+  copy.reset();
+  EXPECT_EQ(QueryRows(Path("Copy.log5"), "SELECT count(*) FROM sqlite_master WHERE name LIKE 'Demo%'"),
+            std::vector<std::string>{"0"});
+}
+
+TEST_F(LogArchiveDbTest, ASecondOpenOfTheSameLogIsRefused) {
+  auto log = OpenLog();
+  try {
+    OpenLog();
+    FAIL() << "opened twice";
+  } catch (const EDatabaseError& error) {
+    EXPECT_EQ(error.Message(), "Log file is locked by another Tessera instance");
+  }
+  log.reset();
+  EXPECT_NO_THROW(OpenLog());
+}
+
+TEST_F(LogArchiveDbTest, ScriptedRunIsStoredRowByRow) {
+  auto log = OpenLog();
+  WriteFailingRun(*log);
+  const auto run = log->GetLatestBuildHistoryItem();
+  ASSERT_NE(run, nullptr);
+  auto items = std::dynamic_pointer_cast<IKWBuildHistoryItemPrivate>(run);
+  const auto action = items->GetLastErrorAction();
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(items->GetMessagesForLogItem(action->GetLogItem(0)->GetLogID())->GetCount(), 5);
+  log.reset();
+
+  const std::string file = Path("Demo.log5");
+  EXPECT_EQ(QueryRows(file, "SELECT LogType, ActionID, Result, Status FROM Demo ORDER BY LogID"),
+            (std::vector<std::string>{"1|NULL|0|NULL", std::string("2|") + kList + "|0|NULL",
+                                      std::string("3|") + kA1 + "|0|6"}));
+  EXPECT_EQ(QueryRows(file, "SELECT Message, Tag FROM \"Demo:KWMessages\" ORDER BY MessageID"),
+            (std::vector<std::string>{"line1\r\nline2|0", "@STARTGROUP@5@G|3", "in group|0", "@ENDGROUP|3"}));
+  EXPECT_EQ(QueryRows(file, "SELECT TotalActions, ErrorActions, SuccessfulActions, ErrorActionID, Result, "
+                            "BuildStopped, StartedBy FROM \"Demo:KWBuildHistory\""),
+            std::vector<std::string>{std::string("1|1|0|") + kA1 + "|0|0|tester"});
+  EXPECT_EQ(QueryRows(file, "SELECT LastError FROM \"Demo:KWBuildHistory\""),
+            std::vector<std::string>{"Action \"Compile\" [Run Program] failed.\r\nline1\r\nline2\r\n"
+                                     "@STARTGROUP@5@G\r\nin group\r\n@ENDGROUP"});
+}
+
+TEST_F(LogArchiveDbTest, AMessageOfAnActionNeverStartedFailsAfterOneCommitAndRetry) {
+  auto log = OpenLog();
+  int commits = 0;
+  log->SetCommitListener([&] { ++commits; });
+  log->Receiver_StartBuild("Demo.qlp", At(2024, 5, 1), false, "", false, "");
+  clock_.Advance(std::chrono::milliseconds(2001));
+  try {
+    log->Receiver_LogMessage("{DEADBEEF-0000-0000-0000-000000000000}", 1, "hello", TStatusTag::Information,
+                             At(2024, 5, 1));
+    FAIL() << "written";
+  } catch (const EDatabaseError&) {
+    FAIL() << "a missing parent is no database failure";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message().rfind("Unable to find parent id of action. ActionID: "
+                                    "{DEADBEEF-0000-0000-0000-000000000000} Instance: 1 Message: hello",
+                                    0),
+              0u)
+        << error.Message();
+    EXPECT_TRUE(error.Message().ends_with(" PLEASE REPORT THIS ERROR WITH AS MUCH INFORMATION AS POSSIBLE"));
+  }
+  EXPECT_EQ(commits, 1);
+}
+
+TEST_F(LogArchiveDbTest, AReadOnlyLogWritesNothing) {
+  OpenLog().reset();
+  ASSERT_EQ(::chmod(Path("Demo.log5").c_str(), 0444), 0);
+  {
+    auto log = OpenLog();
+    WriteFailingRun(*log);
+    EXPECT_TRUE(log->GetReadOnly());
+  }
+  ::chmod(Path("Demo.log5").c_str(), 0644);
+  EXPECT_EQ(QueryRows(Path("Demo.log5"), "SELECT count(*) FROM Demo"), std::vector<std::string>{"0"});
+}
+
+TEST_F(LogArchiveDbTest, AGroupEndNeitherCountsNorChangesAResult) {
+  auto log = OpenLog();
+  log->Receiver_StartBuild("Demo.qlp", At(2024, 5, 1), false, "", false, "");
+  log->Receiver_StartActionList(kList, "", "Main", 1, 0, At(2024, 5, 1));
+  log->Receiver_StartAction(kA1, kA1, kList, "", "Group", "TGroupAction", "G", 1, 0, 1, bsRunning, At(2024, 5, 1),
+                            false);
+  log->Receiver_EndAction(kA1, kList, 1, 1, false, bsError, At(2024, 5, 1, 0, 1), true);
+  log->Receiver_EndBuild(true, At(2024, 5, 1, 0, 2), 25, false, "", -1);
+  log.reset();
+  EXPECT_EQ(QueryRows(Path("Demo.log5"), "SELECT Result, Status, EndTime IS NOT NULL FROM Demo WHERE LogType > 1"),
+            (std::vector<std::string>{"1|NULL|0", "1|3|1"}));
+  EXPECT_EQ(QueryRows(Path("Demo.log5"), "SELECT TotalActions, LastError FROM \"Demo:KWBuildHistory\""),
+            std::vector<std::string>{"0|NULL"});
+}
+
+TEST_F(LogArchiveDbTest, TerminatingLeavesTheRunStopped) {
+  auto log = OpenLog();
+  log->Receiver_StartBuild("Demo.qlp", At(2024, 5, 1), false, "", false, "");
+  log->Receiver_TerminateBuildNOW();
+  log->Receiver_TerminateBuildNOW();  // nothing to end any more
+  log.reset();
+  EXPECT_EQ(QueryRows(Path("Demo.log5"), "SELECT LastError, BuildStopped, Result FROM \"Demo:KWBuildHistory\""),
+            std::vector<std::string>{"BUILD TERMINATED|1|0"});
+}
+
+TEST_F(LogArchiveDbTest, TitlesAreStoredAsGiven) {
+  auto log = OpenLog();
+  log->Receiver_StartBuild("Demo.qlp", At(2024, 5, 1), false, "", false, "");
+  log->Receiver_StartActionList(kList, "", "Main", 1, 0, At(2024, 5, 1));
+  log->Receiver_StartAction(kA1, kA1, kList, "", "Run Program", "TRunProgramAction", "x", 1, 0, 1, bsRunning,
+                            At(2024, 5, 1), false);
+  log->Receiver_SetActionLogTitle(kA1, 1, "it's \"done\"\r\nnext");
+  log->Receiver_SetLogTitle("run 'one'");
+  log->Receiver_EndBuild(true, At(2024, 5, 1, 0, 2), 25, false, "", -1);
+  log.reset();
+  EXPECT_EQ(QueryRows(Path("Demo.log5"), "SELECT ItemName FROM Demo ORDER BY LogID"),
+            (std::vector<std::string>{"run 'one'", "Main", "it's \"done\"\r\nnext"}));
+  EXPECT_EQ(QueryRows(Path("Demo.log5"), "SELECT BuildTitle FROM \"Demo:KWBuildHistory\""),
+            std::vector<std::string>{"run 'one'"});
+}
+
+TEST_F(LogArchiveDbTest, AnInstanceStartedTwiceFailsWithoutTheRowsValues) {
+  auto log = OpenLog();
+  log->Receiver_StartBuild("Demo.qlp", At(2024, 5, 1), false, "", false, "");
+  log->Receiver_StartActionList(kList, "", "Main", 1, 0, At(2024, 5, 1));
+  log->Receiver_StartAction(kA1, kA1, kList, "", "Run Program", "T", "canary-title", 1, 0, 1, bsRunning,
+                            At(2024, 5, 1), false);
+  try {
+    log->Receiver_StartAction(kA1, kA1, kList, "", "Run Program", "T", "canary-title", 1, 0, 1, bsRunning,
+                              At(2024, 5, 1), false);
+    FAIL() << "written twice";
+  } catch (const EDatabaseError& error) {
+    EXPECT_NE(error.Message().find("UNIQUE"), std::string::npos) << error.Message();
+    EXPECT_NE(error.Message().find("SQL : INSERT INTO"), std::string::npos) << error.Message();
+    EXPECT_EQ(error.Message().find("canary"), std::string::npos) << error.Message();
+    EXPECT_EQ(error.Message().find("0A000000"), std::string::npos) << error.Message();
+  }
+}
+
+TEST_F(LogArchiveDbTest, RunObjectsReadAfterTheCloseSaySo) {
+  auto log = OpenLog();
+  WriteFailingRun(*log);
+  auto run = std::dynamic_pointer_cast<IKWBuildHistoryItemPrivate>(log->GetLatestBuildHistoryItem());
+  ASSERT_NE(run, nullptr);
+  log.reset();
+  EXPECT_EQ(run->GetBuildTitle(), "Demo.qlp");
+  try {
+    run->GetLogItems(run->GetLogID(), true);
+    FAIL() << "read a closed log";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(), "Log file is closed");
+  }
+}
+
+TEST_F(LogArchiveDbTest, WithTheRealClockNothingCommitsBeforeTwoSeconds) {
+  TKWLogArchiveDBImpl log(Path("Demo.log5"), false, nullptr);
+  int commits = 0;
+  log.SetCommitListener([&] { ++commits; });
+  log.Receiver_StartBuild("Demo.qlp", At(2024, 5, 1), false, "", false, "");
+  log.Receiver_StartActionList(kList, "", "Main", 1, 0, At(2024, 5, 1));
+  log.Receiver_StartAction(kA1, kA1, kList, "", "Run Program", "T", "x", 1, 0, 1, bsRunning, At(2024, 5, 1), false);
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(300)) {
+    log.Receiver_LogMessage(kA1, 1, "m", TStatusTag::Information, At(2024, 5, 1));
+  }
+  EXPECT_EQ(commits, 0);
+}
+
+}  // namespace
+}  // namespace quillon::testing

@@ -1,4 +1,5 @@
 #include "core/scripting/engine/active_script_engine.h"
+#include "core/scripting/host/script_event_wrappers.h"
 #include "core/scripting/javascript/js_engine.h"
 #include "core/scripting/vbscript/vbs_engine.h"
 
@@ -10,6 +11,8 @@ void RegScriptEngines() {
   auto provider = TCoreScripting::Provider();
   provider->RegisterEngineClass(ScriptEngineClassOf<TKWActiveVBScriptEngine>());
   provider->RegisterEngineClass(ScriptEngineClassOf<TKWActiveJavaScriptEngine>());
+  // The script host's own event wrapper classes, for hosts that route component events.
+  RegisterEventWrappers();
 }
 
 }  // namespace quillon

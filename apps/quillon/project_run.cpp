@@ -1,13 +1,84 @@
 #include "quillon/project_run.h"
 
+#include <array>
+#include <chrono>
+
+#include "core/base/event.h"
+#include "core/base/main_thread_queue.h"
+#include "core/project/application_instance_interface.h"
+#include "core/stepping/project_runner.h"
 #include "core/stepping/return_codes.h"
+#include "core/stepping/stepper.h"
+#include "quillon/console_output.h"
+#include "quillon/signal_watch.h"
 
 namespace quillon {
 
-int RunProject(const std::shared_ptr<IKWApplicationInstance>& /*instance*/, TConsoleOutput& /*console*/,
-               TSignalWatch& /*signals*/, std::ostream& /*out*/, std::ostream& err) {
-  err << "This build cannot run projects yet: it has no project runner.\n";
-  return rcInitError;
+namespace {
+
+// How long the messages a finished run posted may take to reach the main thread.
+constexpr uint32_t kMessageGraceMs = 5000;
+
+// Delivers the run's last messages: at least up to the build end, then whatever is queued.
+void DrainMessages(MainThreadQueue& queue, const TConsoleOutput& console) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMessageGraceMs);
+  while (!console.GetBuildEnded()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) break;
+    queue.Pending().WaitFor(static_cast<uint32_t>(left));
+    queue.Pump();
+  }
+  while (queue.Count() > 0) queue.Pump();
+}
+
+}  // namespace
+
+int RunProject(const std::shared_ptr<IKWApplicationInstance>& instance, TConsoleOutput& console,
+               TSignalWatch& signals, std::ostream& out, std::ostream& err) {
+  MainThreadQueue& queue = MainThreadQueue::Instance();
+  TProjectRunner runner;
+  bool completed = false;
+  bool threadException = false;
+  runner.SetOnCompleted([&](TProjectRunner&) { completed = true; });
+  try {
+    runner.Init(std::make_shared<TStepper>());
+    runner.SetProject(instance, instance->GetProject());
+    runner.Run();
+  } catch (const std::exception& e) {
+    err << "Unable to start the run: " << e.what() << '\n';
+    return rcInitError;
+  }
+
+  // The main thread sleeps until a reply, a message for the console or a signal arrives.
+  const std::array<TEvent*, 3> events = {&runner.ReplyPending(), &queue.Pending(), &signals.Wake()};
+  bool stopping = false;
+  while (!completed) {
+    WaitForAny(events, INFINITE);
+    if (signals.GetSignal() != 0 && !stopping) {
+      stopping = true;
+      runner.Stop();
+      runner.TerminateAction();
+    }
+    try {
+      runner.Pump();
+    } catch (const std::exception& e) {
+      // The run task ended with an exception; its completion follows.
+      err << "The run ended with an exception: " << e.what() << '\n';
+      threadException = true;
+    }
+    queue.Pump();
+  }
+  DrainMessages(queue, console);
+  const bool result = runner.GetRunResult();
+  runner.Shutdown();
+
+  if (threadException) return rcProjThreadException;
+  if (result) return rcOK;
+  if (!stopping && !console.GetFailedActionTitle().empty()) {
+    out << "Failed action: " << console.GetFailedActionTitle() << '\n';
+  }
+  return rcBuildFailed;
 }
 
 }  // namespace quillon

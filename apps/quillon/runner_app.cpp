@@ -61,7 +61,8 @@ class TConsoleSubscription {
 }  // namespace
 
 int TRunnerApp::Main(const std::vector<std::string>& arguments) {
-  TEvent wake;
+  // Auto-reset: each signal wakes the main thread once.
+  TEvent wake(false);
   TSignalWatch signals(wake);
   TRunnerOptions options;
   if (auto status = ParseRunnerOptions(arguments, options, out_, err_)) {
@@ -108,8 +109,6 @@ int TRunnerApp::RunWithEngine(const std::string& projectFile, const std::optiona
 
     std::shared_ptr<IKWApplicationInstance> instance = NewApplicationInstance(false);
     instance->SetDisableSaveLogtoArchive(true);
-    TConsoleOutput console(out_);
-    TConsoleSubscription subscription(instance->GetActionMessageChannel(), console);
     try {
       instance->LoadProject(projectFile, TProjectLogMode::DontLoad, nullptr, false, nullptr);
     } catch (const std::exception& e) {
@@ -120,7 +119,14 @@ int TRunnerApp::RunWithEngine(const std::string& projectFile, const std::optiona
       err_ << "The project's main action list holds no action to run.\n";
       result = rcEmptyMainActionList;
     }
-    if (result == rcOK) result = RunProject(instance, console, signals, out_, err_);
+    if (result == rcOK) {
+      // Variables start the run at their default values.
+      instance->ResetVariables();
+      // The loaded project's instance owns the channel its run posts to.
+      TConsoleOutput console(out_);
+      TConsoleSubscription subscription(instance->GetActionMessageChannel(), console);
+      result = RunProject(instance, console, signals, out_, err_);
+    }
     instance->CloseProject();
   }
   ShutDownCore();

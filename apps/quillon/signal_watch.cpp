@@ -29,6 +29,10 @@ sigset_t WatchedSignals() {
 TSignalWatch::TSignalWatch(TEvent& wake) : wake_(wake) {
   const sigset_t set = WatchedSignals();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  // A shell starts background jobs with SIGINT ignored, which would discard it before the
+  // watch could read it; the runner takes both signals itself, wherever it was started.
+  ::signal(SIGINT, SIG_DFL);
+  ::signal(SIGTERM, SIG_DFL);
   signalFd_ = ::signalfd(-1, &set, SFD_CLOEXEC);
   stopFd_ = ::eventfd(0, EFD_CLOEXEC);
   if (signalFd_ >= 0 && stopFd_ >= 0) thread_ = std::thread([this] { Watch(); });

@@ -144,6 +144,8 @@ std::size_t TProjectRunner::Pump() { return monitor_->Pump(); }
 
 bool TProjectRunner::WaitForReply(uint32_t timeoutMs) { return monitor_->WaitFor(timeoutMs); }
 
+TEvent& TProjectRunner::ReplyPending() { return monitor_->Pending(); }
+
 void TProjectRunner::Shutdown() {
   CheckStepper();
   if (!debugController_) return;

@@ -23,6 +23,7 @@ class ITarget;
 class Task;
 class TaskContext;
 class TaskMonitor;
+class TEvent;
 class TProjectTask;
 
 // A call-order fault of the project runner.
@@ -87,6 +88,8 @@ class TProjectRunner {
   std::size_t Pump();
   // Waits until a reply waits; true when one does.
   bool WaitForReply(uint32_t timeoutMs);
+  // Signalled while a reply waits for Pump; a host waits on it beside its other work.
+  TEvent& ReplyPending();
   void Shutdown();
 
   const TProjectRunnerState& GetState() const { return *state_; }

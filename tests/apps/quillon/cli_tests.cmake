@@ -27,3 +27,27 @@ quillon_cli_test(missing_file STATUS 3 ARGS "no-such-project.tqp5"
   ERR_HAS "no-such-project.tqp5" LAST_LINE "Run result: FILENOTFOUND")
 quillon_cli_test(plain_text_project STATUS 9 ARGS "plain_text.tqp5"
   ERR_HAS "plain_text.tqp5" LAST_LINE "Run result: PROJECTLOADERROR")
+
+set(QUILLON_SAMPLES ${CMAKE_SOURCE_DIR}/samples)
+quillon_cli_test(hello STATUS 0 ARGS "hello.tqp5" WORKDIR ${QUILLON_SAMPLES}
+  GOLDEN ${QUILLON_CLI_FIXTURES}/hello.golden)
+quillon_cli_test(failing STATUS 1 ARGS "failing.tqp5" WORKDIR ${QUILLON_SAMPLES}
+  OUT_HAS "  Error: Program returned code  : 1|Failed action: Execute Program [ false ]"
+  LAST_LINE "Run result: BUILDFAILED")
+# No package: the project names a class that nothing registered.
+quillon_cli_test(hello_without_packages STATUS 9 ARGS "-packages:|hello.tqp5" WORKDIR ${QUILLON_SAMPLES}
+  ERR_HAS "trunprogramaction" LAST_LINE "Run result: PROJECTLOADERROR")
+# The plug-in named by a path relative to the current folder.
+quillon_cli_test(hello_with_named_package STATUS 0 ARGS "-packages:libKWFile.so|${QUILLON_SAMPLES}/hello.tqp5"
+  WORKDIR $<TARGET_FILE_DIR:KWFile> OUT_HAS "  Information: Linux" LAST_LINE "Run result: OK")
+
+add_test(NAME cli_sigint_during_delay
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/sigint_test.sh $<TARGET_FILE:quillon> ${QUILLON_CLI_FIXTURES}/delay.tqp5
+          ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/sigint)
+set_tests_properties(cli_sigint_during_delay PROPERTIES TIMEOUT 60)
+
+# A password's value reaches the program but never the output: titles, If terms and the
+# program's parameters show "*****".
+quillon_cli_test(password_canary STATUS 0 ARGS "password.tqp5"
+  OUT_HAS "Set Variable Again to [ ***** ]|***** = *****|-eq 11 && test $0 = $1\" ***** *****"
+  OUT_LACKS "canary" ERR_LACKS "canary" LAST_LINE "Run result: OK")

@@ -1,0 +1,39 @@
+#!/bin/sh
+# SIGINT during a 10 s Delay: the run stops at once with "Run result: TERMINATED" and status
+# 130, and the runner sleeps meanwhile (CPU time over one idle second, in clock ticks).
+# Usage: sigint_test.sh PROGRAM PROJECT SANDBOX
+program=$1 project=$2 sandbox=$3
+rm -rf "$sandbox" && mkdir -p "$sandbox" || exit 1
+for folder in USER_SETTINGS MACHINE_SETTINGS USER_DATA MACHINE_DATA DOCUMENTS COMMON_DOCUMENTS COMMON_FILES \
+              TEMP RUNTIME USER_REGISTRY MACHINE_REGISTRY MACHINE_LOCKS; do
+  export QUILLON_${folder}_DIR="$sandbox/$folder"
+done
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+"$program" "$project" > "$sandbox/out.txt" 2>&1 &
+pid=$!
+# Start-up (engine, packages, project) is not part of the idle second: wait for the Delay.
+waited=0
+until grep -q "Information: Delay 10 seconds" "$sandbox/out.txt"; do
+  sleep 0.1
+  waited=$((waited + 1))
+  [ $waited -lt 300 ] || { echo "the Delay never started"; kill -9 $pid; cat "$sandbox/out.txt"; exit 1; }
+done
+before=$(ticks $pid)
+sleep 1
+after=$(ticks $pid)
+start=$(date +%s%N)
+kill -INT $pid
+wait $pid
+status=$?
+took=$(( ($(date +%s%N) - start) / 1000000 ))
+cat "$sandbox/out.txt"
+echo "status $status, stopped after $took ms, $((after - before)) ticks of CPU in the idle second"
+failed=0
+[ $status -eq 130 ] || { echo "expected status 130"; failed=1; }
+tail -n 1 "$sandbox/out.txt" | grep -qx "Run result: TERMINATED" || { echo "expected Run result: TERMINATED last"; failed=1; }
+# Well before the Delay would have ended by itself (the figure is quoted in the note).
+[ $took -lt 3000 ] || { echo "the run did not stop promptly"; failed=1; }
+# 10 ticks = 0.1 s at the usual 100 ticks a second.
+[ $((after - before)) -lt 10 ] || { echo "the runner used CPU time while the Delay waited"; failed=1; }
+exit $failed

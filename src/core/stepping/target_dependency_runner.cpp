@@ -214,6 +214,9 @@ void TTargetDependencyRunner::HandleCommandStepInto(IStepper& stepper) {
 void TTargetDependencyRunner::InitFromStopped() {
   SetDependenciesToRun({});
   nextDependency_.reset();
+  // The result of the previous run would otherwise keep a list without dependencies from
+  // running again after a failed or stopped run.
+  static_cast<TStepperTarget&>(*targetRunner_).SetRunResult(true);
   if (!target_) return;
   TTargetDependencyList flattened;
   try {

@@ -125,6 +125,53 @@ TEST_F(ProjectRunner, ASummaryReplyShowsOnlyAfterPump) {
   EXPECT_FALSE(runner_.GetState().IsRunning());
 }
 
+TEST_F(ProjectRunner, AStopDuringARunEndsItAfterTheCurrentAction) {
+  TEvent release(true, false);
+  std::atomic<bool> started{false};
+  auto blocking = Add(List("Default"), "blocking");
+  blocking->OnExecute = [&](testing::TTracedAction&) {
+    started = true;
+    release.WaitFor(20000);
+    return true;
+  };
+  Add(List("Default"), "never");
+  Start();
+  runner_.Run();
+  while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  runner_.Stop();
+  release.SetEvent();
+  ASSERT_TRUE(WaitForCompletion());
+  EXPECT_EQ(Executed(), (Texts{"blocking"}));
+  EXPECT_EQ(Count(TCoreBuildEndMessage::ID), 1u);
+  // The token was cleared with reply 20: the next run runs every action.
+  runner_.Run();
+  ASSERT_TRUE(WaitForCompletion(2));
+  EXPECT_EQ(Executed(), (Texts{"blocking", "blocking", "never"}));
+}
+
+TEST_F(ProjectRunner, TerminateActionEndsTheRunningAction) {
+  std::atomic<bool> started{false};
+  std::atomic<bool> terminated{false};
+  auto waiting = Add(List("Default"), "waiting");
+  waiting->SetCanTerminate(true);
+  waiting->OnExecute = [&](testing::TTracedAction& action) {
+    started = true;
+    terminated = action.WaitForTermination(20000);
+    return true;
+  };
+  Start();
+  runner_.Run();
+  // The command is taken once the host has seen that the action may be terminated.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!terminated && std::chrono::steady_clock::now() < deadline) {
+    runner_.WaitForReply(10);
+    runner_.Pump();
+    if (started && runner_.GetState().CanTerminateAction()) runner_.TerminateAction();
+  }
+  EXPECT_TRUE(terminated);
+  ASSERT_TRUE(WaitForCompletion());
+}
+
 TEST_F(ProjectRunner, TwoListsToRunSendOneStartAndOneEnd) {
   Add(List("Default"), "default");
   Step("First");

@@ -8,6 +8,8 @@
 #include "core/actions/flowcontrol/comment_action.h"
 #include "core/actions/flowcontrol/delay_action.h"
 #include "core/actions/flowcontrol/exit_action_list_actions.h"
+#include "core/actions/flowcontrol/exit_loop_action.h"
+#include "core/actions/flowcontrol/for_loop_action.h"
 #include "core/actions/flowcontrol/try_except_finally_actions.h"
 #include "core/stepping/exception_block_stack.h"
 #include "core/stepping/runner_fixture.h"
@@ -166,6 +168,27 @@ TEST_F(RunnerCatchTest, ACatchAppendsTheErrorToItsVariable) {
   EXPECT_NE(Variable("Errs").find("b failed"), std::string::npos) << Variable("Errs");
   EXPECT_EQ(Variable("Failed"), "Test b");
   EXPECT_EQ(catchAction->GetActionStatus(), bsCompleted);
+}
+
+TEST_F(RunnerCatchTest, ARealExitLoopLeavesTheTryBlocksInsideARealForLoop) {
+  auto loop = Add<TKWForLoop>(nullptr);
+  loop->SetKWVariable("Item");
+  loop->FromValue = 1;
+  loop->ToValue = 3;
+  RunnerFixture::Add("body", loop);
+  auto tryAction = Add<TKWTryAction>(loop);
+  auto exit = Add<TExitLoopAction>(tryAction);
+  RunnerFixture::Add("skipped", tryAction);
+  auto catchAction = Add<TKWExceptAction>(loop);
+  RunnerFixture::Add("handler", catchAction);
+  auto finally = Add<TKWFinallyAction>(loop);
+  RunnerFixture::Add("cleanup", finally);
+  Add<TKWEndBlockAction>(loop);
+  RunnerFixture::Add("after");
+  EXPECT_TRUE(Run()) << ::testing::PrintToString(StatusTexts());
+  EXPECT_EQ(Executed(), (std::vector<std::string>{"body", "cleanup", "after"}));
+  EXPECT_EQ(runner_->GetExceptionBlockStack()->Depth(), 0);
+  EXPECT_FALSE(runner_->GetExceptionOccurred());
 }
 
 TEST_F(RunnerCatchTest, AStopDuringAnHourLongDelayEndsItFailed) {

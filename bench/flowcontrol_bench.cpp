@@ -1,21 +1,28 @@
-// Speed of the flow-control actions: a three-term If, a cached Case pattern test and a For
-// Loop of 100,000 passes, each run as the action-list runner runs actions.
+// Speed of the flow-control actions: a three-term If, a cached Case pattern test, a For Loop
+// of 100,000 passes and an Async Action Group on real branch threads, each run as the
+// action-list runner runs actions.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "core/actions/action_context.h"
 #include "core/actions/flowcontrol/for_loop_action.h"
 #include "core/actions/flowcontrol/if_then_action.h"
+#include "core/actions/flowcontrol/parallel_group_action.h"
 #include "core/actions/flowcontrol/switch_case_actions.h"
 #include "core/actions/root_action.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/variant.h"
 #include "core/ioc/core_ioc.h"
 #include "core/scripting/core_scripting_service.h"
+#include "core/stepping/run_engine_factory.h"
+#include "core/stepping/target_dependency_chain.h"
 #include "core/variables/namespace.h"
 
 namespace quillon {
@@ -38,7 +45,7 @@ class TNullContext : public IKWActionContext {
   void SendEndMessageGroup(ActionRef, TStatusTag) override {}
   std::shared_ptr<IKWProject> GetProject() override { return nullptr; }
   std::shared_ptr<IKWApplicationInstance> GetApplicationInstance() override { return nullptr; }
-  std::shared_ptr<ITargetDependencyChain> GetDependencyChain() override { return nullptr; }
+  std::shared_ptr<ITargetDependencyChain> GetDependencyChain() override { return chain_; }
   std::shared_ptr<IStepper> GetStepper() override { return nullptr; }
   std::shared_ptr<ITargetsRunning> GetRunningList() override { return nullptr; }
   bool GetEnableBreakPoints() override { return false; }
@@ -54,6 +61,9 @@ class TNullContext : public IKWActionContext {
   bool GetExceptionOccurred() override { return false; }
   int32_t GetCallDepth() override { return 0; }
   void SetCallDepth(int32_t) override {}
+
+ private:
+  std::shared_ptr<ITargetDependencyChain> chain_ = std::make_shared<TTargetDependencyChain>();
 };
 
 // Stands for a Comment inside the loop.
@@ -73,6 +83,8 @@ struct TList {
   TList() {
     TCoreIoC::ReleaseSingletons();
     RegisterCoreScriptingService();
+    RegisterNamespaceTypes();
+    RegisterRunEngineFactory();
     root->SetVariableNameSpace(variables);
   }
   bool Step(TKWAction& action) {
@@ -138,6 +150,50 @@ void BM_ForLoopOverAComment(benchmark::State& state) {
   state.counters["rss_growth_kb"] = double(MaxRssKb() - before);
 }
 BENCHMARK(BM_ForLoopOverAComment)->Unit(benchmark::kMillisecond);
+
+using Clock = std::chrono::steady_clock;
+
+// A branch's only action: notes when it ended.
+class TBenchBranch : public TKWAction {
+  QUILLON_ACTION(TBenchBranch, TKWAction)
+
+ public:
+  std::atomic<int64_t>* LastEnd = nullptr;
+
+ protected:
+  bool Execute() override {
+    const int64_t now = Clock::now().time_since_epoch().count();
+    for (int64_t seen = LastEnd->load(); now > seen && !LastEnd->compare_exchange_weak(seen, now);) {
+    }
+    return true;
+  }
+};
+
+QUILLON_IMPLEMENT_CLASS(TBenchBranch) {}
+
+void BM_AsyncGroup(benchmark::State& state) {
+  TList list;
+  const int branches = int(state.range(0));
+  auto group = std::make_shared<TKWParallelGroupAction>();
+  group->SetParent(list.root);
+  std::atomic<int64_t> lastEnd{0};
+  for (int i = 0; i < branches; ++i) {
+    auto branch = std::make_shared<TBenchBranch>();
+    branch->LastEnd = &lastEnd;
+    branch->SetParent(group);
+  }
+  double worstEndToReturnUs = 0;
+  for (auto _ : state) {
+    lastEnd = 0;
+    if (!list.Step(*group)) state.SkipWithError("the group failed");
+    const auto returned = Clock::now().time_since_epoch().count();
+    worstEndToReturnUs = std::max(worstEndToReturnUs, double(returned - lastEnd.load()) / 1000.0);
+  }
+  state.counters["us_per_branch"] =
+      benchmark::Counter(double(branches), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["worst_last_end_to_return_us"] = worstEndToReturnUs;
+}
+BENCHMARK(BM_AsyncGroup)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace quillon

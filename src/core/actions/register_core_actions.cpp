@@ -16,6 +16,7 @@
 #include "core/actions/flowcontrol/while_action.h"
 #include "core/actions/ide/register_ide_actions.h"
 #include "core/actions/lists/list_base_action.h"
+#include "core/actions/objects/property_set_value_actions.h"
 #include "core/actions/variables/register_variable_actions.h"
 #include "core/variables/filesets/fileset_scripting.h"
 
@@ -63,13 +64,13 @@ const std::vector<TCoreRegistrationStep>& CoreRegistrationSteps() {
       {"action script functions", nullptr},
       {"Variables: append to variable", &RegisterAppendToVariableAction},
       {"Variables: set variable", &RegisterSetVariableAction},
-      {"Property Sets: define", nullptr},
+      {"Property Sets: define", &RegisterPropertySetDefineAction},
       {"Property Sets: load from ini, registry, data file", nullptr},
       {"Property Sets: save to ini, registry, data file", nullptr},
-      {"Property Sets: increment", nullptr},
-      {"Property Sets: log", nullptr},
-      {"Property Sets: set values", nullptr},
-      {"Property Sets: to variable", nullptr},
+      {"Property Sets: increment", &RegisterPropertySetIncAction},
+      {"Property Sets: log", &RegisterPropertySetLogAction},
+      {"Property Sets: set values", &RegisterPropertySetSetValuesAction},
+      {"Property Sets: to variable", &RegisterPropertySetToVariableAction},
       {"Flow Control: for loop", &RegisterForLoopAction},
       {"Variables: if variable defined", &RegisterIfVariableDefinedAction},
       {"Variables: reset variable", &RegisterResetVariableAction},

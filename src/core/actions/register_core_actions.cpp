@@ -16,6 +16,7 @@
 #include "core/actions/flowcontrol/while_action.h"
 #include "core/actions/ide/register_ide_actions.h"
 #include "core/actions/lists/list_base_action.h"
+#include "core/actions/objects/property_set_store_actions.h"
 #include "core/actions/objects/property_set_value_actions.h"
 #include "core/actions/variables/register_variable_actions.h"
 #include "core/variables/filesets/fileset_scripting.h"
@@ -65,8 +66,8 @@ const std::vector<TCoreRegistrationStep>& CoreRegistrationSteps() {
       {"Variables: append to variable", &RegisterAppendToVariableAction},
       {"Variables: set variable", &RegisterSetVariableAction},
       {"Property Sets: define", &RegisterPropertySetDefineAction},
-      {"Property Sets: load from ini, registry, data file", nullptr},
-      {"Property Sets: save to ini, registry, data file", nullptr},
+      {"Property Sets: load from ini, registry, data file", &RegisterPropertySetLoadActions},
+      {"Property Sets: save to ini, registry, data file", &RegisterPropertySetSaveActions},
       {"Property Sets: increment", &RegisterPropertySetIncAction},
       {"Property Sets: log", &RegisterPropertySetLogAction},
       {"Property Sets: set values", &RegisterPropertySetSetValuesAction},

@@ -185,6 +185,31 @@ void TIniFile::EraseSection(std::string_view section) {
   }
 }
 
+void TIniFile::WriteSection(std::string_view section, const TStringList& lines) {
+  for (int i = 0; i <= lines.Count(); ++i) {
+    const std::string_view part = i < lines.Count() ? std::string_view(lines[i]) : section;
+    if (part.find_first_of("\r\n") != std::string_view::npos) {
+      throw EIniFileException("Unable to write to " + FileName() + ": a line break cannot be stored in an ini value");
+    }
+  }
+  try {
+    TProfileText text = TProfileText::Load(FileName());
+    int begin = 0, end = 0;
+    if (text.FindSection(section, begin, end)) {
+      // Keep the blank lines that separate it from the next section.
+      while (end > begin + 1 && Trim(text.Lines[end - 1]).empty()) --end;
+      for (int i = begin + 1; i < end; ++i) text.Lines.Delete(begin + 1);
+      for (int i = 0; i < lines.Count(); ++i) text.Lines.Insert(begin + 1 + i, lines[i]);
+    } else {
+      text.Lines.Add("[" + std::string(Trim(section)) + "]");
+      for (const std::string& line : lines) text.Lines.Add(line);
+    }
+    text.Save(FileName());
+  } catch (const Exception&) {
+    throw EIniFileException("Unable to write to " + FileName());
+  }
+}
+
 void TIniFile::DeleteKey(std::string_view section, std::string_view name) {
   try {
     TProfileText text = TProfileText::Load(FileName());

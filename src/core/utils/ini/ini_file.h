@@ -26,6 +26,9 @@ class TIniFile : public TCustomIniFile {
   void ReadSectionValues(std::string_view section, TStringList& lines) override;
   // Raises as WriteString does.
   void EraseSection(std::string_view section) override;
+  // Replaces the section's keys by the name=value lines in one rewrite of the file, where the
+  // section stood or at the end; raises as WriteString does.
+  void WriteSection(std::string_view section, const TStringList& lines);
   // A failure is ignored.
   void DeleteKey(std::string_view section, std::string_view name) override;
   // Writes go to the file at once, so there is nothing left to flush.

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
 
 #include "core/actions/objects/property_set_define_action.h"
 #include "core/actions/objects/property_set_value_actions.h"
+#include "core/actions/objects/property_set_action_fixture.h"
 #include "core/base/variant.h"
 #include "core/serialization/serializable_object.h"
 #include "core/variables/namespace.h"
@@ -15,82 +17,20 @@
 namespace quillon {
 namespace {
 
-class TProjectRoot : public TSerializableObject, public testing::FakeProject {};
-
-// Counts how often the set is taken and given back, so a leaked lock shows.
-class TCountingObjects : public testing::TFakeProjectObjects {
- public:
-  int acquired = 0, released = 0;
-  std::shared_ptr<IProjectObject> AquireProjectObject(const std::string& name, const std::string& category) override {
-    auto object = TFakeProjectObjects::AquireProjectObject(name, category);
-    if (object) ++acquired;
-    return object;
-  }
-  void ReleaseObject(const std::shared_ptr<IProjectObject>& object) override {
-    ++released;
-    TFakeProjectObjects::ReleaseObject(object);
-  }
-};
-
-// A set that refuses one value, as a set with a typed property refuses bad text.
-class TPickySet : public TKWWin32VersionInfoPropertySet {
- public:
-  void SetPropertyAsString(const std::string& name, const std::string& value, bool raise) override {
-    if (value == "boom") throw std::runtime_error("refused");
-    TKWWin32VersionInfoPropertySet::SetPropertyAsString(name, value, raise);
-  }
-};
-
-class PropertySetActionsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    objects_ = std::make_shared<TCountingObjects>();
-    project_ = std::make_shared<TProjectRoot>();
-    project_->SetProjectObjectService(objects_);
-    variables_ = std::make_shared<TVariableNamespace>();
-    variables_->AddVariable("OUT", "", TVariableType::btString, "", "", false, false, false, "", "");
-    project_->SetVariables(variables_);
-    set_ = std::make_shared<TPickySet>();
-    set_->SetName("Ver");
-    objects_->objects.push_back(set_);
-  }
-
-  template <class A>
-  std::shared_ptr<A> Make(const std::string& setName = "Ver") {
-    auto action = std::make_shared<A>();
-    action->SetRootObject(project_);
-    if constexpr (!std::is_same_v<A, TKWPropertySetDefineAction>) action->SetPropertySetName(setName);
-    return action;
-  }
-
-  bool Run(TKWAction& action) {
-    context_ = std::make_shared<TFakeActionContext>();
-    action.StartAction(context_);
-    const bool result = action.DoExecute();
-    action.EndAction(result);
-    return result;
-  }
-
-  std::string Variable(const std::string& name) { return variables_->GetVariableValue(name).ToString(); }
-
-  std::shared_ptr<TCountingObjects> objects_;
-  std::shared_ptr<TProjectRoot> project_;
-  std::shared_ptr<TVariableNamespace> variables_;
-  std::shared_ptr<TPickySet> set_;
-  std::shared_ptr<TFakeActionContext> context_;
-};
+using testing::PropertySetActionsTest;
+using testing::TPickySet;
 
 TEST_F(PropertySetActionsTest, DefineRenamesOnClashAndKeepsTheCurrentName) {
-  auto a = Make<TKWPropertySetDefineAction>();
+  auto a = Make<TKWPropertySetDefineAction>("");
   a->AddChildObject(std::make_shared<TKWWin32VersionNumberPropertySetObject>());
   a->SetPropertySetName("A");
-  auto b = Make<TKWPropertySetDefineAction>();
+  auto b = Make<TKWPropertySetDefineAction>("");
   b->AddChildObject(std::make_shared<TKWWin32VersionNumberPropertySetObject>());
   b->SetPropertySetName("B");
   b->SetPropertySetName("a");
   EXPECT_EQ(b->GetPropertySetName(), "Copy_of_a");
   EXPECT_EQ(b->GetPropertySet()->Get_Name(), "Copy_of_a");
-  auto c = Make<TKWPropertySetDefineAction>();
+  auto c = Make<TKWPropertySetDefineAction>("");
   c->AddChildObject(std::make_shared<TKWWin32VersionNumberPropertySetObject>());
   c->SetPropertySetName("C");
   c->SetPropertySetName("a");
@@ -102,7 +42,7 @@ TEST_F(PropertySetActionsTest, DefineRenamesOnClashAndKeepsTheCurrentName) {
 }
 
 TEST_F(PropertySetActionsTest, DefineChecksItsNameAndObject) {
-  auto define = Make<TKWPropertySetDefineAction>();
+  auto define = Make<TKWPropertySetDefineAction>("");
   EXPECT_FALSE(Run(*define));
   EXPECT_EQ(context_->Messages().back(), "Error: Property set name is blank");
   define->SetPropertySetName("My Set");
@@ -147,6 +87,22 @@ TEST_F(PropertySetActionsTest, IncrementAddsAndReportsBadNumbers) {
   EXPECT_TRUE(Run(*inc));
   EXPECT_TRUE(context_->Messages().empty());
   EXPECT_EQ(objects_->acquired, objects_->released);
+}
+
+TEST_F(PropertySetActionsTest, ParallelIncrementsAreSerialisedByTheSetsLock) {
+  auto branch = [this] {
+    auto inc = Make<TKWPropertySetIncAction>();
+    inc->TheProperty = "BuildVersion";
+    auto context = std::make_shared<TFakeActionContext>();
+    for (int i = 0; i < 1000; ++i) {
+      inc->StartAction(context);
+      inc->EndAction(inc->DoExecute());
+    }
+  };
+  std::thread first(branch), second(branch);
+  first.join();
+  second.join();
+  EXPECT_EQ(set_->BuildVersion, 2000);
 }
 
 TEST_F(PropertySetActionsTest, AssignSetsFlaggedLinesOnly) {

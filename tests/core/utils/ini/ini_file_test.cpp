@@ -67,6 +67,18 @@ TEST_F(IniFileTest, WritesKeepCommentsAndOtherLines) {
   EXPECT_EQ(values.CommaText(), "X=10,z=new");
 }
 
+TEST_F(IniFileTest, WriteSectionReplacesTheKeysInPlaceInOneRewrite) {
+  const std::string file = folder_.Write("s.ini", "[A]\r\nold=1\r\n; gone too\r\n\r\n[B]\r\ny=2\r\n");
+  TIniFile ini(file);
+  TStringList lines;
+  lines.SetText("p=1\nq=2");
+  ini.WriteSection("a", lines);
+  ini.WriteSection("New", lines);
+  EXPECT_EQ(testing::TempFolder::Read(file), "[A]\r\np=1\r\nq=2\r\n\r\n[B]\r\ny=2\r\n[New]\r\np=1\r\nq=2\r\n");
+  lines.Add("bad=a\nb");
+  EXPECT_THROW(ini.WriteSection("A", lines), EIniFileException);
+}
+
 TEST_F(IniFileTest, FailedWritesRaiseAndLineBreaksAreRefused) {
   const std::string file = folder_.Write("r.ini", "[S]\nk=v\n");
   TIniFile ini(file);

@@ -16,6 +16,7 @@
 #include "core/actions/flowcontrol/while_action.h"
 #include "core/actions/ide/register_ide_actions.h"
 #include "core/actions/lists/list_base_action.h"
+#include "core/actions/objects/fileset_actions.h"
 #include "core/actions/objects/property_set_store_actions.h"
 #include "core/actions/objects/property_set_value_actions.h"
 #include "core/actions/variables/register_variable_actions.h"
@@ -78,9 +79,9 @@ const std::vector<TCoreRegistrationStep>& CoreRegistrationSteps() {
       {"Variables: define variable", &RegisterDefineVariableAction},
       {"IDE: save project", &RegisterSaveProjectAction},
       {"File Sets: define", nullptr},
-      {"File Sets: to variable", nullptr},
-      {"File Sets: log files", nullptr},
-      {"File Sets: refresh", nullptr},
+      {"File Sets: to variable", &RegisterFileSetToVariableAction},
+      {"File Sets: log files", &RegisterFileSetLogFilesAction},
+      {"File Sets: refresh", &RegisterFileSetRefreshAction},
       {"File Sets: delete", nullptr},
       {"file-set script constants", &RegisterFileSetScriptFunctions},
       {"IDE: total progress, build status message", &RegisterStatusAndProgressActions},

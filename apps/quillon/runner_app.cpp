@@ -122,6 +122,8 @@ int TRunnerApp::RunWithEngine(const std::string& projectFile, const std::optiona
     if (result == rcOK) {
       // Variables start the run at their default values.
       instance->ResetVariables();
+      // The run log is off: its receiver would only take every message to write nothing.
+      instance->SetLogReceiver(nullptr);
       // The loaded project's instance owns the channel its run posts to.
       TConsoleOutput console(out_);
       TConsoleSubscription subscription(instance->GetActionMessageChannel(), console);

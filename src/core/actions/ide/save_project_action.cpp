@@ -2,7 +2,7 @@
 
 #include "core/actions/ide/project_file_writer.h"
 #include "core/actions/ide/register_ide_actions.h"
-#include "core/actions/action_service.h"
+#include "core/actions/flowcontrol/register_action_type.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/project/project_interface.h"
 #include "core/utils/file_name_text.h"
@@ -57,7 +57,7 @@ bool TKWSaveProjectAction::Execute() {
 }
 
 void RegisterSaveProjectAction() {
-  ActionService()->RegisterActionType("Tessera IDE", ActionClassOf<TKWSaveProjectAction>(), "SAVEPROJECT");
+  RegisterEngineActionType<TKWSaveProjectAction>("Tessera IDE", "SAVEPROJECT");
 }
 
 }  // namespace quillon

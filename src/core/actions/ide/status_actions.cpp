@@ -1,6 +1,6 @@
 #include "core/actions/ide/status_actions.h"
 
-#include "core/actions/action_service.h"
+#include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/ide/register_ide_actions.h"
 #include "core/base/convert.h"
 #include "core/base/reflection/class_builder.h"
@@ -53,10 +53,8 @@ bool TKWSetBuildStatusMessage::Execute() {
 }
 
 void RegisterStatusAndProgressActions() {
-  auto service = ActionService();
-  service->RegisterActionType("Tessera IDE", ActionClassOf<TKWSetEstimatedProgressTotalAction>(),
-                              "TOTALPROGRESSACTION");
-  service->RegisterActionType("Tessera IDE", ActionClassOf<TKWSetBuildStatusMessage>(), "BUILDMESSAGEACTION");
+  RegisterEngineActionType<TKWSetEstimatedProgressTotalAction>("Tessera IDE", "TOTALPROGRESSACTION");
+  RegisterEngineActionType<TKWSetBuildStatusMessage>("Tessera IDE", "BUILDMESSAGEACTION");
 }
 
 }  // namespace quillon

@@ -1,7 +1,7 @@
 #include "core/actions/variables/append_to_variable_action.h"
 
 #include "core/actions/action_interfaces.h"
-#include "core/actions/action_service.h"
+#include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/variables/register_variable_actions.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -77,7 +77,7 @@ bool TAppendToVariableAction::Execute() {
 }
 
 void RegisterAppendToVariableAction() {
-  ActionService()->RegisterActionType("Variables", ActionClassOf<TAppendToVariableAction>(), "HSETVARIABLE");
+  RegisterEngineActionType<TAppendToVariableAction>("Variables", "HSETVARIABLE");
 }
 
 }  // namespace quillon

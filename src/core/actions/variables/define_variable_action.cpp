@@ -1,7 +1,7 @@
 #include "core/actions/variables/define_variable_action.h"
 
 #include "core/actions/action_context.h"
-#include "core/actions/action_service.h"
+#include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/variables/register_variable_actions.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -136,7 +136,7 @@ bool TKWDefineVariableAction::Execute() {
 }
 
 void RegisterDefineVariableAction() {
-  ActionService()->RegisterActionType("Variables", ActionClassOf<TKWDefineVariableAction>(), "DEFINEVARIABLE");
+  RegisterEngineActionType<TKWDefineVariableAction>("Variables", "DEFINEVARIABLE");
 }
 
 }  // namespace quillon

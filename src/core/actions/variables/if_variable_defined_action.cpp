@@ -1,6 +1,6 @@
 #include "core/actions/variables/if_variable_defined_action.h"
 
-#include "core/actions/action_service.h"
+#include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/variables/register_variable_actions.h"
 #include "core/base/reflection/class_builder.h"
 
@@ -37,7 +37,7 @@ void TKWIfVariableDefined::GetNextActionSource(TKWNextActionSourceState state, T
 }
 
 void RegisterIfVariableDefinedAction() {
-  ActionService()->RegisterActionType("Variables", ActionClassOf<TKWIfVariableDefined>(), "IFVARDEFINED");
+  RegisterEngineActionType<TKWIfVariableDefined>("Variables", "IFVARDEFINED");
 }
 
 }  // namespace quillon

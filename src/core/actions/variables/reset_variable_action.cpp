@@ -1,6 +1,6 @@
 #include "core/actions/variables/reset_variable_action.h"
 
-#include "core/actions/action_service.h"
+#include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/variables/register_variable_actions.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/variant.h"
@@ -24,7 +24,7 @@ bool TKWResetVariableAction::Execute() {
 }
 
 void RegisterResetVariableAction() {
-  ActionService()->RegisterActionType("Variables", ActionClassOf<TKWResetVariableAction>(), "RESETVARIABLE");
+  RegisterEngineActionType<TKWResetVariableAction>("Variables", "RESETVARIABLE");
 }
 
 }  // namespace quillon

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "core/actions/action_service.h"
+#include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/variables/register_variable_actions.h"
 #include "core/base/convert.h"
 #include "core/base/datetime.h"
@@ -225,7 +225,7 @@ bool TSetVariableAction::Execute() {
 }
 
 void RegisterSetVariableAction() {
-  ActionService()->RegisterActionType("Variables", ActionClassOf<TSetVariableAction>(), "HSETVARIABLE");
+  RegisterEngineActionType<TSetVariableAction>("Variables", "HSETVARIABLE");
 }
 
 }  // namespace quillon

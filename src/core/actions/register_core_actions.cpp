@@ -11,6 +11,7 @@
 #include "core/actions/flowcontrol/group_action.h"
 #include "core/actions/flowcontrol/if_then_action.h"
 #include "core/actions/flowcontrol/parallel_group_action.h"
+#include "core/actions/flowcontrol/run_action_list_action.h"
 #include "core/actions/flowcontrol/switch_case_actions.h"
 #include "core/actions/flowcontrol/try_except_finally_actions.h"
 #include "core/actions/flowcontrol/while_action.h"
@@ -56,7 +57,7 @@ const std::vector<TCoreRegistrationStep>& CoreRegistrationSteps() {
       {"Flow Control: while", &RegisterWhileAction},
       {"Flow Control: exit loop", &RegisterExitLoopAction},
       {"Flow Control: include project, with its project-file editor", nullptr},
-      {"Flow Control: run action list, with its list editor and script method", nullptr},
+      {"Flow Control: run action list, with its list editor and script method", &RegisterRunActionListAction},
       {"Flow Control: exit action list, stop build", &RegisterExitActionListActions},
       {"IDE: export log, with its log-file editor", nullptr},
       {"Flow Control: try, catch, finally, end block, raise exception", &RegisterTryExceptFinallyActions},

@@ -46,11 +46,12 @@ class RunActionListTest : public testing::ApplicationFixture {
  protected:
   void SetUp() override {
     ApplicationFixture::SetUp();
-    StartWithFakeArchives();
     stepper_ = std::make_shared<testing::TFakeCallStepper>();
+    // Lent before start-up, so the engine keeps it in place of its own.
     TCoreIoCRegister::RegisterType<IKWCallRunnerFactory>(true, [this]() -> std::shared_ptr<IInterface> {
       return std::make_shared<testing::TFakeCallRunnerFactory>(stepper_);
     });
+    StartWithFakeArchives();
     app_ = NewInstance();
     app_->NewProject();
     project_ = app_->GetProject();

@@ -104,6 +104,29 @@ std::shared_ptr<IKWScriptOptions> CurrentScriptOptions() {
 
 TKWAction* NativeAction(const std::shared_ptr<IKWAction>& action) { return dynamic_cast<TKWAction*>(action.get()); }
 
+// The call's arguments, last parameter first. VBScript gets out parameters by reference through
+// a holder; JavaScript has no by-reference arguments, so their names and values are kept for
+// the copy back after the call.
+template <class Params, class ParamType>
+void PackArguments(Params* params, int32_t count, ParamType outType, bool javaScript, std::vector<TVariant>& args,
+                   std::vector<std::shared_ptr<TVariant>>& holders, std::vector<std::string>& outNames,
+                   std::vector<TVariant>& outValues) {
+  for (int32_t i = 0; i < count; ++i) {
+    auto param = params->GetParam(i);
+    auto& arg = args[static_cast<std::size_t>(count - i - 1)];
+    if (param->GetParamType() == outType && !javaScript) {
+      holders[static_cast<std::size_t>(i)] = std::make_shared<TVariant>(param->GetValue());
+      arg = TVariant::ByRef(holders[static_cast<std::size_t>(i)]);
+    } else {
+      arg = param->GetValue();
+      if (param->GetParamType() == outType) {
+        outNames.push_back(param->GetName());
+        outValues.push_back(param->GetValue());
+      }
+    }
+  }
+}
+
 }  // namespace
 
 TKWActiveScriptEngine::TKWActiveScriptEngine(TKWScriptEngineClassRef engineClass)
@@ -218,20 +241,7 @@ bool TKWActiveScriptEngine::ExecuteActionScript(const std::shared_ptr<IKWActionS
   const int32_t count = params ? params->GetCount() : 0;
   std::vector<TVariant> args(static_cast<std::size_t>(count));
   std::vector<std::shared_ptr<TVariant>> holders(static_cast<std::size_t>(count));
-  for (int32_t i = 0; i < count; ++i) {
-    auto param = params->GetParam(i);
-    auto& arg = args[static_cast<std::size_t>(count - i - 1)];
-    if (param->GetParamType() == ptVar && !javaScript) {
-      holders[static_cast<std::size_t>(i)] = std::make_shared<TVariant>(param->GetValue());
-      arg = TVariant::ByRef(holders[static_cast<std::size_t>(i)]);
-    } else {
-      arg = param->GetValue();
-      if (param->GetParamType() == ptVar) {
-        FVarParamsList.push_back(param->GetName());
-        FVarParamsArray.push_back(param->GetValue());
-      }
-    }
-  }
+  PackArguments(params.get(), count, ptVar, javaScript, args, holders, FVarParamsList, FVarParamsArray);
   bool ok = true;
   int32_t boundary = -1;
   try {
@@ -341,20 +351,7 @@ bool TKWActiveScriptEngine::ExecuteScript(const std::shared_ptr<IKWUserScriptDef
   }
   std::vector<TVariant> args(static_cast<std::size_t>(count));
   std::vector<std::shared_ptr<TVariant>> holders(static_cast<std::size_t>(count));
-  for (int32_t i = 0; i < count; ++i) {
-    auto param = params->GetParam(i);
-    auto& arg = args[static_cast<std::size_t>(count - i - 1)];
-    if (param->GetParamType() == ptInOut && !javaScript) {
-      holders[static_cast<std::size_t>(i)] = std::make_shared<TVariant>(param->GetValue());
-      arg = TVariant::ByRef(holders[static_cast<std::size_t>(i)]);
-    } else {
-      arg = param->GetValue();
-      if (param->GetParamType() == ptInOut) {
-        FVarParamsList.push_back(param->GetName());
-        FVarParamsArray.push_back(param->GetValue());
-      }
-    }
-  }
+  PackArguments(params.get(), count, ptInOut, javaScript, args, holders, FVarParamsList, FVarParamsArray);
   int32_t actionCommonAt = -1;
   int32_t packageCommonAt = -1;
   int32_t globalAt = -1;

@@ -29,14 +29,6 @@ std::shared_ptr<IKWProject> TXMLProjectReader::LoadFromStream(TStream& stream) {
   return std::dynamic_pointer_cast<IKWProject>(reader.Deserialize(nullptr));
 }
 
-std::shared_ptr<IKWProject> TQLXMLProjectReader::LoadFromFile(const std::string& fileName) {
-  throw Exception("Projects of versions 1 to 4 cannot be read by this version: " + fileName);
-}
-
-std::shared_ptr<IKWProject> TQLXMLProjectReader::LoadFromStream(TStream&) {
-  throw Exception("Projects of versions 1 to 4 cannot be read by this version");
-}
-
 std::shared_ptr<IKWProject> TZipProjectReader::LoadFromFile(const std::string& fileName) {
   TMemoryStream unpacked;
   NewProjectZipStream()->ReadArchive(fileName, ProjectArchiveEntryName(inner_->GetProjectVersion()), unpacked);

@@ -35,14 +35,16 @@ class TXMLProjectReader : public TVersionedProjectReader {
   std::shared_ptr<IKWProject> LoadFromStream(TStream& stream) override;
 };
 
-// Projects of versions 1 to 4 count as modified; reading them is not built yet, so a load
-// raises a clear error.
+// Projects of versions 1 to 4, in compact XML: the document is brought to the current
+// vocabulary, read, and its action lists upgraded. What it reads counts as modified.
 class TQLXMLProjectReader : public TVersionedProjectReader {
  public:
   using TVersionedProjectReader::TVersionedProjectReader;
   bool GetIsModified() const override { return true; }
-  std::shared_ptr<IKWProject> LoadFromFile(const std::string& fileName) override;
+  // A version other than 1 to 4 raises "Cannot load TQ5 project using TQLXMLProjectReader".
   std::shared_ptr<IKWProject> LoadFromStream(TStream& stream) override;
+  // See project_upgrade.h.
+  static std::shared_ptr<IKWProject> UpgradeTo8(const std::shared_ptr<IKWProject>& project);
 };
 
 // Unpacks the entry of the inner reader's version (or the archive's first entry) and hands it

@@ -223,14 +223,12 @@ TEST_F(ProjectRoundTrip, CompactXMLIsWrittenOnRequestWithItsSecretsEnciphered) {
   ASSERT_TRUE(project);
   EXPECT_EQ(project->GetActionLists()->GetCount(), 3);
   EXPECT_EQ(project->GetVariables()->GetVariable("Token")->GetDefaultValue(), "s3cret=\"+\"");
-  // Read back through the factory, the name means a project of version 1, which this version
-  // refuses with a clear error rather than misreading it.
-  try {
-    Load(folder / "a.qlxml");
-    ADD_FAILURE() << "a version-1 project was read";
-  } catch (const Exception& e) {
-    EXPECT_NE(std::string(e.what()).find("versions 1 to 4"), std::string::npos) << e.what();
-  }
+  // Read back through the factory, the name means a project of version 1: without a "Main"
+  // list nothing is upgraded, so the project comes back whole.
+  auto reread = Load(folder / "a.qlxml");
+  ASSERT_TRUE(reread);
+  EXPECT_EQ(reread->GetActionLists()->GetCount(), 3);
+  EXPECT_EQ(reread->GetVariables()->GetVariable("Token")->GetDefaultValue(), "s3cret=\"+\"");
 }
 
 }  // namespace

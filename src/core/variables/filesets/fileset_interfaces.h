@@ -38,6 +38,8 @@ class IKWFileSet : public virtual IProjectObject {
 
   // Full names of the listed files, owned by the file set.
   virtual TStringList& GetFileList() = 0;
+  // Size and time stamp of the listed file at index; a set that keeps none answers zeros.
+  virtual TFileRec GetFileDetails(int /*index*/) { return {}; }
 
   virtual std::shared_ptr<IKWFileSetPatternList> GetPatternList() = 0;
   virtual void SetPatternList(const std::shared_ptr<IKWFileSetPatternList>& list) = 0;

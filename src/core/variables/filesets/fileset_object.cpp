@@ -153,6 +153,11 @@ const TFileRec& TKWFileSetObject::GetFileRec(int index) const {
   return entries_[static_cast<size_t>(index)].Rec;
 }
 
+TFileRec TKWFileSetObject::GetFileDetails(int index) {
+  if (index < 0 || index >= GetCount()) return {};
+  return entries_[static_cast<size_t>(index)].Rec;
+}
+
 std::string TKWFileSetObject::GetFile(int index) const {
   if (index < 0 || index >= static_cast<int>(entries_.size())) RaiseIndex(index);
   return entries_[static_cast<size_t>(index)].Name;

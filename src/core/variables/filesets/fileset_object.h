@@ -47,6 +47,8 @@ class TKWFileSetObject : public TSerializableObject, public IKWFileSet {
   TStringList& GetFileList() override;
   // The record of the file at index; raises the list's index error outside the list.
   const TFileRec& GetFileRec(int index) const;
+  // Zeros outside the list.
+  TFileRec GetFileDetails(int index) override;
   // The full name at index; raises the list's index error outside the list.
   std::string GetFile(int index) const;
 

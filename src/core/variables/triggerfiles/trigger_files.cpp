@@ -7,6 +7,7 @@
 
 #include "core/base/names.h"
 #include "core/base/variant.h"
+#include "core/scripting/meridian/meridian_context.h"
 #include "core/utils/path_text.h"
 #include "core/xml/xml_document.h"
 #include "core/xml/xml_text.h"
@@ -174,6 +175,30 @@ std::string TKWTriggerFiles::GetFileName() const {
 std::string TKWTriggerFiles::GetTriggerName() const {
   std::lock_guard guard(lock_);
   return triggerName_;
+}
+
+TSharedText FTriggerFileName;
+
+bool TKWTriggerFiles::LoadFromMeridianContext(const std::shared_ptr<IMeridianContext>& context) {
+  const auto build = context ? context->GetBuild() : nullptr;
+  const auto changeSets = build ? build->GetChangesSet() : nullptr;
+  if (!changeSets || changeSets->GetCount() == 0) return false;
+  std::vector<std::shared_ptr<IKWTriggerFileInfo>> items;
+  for (const auto& changeSet : changeSets->Items()) {
+    const std::string version = changeSet->GetRepoChangeSetID();
+    const std::string comment = changeSet->GetComment();
+    std::string user;
+    if (const auto& who = changeSet->GetUser()) user = who->GetFullname().empty() ? who->GetName() : who->GetFullname();
+    const auto& files = changeSet->GetFiles();
+    if (!files) continue;
+    for (const auto& file : files->Items()) {
+      items.push_back(std::make_shared<TKWTriggerFileInfo>(file->GetRelativePathToFile(), version, user,
+                                                           file->GetActionName(), comment));
+    }
+  }
+  std::lock_guard guard(lock_);
+  items_ = std::move(items);
+  return true;
 }
 
 std::shared_ptr<IKWTriggerFiles> TriggerFiles() {

@@ -8,12 +8,15 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/base/interface.h"
 #include "core/scripting/interfaced_dispatch_wrapper.h"
 
 namespace quillon {
+
+class IMeridianContext;
 
 // One changed file; its texts are fixed at creation.
 class IKWTriggerFileInfo : public virtual IInterface {
@@ -37,6 +40,9 @@ class IKWTriggerFiles : public virtual IInterface {
   // Replaces the entries with those of a trigger file. False, leaving everything as it was,
   // when the file does not exist; false with no entries when it is not well-formed XML.
   virtual bool LoadFromFile(const std::string& fileName) = 0;
+  // Replaces the entries with the files of the CI server's build, change set by change set.
+  // False, leaving everything as it was, when there is no context, no build or no change set.
+  virtual bool LoadFromMeridianContext(const std::shared_ptr<IMeridianContext>& context) = 0;
   // None for an index outside 0 .. count - 1.
   virtual std::shared_ptr<IKWTriggerFileInfo> GetItem(int32_t index) const = 0;
   virtual void Add(std::string fileName, std::string version, std::string userName, std::string action,
@@ -80,6 +86,7 @@ class TKWTriggerFiles : public TKWInterfacedDispatchWrapper, public virtual IKWT
  public:
   int32_t GetCount() const override;
   bool LoadFromFile(const std::string& fileName) override;
+  bool LoadFromMeridianContext(const std::shared_ptr<IMeridianContext>& context) override;
   std::shared_ptr<IKWTriggerFileInfo> GetItem(int32_t index) const override;
   void Add(std::string fileName, std::string version, std::string userName, std::string action,
            std::string comment) override;
@@ -97,6 +104,26 @@ class TKWTriggerFiles : public TKWInterfacedDispatchWrapper, public virtual IKWT
   std::string fileName_;
   std::string triggerName_;
 };
+
+// A text one thread may set while another reads it.
+class TSharedText {
+ public:
+  std::string Get() const {
+    std::lock_guard guard(lock_);
+    return text_;
+  }
+  void Set(std::string text) {
+    std::lock_guard guard(lock_);
+    text_ = std::move(text);
+  }
+
+ private:
+  mutable std::mutex lock_;
+  std::string text_;
+};
+
+// The trigger file a host names for its run. The engine never sets it; it goes with the library.
+extern TSharedText FTriggerFileName;
 
 // The process-wide list, created empty on first use.
 std::shared_ptr<IKWTriggerFiles> TriggerFiles();

@@ -1,0 +1,239 @@
+#include "core/actions/objects/fileset_define_action.h"
+
+#include <exception>
+
+#include "core/actions/flowcontrol/register_action_type.h"
+#include "core/base/convert.h"
+#include "core/base/datetime.h"
+#include "core/base/exception.h"
+#include "core/base/reflection/class_builder.h"
+#include "core/base/string_list.h"
+#include "core/ioc/core_ioc.h"
+#include "core/serialization/project_object_list.h"
+#include "core/serialization/serializable.h"
+#include "core/variables/action_internal.h"
+#include "core/variables/filesets/fileset_automation.h"
+#include "core/variables/filesets/fileset_interfaces.h"
+#include "core/variables/filesets/packed_file_time.h"
+
+namespace quillon {
+
+QUILLON_IMPLEMENT_CLASS(TKWFileSetDefineAction) {
+  using T = TKWFileSetDefineAction;
+  c.SerializeAs("action.fileset.define");
+  c.Property("FileSetName", &T::GetFileSetName, &T::SetFileSetName);
+  c.Property("FailIfNoFiles", &T::FailIfNoFiles);
+  c.Property("BaseDirectory", &T::GetBaseDirectory, &T::SetBaseDirectory).Stored(false);
+  c.Property("IncludeDateSizeInLog", &T::IncludeDateSizeInLog);
+  c.Property("FileSet", &T::GetFileSetVariant).Stored(false);
+}
+
+namespace {
+const std::string kCategory(kFileSetCategory);
+}  // namespace
+
+TKWFileSetDefineAction::TKWFileSetDefineAction() {
+  SetCanTerminate(true);
+  try {
+    FFileSet = TCoreIoC::Resolve<IKWFileSet>();
+  } catch (const Exception&) {
+    // Without the file-set types (a bare container) the action holds no set until one is
+    // attached; running it then says so.
+  }
+}
+
+TKWFileSetDefineAction::~TKWFileSetDefineAction() { UnregisterSet(); }
+
+void TKWFileSetDefineAction::UnregisterSet() noexcept {
+  if (!FFileSet) return;
+  try {
+    if (auto service = GetProjectObjectService()) service->UnRegisterObject(FFileSet);
+  } catch (...) {  // the project is going away with the action; nothing is left to tell
+  }
+}
+
+void TKWFileSetDefineAction::BeforeDeletion() {
+  TKWAction::BeforeDeletion();
+  UnregisterSet();
+  FFileSet.reset();
+}
+
+std::string TKWFileSetDefineAction::GetFormattedDescription() {
+  return InternalGetActionName() + " [ " + FFileSetName + " ]";
+}
+
+void TKWFileSetDefineAction::SetFileSetName(const std::string& value) {
+  if (value.empty()) return;
+  auto service = GetProjectObjectService();
+  // Outside a project there is nobody to clash with: the name is taken as it stands.
+  if (service && value != FFileSetName && service->IsDuplicateObject(value, kCategory)) {
+    auto held = std::move(FFileSet);
+    if (held) service->UnRegisterObject(held);
+    SetFileSetName("Copy_of_" + value);
+    FFileSet = std::move(held);
+    if (FFileSet) {
+      FFileSet->Set_Name(FFileSetName);
+      service->RegisterObject(FFileSet);
+    }
+    return;
+  }
+  FFileSetName = value;
+  if (FFileSet) FFileSet->Set_Name(value);
+}
+
+std::string TKWFileSetDefineAction::GetBaseDirectory() const {
+  return FFileSet ? FFileSet->GetBaseDirectory() : std::string();
+}
+
+void TKWFileSetDefineAction::SetBaseDirectory(const std::string& value) {
+  if (FFileSet) FFileSet->SetBaseDirectory(value);
+}
+
+TVariant TKWFileSetDefineAction::GetFileSetVariant() const {
+  if (!FFileSet) return TVariant::Null();
+  return TVariant::FromDispatch(std::make_shared<TKWFileSetWrapperImpl>(FFileSet));
+}
+
+void TKWFileSetDefineAction::GetChildren(const TSerializeChildProc& proc) {
+  TKWAction::GetChildren(proc);
+  if (auto child = std::dynamic_pointer_cast<ISerializable>(FFileSet)) proc(child);
+}
+
+void TKWFileSetDefineAction::AddChildObject(const std::shared_ptr<ISerializable>& child) {
+  TKWAction::AddChildObject(child);
+  auto set = std::dynamic_pointer_cast<IKWFileSet>(child);
+  if (!set) return;
+  FFileSet = set;
+  FFileSet->Set_Name(FFileSetName);
+  if (auto service = GetProjectObjectService()) service->RegisterObject(FFileSet);
+}
+
+void TKWFileSetDefineAction::Loaded() {
+  TKWAction::Loaded();
+  if (!FFileSet) return;
+  FFileSet->Set_Name(FFileSetName);
+  // A project file that stores no set keeps the new one, which must be found by name too.
+  auto service = GetProjectObjectService();
+  if (service && !FFileSetName.empty() && !service->GetRegisteredObject(FFileSetName, kCategory)) {
+    service->RegisterObject(FFileSet);
+  }
+}
+
+void TKWFileSetDefineAction::TerminateAction() {
+  TKWAction::TerminateAction();
+  StopSignalled();
+}
+
+bool TKWFileSetDefineAction::StopRequested() { return GetTerminated() || IsStopSignalled(); }
+
+void TKWFileSetDefineAction::LogFiles(IKWFileSet& set) {
+  const TStringList& files = set.GetFileList();
+  const int count = files.Count();
+  std::string text;
+  int lines = 0;
+  int index = 0;
+  try {
+    for (; index < count; ++index) {
+      if (StopRequested()) break;
+      if (lines > 0) text += "\r\n";
+      text += files[index];
+      if (IncludeDateSizeInLog) {
+        const TFileRec rec = set.GetFileDetails(index);
+        text += ", Size:";
+        text += IntToStr(rec.Size);
+        text += ", Date:";
+        text += DateTimeToStr(PackedFileTimeToDateTime(rec.Time));
+      }
+      if (++lines == kFileSetLinesPerMessage) {
+        SendMessage(text, TStatusTag::Information);
+        text.clear();
+        lines = 0;
+      }
+    }
+    if (lines > 0) SendMessage(text, TStatusTag::Information);
+  } catch (const std::exception&) {
+    SendMessage(IntToStr(index), TStatusTag::Information);
+    throw;
+  }
+}
+
+bool TKWFileSetDefineAction::Execute() {
+  if (FFileSetName.empty()) {
+    SendMessage("File set name is blank", TStatusTag::Error);
+    return false;
+  }
+  if (!FFileSet) {
+    SendMessage("File set object is nil - have you set the file set name?", TStatusTag::Error);
+    return false;
+  }
+  if (FFileSetName.find(' ') != std::string::npos) {
+    SendMessage("File Set names cannot contain spaces.", TStatusTag::Error);
+    return false;
+  }
+  try {
+    FFileSet->RefreshFileSet(std::dynamic_pointer_cast<IKWActionInternal>(Self()));
+  } catch (const std::exception& e) {
+    SendMessage("Failed to define file set:", TStatusTag::Error);
+    SendMessage(e.what(), TStatusTag::Error);
+    return false;
+  }
+  if (StopRequested()) {
+    SendMessage("Stop Requested", TStatusTag::Error);
+    return false;
+  }
+  const int count = FFileSet->GetCount();
+  if (count == 0) {
+    SendMessage("No files found", TStatusTag::Information);
+  } else {
+    StartMessageGroup("Found " + IntToStr(count) + " files", gtMessages, TStatusTag::Information);
+    try {
+      LogFiles(*FFileSet);
+    } catch (...) {
+      EndMessageGroup(TStatusTag::Information);
+      throw;
+    }
+    EndMessageGroup(TStatusTag::Information);
+  }
+  if (StopRequested()) {
+    SendMessage("Stop Requested", TStatusTag::Error);
+    return true;
+  }
+  if (FailIfNoFiles && count == 0) {
+    SendMessage("Unable to define fileset, no files found.", TStatusTag::Error);
+    return false;
+  }
+  const char* order = nullptr;
+  switch (FFileSet->GetSortBy()) {
+    case fsNameNatural: order = "Files naturally sorted by name"; break;
+    case fsNameASCII: order = "Files ASCII sorted by name"; break;
+    case fsSize: order = "Files sorted by size"; break;
+    case fsDate: order = "Files sorted by date"; break;
+    default: break;
+  }
+  if (order) SendMessage(std::string(order) + (FFileSet->GetSortAscending() ? "" : " (Descending)"), TStatusTag::Information);
+  SendMessage("FileSet " + FFileSetName + " defined.", TStatusTag::Success);
+  return true;
+}
+
+void TKWFileSetDefineAction::GetPropertyAlias(TStringList& list) {
+  TKWAction::GetPropertyAlias(list);
+  list.Add("[" + InternalGetActionName() + "]");
+  list.Add("FileSetName=FileSet Name");
+  list.Add("FailIfNoFiles=Fail if no files found");
+  list.Add("BaseDirectory=Base Directory");
+}
+
+void TKWFileSetDefineAction::GetPropertyHelp(TStringList& list) {
+  TKWAction::GetPropertyHelp(list);
+  list.Add("FileSetName=The name of the FileSet.  Use this name in other actions that refer to the FileSet");
+  list.Add("FailIfNoFiles=Fail the action if no files found that match the patterns and filters when the action runs");
+}
+
+void TKWFileSetDefineAction::GetHiddenProperties(TStringList& list) {
+  TKWAction::GetHiddenProperties(list);
+  list.Add("FileSet");
+}
+
+void RegisterFileSetDefineAction() { RegisterEngineActionType<TKWFileSetDefineAction>("File Sets", "FILESET"); }
+
+}  // namespace quillon

@@ -1,0 +1,89 @@
+#include "core/actions/objects/fileset_delete_action.h"
+
+#include "core/actions/flowcontrol/register_action_type.h"
+#include "core/actions/objects/tree_deletion.h"
+#include "core/base/convert.h"
+#include "core/base/reflection/class_builder.h"
+#include "core/base/string_list.h"
+#include "core/variables/filesets/fileset_interfaces.h"
+
+namespace quillon {
+
+QUILLON_IMPLEMENT_CLASS(TKWFileSetDeleteAction) {
+  using T = TKWFileSetDeleteAction;
+  c.SerializeAs("action.fileset.deletefiles");
+  c.Property("IgnoreDeleteFailures", &T::IgnoreDeleteFailures);
+  c.Property("LogEachFileDelete", &T::LogEachFileDelete);
+  c.Property("PurgeFolders", &T::PurgeFolders);
+}
+
+namespace {
+
+// Closes the action's message group on every way out.
+class TGroupCloser {
+ public:
+  explicit TGroupCloser(TKWAction& action) : action_(action) {}
+  ~TGroupCloser() {
+    try {
+      action_.EndMessageGroup(TStatusTag::Information);
+    } catch (...) {  // a destructor never throws; the failure that got us here is reported
+    }
+  }
+
+ private:
+  TKWAction& action_;
+};
+
+}  // namespace
+
+bool TKWFileSetDeleteAction::DoFileSetOperation(IKWFileSet& set) {
+  IFileDeletionSystem& fs = fileSystem_ ? *fileSystem_ : *LocalFileDeletionSystem();
+  TTreeDeleter deleter(fs, [this](const std::string& text, TStatusTag tag) { SendMessage(text, tag); });
+  StartMessageGroup("Files deleted", gtMessages, TStatusTag::Information);
+  int64_t count = 0;
+  {
+    TGroupCloser closer(*this);
+    const TStringList& files = set.GetFileList();
+    for (int i = 0; i < files.Count(); ++i) {
+      const std::string& entry = files[i];
+      const bool folder = PurgeFolders && fs.IsDirectory(entry);
+      const bool deleted = folder ? deleter.DelTree(entry + "/*", LogEachFileDelete, count, false, true) &&
+                                        deleter.RemoveDirectory(entry)
+                                  : deleter.DeleteFile(entry);
+      if (deleted) {
+        if (!folder) ++count;
+        if (LogEachFileDelete) SendMessage("Deleted: " + entry, TStatusTag::Information);
+        continue;
+      }
+      const std::string failure = "Delete failed (" + deleter.LastErrorText() + ") : " + entry;
+      if (!IgnoreDeleteFailures) {
+        SendMessage(failure, TStatusTag::Error);
+        return false;
+      }
+      SendMessage(failure, TStatusTag::Information);
+    }
+  }
+  SendMessage("Deleted " + IntToStr(count) + " files.", TStatusTag::Success);
+  return true;
+}
+
+void TKWFileSetDeleteAction::GetPropertyAlias(TStringList& list) {
+  TFileSetBaseAction::GetPropertyAlias(list);
+  list.Add("[" + InternalGetActionName() + "]");
+  list.Add("IgnoreDeleteFailures=Ignore delete failures");
+  list.Add("LogEachFileDelete=Log each file deleted");
+  list.Add("FileSetName=FileSet name");
+}
+
+void TKWFileSetDeleteAction::GetPropertyHelp(TStringList& list) {
+  TFileSetBaseAction::GetPropertyHelp(list);
+  list.Add("IgnoreDeleteFailures=Do not fail the action or stop deleting files if a file fails to be deleted");
+  list.Add("LogEachFileDelete=Write the filename to the log for each file as it's being deleted");
+  list.Add("FileSetName=The name of the FileSet to use");
+}
+
+void RegisterFileSetDeleteAction() {
+  RegisterEngineActionType<TKWFileSetDeleteAction>("File Sets", "FILESETDELETE");
+}
+
+}  // namespace quillon

@@ -18,6 +18,10 @@
 #include "core/actions/ide/register_ide_actions.h"
 #include "core/actions/lists/list_base_action.h"
 #include "core/actions/objects/fileset_actions.h"
+#include "core/actions/objects/fileset_define_action.h"
+#include "core/actions/objects/fileset_delete_action.h"
+#include "core/actions/objects/list_define_action.h"
+#include "core/actions/objects/list_iterator_action.h"
 #include "core/actions/objects/property_set_store_actions.h"
 #include "core/actions/objects/property_set_value_actions.h"
 #include "core/actions/variables/register_variable_actions.h"
@@ -79,16 +83,16 @@ const std::vector<TCoreRegistrationStep>& CoreRegistrationSteps() {
       {"Variables: reset variable", &RegisterResetVariableAction},
       {"Variables: define variable", &RegisterDefineVariableAction},
       {"IDE: save project", &RegisterSaveProjectAction},
-      {"File Sets: define", nullptr},
+      {"File Sets: define", &RegisterFileSetDefineAction},
       {"File Sets: to variable", &RegisterFileSetToVariableAction},
       {"File Sets: log files", &RegisterFileSetLogFilesAction},
       {"File Sets: refresh", &RegisterFileSetRefreshAction},
-      {"File Sets: delete", nullptr},
+      {"File Sets: delete", &RegisterFileSetDeleteAction},
       {"file-set script constants", &RegisterFileSetScriptFunctions},
       {"IDE: total progress, build status message", &RegisterStatusAndProgressActions},
-      {"Stacks & Queues: define list", nullptr},
+      {"Stacks & Queues: define list", &RegisterListDefineAction},
       {"Stacks & Queues: the nine list actions", &RegisterListActions},
-      {"Stacks & Queues: list iterator", nullptr},
+      {"Stacks & Queues: list iterator", &RegisterStackQueueIteratorAction},
       {"trigger-files iterator", &RegisterNothing},
       {"Windows: credential read", nullptr},
       {"Windows: credential write", nullptr},

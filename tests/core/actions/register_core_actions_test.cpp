@@ -45,9 +45,12 @@ TEST(RegisterCoreActions, RunsItsStepsOnceInTheirOrder) {
   for (const auto& line : first) {
     if (line.rfind("Stacks & Queues: ", 0) == 0) lists.push_back(line);
   }
-  ASSERT_EQ(lists.size(), 9u);
-  EXPECT_EQ(lists.front(), "Stacks & Queues: Stack/Queue Log Items");
-  EXPECT_EQ(lists.back(), "Stacks & Queues: Stack/Queue Contains");
+  // The define action, the nine list actions, then the iterator.
+  ASSERT_EQ(lists.size(), 11u);
+  EXPECT_EQ(lists.front(), "Stacks & Queues: Stack/Queue define");
+  EXPECT_EQ(lists[1], "Stacks & Queues: Stack/Queue Log Items");
+  EXPECT_EQ(lists[9], "Stacks & Queues: Stack/Queue Contains");
+  EXPECT_EQ(lists.back(), "Stacks & Queues: Stack/Queue Iterator");
 
   action_service::Shutdown();  // a second call must not register into the new registry
   RegisterCoreActions();

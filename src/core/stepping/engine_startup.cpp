@@ -7,6 +7,7 @@
 #include "core/actions/action_service.h"
 #include "core/actions/base_action.h"
 #include "core/actions/lists/list_registry.h"
+#include "core/actions/metrics/set_metrics_action.h"
 #include "core/actions/output_monitor.h"
 #include "core/actions/register_core_actions.h"
 #include "core/actions/root_action.h"
@@ -125,6 +126,7 @@ const std::vector<TStartUpStep>& InitCoreSteps() {
       {"custom-action implementation classes", nullptr},
       {"run-engine factory of the actions", &RegisterRunEngineFactory},
       {"built-in actions", &RegisterBuiltInActions},
+      {"standard metrics and Set Metrics", &RegisterMetricsAndSetMetricsAction},
       {"version property-set types", &RegisterPropertySetTypes},
       {"CI-server context script object", &RegisterMeridianContext},
   };

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "core/actions/credentials/credential_actions.h"
 #include "core/actions/flowcontrol/comment_action.h"
 #include "core/actions/flowcontrol/delay_action.h"
 #include "core/actions/flowcontrol/exit_action_list_actions.h"
@@ -94,9 +95,9 @@ const std::vector<TCoreRegistrationStep>& CoreRegistrationSteps() {
       {"Stacks & Queues: the nine list actions", &RegisterListActions},
       {"Stacks & Queues: list iterator", &RegisterStackQueueIteratorAction},
       {"trigger-files iterator", &RegisterNothing},
-      {"Windows: credential read", nullptr},
-      {"Windows: credential write", nullptr},
-      {"Windows: credential delete", nullptr},
+      {"Windows: credential read", &RegisterCredentialReadAction},
+      {"Windows: credential write", &RegisterCredentialWriteAction},
+      {"Windows: credential delete", &RegisterCredentialDeleteAction},
       {"string-list script wrapper", nullptr},
   };
   return steps;

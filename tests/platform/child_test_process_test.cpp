@@ -11,6 +11,7 @@
 
 #include "core/base/exception.h"
 #include "core/options/options_store.h"
+#include "core/stepping/instance_coordination_child.h"
 #include "platform/child_test_process.h"
 #include "platform/file_mutex.h"
 #include "platform/special_folders.h"
@@ -93,6 +94,7 @@ TEST(ChildTestProcess, Entry) {
   if (name == "hold-machine-lock") HoldLock(text, TLockScope::Machine);
   if (name == "write-settings") WriteSettings(text);
   if (name == "lock-machine-wide") LockMachineWide(text);
+  testing::RunInstanceCoordinationChild(name, text);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/actions/flowcontrol/switch_case_actions.h"
 #include "core/actions/flowcontrol/try_except_finally_actions.h"
 #include "core/actions/flowcontrol/while_action.h"
+#include "core/actions/ide/export_log_action.h"
 #include "core/actions/ide/register_ide_actions.h"
 #include "core/actions/lists/list_base_action.h"
 #include "core/actions/objects/fileset_actions.h"
@@ -64,7 +65,7 @@ const std::vector<TCoreRegistrationStep>& CoreRegistrationSteps() {
       {"Flow Control: include project, with its project-file editor", nullptr},
       {"Flow Control: run action list, with its list editor and script method", &RegisterRunActionListAction},
       {"Flow Control: exit action list, stop build", &RegisterExitActionListActions},
-      {"IDE: export log, with its log-file editor", nullptr},
+      {"IDE: export log, with its log-file editor", &RegisterExportLogAction},
       {"Flow Control: try, catch, finally, end block, raise exception", &RegisterTryExceptFinallyActions},
       {"Flow Control: if-then, else, if previous failed", &RegisterIfThenActions},
       {"Flow Control: switch, case", &RegisterSwitchCaseActions},

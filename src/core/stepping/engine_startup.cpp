@@ -13,6 +13,7 @@
 #include "core/actions/root_action.h"
 #include "core/expr/expression_expander.h"
 #include "core/logging/log_archive.h"
+#include "core/logging/log_export_defaults_source.h"
 #include "core/options/options_api_wrapper.h"
 #include "core/options/options_list.h"
 #include "core/options/options_service.h"
@@ -65,6 +66,7 @@ std::atomic<bool> coreInitialised{false};
 // The action registration's first step registers the script engines, which live above it.
 void RegisterBuiltInActions() {
   SetScriptEnginesRegistration(&RegScriptEngines);
+  InstallLogExportDefaultsSource();
   RegisterCoreActions();
 }
 

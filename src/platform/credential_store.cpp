@@ -9,6 +9,7 @@
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -166,6 +167,25 @@ void MakePrivateFolder(const std::string& folder) {
 
 std::string Join(const std::string& folder, std::string_view name) { return folder + "/" + std::string(name); }
 
+// The new contents under a temporary name beside the file, renamed over it: readers see the
+// old credential or the new one. Not forced to the disk: a credential is small and a torn or
+// lost file only reads as no credential (its tag no longer matches), while a flush would cost
+// more than the whole write.
+void ReplaceFile(const std::string& path, const std::string& data) {
+  static std::atomic<uint32_t> serial{0};
+  const std::string temporary = path + "." + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) Fail("Cannot create file \"" + path + "\". " + std::strerror(errno));
+  const bool written = ::write(fd, data.data(), data.size()) == ssize_t(data.size());
+  const int error = errno;
+  ::close(fd);
+  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int failure = written ? errno : error;
+    ::unlink(temporary.c_str());
+    Fail("Cannot write file \"" + path + "\". " + std::strerror(failure));
+  }
+}
+
 bool ReadIfThere(const std::string& path, std::string& data) {
   try {
     return ReadFileIfExists(path, data);
@@ -243,8 +263,7 @@ void TCredentialStore::Write(const TStoredCredential& credential) {
   const std::string& other = session ? dataFolder_ : sessionFolder_;
   MakePrivateFolder(folder);
   const std::string path = Join(folder, stem + std::string(kExtension));
-  WriteFileAtomically(path, sealed, 0600);
-  ::chmod(path.c_str(), 0600);  // a replaced file keeps its bits otherwise
+  ReplaceFile(path, sealed);
   ::unlink(Join(other, stem + std::string(kExtension)).c_str());
 }
 

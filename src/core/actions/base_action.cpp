@@ -5,6 +5,7 @@
 #include <iostream>
 #include <thread>
 
+#include "core/actions/action_child_index.h"
 #include "core/actions/action_context.h"
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/action_service.h"

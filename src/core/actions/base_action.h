@@ -236,6 +236,11 @@ class TKWAction : public TSerializableObject,
   bool ActionHasScript() const;
   bool ActionHasCondition() const;
   std::shared_ptr<IKWActionScript> GetCondition() const;
+  // The named script when it holds text to run, else empty. Never makes the event scripts:
+  // an action whose scripts were never asked for has only blank ones (see AddActionScripts).
+  std::shared_ptr<IKWActionScript> GetScriptToRun(const std::string& name) const;
+  // Declares the type's event scripts, each blank: the run passes over the scripts of an
+  // action that never made them.
   virtual void AddActionScripts();
   virtual void InitialiseScriptParams(const std::shared_ptr<IKWActionScript>&) {}
   std::shared_ptr<IActionBreakPoint> GetBreakPoint() const;
@@ -424,6 +429,8 @@ class TKWAction : public TSerializableObject,
   void CloneBreakPointsOfTree(TKWAction& copy);
   static TKWAction* AsAction(const std::shared_ptr<IKWAction>& action);
   static TKWAction* AsAction(const IKWAction* action);
+  // Keeps the index of the children in step with children_ after a change in its middle.
+  void ReindexChildren();
 
   // Identity and options.
   std::string originalActionID_;
@@ -434,6 +441,10 @@ class TKWAction : public TSerializableObject,
   uint32_t pauseInterval_ = 0;
   bool ignoreFailure_ = false;
   std::vector<std::shared_ptr<IKWAction>> children_;
+  // Where each child stands in children_, kept only for long lists, so that finding a child
+  // (adding one, the run's walk) does not search the whole list.
+  struct TChildIndex;
+  std::unique_ptr<TChildIndex> childIndex_;
   std::weak_ptr<IKWAction> parent_;
   // Looked up on first use, for the same reason as the scripts; -2 until then.
   mutable int32_t imageIndex_ = -2;

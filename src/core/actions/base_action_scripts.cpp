@@ -49,10 +49,18 @@ std::shared_ptr<IKWActionScript> TKWAction::GetScriptByName(const std::string& n
 }
 
 int32_t TKWAction::GetIndexOfScript(const std::string& name) const {
-  for (size_t i = 0; i < Scripts().size(); ++i) {
-    if (SameText(Scripts()[i]->GetName(), name)) return int32_t(i);
+  const TKWActionScriptList& scripts = Scripts();
+  for (size_t i = 0; i < scripts.size(); ++i) {
+    if (SameText(scripts[i]->GetName(), name)) return int32_t(i);
   }
   return -1;
+}
+
+std::shared_ptr<IKWActionScript> TKWAction::GetScriptToRun(const std::string& name) const {
+  // Made scripts start blank, so scripts never made hold nothing to run.
+  if (!scriptsMade_.load(std::memory_order_acquire)) return nullptr;
+  auto script = GetScriptByName(name);
+  return script && !IsBlankText(script->GetScript()) ? script : nullptr;
 }
 
 int32_t TKWAction::GetScriptCount() const { return int32_t(Scripts().size()); }

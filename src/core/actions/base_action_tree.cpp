@@ -1,5 +1,6 @@
 // The base action's place in the action tree: parent, children and the walks over them.
 #include "core/actions/base_action.h"
+#include "core/actions/action_child_index.h"
 #include "core/base/names.h"
 
 namespace quillon {
@@ -30,13 +31,33 @@ bool TKWAction::GetIsRootAction() const { return !GetParent(); }
 void TKWAction::AddChildAction(const std::shared_ptr<IKWAction>& action) {
   if (!action || IsChildAction(action)) return;
   children_.push_back(action);
+  if (childIndex_) {
+    childIndex_->positions.emplace(action.get(), children_.size() - 1);
+  } else if (children_.size() >= TChildIndex::kFromSize) {
+    ReindexChildren();
+  }
 }
 
 void TKWAction::RemoveChildAction(const std::shared_ptr<IKWAction>& action) {
-  std::erase(children_, action);
+  if (std::erase(children_, action) > 0) ReindexChildren();
 }
 
-void TKWAction::RemoveChildren() { children_.clear(); }
+void TKWAction::RemoveChildren() {
+  children_.clear();
+  childIndex_.reset();
+}
+
+void TKWAction::ReindexChildren() {
+  if (children_.size() < TChildIndex::kFromSize) {
+    childIndex_.reset();
+    return;
+  }
+  if (!childIndex_) childIndex_ = std::make_unique<TChildIndex>();
+  auto& positions = childIndex_->positions;
+  positions.clear();
+  positions.reserve(children_.size());
+  for (size_t i = 0; i < children_.size(); ++i) positions.emplace(children_[i].get(), i);
+}
 
 std::shared_ptr<IKWAction> TKWAction::GetChildAction(int32_t index) const {
   if (index < 0 || index >= int32_t(children_.size())) return nullptr;
@@ -51,25 +72,12 @@ int32_t TKWAction::GetChildActionIndexOf(const std::shared_ptr<IKWAction>& actio
 }
 
 int32_t TKWAction::GetChildActionIndexOf(const IKWAction* action) const {
-  // A run asks for the child it just ran or the one after it, one after the other: remember
-  // where the last answer was, so walking a long list stays linear. Per thread, so branches on
-  // other threads never share it; it is only a hint, checked against the list each time.
-  thread_local const TKWAction* lastParent = nullptr;
-  thread_local size_t lastIndex = 0;
-  if (lastParent == this) {
-    for (size_t i = lastIndex; i < children_.size() && i <= lastIndex + 1; ++i) {
-      if (children_[i].get() == action) {
-        lastIndex = i;
-        return int32_t(i);
-      }
-    }
+  if (childIndex_) {
+    const auto found = childIndex_->positions.find(action);
+    return found == childIndex_->positions.end() ? -1 : int32_t(found->second);
   }
   for (size_t i = 0; i < children_.size(); ++i) {
-    if (children_[i].get() == action) {
-      lastParent = this;
-      lastIndex = i;
-      return int32_t(i);
-    }
+    if (children_[i].get() == action) return int32_t(i);
   }
   return -1;
 }
@@ -81,13 +89,17 @@ bool TKWAction::IsChildAction(const std::shared_ptr<IKWAction>& action) const {
 void TKWAction::MoveChildBefore(const std::shared_ptr<IKWAction>& childAction, const std::shared_ptr<IKWAction>& action) {
   if (GetChildActionIndexOf(childAction) < 0 || GetChildActionIndexOf(action) < 0 || childAction == action) return;
   std::erase(children_, childAction);
+  ReindexChildren();
   children_.insert(children_.begin() + GetChildActionIndexOf(action), childAction);
+  ReindexChildren();
 }
 
 void TKWAction::MoveChildAfter(const std::shared_ptr<IKWAction>& childAction, const std::shared_ptr<IKWAction>& action) {
   if (GetChildActionIndexOf(childAction) < 0 || GetChildActionIndexOf(action) < 0 || childAction == action) return;
   std::erase(children_, childAction);
+  ReindexChildren();
   children_.insert(children_.begin() + GetChildActionIndexOf(action) + 1, childAction);
+  ReindexChildren();
 }
 
 std::shared_ptr<IKWAction> TKWAction::GetNextSibling() const {

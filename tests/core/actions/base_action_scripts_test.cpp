@@ -70,6 +70,21 @@ TEST(BaseActionScripts, ScriptAndConditionPresence) {
   EXPECT_EQ(action->GetScript(3)->GetScriptLanguage(), "VBScript");
 }
 
+// The run asks for scripts to run without making the scripts of actions that have none.
+TEST(BaseActionScripts, ScriptsToRunHoldText) {
+  auto fresh = NewAction<testing::TTestScriptedAction>();
+  for (const char* name : {"Condition", "BeforeAction", "AfterAction", "OnStatusMessage", "OnRetry", "OnCustom"}) {
+    EXPECT_EQ(fresh->GetScriptToRun(name), nullptr) << name;
+  }
+  EXPECT_EQ(fresh->GetScriptCount(), 6);  // made blank on first real use
+  EXPECT_EQ(fresh->GetScriptToRun("OnCustom"), nullptr);
+  fresh->GetScriptByName("OnCustom")->SetScript(" \t");
+  EXPECT_EQ(fresh->GetScriptToRun("OnCustom"), nullptr);
+  fresh->GetScriptByName("OnCustom")->SetScript("go();");
+  EXPECT_EQ(fresh->GetScriptToRun("oncustom"), fresh->GetScriptByName("OnCustom"));
+  EXPECT_EQ(fresh->GetScriptToRun("Missing"), nullptr);
+}
+
 TEST(BaseActionScripts, ChildrenAreWrittenAndFiledBack) {
   auto parent = NewAction("parent");
   auto child = NewAction("child");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/actions/breakpoint_interfaces.h"
 #include "core/actions/fake_action_context.h"
 #include "core/base/reflection/class_builder.h"
@@ -260,6 +262,53 @@ TEST_F(BaseActionTree, SetParentMovesBetweenParents) {
   group->AddChildAction(a);
   EXPECT_EQ(group->GetChildActionCount(), 1);
   EXPECT_THROW(a->InternalSetParent(nullptr), EAssertionFailed);
+}
+
+// A long list keeps an index of its children: every change in the middle of it must leave the
+// answers the same as a search of the list would give.
+TEST(BaseAction, LongChildListsAnswerAsShortOnesDo) {
+  auto parent = NewAction("parent");
+  std::vector<std::shared_ptr<IKWAction>> kids;
+  for (int i = 0; i < 100; ++i) {
+    kids.push_back(NewAction("kid"));
+    std::dynamic_pointer_cast<TKWAction>(kids.back())->SetParent(parent);
+  }
+  auto expectOrder = [&](const std::vector<std::shared_ptr<IKWAction>>& order) {
+    ASSERT_EQ(parent->GetChildActionCount(), int32_t(order.size()));
+    for (size_t i = 0; i < order.size(); ++i) {
+      EXPECT_EQ(parent->GetChildAction(int32_t(i)), order[i]);
+      EXPECT_EQ(parent->GetChildActionIndexOf(order[i]), int32_t(i));
+    }
+  };
+  expectOrder(kids);
+  parent->AddChildAction(kids[50]);  // already there: kept once
+  expectOrder(kids);
+  EXPECT_EQ(std::dynamic_pointer_cast<TKWAction>(kids[10])->GetNextSibling(), kids[11]);
+
+  parent->MoveChildBefore(kids[99], kids[0]);
+  std::rotate(kids.begin(), kids.end() - 1, kids.end());
+  expectOrder(kids);
+  parent->MoveChildAfter(kids[0], kids[99]);
+  std::rotate(kids.begin(), kids.begin() + 1, kids.end());
+  expectOrder(kids);
+
+  // Down below the index's size and back up.
+  auto removed = kids;
+  while (kids.size() > 20) {
+    parent->RemoveChildAction(kids.front());
+    kids.erase(kids.begin());
+  }
+  expectOrder(kids);
+  EXPECT_EQ(parent->GetChildActionIndexOf(removed[0]), -1);
+  for (size_t i = 0; i < 80; ++i) {
+    parent->AddChildAction(removed[i]);
+    kids.push_back(removed[i]);
+  }
+  expectOrder(kids);
+  parent->RemoveChildren();
+  EXPECT_EQ(parent->GetChildActionIndexOf(removed[90]), -1);
+  parent->AddChildAction(removed[90]);
+  EXPECT_EQ(parent->GetChildActionIndexOf(removed[90]), 0);
 }
 
 TEST_F(BaseActionTree, RunnableChildrenAndLookups) {

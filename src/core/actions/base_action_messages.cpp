@@ -54,8 +54,7 @@ void TKWAction::ProcessStatusMessage(std::string& text, TStatusTag& tag) {
       ~ClearFlag() { flag = false; }
     } clear{inStatusMessageScript_};
     if (context_) {
-      auto script = GetScriptByName("OnStatusMessage");
-      if (script && !IsBlankScript(script->GetScript())) {
+      if (auto script = GetScriptToRun("OnStatusMessage")) {
         // The message object exists only for the script, so a message no script sees keeps
         // its text byte for byte.
         auto message = std::make_shared<TActionStatusMessageScriptImpl>(text, tag, std::string());

@@ -297,8 +297,8 @@ bool TKWAction::InternalExecute() {
 
 bool TKWAction::AllowRetry() {
   if (retryCount_ >= maxRetryAttempts_) return false;
-  auto script = GetScriptByName("OnRetry");
-  if (!script || IsBlankScript(script->GetScript())) return true;
+  auto script = GetScriptToRun("OnRetry");
+  if (!script) return true;
   SetScriptParam(*script, "Action", ScriptObjectOf(Self()));
   SetScriptParam(*script, "CurrentRetry", TVariant(int32_t(retryCount_ + 1)));
   SetScriptParam(*script, "AllowRetry", TVariant(true));

@@ -82,11 +82,14 @@ std::string TActionContext::LogTitleOf(TKWAction& action, bool safeExpansion) {
 
 std::string TActionContext::ClassNameOf(const std::shared_ptr<IKWAction>& action) {
   TKWAction* base = BaseOf(action);
-  if (!base) return {};
+  return base ? ClassNameOf(*base, action) : std::string();
+}
+
+std::string TActionContext::ClassNameOf(TKWAction& base, const std::shared_ptr<IKWAction>& action) {
   // Package-defined actions are told apart by their type ID, not their shared class.
-  if (Supports<IKWCustomUserAction>(action)) return base->GetActionTypeID();
-  TObject* implementation = base->GetObjectImplmentation();
-  return std::string(implementation ? implementation->ClassName() : base->ClassName());
+  if (Supports<IKWCustomUserAction>(action)) return base.GetActionTypeID();
+  TObject* implementation = base.GetObjectImplmentation();
+  return std::string(implementation ? implementation->ClassName() : base.ClassName());
 }
 
 // ---- IKWActionContext.
@@ -201,41 +204,53 @@ bool TActionContext::GetExceptionOccurred() { return owner_.GetExceptionOccurred
 // ---- The runner's run messages.
 
 void TActionContext::SendStartActionMessage(ActionRef action) {
-  TKWAction* base = BaseOf(action);
-  if (!base) return;
+  if (TKWAction* base = BaseOf(action)) SendStartActionMessage(*base, action);
+}
+
+void TActionContext::SendStartActionMessage(TKWAction& base, ActionRef action) {
   std::shared_ptr<IKWAction> parent = action->GetParent();
-  std::string parentID = base->GetParentActionID();
+  std::string parentID = base.GetParentActionID();
   if (parentID.empty() && target_ && target_->GetIsPseudoActionList() && parent) parentID = parent->GetObjectID();
-  Post(TCoreActionStartMessage(action->GetObjectID(), base->GetRunCount(), base->GetImageIndex(),
-                               ClassNameOf(action), base->InternalGetActionName(), action->GetDescription(),
-                               LogTitleOf(*base, true), base->GetOriginalActionID(), action->GetActionStatus(),
-                               base->GetHideActionFromLog(), parentID, RunCountOf(parent), ListCurrentID(), ListID(),
-                               ListInstance(), isAsync_, base->GetIgnoreFailure()));
+  Post(TCoreActionStartMessage(action->GetObjectID(), base.GetRunCount(), base.GetImageIndex(),
+                               ClassNameOf(base, action), base.InternalGetActionName(), action->GetDescription(),
+                               LogTitleOf(base, true), base.GetOriginalActionID(), action->GetActionStatus(),
+                               base.GetHideActionFromLog(), parentID, RunCountOf(parent), ListCurrentID(), ListID(),
+                               ListInstance(), isAsync_, base.GetIgnoreFailure()));
 }
 
 void TActionContext::SendEndActionMessage(ActionRef action, bool result) {
   if (!target_) throw EAssertionFailed("ActionList is nil in SendEndActionMessage");
   TKWAction* base = BaseOf(action);
   if (!base) throw EAssertionFailed("AAction is nil in SendEndActionMessage");
+  SendEndActionMessage(*base, action, result);
+}
+
+void TActionContext::SendEndActionMessage(TKWAction& base, ActionRef action, bool result) {
+  if (!target_) throw EAssertionFailed("ActionList is nil in SendEndActionMessage");
   const TKWActionStatus status = action->GetActionStatus();
   const TCoreEndActionMessageSubType subType =
       action->GetActionType() == atCatchAction && status == bsCompleted ? msExceptionHandled : msNone;
-  Post(TCoreActionEndMessage(action->GetObjectID(), base->GetRunCount(), LogTitleOf(*base, false),
-                             base->GetOriginalActionID(), status, result, subType, base->GetParentActionID(),
+  Post(TCoreActionEndMessage(action->GetObjectID(), base.GetRunCount(), LogTitleOf(base, false),
+                             base.GetOriginalActionID(), status, result, subType, base.GetParentActionID(),
                              RunCountOf(action->GetParent()), ListCurrentID(), ListID(), ListInstance(),
-                             base->GetHideActionFromLog()));
+                             base.GetHideActionFromLog()));
 }
 
 void TActionContext::SendActionChildrenDoneMessage(ActionRef action) {
-  if (!target_) throw EAssertionFailed("ActionList is nil in SendActionChildrenDoneMessage");
   TKWAction* base = BaseOf(action);
+  if (!target_) throw EAssertionFailed("ActionList is nil in SendActionChildrenDoneMessage");
   if (!base) throw EAssertionFailed("AAction is nil in SendActionChildrenDoneMessage");
+  SendActionChildrenDoneMessage(*base, action);
+}
+
+void TActionContext::SendActionChildrenDoneMessage(TKWAction& base, ActionRef action) {
+  if (!target_) throw EAssertionFailed("ActionList is nil in SendActionChildrenDoneMessage");
   const TKWActionStatus status = action->GetActionStatus();
-  Post(TCoreActionChildrenDoneMessage(action->GetObjectID(), base->GetRunCount(), status != bsError, status,
-                                      base->GetOriginalActionID(), ListCurrentID(), ListID(), ListInstance(),
-                                      LogTitleOf(*base, false), base->GetParentActionID(),
+  Post(TCoreActionChildrenDoneMessage(action->GetObjectID(), base.GetRunCount(), status != bsError, status,
+                                      base.GetOriginalActionID(), ListCurrentID(), ListID(), ListInstance(),
+                                      LogTitleOf(base, false), base.GetParentActionID(),
                                       RunCountOf(action->GetParent()), msNone, TStatusTag::Information,
-                                      base->GetHasChildErrors()));
+                                      base.GetHasChildErrors()));
 }
 
 void TActionContext::SendBreakPointMessage(ActionRef action) {

@@ -82,10 +82,14 @@ class TActionContext : public IKWActionContext {
   void SetEnableBreakPoints(bool value) { enableBreakPoints_ = value; }
   void SetSyncMethod(TSyncMethod method) { syncMethod_ = std::move(method); }
 
-  // ---- The runner's own run messages.
+  // ---- The runner's own run messages. The runner, which knows the action as a base action
+  // already, may hand it over as such.
   void SendStartActionMessage(ActionRef action);
+  void SendStartActionMessage(TKWAction& base, ActionRef action);
   void SendEndActionMessage(ActionRef action, bool result);
+  void SendEndActionMessage(TKWAction& base, ActionRef action, bool result);
   void SendActionChildrenDoneMessage(ActionRef action);
+  void SendActionChildrenDoneMessage(TKWAction& base, ActionRef action);
   // Marks the action as stopped at a breakpoint first; nothing for no action.
   void SendBreakPointMessage(ActionRef action);
   void SendEndBreakPointMessage(ActionRef action);
@@ -110,6 +114,7 @@ class TActionContext : public IKWActionContext {
   // The title as logged: expanded when the action asks for it, as written when that fails.
   static std::string LogTitleOf(TKWAction& action, bool safeExpansion);
   static std::string ClassNameOf(const std::shared_ptr<IKWAction>& action);
+  static std::string ClassNameOf(TKWAction& base, const std::shared_ptr<IKWAction>& action);
 
   const std::shared_ptr<IKWApplicationInstance> applicationInstance_;
   const std::shared_ptr<ITargetRunnerStateSetter> state_;

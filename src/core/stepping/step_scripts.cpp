@@ -140,9 +140,12 @@ bool TStepScripts::ExecuteScript(const std::shared_ptr<IKWAction>& action, const
 }
 
 bool TStepScripts::CheckCondition(const std::shared_ptr<IKWAction>& action, bool& skip) {
-  TKWAction& base = BaseOf(action);
-  std::shared_ptr<IKWActionScript> condition = base.GetCondition();
-  if (!condition || IsBlankScript(condition->GetScript())) return true;
+  return CheckCondition(BaseOf(action), action, skip);
+}
+
+bool TStepScripts::CheckCondition(TKWAction& base, const std::shared_ptr<IKWAction>& action, bool& skip) {
+  std::shared_ptr<IKWActionScript> condition = base.GetScriptToRun("Condition");
+  if (!condition) return true;
 
   bool answer = true;
   const std::string language = condition->GetScriptLanguage();
@@ -190,9 +193,12 @@ bool TStepScripts::CheckCondition(const std::shared_ptr<IKWAction>& action, bool
 }
 
 bool TStepScripts::DoBeforeScript(const std::shared_ptr<IKWAction>& action, bool& skip) {
-  TKWAction& base = BaseOf(action);
-  std::shared_ptr<IKWActionScript> script = base.GetScriptByName("BeforeAction");
-  if (!script || IsBlankScript(script->GetScript())) return true;
+  return DoBeforeScript(BaseOf(action), action, skip);
+}
+
+bool TStepScripts::DoBeforeScript(TKWAction& base, const std::shared_ptr<IKWAction>& action, bool& skip) {
+  std::shared_ptr<IKWActionScript> script = base.GetScriptToRun("BeforeAction");
+  if (!script) return true;
 
   SetScriptParam(*script, "SkipAction", TVariant(skip));
   SetScriptParam(*script, "Action", ScriptObjectOf(action));
@@ -211,9 +217,12 @@ bool TStepScripts::DoBeforeScript(const std::shared_ptr<IKWAction>& action, bool
 }
 
 bool TStepScripts::DoAfterScript(const std::shared_ptr<IKWAction>& action, bool& executed, bool& continueRun) {
-  TKWAction& base = BaseOf(action);
-  std::shared_ptr<IKWActionScript> script = base.GetScriptByName("AfterAction");
-  if (!script || IsBlankScript(script->GetScript())) return true;
+  return DoAfterScript(BaseOf(action), action, executed, continueRun);
+}
+
+bool TStepScripts::DoAfterScript(TKWAction& base, const std::shared_ptr<IKWAction>& action, bool& executed, bool& continueRun) {
+  std::shared_ptr<IKWActionScript> script = base.GetScriptToRun("AfterAction");
+  if (!script) return true;
 
   SetScriptParam(*script, "Action", ScriptObjectOf(action));
   SetScriptParam(*script, "ActionResult", TVariant(executed));

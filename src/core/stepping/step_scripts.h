@@ -36,6 +36,10 @@ class TStepScripts {
   bool CheckCondition(const std::shared_ptr<IKWAction>& action, bool& skip);
   bool DoBeforeScript(const std::shared_ptr<IKWAction>& action, bool& skip);
   bool DoAfterScript(const std::shared_ptr<IKWAction>& action, bool& executed, bool& continueRun);
+  // The same for a caller that knows the action as a base action already.
+  bool CheckCondition(TKWAction& base, const std::shared_ptr<IKWAction>& action, bool& skip);
+  bool DoBeforeScript(TKWAction& base, const std::shared_ptr<IKWAction>& action, bool& skip);
+  bool DoAfterScript(TKWAction& base, const std::shared_ptr<IKWAction>& action, bool& executed, bool& continueRun);
 
  private:
   std::shared_ptr<IKWScriptEngineProvider> provider_;

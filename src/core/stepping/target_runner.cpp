@@ -350,7 +350,11 @@ void TTargetRunner::UpdateCallStack(const std::shared_ptr<IKWAction>& action) {
     if (top && top->IsChildAction(action)) break;
     std::shared_ptr<IKWAction> left = std::move(callStack_.back());
     callStack_.pop_back();
-    context_->SendActionChildrenDoneMessage(left);
+    if (top) {
+      context_->SendActionChildrenDoneMessage(*top, left);
+    } else {
+      context_->SendActionChildrenDoneMessage(left);
+    }
   }
   if (!onTop) callStack_.push_back(action);
 }

@@ -52,12 +52,12 @@ void TTargetRunner::IncrementIgnoredErrors(TKWAction& action) {
 
 void TTargetRunner::DoStartAction(TKWAction& action, const std::shared_ptr<IKWAction>& ref) {
   action.StartAction(context_);
-  context_->SendStartActionMessage(ref);
+  context_->SendStartActionMessage(action, ref);
 }
 
 void TTargetRunner::DoEndAction(TKWAction& action, const std::shared_ptr<IKWAction>& ref, bool result) {
   action.EndAction(result);
-  context_->SendEndActionMessage(ref, result);
+  context_->SendEndActionMessage(action, ref, result);
 }
 
 void TTargetRunner::CloseTerminateWindow(TKWAction& action) {
@@ -118,7 +118,7 @@ bool TTargetRunner::StepAction(const std::shared_ptr<IKWAction>& ref) {
         action.SendMessage("Error in Action Local variables : " + localsError, TStatusTag::Error);
         return;
       }
-      if (!stepScripts_->CheckCondition(ref, skip)) return;
+      if (!stepScripts_->CheckCondition(action, ref, skip)) return;
 
       // From here to the closing of the window another thread may terminate the action.
       terminateWindow_.Open();
@@ -129,7 +129,7 @@ bool TTargetRunner::StepAction(const std::shared_ptr<IKWAction>& ref) {
 
       const bool comment = type == atCommentAction;
       bool beforeFailed = false;
-      if (!skip && !comment && !stepScripts_->DoBeforeScript(ref, skip)) {
+      if (!skip && !comment && !stepScripts_->DoBeforeScript(action, ref, skip)) {
         beforeFailed = true;
         result = false;
       }
@@ -159,7 +159,7 @@ bool TTargetRunner::StepAction(const std::shared_ptr<IKWAction>& ref) {
         // A nested run that was interrupted ends this list too; the next action still names
         // this one.
         if (State().GetIsInteruptedStopped()) return;
-        if (!stepScripts_->DoAfterScript(ref, executed, continueRun)) {
+        if (!stepScripts_->DoAfterScript(action, ref, executed, continueRun)) {
           continueRun = action.GetIgnoreFailure();
           result = false;
           executed = false;

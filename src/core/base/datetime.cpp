@@ -222,9 +222,23 @@ int WeekOfTheYear(TDateTime value) {
 TDateTime Now() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  std::tm tm{};
-  localtime_r(&now.tv_sec, &tm);
-  return FromTm(tm, int(now.tv_nsec / 1000000));
+  // The local calendar time of one second in one zone stays what it is: a thread that stamps
+  // many records a second breaks its second down once (the break-down takes the zone's lock).
+  // The zone is part of the key, so a zone set anew (tzset) is followed at once.
+  struct Broken {
+    time_t second = -1;
+    const char* zoneName = nullptr;
+    long zoneOffset = 0;
+    std::tm tm{};
+  };
+  thread_local Broken last;
+  if (now.tv_sec != last.second || tzname[0] != last.zoneName || timezone != last.zoneOffset) {
+    std::tm tm{};
+    localtime_r(&now.tv_sec, &tm);
+    // Read after the break-down, which sets the zone up on first use.
+    last = Broken{now.tv_sec, tzname[0], timezone, tm};
+  }
+  return FromTm(last.tm, int(now.tv_nsec / 1000000));
 }
 
 TDateTime Date() { return std::trunc(Now()); }

@@ -23,9 +23,10 @@ std::string Run(Mode mode, const std::shared_ptr<IExpressionEngineOptions>& opti
   if (value.find_first_of("%$") == std::string::npos) return value;
   const TAntiRecursionPtr guard = antiRecursion ? antiRecursion : TVariableAntiRecursion::Create();
   const bool mask = mode == Mode::Masked;
-  auto root = TRootDescriptorFactory::For_Runtime(project);
-  auto resolver = std::make_shared<TOrvenelResolver>(nameSpace, root, mask);
-  auto engine = std::make_shared<TExpressionEngine>(options, resolver, nameSpace, root, guard, mask);
+  auto resolver = std::make_shared<TOrvenelResolver>(
+      nameSpace, TOrvenelResolver::TLazyRoot{[project] { return TRootDescriptorFactory::For_Runtime(project); }},
+      mask);
+  auto engine = std::make_shared<TExpressionEngine>(options, resolver, nameSpace, nullptr, guard, mask);
   const IDescriptorPtr result = mode == Mode::Defaults ? engine->ExpandExpressionDefaults(value, guard, raiseExceptions)
                                                        : engine->ExpandExpression(value, guard, raiseExceptions);
   if (!result) return {};

@@ -21,8 +21,9 @@ class IExpressionExpanderOptions : public virtual IReferenceFormOptions {
 
 class TExpressionExpanderOptions : public TReferenceFormOptions<IExpressionExpanderOptions> {};
 
-// Stateless; every call builds its own root object, resolver and engine, so it sees the
-// project's objects and the namespace chain as they are. The project may be empty.
+// Stateless; every call builds its own root object (once it names an object), resolver and
+// engine, so it sees the project's objects and the namespace chain as they are. The project
+// may be empty.
 //
 // A text that cannot be expanded raises EInvalidExpressionException with the engine's error
 // text when raiseExceptions is set (nothing of the variables' own exception classes reaches

@@ -14,6 +14,17 @@ TOrvenelResolver::TOrvenelResolver(std::shared_ptr<IVariableNameSpace> nameSpace
                                    std::shared_ptr<IRootDescriptor> rootDescriptor, bool maskPasswords)
     : nameSpace_(std::move(nameSpace)), rootDescriptor_(std::move(rootDescriptor)), maskPasswords_(maskPasswords) {}
 
+TOrvenelResolver::TOrvenelResolver(std::shared_ptr<IVariableNameSpace> nameSpace, TLazyRoot root, bool maskPasswords)
+    : nameSpace_(std::move(nameSpace)), rootSource_(std::move(root.Source)), maskPasswords_(maskPasswords) {}
+
+const std::shared_ptr<IRootDescriptor>& TOrvenelResolver::Root() {
+  if (rootSource_) {
+    rootDescriptor_ = rootSource_();
+    rootSource_ = nullptr;
+  }
+  return rootDescriptor_;
+}
+
 bool TOrvenelResolver::Resolve(std::string_view name, const TAntiRecursionPtr& antiRecursion, Hint& nodeTypeHint,
                                IDescriptorPtr& descriptor) {
   descriptor.reset();
@@ -44,7 +55,8 @@ bool TOrvenelResolver::Resolve(std::string_view name, const TAntiRecursionPtr& a
 }
 
 bool TOrvenelResolver::ResolveObjectName(std::string_view name, Hint& hint, IDescriptorPtr& descriptor) {
-  if (!rootDescriptor_ || !rootDescriptor_->TryGetMember(name, descriptor)) return false;
+  const auto& root = Root();
+  if (!root || !root->TryGetMember(name, descriptor)) return false;
   state_.prevDescriptor = descriptor;
   hint = Hint::ObjectName;
   return true;

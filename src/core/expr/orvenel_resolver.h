@@ -2,6 +2,7 @@
 // and the project's top-level objects, remembering the namespace and the object reached so far.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,12 @@ class TOrvenelResolver : public IObjectTypeResolver {
   // nameSpace and rootDescriptor may be empty: names are then not found there.
   TOrvenelResolver(std::shared_ptr<IVariableNameSpace> nameSpace, std::shared_ptr<IRootDescriptor> rootDescriptor,
                    bool maskPasswords);
+  // The root is made by rootSource when a name is first looked up among the objects: most
+  // expansions name variables only, and making the root costs more than expanding them.
+  struct TLazyRoot {
+    std::function<std::shared_ptr<IRootDescriptor>()> Source;
+  };
+  TOrvenelResolver(std::shared_ptr<IVariableNameSpace> nameSpace, TLazyRoot root, bool maskPasswords);
 
   bool Resolve(std::string_view name, const std::shared_ptr<IVariableAntiRecursion>& antiRecursion,
                TOrvenelASTNodeType& nodeTypeHint, IDescriptorPtr& descriptor) override;
@@ -41,7 +48,10 @@ class TOrvenelResolver : public IObjectTypeResolver {
                        TOrvenelASTNodeType& hint, IDescriptorPtr& descriptor);
 
   std::shared_ptr<IVariableNameSpace> nameSpace_;
+  const std::shared_ptr<IRootDescriptor>& Root();
+
   std::shared_ptr<IRootDescriptor> rootDescriptor_;
+  std::function<std::shared_ptr<IRootDescriptor>()> rootSource_;  // emptied once it made the root
   State state_;
   std::vector<State> stack_;
   bool maskPasswords_;

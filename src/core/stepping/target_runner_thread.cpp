@@ -1,7 +1,5 @@
 #include "core/stepping/target_runner_thread.h"
 
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include "core/actions/base_action.h"
@@ -25,24 +23,14 @@ TTargetRunnerThread::TTargetRunnerThread(std::shared_ptr<IKWProject> project, st
       variableNamespace_(std::move(variableNamespace)),
       target_(std::move(target)),
       dependencyChain_(std::move(dependencyChain)) {
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  // Nested list calls run on the branch's thread as on the run task's.
-  pthread_attr_setstacksize(&attributes, kRunThreadStackSize);
-  const int error = pthread_create(&thread_, &attributes, &ThreadEntry, this);
-  pthread_attr_destroy(&attributes);
-  if (error != 0) throw Exception(std::string("Unable to start a branch thread: ") + std::strerror(error));
-  joinable_ = true;
+  // Nested list calls run on the branch's thread as on the run task's. Branch threads are
+  // reused: creating a thread with so big a stack costs more than a short branch.
+  thread_ = RunOnReusableThread(kRunThreadStackSize, [this] { Execute(); });
 }
 
 TTargetRunnerThread::~TTargetRunnerThread() {
   StopSignalled();
   WaitFor();
-}
-
-void* TTargetRunnerThread::ThreadEntry(void* self) {
-  static_cast<TTargetRunnerThread*>(self)->Execute();
-  return nullptr;
 }
 
 void TTargetRunnerThread::Execute() {
@@ -115,9 +103,7 @@ void TTargetRunnerThread::TerminateAction() {
 
 void TTargetRunnerThread::WaitFor() {
   std::lock_guard lock(joinLock_);
-  if (!joinable_) return;
-  pthread_join(thread_, nullptr);
-  joinable_ = false;
+  thread_.Wait();
 }
 
 std::string TTargetRunnerThread::GetErrors() {

@@ -3,8 +3,6 @@
 // it keeps the branch's results for the group once the run is over.
 #pragma once
 
-#include <pthread.h>
-
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -12,6 +10,7 @@
 
 #include "core/actions/run_engine_factory.h"
 #include "core/base/event.h"
+#include "core/base/reusable_threads.h"
 
 namespace quillon {
 
@@ -42,7 +41,6 @@ class TTargetRunnerThread : public IKWBranchThread {
   std::string GetErrorActionDescription() override;
 
  private:
-  static void* ThreadEntry(void* self);
   void Execute();
   void RunBranch();
   std::shared_ptr<TTargetRunner> Runner();
@@ -70,8 +68,7 @@ class TTargetRunnerThread : public IKWBranchThread {
   std::string errorActionDescription_;  // guarded by textsLock_
 
   std::mutex joinLock_;
-  pthread_t thread_{};
-  bool joinable_ = false;  // guarded by joinLock_
+  TReusableThreadHandle thread_;  // guarded by joinLock_
 };
 
 }  // namespace quillon

@@ -72,14 +72,36 @@ int32_t TKWAction::GetChildActionIndexOf(const std::shared_ptr<IKWAction>& actio
 }
 
 int32_t TKWAction::GetChildActionIndexOf(const IKWAction* action) const {
+  // A run asks for the child it just ran or the one after it, one after the other: remember
+  // where the last answer was, which is cheaper still than the index. Per thread, so branches
+  // on other threads never share it; it is only a hint, checked against the list each time.
+  thread_local const TKWAction* lastParent = nullptr;
+  thread_local size_t lastIndex = 0;
+  if (lastParent == this) {
+    for (size_t i = lastIndex; i < children_.size() && i <= lastIndex + 1; ++i) {
+      if (children_[i].get() == action) {
+        lastIndex = i;
+        return int32_t(i);
+      }
+    }
+  }
+  int32_t found = -1;
   if (childIndex_) {
-    const auto found = childIndex_->positions.find(action);
-    return found == childIndex_->positions.end() ? -1 : int32_t(found->second);
+    const auto position = childIndex_->positions.find(action);
+    if (position != childIndex_->positions.end()) found = int32_t(position->second);
+  } else {
+    for (size_t i = 0; i < children_.size(); ++i) {
+      if (children_[i].get() == action) {
+        found = int32_t(i);
+        break;
+      }
+    }
   }
-  for (size_t i = 0; i < children_.size(); ++i) {
-    if (children_[i].get() == action) return int32_t(i);
+  if (found >= 0) {
+    lastParent = this;
+    lastIndex = size_t(found);
   }
-  return -1;
+  return found;
 }
 
 bool TKWAction::IsChildAction(const std::shared_ptr<IKWAction>& action) const {

@@ -179,7 +179,13 @@ std::string TKWAction::ExpandExpressionFunc(bool useDefaults, const std::shared_
 }
 
 std::string TKWAction::ExpandExpression(const std::string& text, bool raiseExceptions) {
-  return ExpandExpressionFunc(false, GetVariableNameSpace(), nullptr, text, raiseExceptions);
+  if (text.empty()) return {};
+  std::string actionText = ActionExpandExpression(text);
+  // A text that refers to nothing comes back as it is: the namespace and the project are not
+  // even looked up (the run expands every log title several times a step).
+  if (!HasReferences(actionText)) return actionText;
+  return TExpressionExpander::ExpandExpression(GetProject(), GetVariableNameSpace(), actionText, nullptr,
+                                               raiseExceptions);
 }
 
 std::string TKWAction::ExpandExpressionDefaults(const std::string& text, bool raiseExceptions) {
@@ -188,10 +194,9 @@ std::string TKWAction::ExpandExpressionDefaults(const std::string& text, bool ra
 
 std::string TKWAction::SafeExpandExpression(const std::string& text, bool raiseExceptions) {
   if (text.empty()) return {};
-  const std::string expanded = ActionExpandExpression(text);
-  auto ns = GetVariableNameSpace();
-  if (!ns && !HasReferences(expanded)) return expanded;
-  return TExpressionExpander::SafeExpandExpression(GetProject(), ns, expanded, raiseExceptions);
+  std::string expanded = ActionExpandExpression(text);
+  if (!HasReferences(expanded)) return expanded;
+  return TExpressionExpander::SafeExpandExpression(GetProject(), GetVariableNameSpace(), expanded, raiseExceptions);
 }
 
 std::string TKWAction::ExpandString(std::string_view text, bool raiseExceptions) {

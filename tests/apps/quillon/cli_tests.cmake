@@ -34,6 +34,10 @@ quillon_cli_test(hello STATUS 0 ARGS "hello.tqp5" WORKDIR ${QUILLON_SAMPLES}
 quillon_cli_test(failing STATUS 1 ARGS "failing.tqp5" WORKDIR ${QUILLON_SAMPLES}
   OUT_HAS "  Error: Program returned code  : 1|Failed action: Execute Program [ false ]"
   LAST_LINE "Run result: BUILDFAILED")
+# A list that calls itself stops at the call depth limit instead of running on.
+quillon_cli_test(self_call STATUS 1 ARGS "self_call.tqp5"
+  OUT_HAS "Error: Error: Call stack limit has been reached!|Failed action: Run Action List [ Default ]"
+  LAST_LINE "Run result: BUILDFAILED")
 # No package: the project names a class that nothing registered.
 quillon_cli_test(hello_without_packages STATUS 9 ARGS "-packages:|hello.tqp5" WORKDIR ${QUILLON_SAMPLES}
   ERR_HAS "trunprogramaction" LAST_LINE "Run result: PROJECTLOADERROR")

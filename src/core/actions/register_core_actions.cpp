@@ -11,6 +11,7 @@
 #include "core/actions/flowcontrol/for_loop_action.h"
 #include "core/actions/flowcontrol/group_action.h"
 #include "core/actions/flowcontrol/if_then_action.h"
+#include "core/actions/flowcontrol/include_project_action.h"
 #include "core/actions/flowcontrol/parallel_group_action.h"
 #include "core/actions/flowcontrol/run_action_list_action.h"
 #include "core/actions/flowcontrol/switch_case_actions.h"
@@ -62,7 +63,7 @@ const std::vector<TCoreRegistrationStep>& CoreRegistrationSteps() {
       {"Flow Control: parallel group", &RegisterParallelGroupAction},
       {"Flow Control: while", &RegisterWhileAction},
       {"Flow Control: exit loop", &RegisterExitLoopAction},
-      {"Flow Control: include project, with its project-file editor", nullptr},
+      {"Flow Control: include project, with its project-file editor", &RegisterIncludeProjectAction},
       {"Flow Control: run action list, with its list editor and script method", &RegisterRunActionListAction},
       {"Flow Control: exit action list, stop build", &RegisterExitActionListActions},
       {"IDE: export log, with its log-file editor", &RegisterExportLogAction},

@@ -5,6 +5,7 @@
 #include "core/actions/flowcontrol/call_runner_factory.h"
 #include "core/ioc/core_ioc.h"
 #include "core/ioc/ioc_exceptions.h"
+#include "core/stepping/application.h"
 #include "core/stepping/target_dependency_runner.h"
 
 namespace quillon {
@@ -20,6 +21,9 @@ class TCallRunnerFactory : public IKWCallRunnerFactory {
       const std::shared_ptr<IStepper>& stepper) override {
     return std::make_shared<TTargetDependencyRunner>(applicationInstance, caller, dependencyChain, variableNamespace,
                                                      running, stepper);
+  }
+  std::shared_ptr<IKWApplicationInstance> NewApplicationInstance(bool useLogFile) override {
+    return ::quillon::NewApplicationInstance(useLogFile);
   }
 };
 

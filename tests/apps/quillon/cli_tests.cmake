@@ -38,6 +38,14 @@ quillon_cli_test(failing STATUS 1 ARGS "failing.tqp5" WORKDIR ${QUILLON_SAMPLES}
 quillon_cli_test(self_call STATUS 1 ARGS "self_call.tqp5"
   OUT_HAS "Error: Error: Call stack limit has been reached!|Failed action: Run Action List [ Default ]"
   LAST_LINE "Run result: BUILDFAILED")
+# A host that includes a project twice, sharing its variables and not, in a copy of the two
+# files: the included project's side file is written beside it.
+foreach(project include_host include_child)
+  configure_file(${QUILLON_CLI_FIXTURES}/${project}.tqp5 ${CMAKE_CURRENT_BINARY_DIR}/cli_include/${project}.tqp5 COPYONLY)
+endforeach()
+quillon_cli_test(include_project STATUS 0 ARGS "include_host.tqp5" WORKDIR ${CMAKE_CURRENT_BINARY_DIR}/cli_include
+  OUT_HAS "Information: Greeting: hello from the host, seen by the child|Information: Shouted: HELLO FROM THE HOST, SEEN BY THE CHILD!"
+  LAST_LINE "Run result: OK")
 # No package: the project names a class that nothing registered.
 quillon_cli_test(hello_without_packages STATUS 9 ARGS "-packages:|hello.tqp5" WORKDIR ${QUILLON_SAMPLES}
   ERR_HAS "trunprogramaction" LAST_LINE "Run result: PROJECTLOADERROR")

@@ -1,6 +1,7 @@
 // What the calling actions (Run Action List, Include Project) ask the run engine to make
-// without including it: a dependency runner for a nested run on the caller's stepper. The run
-// engine registers the factory at start-up.
+// without including it: a dependency runner for a nested run on the caller's stepper, and the
+// application instance an included project loads into. The run engine registers the factory
+// at start-up.
 #pragma once
 
 #include <memory>
@@ -28,6 +29,8 @@ class IKWCallRunnerFactory : public virtual IInterface {
       const std::shared_ptr<ITargetDependencyChain>& dependencyChain,
       const std::shared_ptr<IVariableNameSpace>& variableNamespace, const std::shared_ptr<ITargetsRunning>& running,
       const std::shared_ptr<IStepper>& stepper) = 0;
+  // A new, empty application instance; useLogFile false: it keeps no run log of its own.
+  virtual std::shared_ptr<IKWApplicationInstance> NewApplicationInstance(bool useLogFile) = 0;
 };
 
 }  // namespace quillon

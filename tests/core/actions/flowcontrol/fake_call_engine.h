@@ -166,6 +166,7 @@ class TFakeCallRunnerFactory : public IKWCallRunnerFactory {
     stepper_->runners.push_back(runner);
     return runner;
   }
+  std::shared_ptr<IKWApplicationInstance> NewApplicationInstance(bool) override { return nullptr; }
 
  private:
   std::shared_ptr<TFakeCallStepper> stepper_;

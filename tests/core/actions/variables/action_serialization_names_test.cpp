@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "core/actions/flowcontrol/include_project_action.h"
+#include "core/actions/flowcontrol/include_project_parameters.h"
 #include "core/actions/flowcontrol/run_action_list_action.h"
 #include "core/actions/ide/save_project_action.h"
 #include "core/actions/ide/status_actions.h"
@@ -36,6 +38,9 @@ TEST_F(ActionSerializationNames, StartUpRegistersTheStoredNames) {
       {&TKWSetEstimatedProgressTotalAction::StaticClass(), "action.setprogress"},
       {&TKWSetBuildStatusMessage::StaticClass(), "action.setstatus"},
       {&TRunActionListAction::StaticClass(), "action.target.execute"},
+      {&TIncludeProjectAction::StaticClass(), "action.project.include"},
+      {&TProjectParameter::StaticClass(), "projectparameter"},
+      {&TProjectParameterCollection::StaticClass(), "projectparametercollection"},
   };
   for (const auto& [cls, name] : expected) {
     EXPECT_EQ(TSerializationRegistry::FindSerializeName(*cls), name) << cls->Name();

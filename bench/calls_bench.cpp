@@ -120,4 +120,16 @@ void BM_RunActionListCallBeyondPause(benchmark::State& state) {
 }
 BENCHMARK(BM_RunActionListCallBeyondPause)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The pause alone, less its nominal length: how much a loaded machine oversleeps, which the
+// figure above includes.
+void BM_PauseOverrun(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    TKWAction::Sleep(kRunActionListPauseMs);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(elapsed.count() - kRunActionListPauseMs / 1000.0);
+  }
+}
+BENCHMARK(BM_PauseOverrun)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/actions/flowcontrol/include_project_action.h"
 
 #include "core/actions/flowcontrol/include_project_parameters.h"
+#include "core/actions/flowcontrol/parameter_value_path.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/stepping_state_interfaces.h"
 #include "core/actions/stepper_interfaces.h"
@@ -107,6 +108,24 @@ void TCustomIncludeProjectAction::RenameVariableReference(const TStringList& lin
       parameter->SetValue(value);
       if (SameText(parameter->GetOutVariableName(), oldName)) parameter->SetOutVariableName(newName);
     }
+  }
+}
+
+void TCustomIncludeProjectAction::DoInternalSearch(const TSearchTestStringFunc& test,
+                                                   const TSearchRegisterResultProc& report) {
+  for (int i = 0; i < params_->Count(); ++i) {
+    const std::string value = params_->GetParamByIndex(i)->GetValue();
+    if (test(value)) report(kParameterValuePath, value);
+  }
+}
+
+void TCustomIncludeProjectAction::DoInternalReplace(const std::string& propertyPath, const std::string& searchText,
+                                                    const std::string& replacement, bool ignoreCase) {
+  if (!IsParameterValuePath(propertyPath)) return;
+  for (int i = 0; i < params_->Count(); ++i) {
+    auto parameter = params_->GetParamByIndex(i);
+    const std::string value = parameter->GetValue();
+    if (ignoreCase ? SameText(value, searchText) : value == searchText) parameter->SetValue(replacement);
   }
 }
 
@@ -266,6 +285,8 @@ bool TCustomIncludeProjectAction::UpdateOutputVariables(const std::shared_ptr<IV
 void RegisterIncludeProjectAction() {
   RegisterProjectParameterTypes();
   RegisterEngineActionType<TIncludeProjectAction>("Flow Control", "INCLUDEPROJECT");
+  ActionService()->RegisterPropertyEditor("string", ActionClassOf<TIncludeProjectAction>(), "ProjectFile",
+                                          "TKWFileNameEdit");
 }
 
 }  // namespace quillon

@@ -28,7 +28,7 @@ struct TProjectMergeVariableValues {
   bool IsInteractiveBuild = false;
 };
 
-class TCustomIncludeProjectAction : public TKWAction, public IKWIncludeProjectAction {
+class TCustomIncludeProjectAction : public TKWAction, public IKWIncludeProjectAction, public IActionSearchInternals {
   QUILLON_ACTION(TCustomIncludeProjectAction, TKWAction)
 
  public:
@@ -54,6 +54,11 @@ class TCustomIncludeProjectAction : public TKWAction, public IKWIncludeProjectAc
   void SetParameters(const TStringList& lines);
   // Renames parameters, references in values (%old%, $(old)) and output variables.
   void RenameVariableReference(const TStringList& lines);
+
+  // IActionSearchInternals: the parameters' values, under the path "Parameter.Value".
+  void DoInternalSearch(const TSearchTestStringFunc& test, const TSearchRegisterResultProc& report) override;
+  void DoInternalReplace(const std::string& propertyPath, const std::string& searchText,
+                         const std::string& replacement, bool ignoreCase) override;
 
   // IKWIncludeProjectAction
   std::string GetProjectFileName() override;

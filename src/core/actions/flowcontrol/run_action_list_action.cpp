@@ -2,6 +2,7 @@
 
 #include "core/actions/action_context.h"
 #include "core/actions/flowcontrol/call_runner_factory.h"
+#include "core/actions/flowcontrol/parameter_value_path.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/stepper_interfaces.h"
 #include "core/actions/stepping_state_interfaces.h"
@@ -96,6 +97,23 @@ std::unique_ptr<TStringList> TRunActionListAction::GetDefinedVariables() {
   auto names = std::make_unique<TStringList>();
   for (const auto& value : params_->ToList()) names->Add(value->GetVariableName());
   return names;
+}
+
+void TRunActionListAction::DoInternalSearch(const TSearchTestStringFunc& test,
+                                            const TSearchRegisterResultProc& report) {
+  for (const auto& value : params_->ToList()) {
+    if (test(value->GetValue())) report(kParameterValuePath, value->GetValue());
+  }
+}
+
+void TRunActionListAction::DoInternalReplace(const std::string& propertyPath, const std::string& searchText,
+                                             const std::string& replacement, bool ignoreCase) {
+  if (!IsParameterValuePath(propertyPath)) return;
+  for (const auto& value : params_->ToList()) {
+    if (ignoreCase ? SameText(value->GetValue(), searchText) : value->GetValue() == searchText) {
+      value->SetValue(replacement);
+    }
+  }
 }
 
 std::string TRunActionListAction::GetErrors() const { return errors_; }
@@ -231,6 +249,8 @@ bool TRunActionListAction::Call(const std::shared_ptr<ITarget>& target, bool isA
 
 void RegisterRunActionListAction() {
   RegisterEngineActionType<TRunActionListAction>("Flow Control", "RUNACTIONLIST");
+  ActionService()->RegisterPropertyEditor("string", ActionClassOf<TRunActionListAction>(), "ActionListID",
+                                          "TActionListPropertyEditor");
   CoreScriptingService()->RegisterMethod(TRunActionListAction::StaticClass(), "SetActionListByName", "");
 }
 

@@ -21,7 +21,10 @@ class ITargetParamValueList;
 // Every call ends with this pause, so a host that shows the run keeps up with fast calls.
 inline constexpr uint32_t kRunActionListPauseMs = 50;
 
-class TRunActionListAction : public TKWAction, public IKWRunActionListAction, public IKWActionListReferrer {
+class TRunActionListAction : public TKWAction,
+                             public IKWRunActionListAction,
+                             public IKWActionListReferrer,
+                             public IActionSearchInternals {
   QUILLON_ACTION(TRunActionListAction, TKWAction)
 
  public:
@@ -61,6 +64,10 @@ class TRunActionListAction : public TKWAction, public IKWRunActionListAction, pu
   // IKWRunActionListAction
   void SetErrorsInfo(const std::string& errorText, const std::string& failedActionDescription) override;
   std::string GetActionListID() override { return ActionListID; }
+  // IActionSearchInternals: the parameter values, under the path "Parameter.Value".
+  void DoInternalSearch(const TSearchTestStringFunc& test, const TSearchRegisterResultProc& report) override;
+  void DoInternalReplace(const std::string& propertyPath, const std::string& searchText,
+                         const std::string& replacement, bool ignoreCase) override;
   // IKWActionListReferrer
   std::string GetReferencedActionListID() override { return ActionListID; }
   void SetReferencedActionListID(const std::string& actionListID) override { ActionListID = actionListID; }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/actions/core_action_service.h"
 #include "core/actions/fake_action_context.h"
 #include "core/actions/flowcontrol/call_runner_factory.h"
 #include "core/actions/flowcontrol/include_project_parameters.h"
@@ -335,6 +336,23 @@ end
   EXPECT_FALSE(AnyIncludedAlive());
 }
 
+TEST_F(IncludeProject, TheDesignTimeEditorsGoToTheHost) {
+  Fresh();
+  Texts seen;
+  TActionServiceHost host;
+  host.PropertyEditorRegistrar = [&](const std::string& type, const TKWActionClass& cls, const std::string& property,
+                                     const std::string& editor) {
+    seen.push_back(type + "|" + cls.ClassName() + "|" + property + "|" + editor);
+  };
+  SetActionServiceHost(std::move(host));
+  StartWithFakeArchives();
+  SetActionServiceHost({});
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "string|TIncludeProjectAction|ProjectFile|TKWFileNameEdit"),
+            seen.end());
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "string|TRunActionListAction|ActionListID|TActionListPropertyEditor"),
+            seen.end());
+}
+
 class IncludeTheHost : public IncludeProject, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(IncludeTheHost, IsRefusedAndLoadsNothing) {
@@ -378,6 +396,19 @@ TEST(IncludeProjectParameters, RenamingFollowsNamesReferencesAndOutVariables) {
   EXPECT_EQ(parameter->GetName(), "New");
   EXPECT_EQ(parameter->GetValue(), "%New%/$(New)/%older%");
   EXPECT_EQ(parameter->GetOutVariableName(), "New");
+}
+
+TEST(IncludeProjectParameters, SearchAndReplaceReachTheValues) {
+  TIncludeProjectAction action;
+  action.GetParams()->Add("a", "old", "");
+  action.GetParams()->Add("b", "OLD", "");
+  std::vector<std::string> found;
+  action.DoInternalSearch([](const std::string& text) { return text == "old"; },
+                          [&](const std::string& path, const std::string& value) { found.push_back(path + "=" + value); });
+  EXPECT_EQ(found, (Texts{"Parameter.Value=old"}));
+  action.DoInternalReplace("Parameter.Value", "old", "new", false);
+  EXPECT_EQ(action.GetParams()->GetParamByIndex(0)->GetValue(), "new");
+  EXPECT_EQ(action.GetParams()->GetParamByIndex(1)->GetValue(), "OLD");
 }
 
 TEST(IncludeProjectParameters, OlderValueLinesCountWhileTheValueIsEmpty) {

@@ -184,5 +184,22 @@ TEST_F(RunActionListTest, ListByNameDescriptionAndOlderParameters) {
   EXPECT_EQ(value->GetVariableName(), "a");
 }
 
+TEST_F(RunActionListTest, SearchAndReplaceReachTheParameterValues) {
+  auto action = Call(child_);
+  action->GetParamValues()->AddParamValue("a", "%Dir%/x");
+  action->GetParamValues()->AddParamValue("b", "%dir%/X");
+  std::vector<std::string> found;
+  action->DoInternalSearch([](const std::string& text) { return text.find("x") != std::string::npos; },
+                           [&](const std::string& path, const std::string& value) { found.push_back(path + "=" + value); });
+  EXPECT_EQ(found, (std::vector<std::string>{"Parameter.Value=%Dir%/x"}));
+
+  action->DoInternalReplace("parameter.value", "%DIR%/x", "y", true);
+  EXPECT_EQ(action->GetParamValues()->GetParameterValueItem(0)->GetValue(), "y");
+  EXPECT_EQ(action->GetParamValues()->GetParameterValueItem(1)->GetValue(), "y");
+  action->DoInternalReplace("Parameter.Value", "Y", "z", false);
+  action->DoInternalReplace("Parameter.Name", "y", "z", false);
+  EXPECT_EQ(action->GetParamValues()->GetParameterValueItem(0)->GetValue(), "y");
+}
+
 }  // namespace
 }  // namespace quillon

@@ -1,5 +1,7 @@
 // What actions ask the run engine to make without including it: the threads that run the
-// branches of an asynchronous group. The run engine registers the factory at start-up.
+// branches of an asynchronous group, the dependency runners of nested calls (Run Action List,
+// Include Project) and the application instance an included project loads into. The run
+// engine registers the factory at start-up.
 #pragma once
 
 #include <functional>
@@ -12,10 +14,14 @@
 
 namespace quillon {
 
+class IKWAction;
 class IKWApplicationInstance;
 class IKWProject;
+class IStepper;
 class ITarget;
 class ITargetDependencyChain;
+class ITargetDependencyRunner;
+class ITargetsRunning;
 class IVariableNameSpace;
 
 // One branch of an asynchronous group on a thread of its own. It waits at its gate until
@@ -57,6 +63,14 @@ class IKWRunEngineFactory : public virtual IInterface {
       const std::shared_ptr<IVariableNameSpace>& variableNamespace,
       const std::shared_ptr<ITargetDependencyChain>& dependencyChain, const CancellationTokenPtr& token,
       TBranchEndCallback onEnd) = 0;
+  // A runner for one nested run on the caller's stepper: an empty chain starts a fresh one.
+  virtual std::shared_ptr<ITargetDependencyRunner> NewDependencyRunner(
+      const std::shared_ptr<IKWApplicationInstance>& applicationInstance, const std::shared_ptr<IKWAction>& caller,
+      const std::shared_ptr<ITargetDependencyChain>& dependencyChain,
+      const std::shared_ptr<IVariableNameSpace>& variableNamespace, const std::shared_ptr<ITargetsRunning>& running,
+      const std::shared_ptr<IStepper>& stepper) = 0;
+  // A new, empty application instance; useLogFile false: it keeps no run log of its own.
+  virtual std::shared_ptr<IKWApplicationInstance> NewApplicationInstance(bool useLogFile) = 0;
 };
 
 }  // namespace quillon

@@ -29,7 +29,6 @@
 #include "core/scripting/engine/script_engine_helper.h"
 #include "core/scripting/engine/script_engine_provider.h"
 #include "core/scripting/meridian/meridian_context.h"
-#include "core/stepping/call_runner_factory.h"
 #include "core/stepping/package_loader_service.h"
 #include "core/stepping/run_engine_factory.h"
 #include "core/utils/anti_recursion_stack.h"
@@ -116,7 +115,6 @@ const std::vector<TStartUpStep>& InitCoreSteps() {
       {"property-set design service", &RegisterPropertySetDesignTypes},
       {"action lists and their parameters", &RegisterTargetTypes},
       {"project", &RegisterProjectTypes},
-      {"call runner factory", &RegisterCallRunnerFactory},
       {"custom-action definition types", nullptr},
       {"output monitors", &output_monitor_impl::RegisterTypes},
       {"validation error list", &RegisterValidationErrorList},

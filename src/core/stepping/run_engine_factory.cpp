@@ -1,7 +1,10 @@
 #include "core/stepping/run_engine_factory.h"
 
 #include "core/ioc/core_ioc.h"
+#include "core/ioc/ioc_exceptions.h"
 #include "core/project/target.h"
+#include "core/stepping/application.h"
+#include "core/stepping/target_dependency_runner.h"
 #include "core/stepping/target_runner_thread.h"
 
 namespace quillon {
@@ -21,6 +24,25 @@ std::shared_ptr<IKWBranchThread> TRunEngineFactory::NewBranchThread(
                                                dependencyChain, token, std::move(onEnd));
 }
 
-void RegisterRunEngineFactory() { TCoreIoCRegister::RegisterType<IKWRunEngineFactory, TRunEngineFactory>(true); }
+std::shared_ptr<ITargetDependencyRunner> TRunEngineFactory::NewDependencyRunner(
+    const std::shared_ptr<IKWApplicationInstance>& applicationInstance, const std::shared_ptr<IKWAction>& caller,
+    const std::shared_ptr<ITargetDependencyChain>& dependencyChain,
+    const std::shared_ptr<IVariableNameSpace>& variableNamespace, const std::shared_ptr<ITargetsRunning>& running,
+    const std::shared_ptr<IStepper>& stepper) {
+  return std::make_shared<TTargetDependencyRunner>(applicationInstance, caller, dependencyChain, variableNamespace,
+                                                   running, stepper);
+}
+
+std::shared_ptr<IKWApplicationInstance> TRunEngineFactory::NewApplicationInstance(bool useLogFile) {
+  return ::quillon::NewApplicationInstance(useLogFile);
+}
+
+void RegisterRunEngineFactory() {
+  try {
+    if (TCoreIoC::Resolve<IKWRunEngineFactory>()) return;
+  } catch (const EIoCException&) {
+  }
+  TCoreIoCRegister::RegisterType<IKWRunEngineFactory, TRunEngineFactory>(true);
+}
 
 }  // namespace quillon

@@ -1,5 +1,6 @@
-// The run engine's answer to what actions ask it to make (branch threads and their lists),
-// registered with the service container at engine start-up.
+// The run engine's answer to what actions ask it to make (branch threads and their lists,
+// dependency runners of nested calls, instances of included projects), registered with the
+// service container at engine start-up.
 #pragma once
 
 #include <memory>
@@ -19,9 +20,16 @@ class TRunEngineFactory : public IKWRunEngineFactory {
                                                    const std::shared_ptr<IVariableNameSpace>& variableNamespace,
                                                    const std::shared_ptr<ITargetDependencyChain>& dependencyChain,
                                                    const CancellationTokenPtr& token, TBranchEndCallback onEnd) override;
+  std::shared_ptr<ITargetDependencyRunner> NewDependencyRunner(
+      const std::shared_ptr<IKWApplicationInstance>& applicationInstance, const std::shared_ptr<IKWAction>& caller,
+      const std::shared_ptr<ITargetDependencyChain>& dependencyChain,
+      const std::shared_ptr<IVariableNameSpace>& variableNamespace, const std::shared_ptr<ITargetsRunning>& running,
+      const std::shared_ptr<IStepper>& stepper) override;
+  std::shared_ptr<IKWApplicationInstance> NewApplicationInstance(bool useLogFile) override;
 };
 
-// IKWRunEngineFactory to TRunEngineFactory, one for the process.
+// IKWRunEngineFactory to TRunEngineFactory, one for the process, unless a host or a test lent
+// its own before start-up.
 void RegisterRunEngineFactory();
 
 }  // namespace quillon

@@ -9,9 +9,9 @@
 
 #include "core/actions/flowcontrol/run_action_list_action.h"
 #include "core/actions/variables/set_variable_action.h"
-#include "core/stepping/call_runner_factory.h"
 #include "core/serialization/serialization_registry.h"
 #include "core/stepping/project_run_fixture.h"
+#include "core/stepping/run_engine_factory.h"
 #include "core/stepping/target_dependency_chain.h"
 #include "core/stepping/target_dependency_runner.h"
 #include "core/stepping/target_runner.h"
@@ -26,7 +26,7 @@ class RunActionListRun : public testing::ProjectRunFixture {
  protected:
   void SetUp() override {
     ProjectRunFixture::SetUp();
-    RegisterCallRunnerFactory();
+    RegisterRunEngineFactory();
     // What a run of a loaded project has: property-set lists for the expansion, and the
     // serialization names through which a list that is already running is cloned.
     RegisterPropertySetListType();

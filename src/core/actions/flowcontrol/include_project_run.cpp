@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/actions/action_context.h"
-#include "core/actions/flowcontrol/call_runner_factory.h"
 #include "core/actions/flowcontrol/include_project_action.h"
 #include "core/actions/flowcontrol/include_project_parameters.h"
 #include "core/actions/flowcontrol/included_list_ids.h"
+#include "core/actions/run_engine_factory.h"
 #include "core/actions/stepper_interfaces.h"
 #include "core/actions/stepping_state_interfaces.h"
 #include "core/actions/target_dependency_runner_interface.h"
@@ -146,7 +146,7 @@ bool TCustomIncludeProjectAction::TRun::Execute() {
   SetRunVariables();
 
   {
-    auto factory = TCoreIoC::Resolve<IKWCallRunnerFactory>();
+    auto factory = TCoreIoC::Resolve<IKWRunEngineFactory>();
     std::lock_guard guard(action_.lock_);
     // Made on the included instance: the nested run's context then answers the included
     // project, while its messages still reach the host's channel, which the instance shares.
@@ -174,7 +174,7 @@ void TCustomIncludeProjectAction::TRun::Load(const std::string& file) {
   steppingInto_ = stepper_ && stepper_->GetStepMode() == TSteppingMode::SteppingInto;
   bool loaded = false;
   if (context_->GetIsAsync() || !steppingInto_) {
-    included_ = TCoreIoC::Resolve<IKWCallRunnerFactory>()->NewApplicationInstance(false);
+    included_ = TCoreIoC::Resolve<IKWRunEngineFactory>()->NewApplicationInstance(false);
     loaded = included_->LoadProject(file, TProjectLogMode::DontLoad, host_, sharing_, nullptr);
   } else {
     loaded = stepper_->OpenProject(included_, file, host_, false, sharing_);

@@ -1,9 +1,9 @@
 #include "core/actions/flowcontrol/run_action_list_action.h"
 
 #include "core/actions/action_context.h"
-#include "core/actions/flowcontrol/call_runner_factory.h"
 #include "core/actions/flowcontrol/parameter_value_path.h"
 #include "core/actions/flowcontrol/register_action_type.h"
+#include "core/actions/run_engine_factory.h"
 #include "core/actions/stepper_interfaces.h"
 #include "core/actions/stepping_state_interfaces.h"
 #include "core/actions/target_dependency_chain.h"
@@ -188,7 +188,7 @@ bool TRunActionListAction::Execute() {
 bool TRunActionListAction::Call(const std::shared_ptr<ITarget>& target, bool isAsync) {
   auto context = GetActionContext();
   if (!context) throw EFailAction("The action runs outside a run");
-  auto factory = TCoreIoC::Resolve<IKWCallRunnerFactory>();
+  auto factory = TCoreIoC::Resolve<IKWRunEngineFactory>();
   auto stepper = context->GetStepper();
   auto chain = ResetDependencyChain || isAsync ? nullptr : context->GetDependencyChain();
   auto parameters = target->GetParameters();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/actions/flowcontrol/call_runner_factory.h"
+#include "core/actions/run_engine_factory.h"
 #include "core/actions/stepper_interfaces.h"
 #include "core/actions/stepping_state_interfaces.h"
 #include "core/actions/target_dependency_runner_interface.h"
@@ -153,7 +153,7 @@ class TFakeCallStepper : public IStepper {
   }
 };
 
-class TFakeCallRunnerFactory : public IKWCallRunnerFactory {
+class TFakeCallRunnerFactory : public IKWRunEngineFactory {
  public:
   explicit TFakeCallRunnerFactory(std::shared_ptr<TFakeCallStepper> stepper) : stepper_(std::move(stepper)) {}
   std::shared_ptr<ITargetDependencyRunner> NewDependencyRunner(
@@ -167,6 +167,16 @@ class TFakeCallRunnerFactory : public IKWCallRunnerFactory {
     return runner;
   }
   std::shared_ptr<IKWApplicationInstance> NewApplicationInstance(bool) override { return nullptr; }
+  std::shared_ptr<ITarget> NewBranchActionList(const std::string&, const std::shared_ptr<IVariableNameSpace>&) override {
+    return nullptr;
+  }
+  std::shared_ptr<IKWBranchThread> NewBranchThread(const std::shared_ptr<IKWProject>&, const std::shared_ptr<ITarget>&,
+                                                   const std::shared_ptr<IKWApplicationInstance>&,
+                                                   const std::shared_ptr<IVariableNameSpace>&,
+                                                   const std::shared_ptr<ITargetDependencyChain>&,
+                                                   const CancellationTokenPtr&, TBranchEndCallback) override {
+    return nullptr;
+  }
 
  private:
   std::shared_ptr<TFakeCallStepper> stepper_;

@@ -82,6 +82,14 @@ class TFakeRunEngineFactory : public IKWRunEngineFactory {
     threads_.push_back(thread);
     return thread;
   }
+  // The group makes no nested calls.
+  std::shared_ptr<ITargetDependencyRunner> NewDependencyRunner(
+      const std::shared_ptr<IKWApplicationInstance>&, const std::shared_ptr<IKWAction>&,
+      const std::shared_ptr<ITargetDependencyChain>&, const std::shared_ptr<IVariableNameSpace>&,
+      const std::shared_ptr<ITargetsRunning>&, const std::shared_ptr<IStepper>&) override {
+    return nullptr;
+  }
+  std::shared_ptr<IKWApplicationInstance> NewApplicationInstance(bool) override { return nullptr; }
 
   void Enter() {
     std::lock_guard lock(mutex_);

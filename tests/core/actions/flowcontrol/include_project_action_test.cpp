@@ -12,7 +12,6 @@
 
 #include "core/actions/core_action_service.h"
 #include "core/actions/fake_action_context.h"
-#include "core/actions/flowcontrol/call_runner_factory.h"
 #include "core/actions/flowcontrol/include_project_parameters.h"
 #include "core/ioc/core_ioc.h"
 #include "core/project/application_instance_interface.h"
@@ -20,7 +19,7 @@
 #include "core/project/target_interface.h"
 #include "core/stepping/application_test_fixture.h"
 #include "core/stepping/stepper.h"
-#include "core/stepping/target_dependency_runner.h"
+#include "core/stepping/run_engine_factory.h"
 #include "core/variables/variable_interfaces.h"
 
 namespace quillon {
@@ -40,18 +39,12 @@ class THostContext : public TFakeActionContext {
   std::shared_ptr<IStepper> stepper;
 };
 
-// The engine's runners and instances, with a weak link to every instance made, so a test can
-// tell whether an included instance is still alive.
-class TRecordingFactory : public IKWCallRunnerFactory {
+// The engine's factory, with a weak link to every instance it made, so a test can tell whether
+// an included instance is still alive.
+class TRecordingFactory : public TRunEngineFactory {
  public:
-  std::shared_ptr<ITargetDependencyRunner> NewDependencyRunner(
-      const std::shared_ptr<IKWApplicationInstance>& instance, const std::shared_ptr<IKWAction>& caller,
-      const std::shared_ptr<ITargetDependencyChain>& chain, const std::shared_ptr<IVariableNameSpace>& ns,
-      const std::shared_ptr<ITargetsRunning>& running, const std::shared_ptr<IStepper>& stepper) override {
-    return std::make_shared<TTargetDependencyRunner>(instance, caller, chain, ns, running, stepper);
-  }
   std::shared_ptr<IKWApplicationInstance> NewApplicationInstance(bool useLogFile) override {
-    auto instance = ::quillon::NewApplicationInstance(useLogFile);
+    auto instance = TRunEngineFactory::NewApplicationInstance(useLogFile);
     made.push_back(instance);
     return instance;
   }
@@ -209,7 +202,7 @@ class IncludeProject : public testing::ApplicationFixture {
   void SetUp() override {
     ApplicationFixture::SetUp();
     // Lent before start-up, so the engine keeps it in place of its own.
-    TCoreIoCRegister::RegisterType<IKWCallRunnerFactory>(
+    TCoreIoCRegister::RegisterType<IKWRunEngineFactory>(
         true, [this]() -> std::shared_ptr<IInterface> { return factory_; });
     StartWithFakeArchives();
     dir_ = fs::temp_directory_path() / ("quillon-include-" + std::to_string(::getpid()) + "-" +

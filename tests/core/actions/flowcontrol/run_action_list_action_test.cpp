@@ -48,7 +48,7 @@ class RunActionListTest : public testing::ApplicationFixture {
     ApplicationFixture::SetUp();
     stepper_ = std::make_shared<testing::TFakeCallStepper>();
     // Lent before start-up, so the engine keeps it in place of its own.
-    TCoreIoCRegister::RegisterType<IKWCallRunnerFactory>(true, [this]() -> std::shared_ptr<IInterface> {
+    TCoreIoCRegister::RegisterType<IKWRunEngineFactory>(true, [this]() -> std::shared_ptr<IInterface> {
       return std::make_shared<testing::TFakeCallRunnerFactory>(stepper_);
     });
     StartWithFakeArchives();

@@ -297,6 +297,23 @@ TEST_F(IncludeProject, AnUndefinedVariableFailsWithFailIfUndefinedVarsAndLeavesN
   EXPECT_FALSE(AnyIncludedAlive());
 }
 
+TEST_F(IncludeProject, AHostNeverSavedCanInclude) {
+  auto unsaved = NewInstance(false);
+  unsaved->NewProject();
+  unsaved->GetVariableNameSpace()->AddVariable("V", "", btString, "", "1", false, false, false, "", "");
+  context_->host = unsaved;
+  auto root = dynamic_cast<TKWAction*>(unsaved->GetProject()->GetActionLists()->GetListByIndex(0)->GetRootAction().get());
+  auto action = std::make_shared<TIncludeProjectAction>();
+  root->AddChildAction(action);
+  action->InternalSetParent(root->Self());
+  action->ProjectFile = Path("child.tqp5");
+  action->StartAction(context_);
+  const bool result = action->DoExecute();
+  action->EndAction(result);
+  EXPECT_TRUE(result) << ::testing::PrintToString(context_->Messages());
+  EXPECT_EQ(unsaved->GetVariableNameSpace()->GetVariableValue("V").ToString(), "2");
+}
+
 TEST_F(IncludeProject, AMissingNamedListFails) {
   action_->RunActionList = "Nowhere";
   EXPECT_FALSE(Run());

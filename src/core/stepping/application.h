@@ -93,6 +93,10 @@ class TKWApplication : public TWeakReferencedObject, public IKWApplicationInstan
                                bool raiseExceptions) override;
   void ReloadSystemVariables() override;
 
+  // The text of a first-generation project file as compact XML of version 1 (see
+  // first_generation_project.h); touches neither files nor this instance's project.
+  std::string ConvertKW1Project(const std::string& xmlText);
+
   // Expands against the instance's namespace and project with the variables' current values.
   std::string ExpandExpression(const std::string& value, bool raiseExceptions);
   void SetApplicationVariable(const std::string& name, const std::string& value);

@@ -5,6 +5,7 @@
 #include "core/actions/base_action.h"
 #include "core/logging/log_file_names.h"
 #include "core/logging/log_interfaces.h"
+#include "core/project/formats/first_generation_project.h"
 #include "core/project/formats/project_file_factories.h"
 #include "core/project/formats/project_reader.h"
 #include "core/project/formats/project_writer.h"
@@ -117,5 +118,7 @@ bool TKWApplication::SaveProject(const std::string& fileName, bool attachToNewPr
   SaveProjectDebuggingInfo();
   return true;
 }
+
+std::string TKWApplication::ConvertKW1Project(const std::string& xmlText) { return quillon::ConvertKW1Project(xmlText); }
 
 }  // namespace quillon

@@ -1,0 +1,48 @@
+// The file and folder dialogs of the IDE host, behind a narrow interface: the engine only
+// says what to show and reads what the user chose. No host installed: nothing is shown.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/base/interface.h"
+
+namespace quillon {
+
+enum class TFileDialogKind { Open, Save, Folder };
+
+// Open options: the user may choose several files.
+inline constexpr uint32_t kOpenOptionAllowMultiSelect = 1u << 6;
+
+struct TFileDialogRequest {
+  TFileDialogKind Kind = TFileDialogKind::Open;
+  std::string FileName;  // preset in the name field
+  std::string InitialDir;
+  std::string Filter;  // "Text (*.txt)|*.txt|..."
+  std::string Title;
+  std::string DefaultExt;
+  uint32_t Options = 0;
+  uint32_t OptionsEx = 0;
+  int32_t HelpContext = 0;
+};
+
+struct TFileDialogAnswer {
+  bool Confirmed = false;
+  std::vector<std::string> Files;  // one, or several with multi-select; a folder for Folder
+  int FilterIndex = 1;             // the chosen filter entry, from 1
+};
+
+class IFileDialogs : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{B0E5B0D6-37B2-4E51-9C0B-6C1F7D2A4E90}";
+  virtual TFileDialogAnswer Show(const TFileDialogRequest& request) = 0;
+};
+
+// Installed by the IDE host; with none installed every dialog answers "not confirmed".
+void SetFileDialogs(std::shared_ptr<IFileDialogs> dialogs);
+TFileDialogAnswer ShowFileDialog(const TFileDialogRequest& request);
+
+}  // namespace quillon

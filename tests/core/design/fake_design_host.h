@@ -1,0 +1,63 @@
+// What the design-time tests stand in for: the IDE's file dialogs (recording each request and
+// answering as told) and an expander with a few variables.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/base/string_list.h"
+#include "core/design/file_dialogs.h"
+#include "core/options/option_string_expand.h"
+
+namespace quillon::testing {
+
+class RecordingFileDialogs : public IFileDialogs {
+ public:
+  TFileDialogAnswer Show(const TFileDialogRequest& request) override {
+    requests.push_back(request);
+    return answer;
+  }
+  std::vector<TFileDialogRequest> requests;
+  TFileDialogAnswer answer;
+};
+
+// Installs the dialogs for one test and removes them after.
+class ScopedFileDialogs {
+ public:
+  ScopedFileDialogs() : dialogs(std::make_shared<RecordingFileDialogs>()) { SetFileDialogs(dialogs); }
+  ~ScopedFileDialogs() { SetFileDialogs(nullptr); }
+  std::shared_ptr<RecordingFileDialogs> dialogs;
+};
+
+// Replaces "%name%" by the variable's value; lists the names of the updatable variables.
+class FakeExpander : public IStringExpand {
+ public:
+  std::string ExpandString(std::string_view text, bool) override {
+    std::string result(text);
+    for (const auto& [name, value] : variables) {
+      const std::string token = "%" + name + "%";
+      for (std::size_t at = result.find(token); at != std::string::npos; at = result.find(token, at + value.size()))
+        result.replace(at, token.size(), value);
+    }
+    return result;
+  }
+  std::string ExpandStringWithDefaultValues(std::string_view text, bool raise) override {
+    return ExpandString(text, raise);
+  }
+  void GetVariablesList(TStringList& list, bool updatableOnly, TVariableScopes, bool includeTypeInfo,
+                        TVariableTypes) override {
+    lastUpdatableOnly = updatableOnly;
+    lastIncludeTypeInfo = includeTypeInfo;
+    for (const auto& [name, value] : variables) list.Add(name);
+  }
+  void GetVariablesNameDefaultValuePairs(TStringList&) override {}
+
+  std::map<std::string, std::string> variables;
+  bool lastUpdatableOnly = false;
+  bool lastIncludeTypeInfo = true;
+};
+
+}  // namespace quillon::testing

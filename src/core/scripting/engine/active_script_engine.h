@@ -98,8 +98,8 @@ class TKWActiveJavaScriptEngine final : public TKWActiveScriptEngine {
   static std::string GetCommentToken() { return "//"; }
 };
 
-// Registers the VBScript class, then the JavaScript class, with the engine provider, and the
-// language engines behind them with the script host.
+// Registers the VBScript class, then the JavaScript class, then the PowerShell and Python
+// classes with the engine provider, and the language engines behind them with the script host.
 void RegScriptEngines();
 
 }  // namespace quillon

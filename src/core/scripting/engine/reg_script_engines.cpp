@@ -1,6 +1,7 @@
 #include "core/scripting/engine/active_script_engine.h"
 #include "core/scripting/host/script_event_wrappers.h"
 #include "core/scripting/javascript/js_engine.h"
+#include "core/scripting/managed/python_script_engine.h"
 #include "core/scripting/vbscript/vbs_engine.h"
 
 namespace quillon {
@@ -11,6 +12,7 @@ void RegScriptEngines() {
   auto provider = TCoreScripting::Provider();
   provider->RegisterEngineClass(ScriptEngineClassOf<TKWActiveVBScriptEngine>());
   provider->RegisterEngineClass(ScriptEngineClassOf<TKWActiveJavaScriptEngine>());
+  RegisterManagedScriptEngines();
   // The script host's own event wrapper classes, for hosts that route component events.
   RegisterEventWrappers();
 }

@@ -1,6 +1,8 @@
 // Ending a run from another thread: the run's trace function raises ScriptInterrupted at every
 // event once the terminate event is set, so an except clause that holds one raise meets the
-// next at its first line; time.sleep waits on the event instead of the clock alone.
+// next at its first instruction; time.sleep waits on the event instead of the clock alone.
+// Frames are traced by instruction, not only by line: a loop that jumps to itself
+// ("while True: pass") has no line events.
 #include "scripthosts/python/python_module.h"
 
 #include <cmath>
@@ -49,7 +51,11 @@ PyMethodDef sleepMethod = {"sleep", Sleep, METH_O,
 
 PyObject* ScriptInterruptedType() { return interruptedType; }
 
-int TraceRun(PyObject*, PyFrameObject*, int, PyObject*) {
+int TraceRun(PyObject*, PyFrameObject* frame, int what, PyObject*) {
+  if (what == PyTrace_CALL) {
+    static PyObject* opcodes = PyUnicode_InternFromString("f_trace_opcodes");
+    if (!opcodes || PyObject_SetAttr(reinterpret_cast<PyObject*>(frame), opcodes, Py_True) != 0) return -1;
+  }
   TPythonRun* run = TPythonRun::Current();
   if (run && run->Terminate().IsSignalled()) {
     RaiseInterrupted();

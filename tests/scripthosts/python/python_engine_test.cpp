@@ -1,0 +1,333 @@
+// The "Python" engine end to end: scripts run in the embedded interpreter of the QLDLRHost
+// library that lies beside the test program.
+#include "core/scripting/managed/python_script_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/actions/event_script_call.h"
+#include "core/actions/test_actions.h"
+#include "core/base/exception.h"
+#include "core/ioc/core_ioc.h"
+#include "core/scripting/core_scripting_service.h"
+#include "core/scripting/dispatch_wrapper_registry.h"
+#include "core/scripting/engine/fake_user_script_def.h"
+#include "core/scripting/engine/script_engine_provider.h"
+#include "core/scripting/engine/variables_collection.h"
+#include "core/scripting/lent_script_engine.h"
+
+namespace quillon {
+namespace {
+
+using testing::TRecordingAction;
+
+class PythonEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TCoreIoC::ReleaseSingletons();
+    TDispatchWrapperRegistry::Cleanup();
+    RegisterCoreScriptingService();
+    RegisterVariablesScriptObjectTypes();
+    RegisterScriptEngineProviderTypes();
+    RegisterManagedScriptEngines();
+    action_ = NewRecordingAction("python");
+  }
+  void TearDown() override {
+    TDispatchWrapperRegistry::Cleanup();
+    TCoreIoC::ReleaseSingletons();
+  }
+
+  static std::shared_ptr<TRecordingAction> NewRecordingAction(const std::string& text) {
+    return testing::NewAction<TRecordingAction>(text);
+  }
+  static std::shared_ptr<IKWActionScript> OnTest(TRecordingAction& action, const std::string& body) {
+    auto script = action.AddScript("OnTest");
+    script->SetScriptLanguage("Python");
+    script->SetScript(body);
+    script->GetParams()->Add("Action", ptConst);
+    script->GetParams()->Add("Count", ptVar)->SetValue(TVariant(1));
+    return script;
+  }
+  std::shared_ptr<IKWActionScript> OnTest(const std::string& body) { return OnTest(*action_, body); }
+
+  // One loan: bind, run OnTest, unbind and give back.
+  static bool Run(const std::shared_ptr<TRecordingAction>& action, TVariant& result, std::string& errorText) {
+    TLentScriptEngine engine("Python");
+    engine->SetAction(action);
+    const bool ok = engine->ExecuteScript("OnTest", result, {}, errorText);
+    engine->SetAction(nullptr);
+    return ok;
+  }
+  bool Run(std::string& errorText) {
+    TVariant result;
+    return Run(action_, result, errorText);
+  }
+  std::vector<std::string> Messages(TStatusTag tag) const {
+    std::vector<std::string> texts;
+    for (const auto& [text, messageTag] : action_->Messages) {
+      if (messageTag == tag) texts.push_back(text);
+    }
+    return texts;
+  }
+  TVariant Param(const std::string& name) const {
+    return action_->GetScriptByName("OnTest")->GetParams()->GetParamByName(name)->GetValue();
+  }
+
+  std::shared_ptr<TRecordingAction> action_;
+};
+
+TEST_F(PythonEngineTest, OnTestChangesItsVarParameterAndPrints) {
+  OnTest("Count = Count + 1\nprint(\"n=%d\" % Count)");
+  std::string errorText;
+  ASSERT_TRUE(Run(errorText)) << errorText;
+  EXPECT_EQ(Param("Count").ToInteger(), 2);
+  EXPECT_EQ(Messages(TStatusTag::Information), std::vector<std::string>{"n=2"});
+}
+
+TEST_F(PythonEngineTest, TextIsUtf8AndExtensionModulesImport) {
+  OnTest("print(\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\")\nimport json, decimal\nprint(json.dumps([decimal.Decimal('1.5').is_finite()]))");
+  std::string errorText;
+  ASSERT_TRUE(Run(errorText)) << errorText;
+  EXPECT_EQ(Messages(TStatusTag::Information), (std::vector<std::string>{"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "[true]"}));
+}
+
+TEST_F(PythonEngineTest, EvaluateGivesTheConditionOrTheSyntaxError) {
+  TLentScriptEngine engine("Python");
+  engine->SetAction(action_);
+  action_->AddScript("Condition")->SetScript("1 == 1");
+  EXPECT_TRUE(engine->Evaluate("Condition"));
+  action_->GetScriptByName("Condition")->SetScript("1 == 2");
+  EXPECT_FALSE(engine->Evaluate("Condition"));
+  action_->GetScriptByName("Condition")->SetScript("1 ==");
+  try {
+    engine->Evaluate("Condition");
+    FAIL() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message().rfind("Failed to evaluate script.\n", 0), 0u) << e.Message();
+    EXPECT_NE(e.Message().find("SyntaxError"), std::string::npos) << e.Message();
+  }
+  engine->SetAction(nullptr);
+}
+
+TEST_F(PythonEngineTest, AnErrorLineFailsTheRunWhichGoesOn) {
+  OnTest("import sys\nsys.stderr.write(\"bad\\n\")\nprint(\"after\")");
+  std::string errorText;
+  EXPECT_FALSE(Run(errorText));
+  EXPECT_EQ(Messages(TStatusTag::Error), std::vector<std::string>{"bad"});
+  EXPECT_EQ(Messages(TStatusTag::Information), std::vector<std::string>{"after"});
+}
+
+TEST_F(PythonEngineTest, AnUncaughtExceptionGivesItsTracebackAsTheErrorText) {
+  OnTest("x = 1\nx = 1/0");
+  std::string errorText;
+  EXPECT_FALSE(Run(errorText));
+  EXPECT_NE(errorText.find("ZeroDivisionError: division by zero"), std::string::npos) << errorText;
+  EXPECT_NE(errorText.find("line 2"), std::string::npos) << errorText;
+  EXPECT_EQ(Param("Count").ToInteger(), 1);
+}
+
+struct ExitCase {
+  const char* name;
+  const char* body;
+  bool ok;
+};
+
+class PythonExitTest : public PythonEngineTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(PythonExitTest, SystemExitEndsTheRunNotTheProcess) {
+  OnTest(GetParam().body);
+  std::string errorText;
+  EXPECT_EQ(Run(errorText), GetParam().ok) << errorText;
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, PythonExitTest,
+                         ::testing::Values(ExitCase{"Three", "raise SystemExit(3)", false},
+                                           ExitCase{"NoCode", "import sys\nsys.exit()", true},
+                                           ExitCase{"Zero", "import sys\nsys.exit(0)", true},
+                                           ExitCase{"Text", "import sys\nsys.exit('stopped')", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PythonEngineTest, WithoutAResultParameterTheCallersResultStays) {
+  OnTest("Count = 5");
+  TVariant result("unchanged");
+  std::string errorText;
+  EXPECT_TRUE(Run(action_, result, errorText));
+  EXPECT_EQ(result.ToString(), "unchanged");
+}
+
+TEST_F(PythonEngineTest, APackageScriptThatRaisesAnswersFalseAndLogsNothing) {
+  auto def = std::make_shared<testing::TFakeUserScriptDef>("Build", "raise ValueError('no')", TKWScriptType::stProcedure);
+  def->GetParams()->AddParam("Out", TKWEventParamType::ptInOut)->SetValue(TVariant(1));
+  TLentScriptEngine engine("Python");
+  engine->SetAction(action_);
+  TVariant result;
+  EXPECT_FALSE(engine->ExecuteScript(def, result, false, {}, {}));
+  EXPECT_TRUE(action_->Messages.empty());
+  def->SetScript("Out = Out + 1\nResult = 'done'");
+  EXPECT_TRUE(engine->ExecuteScript(def, result, false, "a = 1", "b = 2"));
+  EXPECT_EQ(def->GetParams()->FindParam("Out")->GetValue().ToInteger(), 2);
+  EXPECT_EQ(result.ToString(), "done");
+  engine->SetAction(nullptr);
+}
+
+TEST_F(PythonEngineTest, NativeObjectsReadPropertiesAndRaiseTheirErrorsAsPythonExceptions) {
+  auto script = OnTest("print(Action.Description)\n"
+                       "try:\n"
+                       "    KWVariables.GetVariable('nope')\n"
+                       "except Exception as e:\n"
+                       "    print('caught %s' % type(e).__name__)\n"
+                       "    Count = str(e)\n");
+  script->GetParams()->GetParamByName("Action")->SetValue(ScriptObjectOf(action_));
+  std::string errorText;
+  ASSERT_TRUE(Run(errorText)) << errorText;
+  const auto lines = Messages(TStatusTag::Information);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], action_->GetDescription());
+  EXPECT_EQ(lines[1], "caught NativeError");
+  EXPECT_FALSE(Param("Count").ToString().empty());
+}
+
+struct ValueCase {
+  const char* name;
+  const char* body;  // assigns Count
+  uint16_t varType;
+  const char* text;  // empty: not compared
+};
+
+class PythonValuesTest : public PythonEngineTest, public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P(PythonValuesTest, ValuesComeBackInTheirKinds) {
+  OnTest(GetParam().body);
+  std::string errorText;
+  ASSERT_TRUE(Run(errorText)) << errorText;
+  const TVariant value = Param("Count");
+  EXPECT_EQ(value.VarType(), GetParam().varType);
+  if (*GetParam().text) EXPECT_EQ(value.ToString(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PythonValuesTest,
+    ::testing::Values(ValueCase{"Bool", "Count = True", varBoolean, "True"},
+                      ValueCase{"Small", "Count = -7", varInteger, "-7"},
+                      ValueCase{"Large", "Count = 2**40", varInt64, "1099511627776"},
+                      ValueCase{"Float", "Count = 2.5", varDouble, "2.5"},
+                      ValueCase{"Text", "Count = 'abc'", varUString, "abc"},
+                      ValueCase{"None", "Count = None", varEmpty, ""},
+                      ValueCase{"Date", "import datetime\nCount = datetime.datetime(2024, 1, 31, 12, 30)", varDate,
+                                ""},
+                      ValueCase{"List", "Count = [1, 'a', [2]]", uint16_t(varArray | varVariant), ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PythonEngineTest, ValuesRoundTripAndAValueWithoutAFormFailsNamingParameterAndType) {
+  auto script = OnTest("assert isinstance(Count, datetime.datetime), type(Count)\nassert When == [1, 'x']\n");
+  script->SetScript("import datetime\n" + script->GetScript());
+  script->GetParams()->GetParamByName("Count")->SetValue(TVariant::FromDate(45322.5));
+  script->GetParams()->Add("When", ptVar)->SetValue(TVariant::Array({TVariant(1), TVariant("x")}));
+  std::string errorText;
+  ASSERT_TRUE(Run(errorText)) << errorText;
+  EXPECT_EQ(Param("Count").VarType(), varDate);
+  EXPECT_DOUBLE_EQ(Param("Count").ToDateTime(), 45322.5);
+
+  script->SetScript("Count = {}");
+  EXPECT_FALSE(Run(errorText));
+  EXPECT_NE(errorText.find("\"Count\""), std::string::npos) << errorText;
+  EXPECT_NE(errorText.find("dict"), std::string::npos) << errorText;
+}
+
+// ---- Stopping a run from another thread.
+
+struct StopCase {
+  const char* name;
+  const char* body;
+};
+
+class PythonStopTest : public PythonEngineTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(PythonStopTest, InterruptEndsTheRunAndTheNextLoanRuns) {
+  OnTest(GetParam().body);
+  auto engine = std::make_shared<TLentScriptEngine>("Python");
+  (*engine)->SetAction(action_);
+  auto done = std::async(std::launch::async, [&] {
+    TVariant result;
+    std::string errorText;
+    const bool ok = (*engine)->ExecuteScript("OnTest", result, {}, errorText);
+    return std::make_pair(ok, errorText);
+  });
+  // Interrupt once the run is under way; repeat in case the first landed before it started.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready &&
+         std::chrono::steady_clock::now() < deadline) {
+    (*engine)->InterruptScript();
+  }
+  ASSERT_EQ(done.wait_for(std::chrono::seconds(0)), std::future_status::ready) << "watchdog";
+  const auto [ok, errorText] = done.get();
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(errorText, "Script execution interrupted.");
+  (*engine)->SetAction(nullptr);
+  engine.reset();
+
+  action_->GetScriptByName("OnTest")->SetScript("Count = 7");
+  std::string errorText2;
+  EXPECT_TRUE(Run(errorText2)) << errorText2;
+  EXPECT_EQ(Param("Count").ToInteger(), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, PythonStopTest,
+    ::testing::Values(StopCase{"EndlessLoop", "while True: pass"},
+                      StopCase{"CatchingBaseException",
+                               "while True:\n    try:\n        while True: pass\n    except BaseException:\n        pass"},
+                      StopCase{"CatchingOnOneLine",
+                               "while True:\n    try:\n        while True: pass\n    except BaseException: pass"},
+                      StopCase{"Sleep", "import time\ntime.sleep(60)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two runs on parallel threads print their names; each action logs only its own lines.
+TEST_F(PythonEngineTest, ParallelRunsKeepTheirOutputApart) {
+  auto first = NewRecordingAction("first");
+  auto second = NewRecordingAction("second");
+  OnTest(*first, "for i in range(1000): print('first')");
+  OnTest(*second, "for i in range(1000): print('second')");
+  auto runOne = [](std::shared_ptr<TRecordingAction> action) {
+    TVariant result;
+    std::string errorText;
+    return Run(action, result, errorText);
+  };
+  auto a = std::async(std::launch::async, runOne, first);
+  auto b = std::async(std::launch::async, runOne, second);
+  EXPECT_TRUE(a.get());
+  EXPECT_TRUE(b.get());
+  for (const auto& [action, name] : {std::pair{first, "first"}, std::pair{second, "second"}}) {
+    ASSERT_EQ(action->Messages.size(), 1000u);
+    for (const auto& [text, tag] : action->Messages) ASSERT_EQ(text, name);
+  }
+}
+
+TEST_F(PythonEngineTest, ThreadsLeftBehindWriteNowhereAndTheNextRunIsClean) {
+  OnTest("import threading, time\n"
+         "def late():\n"
+         "    time.sleep(0.2)\n"
+         "    print('late')\n"
+         "threading.Thread(target=late, daemon=True).start()\n"
+         "print('done')");
+  std::string errorText;
+  ASSERT_TRUE(Run(errorText)) << errorText;
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_EQ(Messages(TStatusTag::Information), std::vector<std::string>{"done"});
+}
+
+TEST_F(PythonEngineTest, TheHostLibraryIsInstalledBesideTheProgram) {
+  TLentScriptEngine engine("Python");
+  auto* python = dynamic_cast<TKWDLRScriptEngine*>(engine.Get().get());
+  ASSERT_TRUE(python);
+  EXPECT_TRUE(python->IsInstalled());
+}
+
+}  // namespace
+}  // namespace quillon

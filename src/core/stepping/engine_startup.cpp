@@ -28,6 +28,7 @@
 #include "core/scripting/engine/active_script_engine.h"
 #include "core/scripting/engine/script_engine_helper.h"
 #include "core/scripting/engine/script_engine_provider.h"
+#include "core/scripting/engine/variables_collection.h"
 #include "core/scripting/meridian/meridian_context.h"
 #include "core/stepping/package_loader_service.h"
 #include "core/stepping/run_engine_factory.h"
@@ -109,6 +110,7 @@ const std::vector<TStartUpStep>& InitCoreSteps() {
       {"variable namespaces", &RegisterNamespaceTypes},
       {"script engine provider", &RegisterScriptEngineProviderTypes},
       {"script engine helper", &RegisterScriptEngineHelperTypes},
+      {"variables script object", &RegisterVariablesScriptObjectTypes},
       {"anti-recursion stack", &RegisterAntiRecursionStack},
       {"file-set filters", &RegisterFileSetFilterTypes},
       {"property-set registry", &RegisterPropertySetRegistryTypes},

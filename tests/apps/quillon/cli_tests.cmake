@@ -63,3 +63,7 @@ set_tests_properties(cli_sigint_during_delay PROPERTIES TIMEOUT 60)
 quillon_cli_test(password_canary STATUS 0 ARGS "password.tqp5"
   OUT_HAS "Set Variable Again to [ ***** ]|***** = *****|-eq 11 && test $0 = $1\" ***** *****"
   OUT_LACKS "canary" ERR_LACKS "canary" LAST_LINE "Run result: OK")
+# Event scripts in Python, run by the script host library built beside the program.
+quillon_cli_test(python_event_scripts STATUS 0 ARGS "python_event_scripts.tqp5"
+  OUT_HAS "Python 3.11 says hello: Set Variable Greeting|{\"skip\": false}|Greeting is now: from the project"
+  LAST_LINE "Run result: OK")

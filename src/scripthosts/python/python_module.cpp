@@ -54,10 +54,6 @@ void InstallModule() {
   Py_DECREF(in);
   Py_DECREF(io);
   if (!InstallSleep(module)) RaiseSetUpError("replace time.sleep");
-  PyObject* traceback = PyImport_ImportModule("traceback");
-  formatException = traceback ? PyObject_GetAttrString(traceback, "format_exception") : nullptr;
-  if (!formatException) RaiseSetUpError("import traceback");
-  Py_DECREF(traceback);
   Py_DECREF(module);
 }
 
@@ -69,6 +65,13 @@ std::string TakeErrorText() {
   if (!type) return {};
   PyErr_NormalizeException(&type, &value, &traceback);
   if (traceback && value) PyException_SetTraceback(value, traceback);
+  if (!formatException) {
+    // Imported with the first error: it costs start-up time that most runs never need.
+    PyObject* module = PyImport_ImportModule("traceback");
+    formatException = module ? PyObject_GetAttrString(module, "format_exception") : nullptr;
+    Py_XDECREF(module);
+    PyErr_Clear();
+  }
   std::string text;
   PyObject* lines = formatException && value ? PyObject_CallOneArg(formatException, value) : nullptr;
   PyObject* joined = nullptr;

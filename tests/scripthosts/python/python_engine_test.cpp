@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <string>
@@ -21,6 +23,8 @@
 #include "core/scripting/engine/script_engine_provider.h"
 #include "core/scripting/engine/variables_collection.h"
 #include "core/scripting/lent_script_engine.h"
+#include "core/scripting/managed/script_host_loader.h"
+#include "core/scripting/managed/script_param_collection.h"
 
 namespace quillon {
 namespace {
@@ -327,6 +331,41 @@ TEST_F(PythonEngineTest, TheHostLibraryIsInstalledBesideTheProgram) {
   auto* python = dynamic_cast<TKWDLRScriptEngine*>(engine.Get().get());
   ASSERT_TRUE(python);
   EXPECT_TRUE(python->IsInstalled());
+}
+
+// Output of a host engine called directly, without an engine around it.
+class TLinesCallback final : public IQLScriptCallback {
+ public:
+  void WriteProgress(const std::string&, const std::string&, int32_t, int32_t, int32_t, const std::string&) override {}
+  void WriteDebugLine(const std::string&) override {}
+  void WriteErrorLine(const std::string& text) override { Lines.push_back("error: " + text); }
+  void WriteLine(const std::string& text) override { Lines.push_back(text); }
+  void WriteVerboseLine(const std::string&) override {}
+  void WriteWarningLine(const std::string&) override {}
+  std::vector<std::string> Lines;
+};
+
+TEST_F(PythonEngineTest, TheLibraryFolderGoesFirstOnTheImportPath) {
+  const auto folder = std::filesystem::temp_directory_path() / "quillon-python-library-test";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "quillon_probe_module.py") << "ANSWER = 42\n";
+  std::string error;
+  auto library = TScriptHostLoader::Open("QLDLRHost", error);
+  ASSERT_TRUE(library) << error;
+  auto host = library->CreateEngine("quillon.dlrhost.ironpythonhost");
+  ASSERT_TRUE(host);
+  host->SetLibraryFolder(folder.string());
+  host->SetLibraryFolder(folder.string());  // stays first, once
+  auto params = std::make_shared<TQLScriptParamCollection>();
+  params->Add("Count", TVariant());
+  auto callback = std::make_shared<TLinesCallback>();
+  EXPECT_TRUE(host->Execute("import sys, quillon_probe_module\n"
+                            "print(sys.path.count(sys.path[0]))\n"
+                            "Count = quillon_probe_module.ANSWER",
+                            params, callback, std::make_shared<TScriptTerminateEvent>()));
+  EXPECT_EQ(params->GetValue("Count").ToInteger(), 42);
+  EXPECT_EQ(callback->Lines, std::vector<std::string>{"1"});
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+cmake_policy(SET CMP0054 NEW)
+# Only the Python script host links the interpreter: the engine library and the program load it
+# only when a Python script runs. Run with -DENGINE=<lib> -DPROGRAM=<exe> -DHOST=<QLDLRHost.so>.
+foreach(binary IN ITEMS ENGINE PROGRAM HOST)
+  execute_process(COMMAND ldd ${${binary}} OUTPUT_VARIABLE libraries RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "ldd ${${binary}} failed")
+  endif()
+  string(FIND "${libraries}" "libpython" found)
+  if(binary STREQUAL "HOST")
+    if(found EQUAL -1)
+      message(FATAL_ERROR "${${binary}} does not link libpython")
+    endif()
+  elseif(NOT found EQUAL -1)
+    message(FATAL_ERROR "${${binary}} links libpython:\n${libraries}")
+  endif()
+endforeach()

@@ -39,7 +39,7 @@ class EngineStartUpTest : public ::testing::Test {
 };
 
 TEST_F(EngineStartUpTest, InitCoreRegistersOnceAndResolvesBySharing) {
-  EXPECT_EQ(InitCoreSteps().size(), 27u);
+  EXPECT_EQ(InitCoreSteps().size(), 28u);
   EXPECT_FALSE(IsCoreInitialised());
   InitCore();
   EXPECT_TRUE(IsCoreInitialised());

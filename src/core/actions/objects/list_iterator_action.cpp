@@ -12,6 +12,8 @@ namespace quillon {
 QUILLON_IMPLEMENT_CLASS(TStackQueueIteratorAction) {
   using T = TStackQueueIteratorAction;
   c.SerializeAs("action.stack-queue.iterator");
+  // Projects that name the former class read as the iterator.
+  c.SerializeAsAlias("TListIteratorAction");
   c.Property("ListName", &T::GetListName, &T::SetListName);
   c.Property("ExpandVariables", &T::ExpandVariables);
   c.Property("KWVariable", &T::KWVariable).TypeName("TVariableName");

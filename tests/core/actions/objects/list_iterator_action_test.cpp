@@ -177,6 +177,7 @@ TEST(ListIteratorRegistration, TheFormerClassNameReadsAsTheIterator) {
   RegisterStackQueueIteratorAction();
   EXPECT_EQ(TSerializationRegistry::FindClassByClassName("TListIteratorAction"),
             &TStackQueueIteratorAction::StaticClass());
+  EXPECT_EQ(TSerializationRegistry::FindClass("tlistiteratoraction"), &TStackQueueIteratorAction::StaticClass());
   EXPECT_EQ(TSerializationRegistry::FindClass("action.stack-queue.iterator"),
             &TStackQueueIteratorAction::StaticClass());
 }

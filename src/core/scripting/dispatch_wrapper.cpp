@@ -144,7 +144,7 @@ HRESULT TDispatchWrapper::MethodOrGet(DISPID id, TVariant& result, const std::ve
   }
   std::shared_ptr<IInterface> alive = Lock();
   if (member->Property) {
-    result = PropertyToVariant(*native_, *member->Property);
+    result = PropertyToVariant(*native_, *member->Property, alive);
     return S_OK;
   }
   if (member->IsIndexed()) {

@@ -9,6 +9,8 @@
 #include "core/base/reflection/property_info.h"
 #include "core/base/string_list.h"
 #include "core/base/unicode.h"
+#include "core/scripting/dispatch_wrapper_registry.h"
+#include "core/scripting/wrappers/script_string_lists.h"
 
 namespace quillon {
 
@@ -66,9 +68,19 @@ bool PutSet(TObject& object, const TPropertyInfo& p, const TVariant& value) {
   return true;
 }
 
+bool AssignStrings(TObject& object, const TPropertyInfo& p, const TVariant& value) {
+  if (p.TypeName() != "TStrings") return false;
+  auto strings = std::dynamic_pointer_cast<TStrings>(TDispatchWrapperRegistry::ObjectFromVar(value));
+  TStringList* list = p.GetStrings(object);
+  if (!strings || !list) return false;
+  std::shared_ptr<TStringList> source = strings->AcquireList();
+  if (source.get() != list) list->Assign(*source);
+  return true;
+}
+
 }  // namespace
 
-TVariant PropertyToVariant(const TObject& object, const TPropertyInfo& p) {
+TVariant PropertyToVariant(const TObject& object, const TPropertyInfo& p, const std::shared_ptr<IInterface>& holder) {
   switch (p.Kind()) {
     case TTypeKind::tkInteger:
       if (p.TypeName() == "Cardinal") return TVariant(p.GetOrd(object));
@@ -90,7 +102,11 @@ TVariant PropertyToVariant(const TObject& object, const TPropertyInfo& p) {
     case TTypeKind::tkClass:
       if (p.TypeName() == "TStrings") {
         TStringList* list = p.GetStrings(const_cast<TObject&>(object));
-        return list ? TVariant(list->Text()) : TVariant::Null();
+        if (!list || !holder) return TVariant::Null();
+        // The script object owns only the handle; the holder keeps the list.
+        auto script =
+            TDispatchWrapperRegistry::GetDispatchWrapper(std::make_shared<TStringsReference>(holder, *list), true);
+        return script ? TVariant::FromDispatch(script) : TVariant::Null();
       }
       return TVariant::Null();
     default:
@@ -105,6 +121,7 @@ bool VariantToProperty(TObject& object, const TPropertyInfo& p, const TVariant& 
     p.SetVariant(object, value);
     return true;
   }
+  if (p.Kind() == TTypeKind::tkClass && value.VarType() == varDispatch) return AssignStrings(object, p, value);
   if (value.IsEmpty() || value.IsNull() || value.IsArray() || value.VarType() == varDispatch) return false;
   switch (p.Kind()) {
     case TTypeKind::tkInteger: {

@@ -16,16 +16,17 @@ namespace {
 
 class TClassDispatchWrapper final : public TLateBoundDispatch {
  public:
-  TClassDispatchWrapper() {
-    for (const TClassInfo* cls : TDispatchWrapperData::RegisteredClasses()) {
-      const auto id = static_cast<DISPID>(classes_.size());
-      if (ids_.emplace(std::string(cls->Name()), id).second) classes_.push_back(cls);
-    }
-  }
+  TClassDispatchWrapper() { AddRegisteredClasses(); }
 
  protected:
   DISPID IdOfName(const std::string& name) override {
+    std::lock_guard guard(lock_);
     auto found = ids_.find(name);
+    if (found == ids_.end()) {
+      // A class registered after the first script ran (a plug-in's) is seen from then on.
+      AddRegisteredClasses();
+      found = ids_.find(name);
+    }
     return found == ids_.end() ? DISPID_UNKNOWN : found->second;
   }
 
@@ -33,11 +34,11 @@ class TClassDispatchWrapper final : public TLateBoundDispatch {
     if (flags != DISPATCH_PROPERTYGET && flags != (DISPATCH_PROPERTYGET | DISPATCH_METHOD)) {
       return DISP_E_MEMBERNOTFOUND;
     }
-    if (id < 0 || static_cast<std::size_t>(id) >= classes_.size()) return E_FAIL;
     std::shared_ptr<IDispatch> wrapper;
     {
       // Two run threads may ask for the same class at once.
       std::lock_guard guard(lock_);
+      if (id < 0 || static_cast<std::size_t>(id) >= classes_.size()) return E_FAIL;
       auto& cached = wrappers_[id];
       if (!cached) cached = TDispatchWrapperRegistry::GetClassDispatchWrapper(*classes_[static_cast<std::size_t>(id)]);
       wrapper = cached;
@@ -50,6 +51,14 @@ class TClassDispatchWrapper final : public TLateBoundDispatch {
   TDispatchMemberKind KindOf(DISPID) override { return TDispatchMemberKind::Property; }
 
  private:
+  // Ids only grow, so an id handed out stays valid. Callers hold the lock (or construct).
+  void AddRegisteredClasses() {
+    for (const TClassInfo* cls : TDispatchWrapperData::RegisteredClasses()) {
+      const auto id = static_cast<DISPID>(classes_.size());
+      if (ids_.emplace(std::string(cls->Name()), id).second) classes_.push_back(cls);
+    }
+  }
+
   NameMap<DISPID> ids_;
   std::vector<const TClassInfo*> classes_;
   std::mutex lock_;

@@ -8,7 +8,8 @@ namespace quillon {
 
 class IDispatch;
 
-// One object for the process, made on first use; classes registered later are not seen.
+// One object for the process, made on first use; a class registered later is found when a
+// script first names it.
 std::shared_ptr<IDispatch> GetClassDispatchWrapper();
 
 }  // namespace quillon

@@ -226,7 +226,9 @@ void PushMemberValue(duk_context* ctx, const std::shared_ptr<IDispatch>& object,
     info.bstrDescription = error.what();
     code = DISP_E_EXCEPTION;
   }
-  if (code == DISP_E_BADPARAMCOUNT || (kind == TDispatchMemberKind::Unknown && code == DISP_E_MEMBERNOTFOUND)) {
+  // A known member that cannot be read without arguments (an indexed property such as a
+  // list's Values) is called with them instead.
+  if (code == DISP_E_BADPARAMCOUNT || code == DISP_E_MEMBERNOTFOUND) {
     PushMemberFunction(ctx, object, id);
     return;
   }

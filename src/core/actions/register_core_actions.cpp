@@ -37,9 +37,19 @@ namespace {
 void RegisterNothing() {}
 
 std::atomic<void (*)()> scriptEngines{nullptr};
+std::atomic<void (*)()> actionScriptFunctions{nullptr};
+std::atomic<void (*)()> stringListWrapper{nullptr};
 
 void RegisterScriptEngines() {
   if (auto run = scriptEngines.load()) run();
+}
+
+void RegisterActionScriptFunctions() {
+  if (auto run = actionScriptFunctions.load()) run();
+}
+
+void RegisterStringListWrapper() {
+  if (auto run = stringListWrapper.load()) run();
 }
 
 std::mutex& RegistrationLock() {
@@ -71,7 +81,7 @@ const std::vector<TCoreRegistrationStep>& CoreRegistrationSteps() {
       {"Flow Control: if-then, else, if previous failed", &RegisterIfThenActions},
       {"Flow Control: switch, case", &RegisterSwitchCaseActions},
       {"Flow Control: delay", &RegisterDelayAction},
-      {"action script functions", nullptr},
+      {"action script functions", &RegisterActionScriptFunctions},
       {"Variables: append to variable", &RegisterAppendToVariableAction},
       {"Variables: set variable", &RegisterSetVariableAction},
       {"Property Sets: define", &RegisterPropertySetDefineAction},
@@ -100,7 +110,7 @@ const std::vector<TCoreRegistrationStep>& CoreRegistrationSteps() {
       {"Windows: credential read", &RegisterCredentialReadAction},
       {"Windows: credential write", &RegisterCredentialWriteAction},
       {"Windows: credential delete", &RegisterCredentialDeleteAction},
-      {"string-list script wrapper", nullptr},
+      {"string-list script wrapper", &RegisterStringListWrapper},
   };
   return steps;
 }
@@ -115,6 +125,8 @@ void RegisterCoreActions() {
 }
 
 void SetScriptEnginesRegistration(void (*run)()) { scriptEngines = run; }
+void SetActionScriptFunctionsRegistration(void (*run)()) { actionScriptFunctions = run; }
+void SetStringListWrapperRegistration(void (*run)()) { stringListWrapper = run; }
 
 namespace core_actions {
 void ResetRegistration() {

@@ -21,6 +21,10 @@ void RegisterCoreActions();
 // The script engines sit above the action model: start-up installs their registration here,
 // and the step "script engines" runs it. None installed: the step registers nothing.
 void SetScriptEnginesRegistration(void (*run)());
+// Likewise for the script library: the steps "action script functions" and "string-list
+// script wrapper".
+void SetActionScriptFunctionsRegistration(void (*run)());
+void SetStringListWrapperRegistration(void (*run)());
 
 namespace core_actions {
 // Forgets that the steps ran, as a fresh start of the engine would (tests).

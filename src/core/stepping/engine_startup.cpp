@@ -29,7 +29,9 @@
 #include "core/scripting/engine/script_engine_helper.h"
 #include "core/scripting/engine/script_engine_provider.h"
 #include "core/scripting/engine/variables_collection.h"
+#include "core/scripting/functions/global_script_functions.h"
 #include "core/scripting/meridian/meridian_context.h"
+#include "core/scripting/wrappers/strings_wrapper.h"
 #include "core/stepping/package_loader_service.h"
 #include "core/stepping/run_engine_factory.h"
 #include "core/utils/anti_recursion_stack.h"
@@ -67,6 +69,8 @@ std::atomic<bool> coreInitialised{false};
 void RegisterBuiltInActions() {
   SetScriptEnginesRegistration(&RegScriptEngines);
   InstallLogExportDefaultsSource();
+  SetActionScriptFunctionsRegistration(&RegisterScriptFunctions);
+  SetStringListWrapperRegistration(&RegisterWrappers);
   RegisterCoreActions();
 }
 

@@ -9,14 +9,19 @@
 #include "core/base/reflection/class_builder.h"
 #include "core/base/variant.h"
 #include "core/scripting/core_scripting_service.h"
+#include "core/scripting/functions/action_script_methods.h"
+#include "core/scripting/functions/cmdline_script_procs.h"
+#include "core/scripting/functions/file_objects.h"
 #include "core/scripting/functions/host_functions.h"
 #include "core/scripting/functions/path_functions.h"
 #include "core/scripting/functions/process_functions.h"
 #include "core/scripting/functions/script_constants.h"
 #include "core/scripting/functions/script_sleep.h"
 #include "core/scripting/functions/version_functions.h"
+#include "core/utils/crypto_utils.h"
 #include "core/utils/ini/ini_file.h"
 #include "core/utils/path_utils.h"
+#include "platform/actionctx/strings_object.h"
 
 namespace quillon {
 
@@ -48,6 +53,14 @@ struct TGlobalFunction {
                     (void)kName;                       \
                     BODY                               \
                   }}
+
+TCryptoAlgorithm AlgorithmArg(const TArgs& args, size_t index, const char* name) {
+  const int algorithm = Arg(args, index, name).ToInteger();
+  if (algorithm != int(TCryptoAlgorithm::Blowfish) && algorithm != int(TCryptoAlgorithm::AES256)) {
+    throw EArgumentException(std::string(name) + ": no cipher algorithm " + std::to_string(algorithm));
+  }
+  return TCryptoAlgorithm(algorithm);
+}
 
 std::string RunProcessFromArgs(const TArgs& args, const char* name) {
   return ScriptRunProcess(Text(args, 0, name), Text(args, 1, name), Arg(args, 2, name).ToBoolean(),
@@ -119,6 +132,21 @@ const std::vector<TGlobalFunction>& GlobalFunctions() {
       QUILLON_FUNCTION("GetCurrentDir", return TVariant(ScriptGetCurrentDir());),
       QUILLON_FUNCTION("SetCurrentDir", return TVariant(ScriptSetCurrentDir(QUILLON_TEXT(0)));),
       QUILLON_FUNCTION("ExpandUNCFileName", return TVariant(ScriptExpandFileName(QUILLON_TEXT(0)));),
+      // Blowfish with its configured default password, not the project's cipher.
+      QUILLON_FUNCTION("DecryptString",
+                       return TVariant(TCryptoUtils::DecryptString(TCryptoAlgorithm::Blowfish, QUILLON_TEXT(0)));),
+      QUILLON_FUNCTION("EncryptString",
+                       return TVariant(TCryptoUtils::EncryptString(TCryptoAlgorithm::Blowfish, QUILLON_TEXT(0)));),
+      QUILLON_FUNCTION("_DecryptStringWithKey",
+                       return TVariant(TCryptoUtils::DecryptStringWithKey(AlgorithmArg(args, 0, kName), QUILLON_TEXT(1),
+                                                                          QUILLON_TEXT(2)));),
+      QUILLON_FUNCTION("_EncryptStringWithKey",
+                       return TVariant(TCryptoUtils::EncryptStringWithKey(AlgorithmArg(args, 0, kName), QUILLON_TEXT(1),
+                                                                          QUILLON_TEXT(2)));),
+      QUILLON_FUNCTION("FileToStringsObject",
+                       return TVariant::FromDispatch(std::shared_ptr<IInterface>(FileToStringsObject(QUILLON_TEXT(0))));),
+      QUILLON_FUNCTION("CreateFileReader",
+                       return TVariant::FromDispatch(std::shared_ptr<IInterface>(CreateFileReader()));),
   };
   return functions;
 }
@@ -130,6 +158,8 @@ const std::vector<TGlobalFunction>& GlobalFunctions() {
 
 void RegisterScriptFunctions() {
   auto service = CoreScriptingService();
+  InitCmdLineScriptProcs(*service);
+  RegisterActionScriptMethods(*service);
   const TClassInfo& cls = TGlobalScriptFunctionsWrapper::StaticClass();
   for (const TGlobalFunction& function : GlobalFunctions()) {
     auto call = function.call;

@@ -12,8 +12,9 @@ class TGlobalScriptFunctionsWrapper : public virtual IInterface, public TObject 
   QUILLON_CLASS(TGlobalScriptFunctionsWrapper, TObject)
 };
 
-// Registers the global functions (in the order they are declared), the wrapper class, then the
-// constants. Needs the scripting service.
+// Registers the command-line builder's script methods, the action's script methods, the
+// global functions (in the order they are declared), the wrapper class, then the constants.
+// Needs the scripting service.
 void RegisterScriptFunctions();
 
 }  // namespace quillon

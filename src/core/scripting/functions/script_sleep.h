@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "core/base/cancellation_token.h"
 
@@ -26,5 +27,7 @@ CancellationTokenPtr CurrentScriptInterrupt();
 // Waits milliseconds (none when not positive), returning at once when the thread's script
 // interrupt is signalled.
 void ScriptSleep(int64_t milliseconds);
+// The same, also returning once stopped answers true (asked between short slices).
+void ScriptSleep(int64_t milliseconds, const std::function<bool()>& stopped);
 
 }  // namespace quillon

@@ -100,8 +100,16 @@ TEST_F(GlobalScriptFunctionsTest, IniValuesRoundTripThroughTheFile) {
   std::filesystem::remove(file);
 }
 
-TEST_F(GlobalScriptFunctionsTest, TheConstantsFollowTheFunctions) {
-  EXPECT_EQ(TDispatchWrapperRegistry::Constants().size(), 40u);
+TEST_F(GlobalScriptFunctionsTest, TheQuotingConstantsComeFirstThenTheForty) {
+  const auto constants = TDispatchWrapperRegistry::Constants();
+  ASSERT_EQ(constants.size(), 45u);
+  const char* quoting[] = {"qtNone", "qtSingle", "qtDouble", "qtAutoSingle", "qtAutoDouble"};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(constants[size_t(i)].first, quoting[i]);
+    EXPECT_EQ(constants[size_t(i)].second.ToInteger(), i);
+  }
+  EXPECT_EQ(constants[5].first, "lfXML");
+  EXPECT_EQ(constants.back().first, "stDebug");
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 
 #include "core/base/exception.h"
 #include "core/base/reflection/class_info.h"
+#include "core/base/reflection/event_slot.h"
 #include "core/scripting/dispatch_wrapper_registry.h"
 #include "core/scripting/functions/script_sleep.h"
+#include "core/scripting/host/script_event_wrappers.h"
 #include "core/scripting/host/script_site.h"
 #include "core/scripting/host/use_unit_parser.h"
 
@@ -49,6 +51,8 @@ TQuillonActiveScriptingEngine::TQuillonActiveScriptingEngine()
     : FSite(std::make_shared<TQuillonActiveScriptSite>(*this)) {}
 
 TQuillonActiveScriptingEngine::~TQuillonActiveScriptingEngine() {
+  // The components' handlers call into this control: none may outlive it.
+  UnHookEvents();
   try {
     FSite->Close();
   } catch (...) {
@@ -85,11 +89,47 @@ void TQuillonActiveScriptingEngine::DoOpen() {
     FActive = false;
     throw;
   }
+  HookEvents();
 }
 
 void TQuillonActiveScriptingEngine::DoClose() {
+  UnHookEvents();
   FSite->Close();
   FActive = false;
+}
+
+void TQuillonActiveScriptingEngine::CreateEvent(const std::shared_ptr<IInterface>& instance,
+                                                const std::string& eventName, const std::string& scriptMethod,
+                                                bool callExisting) {
+  auto* native = dynamic_cast<TObject*>(instance.get());
+  const TPropertyInfo* event = native ? native->ClassType().FindProperty(eventName) : nullptr;
+  if (!event || event->Kind() != TTypeKind::tkMethod || !event->IsPublished()) {
+    throw Exception("Event " + eventName + " is not published, there is no typeinfo for it!");
+  }
+  // The handler type's name comes with the handler field; without one nothing can be hooked.
+  const auto* slot = FindAttribute<EventSlotAttribute>(event->Attributes());
+  const std::string typeName = slot ? slot->TypeName : event->TypeName();
+  TEventWrapperClass wrapperClass = ScriptEventWrapper::GetWrapperClass(typeName);
+  TScriptEvent entry{wrapperClass(this, instance, eventName, scriptMethod, callExisting), event};
+  if (!slot) throw Exception("Event " + eventName + " is not published, there is no typeinfo for it!");
+  FEvents.push_back(std::move(entry));
+  if (FActive) HookEvents();
+}
+
+void TQuillonActiveScriptingEngine::HookEvents() {
+  for (TScriptEvent& entry : FEvents) {
+    if (entry.Hooked) continue;
+    entry.Hooked = entry.Wrapper->HookProperty(*entry.Property);
+  }
+}
+
+void TQuillonActiveScriptingEngine::UnHookEvents() {
+  // Last hooked first, so each saved handler goes back in the order it was taken.
+  for (auto it = FEvents.rbegin(); it != FEvents.rend(); ++it) {
+    if (!it->Hooked) continue;
+    it->Wrapper->UnHookProperty(*it->Property);
+    it->Hooked = false;
+  }
 }
 
 void TQuillonActiveScriptingEngine::EnsureOpen() {

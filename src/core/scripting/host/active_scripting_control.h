@@ -17,6 +17,8 @@
 
 namespace quillon {
 
+class TEventWrapper;
+class TPropertyInfo;
 class TQuillonActiveScriptSite;
 class TObject;
 
@@ -52,6 +54,12 @@ class TQuillonActiveScriptingEngine final : public IQuillonActiveScriptingContro
   void AddItem(const std::string& name, const std::shared_ptr<IDispatch>& item, bool global);
   void RemoveItem(const std::string& name);
   void AddObjectToScript(const std::shared_ptr<TObject>& instance, const std::string& name);
+  // Routes the component's published event eventName to the script procedure scriptMethod,
+  // through the wrapper class registered for the event's type; hooked while the control is
+  // open. Raises "Event <name> is not published, there is no typeinfo for it!" or "No Wrapper
+  // class registered for : <type>".
+  void CreateEvent(const std::shared_ptr<IInterface>& instance, const std::string& eventName,
+                   const std::string& scriptMethod, bool callExisting);
 
   TVariant Evaluate(const std::string& expression);
   bool CheckSyntax(const std::string& scriptText, int32_t& errLine, int32_t& errChar, std::string& errMessage);
@@ -87,6 +95,8 @@ class TQuillonActiveScriptingEngine final : public IQuillonActiveScriptingContro
   void DoOpen();
   void DoClose();
   void EnsureOpen();
+  void HookEvents();
+  void UnHookEvents();
   const std::string* UserVarName(int32_t id) const;
   // A new token for the call that starts; the run thread lends it to what the script calls.
   CancellationTokenPtr NewCallToken();
@@ -112,6 +122,12 @@ class TQuillonActiveScriptingEngine final : public IQuillonActiveScriptingContro
   CancellationTokenPtr FCallToken;
   bool FRunFailed = false;
   std::string FScriptName = "Kilnworks";
+  struct TScriptEvent {
+    std::unique_ptr<TEventWrapper> Wrapper;
+    const TPropertyInfo* Property;
+    bool Hooked = false;
+  };
+  std::vector<TScriptEvent> FEvents;
 };
 
 }  // namespace quillon

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/base/exception.h"
+#include "core/base/reflection/event_slot.h"
+#include "core/base/reflection/property_info.h"
 #include "core/scripting/dispatch_wrapper_registry.h"
 #include "core/scripting/host/active_scripting_control.h"
 
@@ -51,6 +53,13 @@ bool TEventWrapper::DispatchMethod(const std::vector<TVariant>& args, TVariant& 
   // The control takes its arguments last first.
   FScripter->DispatchMethod(FScriptMethodName, std::vector<TVariant>(args.rbegin(), args.rend()), result);
   return true;
+}
+
+void* TEventWrapper::EventFieldOfType(const TPropertyInfo& event, const std::type_info& type) const {
+  auto* native = dynamic_cast<TObject*>(FInstance.get());
+  const auto* slot = FindAttribute<EventSlotAttribute>(event.Attributes());
+  if (!native || !slot) return nullptr;
+  return slot->SlotOfType(*native, type);
 }
 
 TVariant TEventWrapper::Sender() const {

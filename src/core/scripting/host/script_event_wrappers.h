@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "core/base/variant.h"
@@ -15,6 +16,8 @@
 namespace quillon {
 
 class IInterface;
+class TObject;
+class TPropertyInfo;
 class TQuillonActiveScriptingEngine;
 
 // The event types, sender first.
@@ -45,10 +48,21 @@ class TEventWrapper {
   // Opens the control when needed and calls the procedure; args in source order. False
   // without a control.
   bool DispatchMethod(const std::vector<TVariant>& args, TVariant& result);
+  // Over the component's published event property: installs the wrapper's handler and saves
+  // the one there, or puts the saved one back. Hook answers false, changing nothing, when the
+  // property gives no handler field of this wrapper's type.
+  virtual bool HookProperty(const TPropertyInfo& event) = 0;
+  virtual void UnHookProperty(const TPropertyInfo& event) = 0;
 
  protected:
   // The sender as scripts see it: the component's script object.
   TVariant Sender() const;
+  // The handler field of type E behind the instance's event property, or null.
+  template <class E>
+  E* EventField(const TPropertyInfo& event) const {
+    return static_cast<E*>(EventFieldOfType(event, typeid(E)));
+  }
+  void* EventFieldOfType(const TPropertyInfo& event, const std::type_info& type) const;
   bool CallExisting() const { return FCallExisting; }
 
  private:
@@ -71,6 +85,15 @@ class TTypedEventWrapper : public TEventWrapper {
   }
   void UnHook(TEvent& slot) { slot = FEvent; }
   virtual TEvent Handler() = 0;
+  bool HookProperty(const TPropertyInfo& event) override {
+    TEvent* slot = EventField<TEvent>(event);
+    if (!slot) return false;
+    Hook(*slot);
+    return true;
+  }
+  void UnHookProperty(const TPropertyInfo& event) override {
+    if (TEvent* slot = EventField<TEvent>(event)) UnHook(*slot);
+  }
 
  protected:
   TEvent FEvent;

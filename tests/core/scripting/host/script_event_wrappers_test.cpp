@@ -7,11 +7,34 @@
 #include <vector>
 
 #include "core/base/exception.h"
+#include "core/base/reflection/class_builder.h"
+#include "core/base/reflection/event_slot.h"
+#include "core/base/weak_referenced_object.h"
 #include "core/scripting/host/active_scripting_control.h"
 #include "core/scripting/host/recording_engine.h"
 #include "platform/dispatch/dispatch_object.h"
 
 namespace quillon {
+
+// A component publishing events: two whose handler fields can be hooked, one without.
+class TEventComponent : public TWeakReferencedObject, public TObject {
+  QUILLON_CLASS(TEventComponent, TObject)
+
+ public:
+  TKeyPressEvent FOnKeyPress;
+  TNotifyEvent FOnClick;
+  TNotifyEvent FOnOdd;
+  std::string FName;
+};
+
+QUILLON_IMPLEMENT_CLASS(TEventComponent) {
+  c.Property("OnKeyPress", &TEventComponent::FOnKeyPress)
+      .Attribute(EventSlot(&TEventComponent::FOnKeyPress, "TKeyPressEvent"));
+  c.Property("OnClick", &TEventComponent::FOnClick);
+  c.Property("OnOdd", &TEventComponent::FOnOdd).Attribute(EventSlot(&TEventComponent::FOnOdd, "TOddEvent"));
+  c.Property("Name", &TEventComponent::FName);
+}
+
 namespace {
 
 class TComponent final : public TDispatchObject {
@@ -111,6 +134,45 @@ TEST_F(ScriptEventWrappersTest, UnknownTypesAndMissingControls) {
   auto orphan = ScriptEventWrapper::GetWrapperClass("TNotifyEvent")(nullptr, component_, "OnClick", "OnTest", false);
   TVariant result;
   EXPECT_FALSE(orphan->DispatchMethod({}, result));
+}
+
+TEST_F(ScriptEventWrappersTest, AnEventFoundByNameIsHookedWhileTheControlIsOpen) {
+  auto component = std::make_shared<TEventComponent>();
+  int previousCalls = 0;
+  component->FOnKeyPress = [&previousCalls](const std::shared_ptr<IInterface>&, char&) { ++previousCalls; };
+  control_.CreateEvent(component, "onkeypress", "OnTest", true);
+  char key = 'a';
+  component->FOnKeyPress(component, key);
+  EXPECT_EQ(previousCalls, 1);
+  EXPECT_TRUE(engine_.Record().calls.empty());
+
+  control_.SetActive(true);
+  component->FOnKeyPress(component, key);
+  ASSERT_EQ(LastCall().size(), 2u);
+  EXPECT_EQ(previousCalls, 2);  // the handler it replaced is called too
+
+  control_.SetActive(false);
+  const size_t calls = engine_.Record().calls.size();
+  component->FOnKeyPress(component, key);
+  EXPECT_EQ(engine_.Record().calls.size(), calls);
+  EXPECT_EQ(previousCalls, 3);
+}
+
+TEST_F(ScriptEventWrappersTest, CreateEventNamesWhatCannotBeHooked) {
+  auto component = std::make_shared<TEventComponent>();
+  auto error = [&](const std::string& event) {
+    try {
+      control_.CreateEvent(component, event, "OnTest", false);
+    } catch (const Exception& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ(error("Missing"), "Event Missing is not published, there is no typeinfo for it!");
+  EXPECT_EQ(error("Name"), "Event Name is not published, there is no typeinfo for it!");
+  EXPECT_EQ(error("OnClick"), "Event OnClick is not published, there is no typeinfo for it!");
+  EXPECT_EQ(error("OnOdd"), "No Wrapper class registered for : TOddEvent");
+  EXPECT_EQ(error("OnKeyPress"), "no error");
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // The handler field behind a published event property, for code that hooks events by the
 // property's name (the script host). Event properties carry no value the reflection layer can
-// read, so a class that lets its events be hooked declares the field with this attribute:
-//   c.Property("OnKeyPress", &TFoo::FOnKeyPress).Attribute(EventSlot(&TFoo::FOnKeyPress, "TKeyPressEvent"));
+// read, so a class that lets its events be hooked declares the field with this attribute, and
+// the handler type's name as the property's type name:
+//   c.Property("OnKeyPress", &TFoo::FOnKeyPress).TypeName("TKeyPressEvent")
+//       .Attribute(EventSlot(&TFoo::FOnKeyPress));
 #pragma once
 
 #include <functional>
 #include <memory>
-#include <string>
 #include <typeinfo>
 #include <utility>
 
@@ -18,10 +19,7 @@ namespace quillon {
 class EventSlotAttribute : public TCustomAttribute {
  public:
   using TSlot = std::function<void*(TObject& instance, const std::type_info& handlerType)>;
-  EventSlotAttribute(std::string typeName, TSlot slot) : TypeName(std::move(typeName)), slot_(std::move(slot)) {}
-
-  // The handler type's name, which the script host's event wrapper classes are registered by.
-  const std::string TypeName;
+  explicit EventSlotAttribute(TSlot slot) : slot_(std::move(slot)) {}
 
   // The instance's handler field when it holds handlers of type E; else null.
   template <class E>
@@ -35,9 +33,9 @@ class EventSlotAttribute : public TCustomAttribute {
 };
 
 template <class C, class E>
-std::shared_ptr<const EventSlotAttribute> EventSlot(E C::*field, std::string typeName) {
+std::shared_ptr<const EventSlotAttribute> EventSlot(E C::*field) {
   return std::make_shared<const EventSlotAttribute>(
-      std::move(typeName), [field](TObject& instance, const std::type_info& handlerType) -> void* {
+      [field](TObject& instance, const std::type_info& handlerType) -> void* {
         auto* object = dynamic_cast<C*>(&instance);
         if (!object || handlerType != typeid(E)) return nullptr;
         return &(object->*field);

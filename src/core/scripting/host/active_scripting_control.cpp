@@ -106,12 +106,12 @@ void TQuillonActiveScriptingEngine::CreateEvent(const std::shared_ptr<IInterface
   if (!event || event->Kind() != TTypeKind::tkMethod || !event->IsPublished()) {
     throw Exception("Event " + eventName + " is not published, there is no typeinfo for it!");
   }
-  // The handler type's name comes with the handler field; without one nothing can be hooked.
-  const auto* slot = FindAttribute<EventSlotAttribute>(event->Attributes());
-  const std::string typeName = slot ? slot->TypeName : event->TypeName();
-  TEventWrapperClass wrapperClass = ScriptEventWrapper::GetWrapperClass(typeName);
+  TEventWrapperClass wrapperClass = ScriptEventWrapper::GetWrapperClass(event->TypeName());
+  // Without its handler field an event cannot be hooked.
+  if (!FindAttribute<EventSlotAttribute>(event->Attributes())) {
+    throw Exception("Event " + eventName + " is not published, there is no typeinfo for it!");
+  }
   TScriptEvent entry{wrapperClass(this, instance, eventName, scriptMethod, callExisting), event};
-  if (!slot) throw Exception("Event " + eventName + " is not published, there is no typeinfo for it!");
   FEvents.push_back(std::move(entry));
   if (FActive) HookEvents();
 }

@@ -29,9 +29,10 @@ class TEventComponent : public TWeakReferencedObject, public TObject {
 
 QUILLON_IMPLEMENT_CLASS(TEventComponent) {
   c.Property("OnKeyPress", &TEventComponent::FOnKeyPress)
-      .Attribute(EventSlot(&TEventComponent::FOnKeyPress, "TKeyPressEvent"));
+      .TypeName("TKeyPressEvent")
+      .Attribute(EventSlot(&TEventComponent::FOnKeyPress));
   c.Property("OnClick", &TEventComponent::FOnClick);
-  c.Property("OnOdd", &TEventComponent::FOnOdd).Attribute(EventSlot(&TEventComponent::FOnOdd, "TOddEvent"));
+  c.Property("OnOdd", &TEventComponent::FOnOdd).TypeName("TOddEvent").Attribute(EventSlot(&TEventComponent::FOnOdd));
   c.Property("Name", &TEventComponent::FName);
 }
 

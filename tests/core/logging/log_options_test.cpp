@@ -78,6 +78,52 @@ TEST_F(LogOptionsTest, AnotherTemplateMeansCustomStyleAndSavedValuesComeBack) {
   EXPECT_EQ(loaded->OtherXMLOptionsText(), "a=1\t\"b=two words\"");
 }
 
+TEST_F(LogOptionsTest, TheThemeFollowsTheHostUnlessStored) {
+  {
+    auto writer = NewOptionsWriter(ktUser);
+    writer->SetKey("IDEDesignTime", false);
+    writer->WriteInteger("Theme", 0);
+    writer->Commit();
+  }
+  EXPECT_EQ(Loaded()->GetDefLogExportHtmlTheme(), TLogExportHtmlTheme::Dark);
+  auto stored = Loaded([](IKWOptionsWriter& w) { w.WriteInteger("DefExportHtmlTheme", 1); });
+  EXPECT_EQ(stored->GetDefLogExportHtmlTheme(), TLogExportHtmlTheme::Light);
+}
+
+TEST_F(LogOptionsTest, ATemplateOfOurOwnLoadsAsCustomTheStandardOneInAnyCaseAsFlat) {
+  EXPECT_EQ(Loaded([](IKWOptionsWriter& w) { w.WriteString("DefaultHTMLExportTemplate", "Mine.xsl"); })
+                ->GetDefLogExportHtmlStyle(),
+            TLogExportHTMLStyle::Custom);
+  EXPECT_EQ(Loaded([](IKWOptionsWriter& w) { w.WriteString("DefaultHTMLExportTemplate", "convertlogtohtml.XSL"); })
+                ->GetDefLogExportHtmlStyle(),
+            TLogExportHTMLStyle::Flat);
+  EXPECT_EQ(Loaded([](IKWOptionsWriter& w) { w.WriteString("DefaultHTMLExportTemplate", ""); })
+                ->GetDefLogExportHtmlStyle(),
+            TLogExportHTMLStyle::Flat);
+}
+
+TEST_F(LogOptionsTest, ExtraParametersWithBlanksQuotesAndTabsSurviveSaveAndLoad) {
+  TKWLogOptions options;
+  TStringList lines;
+  lines.Add("Title=two words");
+  lines.Add("Quote=say \"hi\"");
+  lines.Add("Tab=a\tb");
+  lines.Add("Plain=1");
+  options.SetOtherXMLOptions(lines);
+  options.SetIncludeSearch(false);
+  {
+    auto writer = NewOptionsWriter(ktUser);
+    writer->SetKey(options.GetOptionKey(), false);
+    options.SaveOptions(*writer);
+    writer->Commit();
+  }
+  ShutDownOptionsStore();
+  auto loaded = Loaded();
+  ASSERT_EQ(loaded->GetOtherXMLOptions().Count(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(loaded->GetOtherXMLOptions()[i], lines[i]);
+  EXPECT_FALSE(loaded->GetIncludeSearch());
+}
+
 TEST_F(LogOptionsTest, SettersMarkChangesExceptTheOneRunSwitch) {
   TKWLogOptions options;
   options.SetLiveLoggingForThisRun(true);

@@ -198,4 +198,40 @@ std::shared_ptr<IKWLogItemCollection> TKWBuildHistoryItem::FindActionsWithDescri
                       [&](TSQLiteStatement& s) { s.Bind(1, row_.BuildID).Bind(2, pattern); });
 }
 
+bool TKWBuildHistoryItem::Export(TExportFormat exportFormat, TExportScope scope, const std::string& id,
+                                 bool recurse, const std::string& logTitle, const std::string& projectFileName,
+                                 std::string& outputFileName, TKWLogExportOptions options) {
+  const std::shared_ptr<TLogConnection> connection = LockConnection(connection_);
+  TLogExportRequest request;
+  request.Format = exportFormat;
+  request.Scope = scope;
+  request.ID = id;
+  request.Recurse = recurse;
+  request.LogTitle = logTitle;
+  request.ProjectFileName = projectFileName;
+  request.Options = options;
+  return ExportRunLog(*connection, row_, request, outputFileName);
+}
+
+bool TKWBuildHistoryItem::ExportBuildLog(TExportFormat exportFormat, const std::string& logTitle,
+                                         const std::string& projectFileName, std::string& outputFileName,
+                                         TKWLogExportOptions options) {
+  return Export(exportFormat, TExportScope::Run, {}, true, logTitle, projectFileName, outputFileName, options);
+}
+
+bool TKWBuildHistoryItem::ExportBuildLogTarget(TExportFormat exportFormat, const std::string& logTitle,
+                                               const std::string& projectFileName, const std::string& targetID,
+                                               std::string& outputFileName, TKWLogExportOptions options) {
+  return Export(exportFormat, TExportScope::ActionList, targetID, true, logTitle, projectFileName, outputFileName,
+                options);
+}
+
+bool TKWBuildHistoryItem::ExportBuildLogAction(TExportFormat exportFormat, const std::string& logTitle,
+                                               const std::string& projectFileName, const std::string& actionID,
+                                               bool recurse, std::string& outputFileName,
+                                               TKWLogExportOptions options) {
+  return Export(exportFormat, TExportScope::Action, actionID, recurse, logTitle, projectFileName, outputFileName,
+                options);
+}
+
 }  // namespace quillon

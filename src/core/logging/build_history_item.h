@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/logging/log_connection.h"
+#include "core/logging/log_export.h"
 #include "core/logging/log_interfaces.h"
 #include "core/logging/log_items.h"
 
@@ -68,10 +69,21 @@ class TKWBuildHistoryItem : public IKWBuildHistoryItemPrivate {
   // text both; letter case is ignored and "%" and "_" match only themselves.
   std::shared_ptr<IKWLogItemCollection> FindActionsWithDescription(const std::string& searchText) override;
   std::shared_ptr<IKWLogItemCollection> GetLogsForAction(const std::string& actionID) override;
+  bool ExportBuildLog(TExportFormat exportFormat, const std::string& logTitle, const std::string& projectFileName,
+                      std::string& outputFileName, TKWLogExportOptions options) override;
+  bool ExportBuildLogTarget(TExportFormat exportFormat, const std::string& logTitle,
+                            const std::string& projectFileName, const std::string& targetID,
+                            std::string& outputFileName, TKWLogExportOptions options) override;
+  bool ExportBuildLogAction(TExportFormat exportFormat, const std::string& logTitle,
+                            const std::string& projectFileName, const std::string& actionID, bool recurse,
+                            std::string& outputFileName, TKWLogExportOptions options) override;
 
  private:
   // Runs "SELECT <log item columns> FROM main <tail>" with the binder's values; null when no
   // row comes back.
+  bool Export(TExportFormat exportFormat, TExportScope scope, const std::string& id, bool recurse,
+              const std::string& logTitle, const std::string& projectFileName, std::string& outputFileName,
+              TKWLogExportOptions options);
   template <typename Binder>
   std::shared_ptr<TKWLogItemCollection> ReadLogItems(const std::string& tail, Binder&& bind);
 

@@ -131,6 +131,17 @@ class IKWBuildHistoryItemPrivate : public virtual IKWBuildHistoryItem {
   virtual std::shared_ptr<IKWLogItemCollection> GetIgnoredActionsInError() = 0;
   virtual std::shared_ptr<IKWLogItemCollection> FindActionsWithDescription(const std::string& searchText) = 0;
   virtual std::shared_ptr<IKWLogItemCollection> GetLogsForAction(const std::string& actionID) = 0;
+  // The run, one of its action lists, or one action (with its descendants when recurse) as
+  // text or XML; an XML export to an empty name answers the temporary file it wrote.
+  virtual bool ExportBuildLog(TExportFormat exportFormat, const std::string& logTitle,
+                              const std::string& projectFileName, std::string& outputFileName,
+                              TKWLogExportOptions options) = 0;
+  virtual bool ExportBuildLogTarget(TExportFormat exportFormat, const std::string& logTitle,
+                                    const std::string& projectFileName, const std::string& targetID,
+                                    std::string& outputFileName, TKWLogExportOptions options) = 0;
+  virtual bool ExportBuildLogAction(TExportFormat exportFormat, const std::string& logTitle,
+                                    const std::string& projectFileName, const std::string& actionID, bool recurse,
+                                    std::string& outputFileName, TKWLogExportOptions options) = 0;
 };
 
 // The run log of one application instance: at most one open log file, every call serialised.

@@ -126,9 +126,17 @@ class TKWApplication : public TWeakReferencedObject, public IKWApplicationInstan
   void DeleteTemporaryLogFile();
   bool PreCheckProjectLogfile(const std::string& fileName, std::string& message);
   std::string GetCurrentBuildID();
+  // What an HTML export hands its style sheet.
+  struct THtmlExportSettings {
+    std::shared_ptr<IStringExpand> Expander;
+    TLogExportHTMLStyle Style;
+    TLogExportHtmlTheme Theme;
+    const TStringList& OtherXMLParameters;
+    std::string TemplateFile;
+  };
   bool ExportLog(const std::string& targetID, const std::string& actionID, bool recursive, const std::string& fileName,
                  TExportFormat format, TKWLogExportOptions exportOptions, const std::string& projectFileName,
-                 const std::string& logTitle);
+                 const std::string& logTitle, const THtmlExportSettings& html);
 
   // Action trees.
   void CheckForCustomActionsMissingDefn(const std::shared_ptr<IKWAction>& action);

@@ -6,6 +6,7 @@
 
 #include "core/logging/log_file_names.h"
 #include "core/logging/log_interfaces.h"
+#include "core/logging/log_transformer.h"
 #include "core/stepping/application.h"
 #include "core/stepping/project_log_files.h"
 
@@ -60,7 +61,8 @@ std::string TKWApplication::GetCurrentBuildID() {
 
 bool TKWApplication::ExportLog(const std::string& targetID, const std::string& actionID, bool recursive,
                                const std::string& fileName, TExportFormat format, TKWLogExportOptions exportOptions,
-                               const std::string& projectFileName, const std::string& logTitle) {
+                               const std::string& projectFileName, const std::string& logTitle,
+                               const THtmlExportSettings& html) {
   auto archive = FLogReceiver ? FLogReceiver->GetArchive() : nullptr;
   if (!archive) return false;
   const std::string buildID = GetCurrentBuildID();
@@ -75,24 +77,26 @@ bool TKWApplication::ExportLog(const std::string& targetID, const std::string& a
     return archive->ExportBuildLog(as, buildID, logTitle, projectFileName, output, exportOptions);
   };
   std::string output = fileName;
-  switch (format) {
-    case efXML:
-    case efText:
-      return exportAs(format, output);
-    case efHTML: {
-      std::string xmlFile;
-      if (!exportAs(efXML, xmlFile)) return false;
-      // The style-sheet transform comes with the log database; without it no HTML is made.
-      std::remove(xmlFile.c_str());
-      throw ExportIOException("HTML export of the run log is not in this build");
+  if (format != efHTML) return exportAs(format, output);
+  // The page is made from the XML export, written to a temporary file and dropped afterwards.
+  std::string xmlFile;
+  struct TRemove {
+    std::string& Name;
+    ~TRemove() {
+      if (!Name.empty()) std::remove(Name.c_str());
     }
-  }
-  return false;
+  } removeXml{xmlFile};
+  if (!exportAs(efXML, xmlFile)) return false;
+  auto transformer = CreateLogTransformer(std::static_pointer_cast<IKWApplicationInstance>(
+      std::shared_ptr<TKWApplication>(shared_from_this(), this)));
+  return transformer->Transform(html.Expander, output, html.TemplateFile, html.OtherXMLParameters, exportOptions,
+                                html.Theme, html.Style, efHTML, xmlFile);
 }
 
-bool TKWApplication::ExportCurrentLog(const std::shared_ptr<IStringExpand>&, const std::string& fileName,
-                                      TExportFormat format, TLogExportHTMLStyle, TLogExportHtmlTheme,
-                                      TKWLogExportOptions exportOptions, const TStringList&, const std::string&,
+bool TKWApplication::ExportCurrentLog(const std::shared_ptr<IStringExpand>& expander, const std::string& fileName,
+                                      TExportFormat format, TLogExportHTMLStyle htmlStyle,
+                                      TLogExportHtmlTheme htmlTheme, TKWLogExportOptions exportOptions,
+                                      const TStringList& otherXMLParameters, const std::string& templateFile,
                                       const std::string& sourceID, bool waitForCompletion) {
   if (waitForCompletion && FLogReceiver) FLogReceiver->WaitForExportReady(sourceID);
   std::string projectFileName = FFileName;
@@ -101,24 +105,29 @@ bool TKWApplication::ExportCurrentLog(const std::shared_ptr<IStringExpand>&, con
     projectFileName = FParentAppInstance->GetProjectFileName();
     logTitle.clear();
   }
-  return ExportLog({}, {}, false, fileName, format, exportOptions, projectFileName, logTitle);
+  return ExportLog({}, {}, false, fileName, format, exportOptions, projectFileName, logTitle,
+                   {expander, htmlStyle, htmlTheme, otherXMLParameters, templateFile});
 }
 
-bool TKWApplication::ExportTargetLog(const std::shared_ptr<IStringExpand>&, const std::string& targetID,
-                                     const std::string& fileName, TExportFormat format, TLogExportHTMLStyle,
-                                     TLogExportHtmlTheme, TKWLogExportOptions exportOptions, const TStringList&,
-                                     const std::string&, const std::string& sourceID) {
+bool TKWApplication::ExportTargetLog(const std::shared_ptr<IStringExpand>& expander, const std::string& targetID,
+                                     const std::string& fileName, TExportFormat format, TLogExportHTMLStyle htmlStyle,
+                                     TLogExportHtmlTheme htmlTheme, TKWLogExportOptions exportOptions,
+                                     const TStringList& otherXMLParameters, const std::string& templateFile,
+                                     const std::string& sourceID) {
   if (FLogReceiver) FLogReceiver->WaitForExportReady(sourceID);
   return ExportLog(targetID, {}, false, fileName, format, exportOptions, FFileName,
-                   FFileName.substr(FFileName.find_last_of("/\\") + 1));
+                   FFileName.substr(FFileName.find_last_of("/\\") + 1),
+                   {expander, htmlStyle, htmlTheme, otherXMLParameters, templateFile});
 }
 
-bool TKWApplication::ExportActionLog(const std::shared_ptr<IStringExpand>&, const std::string& actionID,
+bool TKWApplication::ExportActionLog(const std::shared_ptr<IStringExpand>& expander, const std::string& actionID,
                                      bool recursive, const std::string& fileName, TExportFormat format,
-                                     TLogExportHTMLStyle, TLogExportHtmlTheme, TKWLogExportOptions exportOptions,
-                                     const TStringList&, const std::string&, const std::string& sourceID) {
+                                     TLogExportHTMLStyle htmlStyle, TLogExportHtmlTheme htmlTheme,
+                                     TKWLogExportOptions exportOptions, const TStringList& otherXMLParameters,
+                                     const std::string& templateFile, const std::string& sourceID) {
   if (FLogReceiver) FLogReceiver->WaitForExportReady(sourceID);
-  return ExportLog({}, actionID, recursive, fileName, format, exportOptions, FFileName, "");
+  return ExportLog({}, actionID, recursive, fileName, format, exportOptions, FFileName, "",
+                   {expander, htmlStyle, htmlTheme, otherXMLParameters, templateFile});
 }
 
 }  // namespace quillon

@@ -4,6 +4,7 @@
 #include <libxslt/documents.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
+#include <libxslt/variables.h>
 #include <libxslt/xslt.h>
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <vector>
 
 #include "core/base/exception.h"
 #include "core/xml/xml_document.h"
@@ -87,7 +89,7 @@ std::string WithReason(std::string_view prefix, const std::string& reason) {
 }  // namespace
 
 bool TransformXMLtoHTML(const std::string& outputFile, const std::string& styleSheetFile, TXmlDocument& document,
-                        std::string& errorText) {
+                        std::string& errorText, const TXsltParameters& parameters) {
   InitializeOnce();
   errorText.clear();
 
@@ -126,6 +128,18 @@ bool TransformXMLtoHTML(const std::string& outputFile, const std::string& styleS
   Security security;
   if (security.prefs) xsltSetCtxtSecurityPrefs(security.prefs, context);
   xsltSetTransformErrorFunc(context, nullptr, CollectError);
+  std::vector<const char*> parameterList;
+  for (const auto& [name, value] : parameters) {
+    parameterList.push_back(name.c_str());
+    parameterList.push_back(value.c_str());
+  }
+  parameterList.push_back(nullptr);
+  if (xsltQuoteUserParams(context, parameterList.data()) != 0) {
+    xsltFreeTransformContext(context);
+    xsltFreeStylesheet(style);
+    errorText = WithReason("Error setting stylesheet parameters", errors.Text());
+    return false;
+  }
 
   xmlDocPtr result = xsltApplyStylesheetUser(style, document.Raw(), nullptr, nullptr, nullptr, context);
   const bool failed = !result || context->state == XSLT_STATE_ERROR || context->state == XSLT_STATE_STOPPED;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace quillon {
 
@@ -10,8 +12,10 @@ class TXmlDocument;
 // Writes the transformation of document by the style sheet to outputFile and answers whether
 // the file exists afterwards. Every failure answers false with its reason in errorText and
 // leaves an existing output file as it was. The style sheet may not write files or reach the
-// network; it may read local documents.
+// network; it may read local documents. Parameters reach the style sheet as string values,
+// never evaluated as expressions.
+using TXsltParameters = std::vector<std::pair<std::string, std::string>>;
 bool TransformXMLtoHTML(const std::string& outputFile, const std::string& styleSheetFile, TXmlDocument& document,
-                        std::string& errorText);
+                        std::string& errorText, const TXsltParameters& parameters = {});
 
 }  // namespace quillon

@@ -1,107 +1,555 @@
 #include "core/logging/log_archive.h"
 
-#include <chrono>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
 
+#include "core/base/string_list.h"
 #include "core/ioc/core_ioc.h"
 #include "core/logging/build_history_collection.h"
+#include "core/logging/log_archive_db.h"
+#include "core/logging/log_file_lock.h"
 #include "core/logging/log_file_names.h"
+#include "core/utils/global_error.h"
 
 namespace quillon {
-std::string TKWLogArchive::GetErrorMessage() {
-  std::lock_guard guard(FLock);
-  return FErrorMessage;
+namespace {
+
+constexpr const char* kRefusedName = "Log files must have extension : .log5";
+// The database's side files, which belong to the log wherever it goes.
+constexpr const char* kSideFiles[] = {"-wal", "-shm"};
+
+bool Exists(const std::string& fileName) {
+  std::error_code ignored;
+  return std::filesystem::exists(fileName, ignored);
 }
 
-std::string TKWLogArchive::GetFileName() {
-  std::lock_guard guard(FLock);
-  return FFileName;
-}
-
-int TKWLogArchive::GetMaxEntries() {
-  std::lock_guard guard(FLock);
-  return FMaxEntries;
-}
-
-void TKWLogArchive::SetMaxEntries(int value) {
-  std::lock_guard guard(FLock);
-  FMaxEntries = value < 1 ? 1 : value;
-}
-
-bool TKWLogArchive::Open(const std::string& fileName, bool, const TDBProgressCallback&) {
-  if (fileName.empty()) throw EAssertionFailed("AFileName is blank");
-  std::lock_guard guard(FLock);
-  if (!IsKWLogArchiveDB(fileName)) {
-    FErrorMessage = "Log files must have extension : .log5";
-    return false;
+// {folder}/{base}.{n}{ext}: the first that does not exist, n counting from 1.
+std::string RecoveryName(const std::string& fileName) {
+  const std::filesystem::path path(fileName);
+  const std::string stem = (path.parent_path() / path.stem()).string();
+  const std::string extension = path.extension().string();
+  for (int n = 1;; ++n) {
+    std::string candidate = stem + "." + std::to_string(n) + extension;
+    if (!Exists(candidate)) return candidate;
   }
-  FFileName = fileName;
-  FErrorMessage = std::string(kNoDatabaseMessage);
-  return false;
 }
 
-bool TKWLogArchive::SaveAs(const std::string&, bool) {
-  std::lock_guard guard(FLock);
-  if (FBuildRunning) throw Exception("Can't close log file while running");
-  throw Exception("Error : Original log file " + FFileName + " not found.");
+std::string OneLine(std::string text) {
+  for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) text.replace(at, 2, " ");
+  return text;
 }
 
-bool TKWLogArchive::RecoverFromBrokenLogFile(const std::exception&) { return false; }
+}  // namespace
 
-void TKWLogArchive::WaitForBuildFinish() {
-  // No log is ever open, so no run is being written into one.
-  if (!GetIsOpen()) return;
-  std::unique_lock lock(FLock);
-  while (FBuildRunning) FEvent.wait_for(lock, std::chrono::milliseconds(5));
-}
+TKWLogArchive::TKWLogArchive() = default;
 
-bool TKWLogArchive::ExportBuildLog(TExportFormat, const std::string&, const std::string&, const std::string&,
-                                   std::string&, TKWLogExportOptions) {
-  return false;
-}
-
-bool TKWLogArchive::ExportBuildLogTarget(TExportFormat, const std::string&, const std::string&,
-                                         const std::string&, const std::string&, std::string&, TKWLogExportOptions) {
-  return false;
-}
-
-bool TKWLogArchive::ExportBuildLogAction(TExportFormat, const std::string&, const std::string&,
-                                         const std::string&, const std::string&, bool, std::string&,
-                                         TKWLogExportOptions) {
-  return false;
-}
-
-void TKWLogArchive::GetBuildSuccessRatio(int32_t& goodBuilds, int32_t& badBuilds, TDateTime, TDateTime) {
-  goodBuilds = 0;
-  badBuilds = 0;
-}
-
-std::unique_ptr<TStatsList> TKWLogArchive::GetBuildHistoryStats(TBuildStatsType, bool, bool, TDateTime, TDateTime) {
-  return std::make_unique<TStatsList>();
-}
-
-void TKWLogArchive::Receiver_StartBuild(const std::string&, TDateTime, bool, const std::string&, bool,
-                                        const std::string&) {
-  std::lock_guard guard(FLock);
-  FDBErrorCount = 0;
-  FBuildRunning = true;
-}
-
-void TKWLogArchive::Receiver_EndBuild(bool, TDateTime, bool, const std::string&, int32_t) {
+TKWLogArchive::~TKWLogArchive() {
   {
-    std::lock_guard guard(FLock);
-    FBuildRunning = false;
+    std::lock_guard events(FEventLock);
+    FStopping = true;
+  }
+  FEvent.notify_all();
+  if (FCommitWatch.joinable()) FCommitWatch.join();
+  std::lock_guard lock(FLock);
+  FLogArchiveDBImpl.reset();
+}
+
+void TKWLogArchive::Publish(bool open, bool running) {
+  {
+    std::lock_guard events(FEventLock);
+    FIsOpen = open;
+    FBuildRunning = running;
   }
   FEvent.notify_all();
 }
 
+std::string TKWLogArchive::GetErrorMessage() {
+  std::lock_guard lock(FLock);
+  return FErrorMessage;
+}
+
+std::string TKWLogArchive::GetFileName() {
+  std::lock_guard lock(FLock);
+  return FLogArchiveDBImpl ? FLogArchiveDBImpl->GetFileName() : FFileName;
+}
+
+int TKWLogArchive::GetMaxEntries() {
+  std::lock_guard lock(FLock);
+  return FMaxEntries;
+}
+
+void TKWLogArchive::SetMaxEntries(int value) {
+  std::lock_guard lock(FLock);
+  FMaxEntries = value < 1 ? 1 : value;
+}
+
 int TKWLogArchive::GetDBErrorCount() {
-  std::lock_guard guard(FLock);
+  std::lock_guard lock(FLock);
   return FDBErrorCount;
 }
 
-bool TKWLogArchive::GetBuildRunning() {
-  std::lock_guard guard(FLock);
-  return FBuildRunning;
+bool TKWLogArchive::GetIsOpen() { return FIsOpen.load(); }
+
+template <class F>
+auto TKWLogArchive::WithLog(F&& use) -> decltype(use(std::declval<TKWLogArchiveDBImpl&>())) {
+  using TResult = decltype(use(std::declval<TKWLogArchiveDBImpl&>()));
+  std::lock_guard lock(FLock);
+  if (!FLogArchiveDBImpl) return TResult();
+  try {
+    return use(*FLogArchiveDBImpl);
+  } catch (...) {
+    ++FDBErrorCount;
+    throw;
+  }
+}
+
+template <class F>
+void TKWLogArchive::Write(F&& write) {
+  std::lock_guard lock(FLock);
+  if (!FLogArchiveDBImpl || FDBErrorCount > 0) return;
+  try {
+    write(*FLogArchiveDBImpl);
+  } catch (...) {
+    ++FDBErrorCount;
+    throw;
+  }
+}
+
+template <class F>
+auto TKWLogArchive::WithRun(const std::string& buildID, bool raiseWhenMissing, F&& use)
+    -> decltype(use(std::declval<IKWBuildHistoryItemPrivate&>())) {
+  return WithLog([&](TKWLogArchiveDBImpl& log) -> decltype(use(std::declval<IKWBuildHistoryItemPrivate&>())) {
+    std::shared_ptr<IKWBuildHistoryItemPrivate> run;
+    try {
+      run = log.GetBuildLogByBuildID(buildID);
+    } catch (const EDatabaseError&) {
+      throw;
+    } catch (const Exception&) {
+      // No history row of that run.
+    }
+    if (!run) {
+      if (raiseWhenMissing) {
+        throw Exception("Unabled to retrieve log for buildid [" + buildID + "] - log file may be corrupted");
+      }
+      return {};
+    }
+    return use(*run);
+  });
+}
+
+// Opening and closing ------------------------------------------------------------------------
+
+bool TKWLogArchive::OpenLocked(const std::string& fileName, bool readOnly, const TDBProgressCallback& progressCallback) {
+  if (fileName.empty()) throw EAssertionFailed("AFileName is blank");
+  FLogArchiveDBImpl.reset();
+  Publish(false, FBuildRunning.load());
+  if (!IsKWLogArchiveDB(fileName)) {
+    FErrorMessage = kRefusedName;
+    return false;
+  }
+  FFileName = fileName;
+  try {
+    FLogArchiveDBImpl = std::make_unique<TKWLogArchiveDBImpl>(fileName, readOnly, progressCallback);
+  } catch (const ELogFileLocked& error) {
+    // Another instance writes into it: nothing is moved.
+    FErrorMessage = error.what();
+    return false;
+  }
+  FDBErrorCount = 0;
+  Publish(true, FBuildRunning.load());
+  return true;
+}
+
+bool TKWLogArchive::Open(const std::string& fileName, bool readOnly, const TDBProgressCallback& progressCallback) {
+  std::exception_ptr failure;
+  {
+    std::lock_guard lock(FLock);
+    try {
+      return OpenLocked(fileName, readOnly, progressCallback);
+    } catch (const EAssertionFailed&) {
+      throw;
+    } catch (const std::exception& error) {
+      FErrorMessage = error.what();
+      failure = std::current_exception();
+    }
+  }
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    return RecoverFromBrokenLogFile(error);
+  }
+}
+
+void TKWLogArchive::Close() {
+  std::lock_guard lock(FLock);
+  FLogArchiveDBImpl.reset();
+  Publish(false, FBuildRunning.load());
+}
+
+void TKWLogArchive::Clear() {
+  WithLog([](TKWLogArchiveDBImpl& log) { log.DeleteAllData(); });
+}
+
+bool TKWLogArchive::SaveAs(const std::string& fileName, bool overwriteExisting) {
+  std::lock_guard lock(FLock);
+  if (!IsKWLogArchiveDB(fileName)) throw Exception(kRefusedName);
+  if (FBuildRunning) throw Exception("Can't close log file while running");
+  const std::string current = FLogArchiveDBImpl ? FLogArchiveDBImpl->GetFileName() : SanitiseLogFileName(FFileName);
+  FLogArchiveDBImpl.reset();
+  Publish(false, false);
+  try {
+    const std::string target = SanitiseLogFileName(fileName);
+    if (target != current) {
+      if (!Exists(current)) throw Exception("Error : Original log file " + current + " not found.");
+      if (Exists(target) && !overwriteExisting) {
+        throw Exception("Error saving log file as : " + fileName + "\r\n" + std::strerror(EEXIST));
+      }
+      // A log another instance holds is never overwritten.
+      try {
+        TLogFileLock targetLock(target);
+      } catch (const EDatabaseError& error) {
+        throw Exception("Error saving log file as : " + fileName + "\r\n" + error.what());
+      }
+      std::error_code error;
+      std::filesystem::copy_file(current, target, std::filesystem::copy_options::overwrite_existing, error);
+      if (error) throw Exception("Error saving log file as : " + fileName + "\r\n" + error.message());
+      // The copy's side files are the original's, or none: stale ones would be replayed into it.
+      for (const char* side : kSideFiles) {
+        std::filesystem::remove(target + side, error);
+        if (Exists(current + side)) std::filesystem::copy_file(current + side, target + side, error);
+      }
+      if (!Exists(target)) throw Exception("Error saving log file as : " + fileName + ". File not copied.");
+      if (!OpenLocked(target, false, {})) {
+        throw Exception("Error opening new log file " + fileName + " : " + FErrorMessage);
+      }
+    }
+    FFileName = fileName;
+    return true;
+  } catch (...) {
+    try {
+      OpenLocked(current, false, {});
+    } catch (...) {
+      // The earlier log stays closed; the first failure is the one to report.
+    }
+    throw;
+  }
+}
+
+bool TKWLogArchive::RecoverFromBrokenLogFile(const std::exception& error) {
+  TStringList report;
+  const std::string stackTrace = GetStackTrace(false, false, false);
+  bool reopened = false;
+  std::exception_ptr reopenFailure;
+  {
+    std::lock_guard lock(FLock);
+    const std::string file = FLogArchiveDBImpl ? FLogArchiveDBImpl->GetFileName() : SanitiseLogFileName(FFileName);
+    report.Add("An error occurred while running : " + OneLine(error.what()));
+    report.Add("The log file " + std::filesystem::path(file).filename().string() + " is corrupt.");
+    report.Add("Stack trace :\n" + stackTrace);
+    FLogArchiveDBImpl.reset();
+    Publish(false, FBuildRunning.load());
+    const std::string newName = RecoveryName(file);
+    report.Add("The corrupt log file will be renamed to " + newName);
+    if (std::rename(file.c_str(), newName.c_str()) != 0) {
+      report.Add(std::string("Failed to rename log file : ") + std::strerror(errno));
+    } else {
+      for (const char* side : kSideFiles) {
+        if (Exists(file + side)) std::rename((file + side).c_str(), (newName + side).c_str());
+      }
+    }
+    FErrorMessage.clear();
+    try {
+      reopened = OpenLocked(FFileName, false, {});
+    } catch (const std::exception& failure) {
+      FErrorMessage = failure.what();
+      reopenFailure = std::current_exception();
+    }
+    if (!FErrorMessage.empty()) report.Add("Failed to reopen log file : " + FErrorMessage);
+    // The fresh log holds no row of the run under way: its later writes would fail there and
+    // move the fresh log aside in turn. The next run writes again.
+    if (reopened && FBuildRunning.load()) FDBErrorCount = 1;
+  }
+  std::string text;
+  for (const std::string& line : report) text += (text.empty() ? "" : "\n") + line;
+  ReportGlobalError(text);
+  if (reopenFailure) std::rethrow_exception(reopenFailure);
+  return reopened;
+}
+
+void TKWLogArchive::WaitForBuildFinish() {
+  std::unique_lock events(FEventLock);
+  FEvent.wait(events, [this] { return !FBuildRunning.load() || !FIsOpen.load(); });
+}
+
+// Reading ------------------------------------------------------------------------------------
+
+int TKWLogArchive::GetLogCount() {
+  return WithLog([](TKWLogArchiveDBImpl& log) { return log.GetBuildCount(); });
+}
+
+int TKWLogArchive::GetActionCountOfLastGoodBuild() {
+  return WithLog([](TKWLogArchiveDBImpl& log) { return log.GetActionCountOfLastGoodBuild(); });
+}
+
+void TKWLogArchive::PackLogfile(const TDBProgressCallback& progressCallback) {
+  WithLog([&](TKWLogArchiveDBImpl& log) { log.PackLogfile(progressCallback); });
+}
+
+void TKWLogArchive::GetBuildHistoryIDs(bool getDeletedBuilds, TStringList& ids, bool byDateDesc) {
+  WithLog([&](TKWLogArchiveDBImpl& log) {
+    if (FDBErrorCount == 0) log.GetBuildIDs(getDeletedBuilds, ids, byDateDesc, true);
+  });
+}
+
+std::shared_ptr<IKWBuildHistoryItem> TKWLogArchive::GetBuildHistoryItemByID(const std::string& buildID) {
+  return WithLog([&](TKWLogArchiveDBImpl& log) -> std::shared_ptr<IKWBuildHistoryItem> {
+    return log.GetBuildLogByBuildID(buildID);
+  });
+}
+
+std::shared_ptr<IKWBuildHistoryItem> TKWLogArchive::GetLatestBuildHistoryItem() {
+  return WithLog([](TKWLogArchiveDBImpl& log) { return log.GetLatestBuildHistoryItem(); });
+}
+
+void TKWLogArchive::DeleteBuildLog(const std::string& buildID) {
+  WithLog([&](TKWLogArchiveDBImpl& log) { log.DeleteBuildLog(buildID); });
+}
+
+void TKWLogArchive::GetBuildSuccessRatio(int32_t& goodBuilds, int32_t& badBuilds, TDateTime fromDate,
+                                         TDateTime toDate) {
+  goodBuilds = 0;
+  badBuilds = 0;
+  WithLog([&](TKWLogArchiveDBImpl& log) { log.GetBuildSuccessRatio(goodBuilds, badBuilds, fromDate, toDate); });
+}
+
+std::unique_ptr<TStatsList> TKWLogArchive::GetBuildHistoryStats(TBuildStatsType statsType, bool showSuccess,
+                                                                bool showFail, TDateTime fromDate, TDateTime toDate) {
+  return WithLog([&](TKWLogArchiveDBImpl& log) {
+    return log.GetBuildHistoryStats(statsType, showSuccess, showFail, fromDate, toDate);
+  });
+}
+
+std::shared_ptr<IKWLogItemCollection> TKWLogArchive::FindActionsWithDescription(const std::string& buildID,
+                                                                                const std::string& searchText) {
+  return WithRun(buildID, false, [&](IKWBuildHistoryItemPrivate& run) { return run.FindActionsWithDescription(searchText); });
+}
+
+std::shared_ptr<IKWLogItemCollection> TKWLogArchive::GetLogItems(const std::string& buildID, int32_t parentLogID,
+                                                                 bool includeHidden) {
+  return WithRun(buildID, false,
+                 [&](IKWBuildHistoryItemPrivate& run) { return run.GetLogItems(parentLogID, includeHidden); });
+}
+
+std::shared_ptr<IKWLogMessagesCollection> TKWLogArchive::GetMessagesForLogItem(const std::string& buildID,
+                                                                               int32_t logID) {
+  return WithRun(buildID, false, [&](IKWBuildHistoryItemPrivate& run) { return run.GetMessagesForLogItem(logID); });
+}
+
+std::shared_ptr<IKWLogItemCollection> TKWLogArchive::GetIgnoredActionsInError(const std::string& buildID) {
+  return WithRun(buildID, false, [](IKWBuildHistoryItemPrivate& run) { return run.GetIgnoredActionsInError(); });
+}
+
+std::shared_ptr<IKWLogItemCollection> TKWLogArchive::GetActionsInError(const std::string& buildID, int32_t limit) {
+  return WithRun(buildID, false, [&](IKWBuildHistoryItemPrivate& run) { return run.GetActionsInError(limit); });
+}
+
+std::shared_ptr<IKWLogItemCollection> TKWLogArchive::GetLastErrorAction(const std::string& buildID) {
+  return WithRun(buildID, false, [](IKWBuildHistoryItemPrivate& run) { return run.GetLastErrorAction(); });
+}
+
+std::shared_ptr<IKWLogItemCollection> TKWLogArchive::GetLogsForAction(const std::string& buildID,
+                                                                      const std::string& actionID) {
+  return WithRun(buildID, false, [&](IKWBuildHistoryItemPrivate& run) { return run.GetLogsForAction(actionID); });
+}
+
+std::shared_ptr<IKWLogItem> TKWLogArchive::GetLogEntry(const std::string& buildID, int32_t actionLogID) {
+  return WithRun(buildID, false, [&](IKWBuildHistoryItemPrivate& run) { return run.GetLogItem(actionLogID); });
+}
+
+bool TKWLogArchive::ExportBuildLog(TExportFormat exportFormat, const std::string& buildID,
+                                   const std::string& logTitle, const std::string& projectFileName,
+                                   std::string& outputFileName, TKWLogExportOptions options) {
+  return WithRun(buildID, true, [&](IKWBuildHistoryItemPrivate& run) {
+    return run.ExportBuildLog(exportFormat, logTitle, projectFileName, outputFileName, options);
+  });
+}
+
+bool TKWLogArchive::ExportBuildLogTarget(TExportFormat exportFormat, const std::string& buildID,
+                                         const std::string& logTitle, const std::string& projectFileName,
+                                         const std::string& targetName, std::string& outputFileName,
+                                         TKWLogExportOptions options) {
+  return WithRun(buildID, true, [&](IKWBuildHistoryItemPrivate& run) {
+    return run.ExportBuildLogTarget(exportFormat, logTitle, projectFileName, targetName, outputFileName, options);
+  });
+}
+
+bool TKWLogArchive::ExportBuildLogAction(TExportFormat exportFormat, const std::string& buildID,
+                                         const std::string& logTitle, const std::string& projectFileName,
+                                         const std::string& actionID, bool recurse, std::string& outputFileName,
+                                         TKWLogExportOptions options) {
+  return WithRun(buildID, true, [&](IKWBuildHistoryItemPrivate& run) {
+    return run.ExportBuildLogAction(exportFormat, logTitle, projectFileName, actionID, recurse, outputFileName,
+                                    options);
+  });
+}
+
+// Writing a run ------------------------------------------------------------------------------
+
+void TKWLogArchive::Receiver_StartBuild(const std::string& messageText, TDateTime dateTime, bool isRestart,
+                                        const std::string& serverProjectID, bool isAutoStart,
+                                        const std::string& startedBy) {
+  std::lock_guard lock(FLock);
+  FDBErrorCount = 0;
+  // The run counts as started whether or not it could be written.
+  struct TStarted {
+    TKWLogArchive& Archive;
+    ~TStarted() { Archive.Publish(Archive.FIsOpen.load(), true); }
+  } started{*this};
+  if (!FCommitWatch.joinable()) FCommitWatch = std::thread([this] { CommitWatch(); });
+  if (!FLogArchiveDBImpl) return;
+  try {
+    FLogArchiveDBImpl->Receiver_StartBuild(messageText, dateTime, isRestart, serverProjectID, isAutoStart, startedBy);
+  } catch (...) {
+    ++FDBErrorCount;
+    throw;
+  }
+}
+
+void TKWLogArchive::Receiver_EndBuild(bool buildResult, TDateTime dateTime, bool isStopped,
+                                      const std::string& actionIDInError, int32_t actionIDInErrorInst) {
+  std::lock_guard lock(FLock);
+  struct TEnded {
+    TKWLogArchive& Archive;
+    ~TEnded() { Archive.Publish(Archive.FIsOpen.load(), false); }
+  } ended{*this};
+  if (!FLogArchiveDBImpl || FDBErrorCount > 0) return;
+  try {
+    FLogArchiveDBImpl->Receiver_EndBuild(buildResult, dateTime, FMaxEntries, isStopped, actionIDInError,
+                                         actionIDInErrorInst);
+  } catch (...) {
+    ++FDBErrorCount;
+    throw;
+  }
+}
+
+void TKWLogArchive::Receiver_SetLogTitle(const std::string& messageText) {
+  Write([&](TKWLogArchiveDBImpl& log) { log.Receiver_SetLogTitle(messageText); });
+}
+
+void TKWLogArchive::Receiver_StartActionList(const std::string& actionListID, const std::string& parentActionID,
+                                             const std::string& messageText, int32_t instance, int32_t parentInstance,
+                                             TDateTime dateTime) {
+  Write([&](TKWLogArchiveDBImpl& log) {
+    log.Receiver_StartActionList(actionListID, parentActionID, messageText, instance, parentInstance, dateTime);
+  });
+}
+
+void TKWLogArchive::Receiver_LogTargetMessage(const std::string& parentActionID, int32_t parentInstance,
+                                              TStatusTag tag, const std::string& messageText) {
+  Write([&](TKWLogArchiveDBImpl& log) { log.Receiver_LogTargetMessage(parentActionID, parentInstance, tag, messageText); });
+}
+
+void TKWLogArchive::Receiver_EndActionList(const std::string& actionListID, int32_t actionListInstance,
+                                           TDateTime dateTime, bool result) {
+  Write([&](TKWLogArchiveDBImpl& log) { log.Receiver_EndActionList(actionListID, actionListInstance, dateTime, result); });
+}
+
+void TKWLogArchive::Receiver_StartAction(const std::string& actionID, const std::string& originalActionID,
+                                         const std::string& parentActionID, const std::string& actionListID,
+                                         const std::string& actionName, const std::string& actionType,
+                                         const std::string& messageText, int32_t instance, int32_t parentInstance,
+                                         int32_t actionListInstance, TKWActionStatus actionStatus,
+                                         TDateTime dateTime, bool hidden) {
+  Write([&](TKWLogArchiveDBImpl& log) {
+    log.Receiver_StartAction(actionID, originalActionID, actionListID, parentActionID, actionName, actionType,
+                             messageText, instance, parentInstance, actionListInstance, actionStatus, dateTime, hidden);
+  });
+}
+
+void TKWLogArchive::Receiver_EndAction(const std::string& actionID, const std::string& actionListID, int32_t instance,
+                                       int32_t actionListInstance, bool actionResult, TKWActionStatus actionStatus,
+                                       TDateTime dateTime, bool isGroup) {
+  Write([&](TKWLogArchiveDBImpl& log) {
+    log.Receiver_EndAction(actionID, actionListID, instance, actionListInstance, actionResult, actionStatus, dateTime,
+                           isGroup);
+  });
+}
+
+void TKWLogArchive::Receiver_ActionChildrenDone(const std::string& actionListID, int32_t actionListInstance,
+                                                const std::string& actionID, int32_t instance, bool hasChildErrors) {
+  Write([&](TKWLogArchiveDBImpl& log) {
+    log.Receiver_ActionChildrenDone(actionListID, actionListInstance, actionID, instance, hasChildErrors);
+  });
+}
+
+void TKWLogArchive::Receiver_LogMessage(const std::string& actionID, int32_t instance, const std::string& messageText,
+                                        TStatusTag tag, TDateTime dateTime) {
+  Write([&](TKWLogArchiveDBImpl& log) { log.Receiver_LogMessage(actionID, instance, messageText, tag, dateTime); });
+}
+
+void TKWLogArchive::Receiver_StartMessageGroup(const std::string& actionID, int32_t instance,
+                                               const std::string& groupName, TMessageGroupType groupType,
+                                               TStatusTag tag) {
+  Write([&](TKWLogArchiveDBImpl& log) { log.Receiver_StartMessageGroup(actionID, instance, groupName, groupType, tag); });
+}
+
+void TKWLogArchive::Receiver_EndMessageGroup(const std::string& actionID, int32_t instance, TStatusTag tag) {
+  Write([&](TKWLogArchiveDBImpl& log) { log.Receiver_EndMessageGroup(actionID, instance, tag); });
+}
+
+void TKWLogArchive::Receiver_CommitLog() {
+  Write([](TKWLogArchiveDBImpl& log) { log.Receiver_CommitLog(); });
+}
+
+void TKWLogArchive::Receiver_SetActionLogTitle(const std::string& actionID, int32_t instance,
+                                               const std::string& message) {
+  Write([&](TKWLogArchiveDBImpl& log) { log.Receiver_SetActionLogTitle(actionID, instance, message); });
+}
+
+void TKWLogArchive::Receiver_TerminateBuildNOW() {
+  Write([](TKWLogArchiveDBImpl& log) { log.Receiver_TerminateBuildNOW(); });
+}
+
+// The commit watch -----------------------------------------------------------------------------
+
+void TKWLogArchive::CommitWatch() {
+  std::unique_lock events(FEventLock);
+  while (!FStopping) {
+    if (!FBuildRunning.load()) {
+      FEvent.wait(events, [this] { return FStopping || FBuildRunning.load(); });
+      continue;
+    }
+    if (FEvent.wait_for(events, kCommitCheckInterval, [this] { return FStopping; })) break;
+    events.unlock();
+    std::exception_ptr failure;
+    {
+      std::lock_guard lock(FLock);
+      if (FLogArchiveDBImpl && FDBErrorCount == 0 && FBuildRunning.load()) {
+        try {
+          FLogArchiveDBImpl->CheckTransaction();
+        } catch (const std::exception&) {
+          ++FDBErrorCount;
+          failure = std::current_exception();
+        }
+      }
+    }
+    if (failure) {
+      // A writer would have handed the failure to recovery; nobody else will now.
+      try {
+        std::rethrow_exception(failure);
+      } catch (const std::exception& error) {
+        try {
+          RecoverFromBrokenLogFile(error);
+        } catch (const std::exception&) {
+          // Reported through the global error sink, or nowhere when there is none.
+        }
+      }
+    }
+    events.lock();
+  }
 }
 
 void RegisterLogArchiveTypes() {

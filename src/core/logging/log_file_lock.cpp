@@ -30,7 +30,7 @@ TLogFileLock::TLogFileLock(const std::string& logFileName) : fileName_(LockFileN
     if (fd < 0) throw EDatabaseError("Unable to open log file " + fileName_ + "\r\n" + std::strerror(errno));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       ::close(fd);
-      throw EDatabaseError("Log file is locked by another Tessera instance");
+      throw ELogFileLocked("Log file is locked by another Tessera instance");
     }
     struct stat held {}, atPath {};
     if (::fstat(fd, &held) == 0 && ::stat(fileName_.c_str(), &atPath) == 0 && held.st_dev == atPath.st_dev &&
@@ -40,7 +40,7 @@ TLogFileLock::TLogFileLock(const std::string& logFileName) : fileName_(LockFileN
     }
     ::close(fd);
   }
-  throw EDatabaseError("Log file is locked by another Tessera instance");
+  throw ELogFileLocked("Log file is locked by another Tessera instance");
 }
 
 TLogFileLock::~TLogFileLock() {

@@ -4,11 +4,17 @@
 
 #include <string>
 
+#include "core/logging/log_interfaces.h"
+
 namespace quillon {
+
+// Another holder has the log's lock file.
+QUILLON_DECLARE_EXCEPTION(ELogFileLocked, EDatabaseError);
 
 class TLogFileLock {
  public:
-  // Raises "Log file is locked by another Tessera instance" when another holder has it.
+  // Raises ELogFileLocked "Log file is locked by another Tessera instance" when another holder
+  // has it.
   explicit TLogFileLock(const std::string& logFileName);
   // Deletes the lock file, then gives the lock up.
   ~TLogFileLock();

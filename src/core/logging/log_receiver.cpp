@@ -182,6 +182,11 @@ void TKWLogReceiver::WaitForExportReady(const std::string& sourceID) {
   throw Exception("The run ended before the export request of " + sourceID + " reached the run log");
 }
 
+bool TKWLogReceiver::WaitForRunsEnded(unsigned runs, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(FExportLock);
+  return FExportChanged.wait_for(lock, timeout, [&] { return FRunsEnded >= runs || FClosed; }) && FRunsEnded >= runs;
+}
+
 std::shared_ptr<IKWLogReceiver> NewLogReceiver(const std::shared_ptr<IKWApplicationInstance>& applicationInstance) {
   return std::make_shared<TKWLogReceiver>(applicationInstance);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,10 @@ class TKWLogReceiver : public IKWLogReceiver, public TMessageTarget {
 
   // Stops receiving and ends every waiting export with an error.
   void Close();
+  // Blocks until `runs` build ends have been handled since the receiver was made (or it is
+  // closed), at most `timeout`; answers whether they have. A host that ends after one run
+  // closes its log only once the run is written.
+  bool WaitForRunsEnded(unsigned runs, std::chrono::milliseconds timeout);
 
  private:
   void HandleMessages();

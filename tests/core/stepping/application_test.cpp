@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <memory>
 #include <regex>
 #include <string>
@@ -36,17 +38,15 @@ TEST_F(ApplicationTest, TheVersionComesFromTheFileName) {
   EXPECT_EQ(app->GetProjectFileVersion(), tq5);
 }
 
-TEST_F(ApplicationTest, ANewProjectNeedsATemporaryLogWhichTheClosedArchiveCannotGive) {
+TEST_F(ApplicationTest, ANewProjectOpensARealTemporaryLogThatClosingDeletes) {
   InitCore();
   auto app = NewInstance(false);
-  try {
-    app->NewProject();
-    FAIL() << "a new project opened a log";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Unable to create temporary log file: " + std::string(TKWLogArchive::kNoDatabaseMessage));
-  }
-  EXPECT_NE(app->GetProject(), nullptr);
-  EXPECT_EQ(app->GetTemporaryLogFileName(), "");
+  app->NewProject();
+  const std::string log = app->GetTemporaryLogFileName();
+  EXPECT_TRUE(app->GetLogFile()->GetIsOpen());
+  EXPECT_TRUE(std::filesystem::exists(log)) << log;
+  app->CloseProject();
+  EXPECT_FALSE(std::filesystem::exists(log)) << log;
 }
 
 TEST_F(ApplicationTest, ANewProjectLogsToATemporaryLogThatClosingDeletes) {

@@ -10,5 +10,7 @@ namespace quillon::testing {
 std::string FixturesDir();
 // Absolute path of the folder the *_plugin.cpp modules are built into.
 std::string TestPluginDir();
+// Absolute path of the command-line runner program.
+std::string RunnerProgram();
 
 }  // namespace quillon::testing

@@ -5,6 +5,8 @@
 
 #include "core/base/event.h"
 #include "core/base/main_thread_queue.h"
+#include "core/logging/log_interfaces.h"
+#include "core/logging/log_receiver.h"
 #include "core/project/application_instance_interface.h"
 #include "core/stepping/project_runner.h"
 #include "core/stepping/return_codes.h"
@@ -18,6 +20,9 @@ namespace {
 
 // How long the messages a finished run posted may take to reach the main thread.
 constexpr uint32_t kMessageGraceMs = 5000;
+// How long the run log may take to write what a finished run posted. The messaging gate holds
+// a run while its messages wait, so the log is never far behind.
+constexpr uint32_t kRunLogGraceMs = 60000;
 
 // Delivers the run's last messages: at least up to the build end, then whatever is queued.
 void DrainMessages(MainThreadQueue& queue, const TConsoleOutput& console) {
@@ -30,6 +35,13 @@ void DrainMessages(MainThreadQueue& queue, const TConsoleOutput& console) {
     queue.Pump();
   }
   while (queue.Count() > 0) queue.Pump();
+}
+
+// The log closes with the project: first its receiver writes what the run posted.
+void WaitForRunLog(const std::shared_ptr<IKWApplicationInstance>& instance) {
+  auto receiver = std::dynamic_pointer_cast<TKWLogReceiver>(instance->GetLogReceiver());
+  if (!receiver || !receiver->WaitForRunsEnded(1, std::chrono::milliseconds(kRunLogGraceMs))) return;
+  if (auto log = instance->GetLogFile()) log->WaitForBuildFinish();
 }
 
 }  // namespace
@@ -69,6 +81,7 @@ int RunProject(const std::shared_ptr<IKWApplicationInstance>& instance, TConsole
     }
     queue.Pump();
   }
+  WaitForRunLog(instance);
   DrainMessages(queue, console);
   const bool result = runner.GetRunResult();
   runner.Shutdown();

@@ -1,10 +1,13 @@
 #include "quillon/runner_app.h"
 
 #include <filesystem>
+#include <mutex>
 
 #include "core/actions/base_action.h"
 #include "core/base/event.h"
 #include "core/base/exception.h"
+#include "core/logging/log_interfaces.h"
+#include "core/logging/log_options.h"
 #include "core/messaging/message_dispatcher_factory.h"
 #include "core/messaging/message_interfaces.h"
 #include "core/project/application_instance_interface.h"
@@ -15,6 +18,7 @@
 #include "core/stepping/package_loader_service.h"
 #include "core/stepping/packages_list.h"
 #include "core/stepping/return_codes.h"
+#include "core/utils/global_error.h"
 #include "core/utils/path_utils.h"
 #include "quillon/console_output.h"
 #include "quillon/package_selection.h"
@@ -38,6 +42,28 @@ std::vector<std::pair<std::string, bool>> SettingsPackages() {
   for (int i = 0; i < settings->GetCount(); ++i) entries.emplace_back(settings->GetFileName(i), settings->GetEnabled(i));
   return entries;
 }
+
+// The global error sink, printing to a stream for as long as it lives.
+class TGlobalErrorToStream {
+ public:
+  explicit TGlobalErrorToStream(std::ostream& stream) : stream_(stream) {
+    AssignGlobalErrorReportingProcedure({&Print, this});
+  }
+  ~TGlobalErrorToStream() { RemoveGlobalErrorReportingProcedure({&Print, this}); }
+  TGlobalErrorToStream(const TGlobalErrorToStream&) = delete;
+  TGlobalErrorToStream& operator=(const TGlobalErrorToStream&) = delete;
+
+ private:
+  static void Print(void* data, const std::string& text) {
+    auto* self = static_cast<TGlobalErrorToStream*>(data);
+    std::lock_guard guard(self->lock_);
+    self->stream_ << text << '\n';
+    self->stream_.flush();
+  }
+
+  std::ostream& stream_;
+  std::mutex lock_;
+};
 
 // Subscribes the console to the instance's action messages for as long as it lives.
 class TConsoleSubscription {
@@ -107,10 +133,18 @@ int TRunnerApp::RunWithEngine(const std::string& projectFile, const std::optiona
     // A project naming an action type no loaded package provides must not run without it.
     SetClassNotFoundProc([](const std::string&, bool& raiseException) { raiseException = true; });
 
-    std::shared_ptr<IKWApplicationInstance> instance = NewApplicationInstance(false);
-    instance->SetDisableSaveLogtoArchive(true);
+    RegisterLogOptions();
+    // Recovery of a broken run log reports here; nothing else would show it.
+    TGlobalErrorToStream errorSink(err_);
+    std::shared_ptr<IKWApplicationInstance> instance = NewApplicationInstance(runLog_);
+    instance->SetDisableSaveLogtoArchive(!runLog_);
     try {
-      instance->LoadProject(projectFile, TProjectLogMode::DontLoad, nullptr, false, nullptr);
+      // The run log lies beside the project, or where its ".tqlcfg" says.
+      instance->LoadProject(projectFile, runLog_ ? TProjectLogMode::UseConfig : TProjectLogMode::DontLoad, nullptr,
+                            false, nullptr);
+      if (auto log = instance->GetLogFile(); log && log->GetIsOpen()) {
+        if (auto logOptions = LogOptions()) log->SetMaxEntries(logOptions->GetLogHistoryCount());
+      }
     } catch (const std::exception& e) {
       err_ << "Unable to load project " << projectFile << ": " << e.what() << '\n';
       result = rcProjectLoadError;
@@ -122,8 +156,8 @@ int TRunnerApp::RunWithEngine(const std::string& projectFile, const std::optiona
     if (result == rcOK) {
       // Variables start the run at their default values.
       instance->ResetVariables();
-      // The run log is off: its receiver would only take every message to write nothing.
-      instance->SetLogReceiver(nullptr);
+      // With the log off, its receiver would only take every message to write nothing.
+      if (!runLog_) instance->SetLogReceiver(nullptr);
       // The loaded project's instance owns the channel its run posts to.
       TConsoleOutput console(out_);
       TConsoleSubscription subscription(instance->GetActionMessageChannel(), console);

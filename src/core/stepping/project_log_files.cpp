@@ -110,7 +110,7 @@ bool PreCheckProjectLogfile(const std::string& logFile, std::string& message) {
     return false;
   }
   const bool unlocked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  if (!unlocked) message = "Log file is in use by another process: " + logFile;
+  if (!unlocked) message = "Log file is locked by another Tessera instance: " + logFile;
   ::close(fd);  // also gives the lock up
   return unlocked;
 }

@@ -3,14 +3,15 @@ set(QUILLON_CLI_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/run_cli.cmake)
 set(QUILLON_CLI_FIXTURES ${CMAKE_SOURCE_DIR}/tests/fixtures/quillon)
 
 # quillon_cli_test(NAME STATUS <n> [ARGS a|b] [WORKDIR dir] [OUT_HAS ..] [ERR_HAS ..] [OUT_LACKS ..]
-#                  [ERR_LACKS ..] [GOLDEN file] [LAST_LINE text])
+#                  [ERR_LACKS ..] [GOLDEN file] [LAST_LINE text] [PROJECTS dir])
 function(quillon_cli_test name)
-  cmake_parse_arguments(T "" "STATUS;ARGS;WORKDIR;OUT_HAS;ERR_HAS;OUT_LACKS;ERR_LACKS;GOLDEN;LAST_LINE" "" ${ARGN})
+  cmake_parse_arguments(T "" "STATUS;ARGS;WORKDIR;PROJECTS;OUT_HAS;ERR_HAS;OUT_LACKS;ERR_LACKS;GOLDEN;LAST_LINE" ""
+                        ${ARGN})
   if(NOT T_WORKDIR)
     set(T_WORKDIR ${QUILLON_CLI_FIXTURES})
   endif()
   add_test(NAME cli_${name} COMMAND ${CMAKE_COMMAND}
-    -DPROGRAM=$<TARGET_FILE:quillon> "-DARGS=${T_ARGS}" -DWORKDIR=${T_WORKDIR}
+    -DPROGRAM=$<TARGET_FILE:quillon> "-DARGS=${T_ARGS}" -DWORKDIR=${T_WORKDIR} -DPROJECTS=${T_PROJECTS}
     -DSANDBOX=${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/${name} -DSTATUS=${T_STATUS}
     "-DOUT_HAS=${T_OUT_HAS}" "-DERR_HAS=${T_ERR_HAS}" "-DOUT_LACKS=${T_OUT_LACKS}" "-DERR_LACKS=${T_ERR_LACKS}"
     "-DGOLDEN=${T_GOLDEN}" "-DLAST_LINE=${T_LAST_LINE}"
@@ -50,8 +51,8 @@ quillon_cli_test(include_project STATUS 0 ARGS "include_host.tqp5" WORKDIR ${CMA
 quillon_cli_test(hello_without_packages STATUS 9 ARGS "-packages:|hello.tqp5" WORKDIR ${QUILLON_SAMPLES}
   ERR_HAS "trunprogramaction" LAST_LINE "Run result: PROJECTLOADERROR")
 # The plug-in named by a path relative to the current folder.
-quillon_cli_test(hello_with_named_package STATUS 0 ARGS "-packages:libKWFile.so|${QUILLON_SAMPLES}/hello.tqp5"
-  WORKDIR $<TARGET_FILE_DIR:KWFile> OUT_HAS "  Information: Linux" LAST_LINE "Run result: OK")
+quillon_cli_test(hello_with_named_package STATUS 0 ARGS "-packages:libKWFile.so|@PROJECTS@/hello.tqp5"
+  WORKDIR $<TARGET_FILE_DIR:KWFile> PROJECTS ${QUILLON_SAMPLES} OUT_HAS "  Information: Linux" LAST_LINE "Run result: OK")
 
 add_test(NAME cli_sigint_during_delay
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/sigint_test.sh $<TARGET_FILE:quillon> ${QUILLON_CLI_FIXTURES}/delay.tqp5

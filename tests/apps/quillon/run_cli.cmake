@@ -1,6 +1,8 @@
 # Runs the command-line runner once (cmake -P) and checks its exit status and output.
 #   PROGRAM   the runner            ARGS     its arguments, separated by "|"
-#   WORKDIR   where it runs         SANDBOX  a folder for every settings and data folder
+#   WORKDIR   where it runs (its projects are copied to the sandbox and run there)
+#   SANDBOX   a folder for every settings and data folder
+#   PROJECTS  a folder whose projects are copied to the sandbox, named "@PROJECTS@" in ARGS
 #   STATUS    the exit status expected
 #   OUT_HAS, ERR_HAS, OUT_LACKS, ERR_LACKS   texts separated by "|"
 #   GOLDEN    a file the whole standard output must equal, times and GUIDs masked
@@ -13,6 +15,17 @@ foreach(folder USER_SETTINGS MACHINE_SETTINGS USER_DATA MACHINE_DATA DOCUMENTS C
                TEMP RUNTIME USER_REGISTRY MACHINE_REGISTRY MACHINE_LOCKS)
   set(ENV{QUILLON_${folder}_DIR} "${SANDBOX}/${folder}")
 endforeach()
+# The runner logs beside the project: it runs on copies, in the sandbox, never in the tree.
+file(GLOB projects "${WORKDIR}/*.tqp5")
+if(projects)
+  file(COPY ${projects} DESTINATION "${SANDBOX}/work")
+  set(WORKDIR "${SANDBOX}/work")
+endif()
+if(NOT "${PROJECTS}" STREQUAL "")
+  file(GLOB projects "${PROJECTS}/*.tqp5")
+  file(COPY ${projects} DESTINATION "${SANDBOX}/projects")
+  string(REPLACE "@PROJECTS@" "${SANDBOX}/projects" arguments "${arguments}")
+endif()
 execute_process(COMMAND "${PROGRAM}" ${arguments}
   WORKING_DIRECTORY "${WORKDIR}"
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)

@@ -10,6 +10,9 @@ for folder in USER_SETTINGS MACHINE_SETTINGS USER_DATA MACHINE_DATA DOCUMENTS CO
 done
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
+# A copy: the runner logs beside the project.
+cp "$project" "$sandbox/" || exit 1
+project="$sandbox/$(basename "$project")"
 "$program" "$project" > "$sandbox/out.txt" 2>&1 &
 pid=$!
 # Start-up (engine, packages, project) is not part of the idle second: wait for the Delay.

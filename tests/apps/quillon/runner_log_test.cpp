@@ -1,0 +1,208 @@
+// The runner's run log, with the runner run as a program on copies of the samples: where the
+// log lies, what it holds, a second instance, passwords, and a kill in the middle of a run.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/base/string_list.h"
+#include "core/logging/log_archive.h"
+#include "core/logging/log_db_fixture.h"
+#include "core/logging/log_error_sink.h"
+#include "core/logging/log_transformer.h"
+#include "test_paths.h"
+
+extern char** environ;
+
+namespace quillon::testing {
+namespace {
+
+std::string ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string SamplesDir() { return FixturesDir() + "/../../samples"; }
+
+struct TRun {
+  int Status = -1;
+  std::string Out;
+  std::string Err;
+};
+
+class RunnerLogTest : public LogDbTest {
+ protected:
+  void SetUp() override {
+    LogDbTest::SetUp();
+    for (const char* folder : {"USER_SETTINGS", "MACHINE_SETTINGS", "USER_DATA", "MACHINE_DATA", "DOCUMENTS",
+                               "COMMON_DOCUMENTS", "COMMON_FILES", "TEMP", "RUNTIME", "USER_REGISTRY",
+                               "MACHINE_REGISTRY", "MACHINE_LOCKS"}) {
+      environment_.push_back("QUILLON_" + std::string(folder) + "_DIR=" + Path("sandbox/") + folder);
+    }
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+      if (!std::string_view(*variable).starts_with("QUILLON_")) environment_.emplace_back(*variable);
+    }
+  }
+
+  std::string Copy(const std::string& from, const std::string& name) {
+    std::filesystem::copy_file(from + "/" + name, Path(name));
+    return Path(name);
+  }
+
+  // Starts the runner on the project in the test's folder; output goes to files.
+  pid_t Start(const std::string& project, const std::string& tag) {
+    std::vector<std::string> argv = {RunnerProgram(), project};
+    std::vector<char*> args;
+    for (std::string& arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
+    std::vector<char*> env;
+    for (std::string& variable : environment_) env.push_back(variable.data());
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, Path(tag + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 2, Path(tag + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = -1;
+    const int rc = posix_spawn(&child, args[0], &files, nullptr, args.data(), env.data());
+    posix_spawn_file_actions_destroy(&files);
+    EXPECT_EQ(rc, 0);
+    return child;
+  }
+  TRun Finish(pid_t child, const std::string& tag) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadFile(Path(tag + ".out")),
+            ReadFile(Path(tag + ".err"))};
+  }
+  TRun Run(const std::string& project, const std::string& tag = "run") { return Finish(Start(project, tag), tag); }
+  void WaitForOutput(const std::string& tag, const std::string& text) {
+    for (int i = 0; i < 600 && ReadFile(Path(tag + ".out")).find(text) == std::string::npos; ++i) ::usleep(50000);
+    ASSERT_NE(ReadFile(Path(tag + ".out")).find(text), std::string::npos) << ReadFile(Path(tag + ".out"));
+  }
+
+  std::vector<std::string> environment_;
+  TCollectingErrorSink sink_;
+};
+
+// Lines of the console that name an action: not indented, not the result lines.
+std::vector<std::string> ActionLines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line[0] != ' ' && !line.starts_with("Run result") && !line.starts_with("Failed action")) {
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+TEST_F(RunnerLogTest, EachRunOfAProjectIsLoggedBesideIt) {
+  const std::string project = Copy(SamplesDir(), "hello.tqp5");
+  const TRun first = Run(project);
+  ASSERT_EQ(first.Status, 0) << first.Out << first.Err;
+  ASSERT_TRUE(std::filesystem::exists(Path("hello.log5")));
+  EXPECT_FALSE(std::filesystem::exists(Path("hello.log5-wal")));
+  EXPECT_FALSE(std::filesystem::exists(Path("hello.tq5lck")));
+  {
+    TKWLogArchive archive;
+    ASSERT_TRUE(archive.Open(Path("hello.log5"), false, {}));
+    EXPECT_EQ(archive.GetLogCount(), 1);
+    auto run = archive.GetLatestBuildHistoryItem();
+    EXPECT_TRUE(run->GetResult());
+    archive.Close();
+    // The actions the console printed, in order; the log's titles may carry a result after.
+    const auto rows = QueryRows(Path("hello.log5"), "SELECT ItemName FROM hello WHERE LogType = 3 ORDER BY LogID");
+    const auto printed = ActionLines(first.Out);
+    ASSERT_EQ(rows.size(), printed.size()) << first.Out;
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_TRUE(rows[i].starts_with(printed[i])) << rows[i];
+    EXPECT_EQ(QueryRows(Path("hello.log5"), "SELECT count(*) FROM \"hello:KWMessages\" WHERE Message = 'Linux'"),
+              std::vector<std::string>{"1"});
+  }
+  const TRun second = Run(project);
+  ASSERT_EQ(second.Status, 0) << second.Err;
+  EXPECT_EQ(QueryRows(Path("hello.log5"), "SELECT count(*) FROM \"hello:KWBuildHistory\""),
+            std::vector<std::string>{"2"});
+  EXPECT_TRUE(sink_.Reports().empty());
+}
+
+TEST_F(RunnerLogTest, ALocationFileBesideTheProjectNamesTheLogsFolder) {
+  const std::string project = Copy(SamplesDir(), "hello.tqp5");
+  std::filesystem::create_directories(Path("logs"));
+  std::ofstream(Path("hello.tqlcfg")) << "[default]\ndefault=" << Path("logs") << "\n";
+  const TRun run = Run(project);
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_TRUE(std::filesystem::exists(Path("logs/hello.log5")));
+  EXPECT_FALSE(std::filesystem::exists(Path("hello.log5")));
+}
+
+TEST_F(RunnerLogTest, ASecondInstanceFindsTheLogLockedAndLeavesItAlone) {
+  const std::string project = Copy(FixturesDir() + "/quillon", "delay.tqp5");
+  const pid_t first = Start(project, "first");
+  WaitForOutput("first", "Information: Delay 10 seconds");
+  const TRun second = Run(project, "second");
+  EXPECT_EQ(second.Status, 9);
+  EXPECT_NE(second.Err.find("Log file is locked by another Tessera instance"), std::string::npos) << second.Err;
+  EXPECT_TRUE(second.Out.ends_with("Run result: PROJECTLOADERROR\n")) << second.Out;
+  const TRun done = Finish(first, "first");
+  EXPECT_EQ(done.Status, 1) << done.Out;  // the sample fails on purpose after its Delay
+  EXPECT_FALSE(std::filesystem::exists(Path("delay.1.log5")));
+  EXPECT_EQ(QueryRows(Path("delay.log5"), "SELECT count(*) FROM \"delay:KWBuildHistory\""),
+            std::vector<std::string>{"1"});
+}
+
+// A password copied and then failed on by Set Variable: its value is in no byte the run
+// leaves behind.
+TEST_F(RunnerLogTest, APasswordIsInNoByteOfTheLogItsExportsOrTheOutput) {
+  const std::string project = Copy(FixturesDir() + "/quillon", "password_log.tqp5");
+  const TRun run = Run(project);
+  EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find("Set Variable Count to [ ***** ]"), std::string::npos) << run.Out;
+  std::vector<std::string> files = {run.Out, run.Err};
+  for (const char* side : {"", "-wal"}) files.push_back(ReadFile(Path("password_log.log5") + side));
+  TKWLogArchive archive;
+  ASSERT_TRUE(archive.Open(Path("password_log.log5"), true, {}));
+  const std::string buildID = archive.GetLatestBuildHistoryItem()->GetBuildID();
+  const TKWLogExportOptions all{eoIncludeXMLRoot, eoIncludeActionOutput, eoIncludeHiddedActions,
+                                eoIncludeActionType};
+  std::string text = Path("run.txt"), xml = Path("run.xml");
+  ASSERT_TRUE(archive.ExportBuildLog(efText, buildID, "", project, text, all));
+  ASSERT_TRUE(archive.ExportBuildLog(efXML, buildID, "", project, xml, all));
+  TKWLogTransformer transformer(nullptr);
+  ASSERT_TRUE(transformer.Transform(nullptr, Path("run.html"),
+                                    FixturesDir() + "/../../apps/quillon/Stylesheets/ConvertLogToHTML.xsl", {}, all,
+                                    TLogExportHtmlTheme::Light, TLogExportHTMLStyle::Flat, efHTML, xml));
+  for (const std::string& name : {text, xml, Path("run.html")}) files.push_back(ReadFile(name));
+  EXPECT_NE(files[4].find("Set Variable Count to [ *****"), std::string::npos) << files[4];
+  for (const std::string& bytes : files) EXPECT_EQ(bytes.find("canary"), std::string::npos);
+}
+
+// Killed in the middle of a Delay: the log opens as it is, whole, with what came before.
+TEST_F(RunnerLogTest, AKillDuringADelayLeavesAWholeLog) {
+  const std::string project = Copy(FixturesDir() + "/quillon", "delay.tqp5");
+  const pid_t child = Start(project, "killed");
+  WaitForOutput("killed", "Information: Delay 10 seconds");
+  ::sleep(3);
+  ::kill(child, SIGKILL);
+  const TRun run = Finish(child, "killed");
+  EXPECT_EQ(run.Status, 128 + SIGKILL);
+  EXPECT_EQ(QueryRows(Path("delay.log5"), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+  TKWLogArchive archive;
+  ASSERT_TRUE(archive.Open(Path("delay.log5"), false, {}));
+  EXPECT_TRUE(sink_.Reports().empty());
+  EXPECT_FALSE(std::filesystem::exists(Path("delay.1.log5")));
+  auto latest = archive.GetLatestBuildHistoryItem();
+  ASSERT_NE(latest, nullptr);
+  auto delay = archive.FindActionsWithDescription(latest->GetBuildID(), "message:Delay 10 seconds");
+  ASSERT_NE(delay, nullptr);
+  EXPECT_EQ(delay->GetCount(), 1);
+}
+
+}  // namespace
+}  // namespace quillon::testing

@@ -2,6 +2,7 @@
 // its log within 1.5 s; a run of 10,000 actions and 200,000 messages exports as text or XML
 // within 2 s and 50 MB, and as a flat HTML page within 5 s.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <filesystem>
@@ -79,13 +80,21 @@ void BM_CommitPostedMessages(benchmark::State& state) {
 }
 BENCHMARK(BM_CommitPostedMessages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// One log holding a run of 10,000 actions of 20 messages each, written once.
+// One log holding a run of 10,000 actions of 20 messages each, written once. With
+// QUILLON_BENCH_LOG naming a log file, it is written there once and read by later runs of the
+// program, so an export's peak memory can be measured in a process that never wrote it.
 struct TBigRun {
   BenchFolder Folder;
   std::string File;
   std::string BuildID;
   TBigRun() {
-    File = Folder / "Big.log5";
+    const char* kept = ::getenv("QUILLON_BENCH_LOG");
+    File = kept ? kept : Folder / "Big.log5";
+    if (kept && std::filesystem::exists(File)) {
+      TKWLogArchiveDBImpl log(File, true, nullptr);
+      BuildID = log.GetLatestBuildHistoryItem()->GetBuildID();
+      return;
+    }
     auto log = std::make_unique<TKWLogArchiveDBImpl>(File, false, nullptr);
     log->Receiver_StartBuild("bench", 45000, false, "", false, "");
     log->Receiver_StartActionList(kList, "", "Main", 1, 0, 45000);
@@ -126,6 +135,7 @@ void Export(benchmark::State& state, TExportFormat format) {
     archive.ExportBuildLog(format, run.BuildID, "", "/bench/Big.tqp5", output, kOptions);
   }
   state.counters["peak_growth_MiB"] = double(PeakKiB() - before) / 1024.0;
+  state.counters["process_peak_MiB"] = double(PeakKiB()) / 1024.0;
   state.counters["file_MiB"] =
       double(std::filesystem::file_size(run.Folder / (format == efText ? "big.txt" : "big.xml"))) / (1024.0 * 1024.0);
 }

@@ -90,13 +90,21 @@ class RunnerLogTest : public LogDbTest {
   TCollectingErrorSink sink_;
 };
 
-// Lines of the console that name an action: not indented, not the result lines.
+// Lines of the console that name an action: not indented, not an action list's message, not
+// the result lines.
 std::vector<std::string> ActionLines(const std::string& out) {
   std::vector<std::string> lines;
   std::istringstream in(out);
   std::string line;
+  auto isMessage = [](const std::string& text) {
+    for (const char* tag : {"Information: ", "Success: ", "Warning: ", "Error: ", "Debug: "}) {
+      if (text.starts_with(tag)) return true;
+    }
+    return false;
+  };
   while (std::getline(in, line)) {
-    if (!line.empty() && line[0] != ' ' && !line.starts_with("Run result") && !line.starts_with("Failed action")) {
+    if (!line.empty() && line[0] != ' ' && !isMessage(line) && !line.starts_with("Run result") &&
+        !line.starts_with("Failed action")) {
       lines.push_back(line);
     }
   }

@@ -197,6 +197,23 @@ TEST_F(PythonEngineTest, NativeObjectsReadPropertiesAndRaiseTheirErrorsAsPythonE
   EXPECT_FALSE(Param("Count").ToString().empty());
 }
 
+// An action publishes its name as "ActionName"; it has no member "Name", and reading one is the
+// AttributeError Python code expects of a missing attribute (so hasattr works), naming it.
+TEST_F(PythonEngineTest, ActionNameIsPublishedAsActionNameAndNameIsUnknown) {
+  auto script = OnTest("print(Action.ActionName)\n"
+                       "try:\n"
+                       "    print(Action.Name)\n"
+                       "except Exception as e:\n"
+                       "    print('caught %s: %s' % (type(e).__name__, e))\n");
+  script->GetParams()->GetParamByName("Action")->SetValue(ScriptObjectOf(action_));
+  std::string errorText;
+  ASSERT_TRUE(Run(errorText)) << errorText;
+  const auto lines = Messages(TStatusTag::Information);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], action_->InternalGetActionName());
+  EXPECT_EQ(lines[1], "caught AttributeError: native object has no member 'Name'");
+}
+
 struct ValueCase {
   const char* name;
   const char* body;  // assigns Count

@@ -7,7 +7,7 @@ namespace quillon::python {
 
 class TGilHold {
  public:
-  TGilHold() : FState(PyGILState_Ensure()) {}
+  TGilHold();
   ~TGilHold() { PyGILState_Release(FState); }
   TGilHold(const TGilHold&) = delete;
   TGilHold& operator=(const TGilHold&) = delete;

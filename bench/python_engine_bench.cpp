@@ -2,12 +2,19 @@
 // through a loan (each loan makes a new engine), a condition, a traced loop, how soon an
 // interrupt ends an endless script, and whether memory stays flat over many loans.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/actions/action_script.h"
 #include "core/actions/base_action.h"
@@ -68,14 +75,77 @@ bool LoanOnTest(const std::shared_ptr<TPythonBenchAction>& action) {
   return ok;
 }
 
-// Run once per process: the interpreter starts with the first loan.
-void BM_PythonFirstLoan(benchmark::State& state) {
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+constexpr const char* kFirstLoanChild = "--first-loan-child";
+
+// The child's part of BM_PythonFirstLoan: one loan in a process that never had one, timed in two
+// parts (making the engine: loading the host library and libpython, starting the interpreter;
+// then the first run), written as two doubles to the descriptor.
+int RunFirstLoanChild(int descriptor) {
   auto action = ActionWithOnTest("Count = Count + 1");
+  double figures[2] = {-1, -1};
+  const auto start = std::chrono::steady_clock::now();
+  {
+    TLentScriptEngine engine("Python");
+    figures[0] = MillisecondsSince(start);
+    engine->SetAction(action);
+    TVariant result;
+    std::string errorText;
+    const bool ok = engine->ExecuteScript("OnTest", result, {}, errorText);
+    engine->SetAction(nullptr);
+    figures[1] = ok ? MillisecondsSince(start) - figures[0] : -1;
+  }
+  const bool written = ::write(descriptor, figures, sizeof figures) == sizeof figures;
+  return written && figures[1] >= 0 ? 0 : 1;
+}
+
+// The first loan of a process (interpreter start included), in a fresh process per repetition:
+// this program started again with kFirstLoanChild, so that nothing of this process (a running
+// interpreter, pages shared after a fork) helps or hinders it. The program's own start is not
+// timed, as a program runs already when its first Python script comes.
+void BM_PythonFirstLoan(benchmark::State& state) {
+  double makeMs = 0;
+  double runMs = 0;
   for (auto _ : state) {
-    if (!LoanOnTest(action)) state.SkipWithError("run failed");
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+      state.SkipWithError("no pipe");
+      break;
+    }
+    const std::string descriptor = std::to_string(pipeEnds[1]);
+    char program[] = "/proc/self/exe";
+    char* argv[] = {program, const_cast<char*>(kFirstLoanChild), const_cast<char*>(descriptor.c_str()), nullptr};
+    pid_t child = 0;
+    const bool spawned = ::posix_spawn(&child, program, nullptr, nullptr, argv, environ) == 0;
+    ::close(pipeEnds[1]);
+    double figures[2] = {-1, -1};
+    const bool read = spawned && ::read(pipeEnds[0], figures, sizeof figures) == sizeof figures;
+    ::close(pipeEnds[0]);
+    int status = 0;
+    if (spawned) ::waitpid(child, &status, 0);
+    if (!read || figures[1] < 0) {
+      state.SkipWithError("the first loan failed in the child process");
+      break;
+    }
+    makeMs += figures[0];
+    runMs += figures[1];
+    state.SetIterationTime((figures[0] + figures[1]) / 1000.0);
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  if (iterations > 0) {
+    state.counters["make_engine_ms"] = makeMs / iterations;
+    state.counters["first_run_ms"] = runMs / iterations;
   }
 }
-BENCHMARK(BM_PythonFirstLoan)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PythonFirstLoan)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PythonOnTestLoan(benchmark::State& state) {
   auto action = ActionWithOnTest("Count = Count + 1\nprint(\"n=%d\" % Count)");
@@ -111,30 +181,42 @@ void BM_PythonTracedLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PythonTracedLoop)->Unit(benchmark::kMicrosecond);
 
-// From InterruptScript to the end of ExecuteScript on the run thread.
+// From InterruptScript on this thread to the moment ExecuteScript returns on the run thread
+// (how soon this thread then wakes is not the engine's latency). Wall time, by steady clock.
 void BM_PythonInterruptLatency(benchmark::State& state) {
   auto action = ActionWithOnTest("while True: pass");
+  std::vector<double> latencies;
   for (auto _ : state) {
-    state.PauseTiming();
     TLentScriptEngine engine("Python");
     engine->SetAction(action);
-    auto done = std::async(std::launch::async, [&] {
+    auto ended = std::async(std::launch::async, [&] {
       TVariant result;
       std::string errorText;
-      return engine->ExecuteScript("OnTest", result, {}, errorText);
+      const bool ok = engine->ExecuteScript("OnTest", result, {}, errorText);
+      return std::make_pair(ok, std::chrono::steady_clock::now());
     });
     while (!engine->IsRunning()) std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    state.ResumeTiming();
+    const auto interrupted = std::chrono::steady_clock::now();
     engine->InterruptScript();
-    const bool ok = done.get();
-    state.PauseTiming();
+    const auto [ok, end] = ended.get();
     if (ok) state.SkipWithError("not interrupted");
+    latencies.push_back(std::chrono::duration<double>(end - interrupted).count());
+    state.SetIterationTime(latencies.back());
     engine->SetAction(nullptr);
-    state.ResumeTiming();
   }
+  // The iterations' median and 90th percentile, beside the mean the time column shows.
+  if (latencies.empty()) return;
+  std::sort(latencies.begin(), latencies.end());
+  state.counters["median_us"] = latencies[latencies.size() / 2] * 1e6;
+  state.counters["p90_us"] = latencies[latencies.size() * 9 / 10] * 1e6;
 }
-BENCHMARK(BM_PythonInterruptLatency)->Unit(benchmark::kMicrosecond)->Iterations(50);
+BENCHMARK(BM_PythonInterruptLatency)
+    ->UseManualTime()
+    ->Iterations(50)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 double ResidentMiB() {
   std::ifstream status("/proc/self/status");
@@ -170,3 +252,14 @@ BENCHMARK(BM_PythonLoanMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quillon
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == quillon::kFirstLoanChild) {
+    return quillon::RunFirstLoanChild(std::stoi(argv[2]));
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

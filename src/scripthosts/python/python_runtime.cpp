@@ -48,6 +48,9 @@ void Start() {
   MakeInterpreterSymbolsGlobal();
   PyPreConfig preconfig;
   PyPreConfig_InitIsolatedConfig(&preconfig);
+  // The program never sets the process locale, so the locale's encoding is ASCII here whatever
+  // the user's is: files, names and pipes are UTF-8, as every text of the program is.
+  preconfig.utf8_mode = 1;
 #ifdef QUILLON_PYTHON_PLAIN_MALLOC
   // The address sanitizer sees into objects only when they come from malloc.
   preconfig.allocator = PYMEM_ALLOCATOR_MALLOC;

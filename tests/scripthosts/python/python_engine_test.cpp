@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -99,6 +100,28 @@ TEST_F(PythonEngineTest, TextIsUtf8AndExtensionModulesImport) {
   std::string errorText;
   ASSERT_TRUE(Run(errorText)) << errorText;
   EXPECT_EQ(Messages(TStatusTag::Information), (std::vector<std::string>{"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "[true]"}));
+}
+
+// The program leaves the process locale alone; scripts still read and write text files and
+// file names as UTF-8 by default, as a Python program started on the same machine does.
+TEST_F(PythonEngineTest, FilesAndFileNamesAreUtf8ByDefault) {
+  const auto folder = std::filesystem::temp_directory_path() / "quillon-python-utf8-test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  OnTest("import os, sys\n"
+         "name = os.path.join(Count, '\u00e9t\u00e9.txt')\n"
+         "with open(name, 'w') as f:\n"
+         "    f.write('caf\u00e9 \u20ac')\n"
+         "with open(name) as f:\n"
+         "    print(f.read())\n"
+         "print(sys.getfilesystemencoding())\n");
+  action_->GetScriptByName("OnTest")->GetParams()->GetParamByName("Count")->SetValue(TVariant(folder.string()));
+  std::string errorText;
+  ASSERT_TRUE(Run(errorText)) << errorText;
+  EXPECT_EQ(Messages(TStatusTag::Information), (std::vector<std::string>{"caf\xC3\xA9 \xE2\x82\xAC", "utf-8"}));
+  std::ifstream written(folder / "\xC3\xA9t\xC3\xA9.txt", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "caf\xC3\xA9 \xE2\x82\xAC");
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(PythonEngineTest, EvaluateGivesTheConditionOrTheSyntaxError) {

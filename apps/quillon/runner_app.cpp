@@ -6,6 +6,7 @@
 #include "core/actions/base_action.h"
 #include "core/base/event.h"
 #include "core/base/exception.h"
+#include "core/dotnet/registration/clr_host_registration.h"
 #include "core/logging/log_interfaces.h"
 #include "core/logging/log_options.h"
 #include "core/messaging/message_dispatcher_factory.h"
@@ -125,6 +126,11 @@ int TRunnerApp::RunWithEngine(const std::string& projectFile, const std::optiona
   } catch (const std::exception& e) {
     err_ << "Unable to initialise the engine: " << e.what() << '\n';
     return rcInitError;
+  }
+  try {
+    QLCoreCLRHostRegister(false);
+  } catch (const std::exception&) {
+    // No managed runtime here: .NET assemblies do not run, and everything else does.
   }
   int result = rcOK;
   {

@@ -116,6 +116,8 @@ std::string DefaultPath(TSpecialFolder folder) {
     case TSpecialFolder::MachineLocks:
       return Join(Join(Join(SpecialFolderPath(TSpecialFolder::MachineSettings), kMakerFolderName), kProductFolderName),
                   "Locks");
+    case TSpecialFolder::ManagedRuntimeLibrary:
+      return "/usr/lib/mono";
   }
   return {};
 }
@@ -136,6 +138,7 @@ std::string_view SpecialFolderVariable(TSpecialFolder folder) {
     case TSpecialFolder::UserRegistry: return "QUILLON_USER_REGISTRY_DIR";
     case TSpecialFolder::MachineRegistry: return "QUILLON_MACHINE_REGISTRY_DIR";
     case TSpecialFolder::MachineLocks: return "QUILLON_MACHINE_LOCKS_DIR";
+    case TSpecialFolder::ManagedRuntimeLibrary: return "QUILLON_MANAGED_RUNTIME_DIR";
   }
   return {};
 }

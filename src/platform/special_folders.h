@@ -26,6 +26,7 @@ enum class TSpecialFolder {
   UserRegistry,     // the registry store of the current user's keys: UserSettings/Tessera5/Registry
   MachineRegistry,  // the registry store of the machine's keys: MachineSettings/Quillon/Tessera5/Registry
   MachineLocks,     // lock files every user's processes share: MachineSettings/Quillon/Tessera5/Locks
+  ManagedRuntimeLibrary,  // the managed runtime's framework folders, when one is installed: /usr/lib/mono
 };
 
 // The absolute path of the folder, without a trailing "/". The environment variable that

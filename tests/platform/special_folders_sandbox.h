@@ -45,6 +45,7 @@ class SpecialFoldersSandbox {
       TSpecialFolder::MachineData,  TSpecialFolder::Documents,       TSpecialFolder::CommonDocuments,
       TSpecialFolder::CommonFiles,  TSpecialFolder::Temporary,       TSpecialFolder::Runtime,
       TSpecialFolder::UserRegistry, TSpecialFolder::MachineRegistry, TSpecialFolder::MachineLocks,
+      TSpecialFolder::ManagedRuntimeLibrary,
   };
 
  private:

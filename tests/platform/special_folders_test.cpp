@@ -70,6 +70,7 @@ TEST_F(SpecialFoldersTest, DefaultsFollowTheXdgRules) {
       {TSpecialFolder::UserRegistry, home + "/.config/Tessera5/Registry"},
       {TSpecialFolder::MachineRegistry, "/etc/xdg/Quillon/Tessera5/Registry"},
       {TSpecialFolder::MachineLocks, "/etc/xdg/Quillon/Tessera5/Locks"},
+      {TSpecialFolder::ManagedRuntimeLibrary, "/usr/lib/mono"},
   };
   for (const auto& [folder, path] : defaults) EXPECT_EQ(SpecialFolderPath(folder), path) << SpecialFolderVariable(folder);
 }

@@ -7,6 +7,8 @@
 
 #include "core/base/exception.h"
 #include "core/base/reflection/class_info.h"
+#include "core/scripting/class_info_cache.h"
+#include "core/scripting/registered_methods.h"
 
 namespace quillon {
 
@@ -242,22 +244,26 @@ void TDispatchWrapperData::RegisterMember(const TClassInfo& cls, const std::stri
                                           const std::string& alias, TMemberType type) {
   const std::string scriptName = alias.empty() ? methodName : alias;
   Tables& t = TheTables();
-  std::unique_lock guard(t.lock);
-  TMemberList& list = t.registeredMethods[&cls];
-  if (list.Contains(scriptName)) return;
-  if (!DeclaresMethods(cls)) throw Exception("No RTTI for class " + cls.Name());
-  const TMethodInfo* method = cls.FindMethod(methodName);
-  if (!method) throw Exception("No RTTI for method : " + methodName);
-  auto member = MethodMember(*method, scriptName, type);
-  if (alias != methodName) {
-    // A script procedure takes its arguments as one array; code completion shows the typed
-    // method of the alias's name instead.
-    if (const TMethodInfo* typed = cls.FindMethod(alias); typed && typed != method) {
-      member->ccParamList = ListableParams(*typed);
+  {
+    std::unique_lock guard(t.lock);
+    TMemberList& list = t.registeredMethods[&cls];
+    if (list.Contains(scriptName)) return;
+    if (!DeclaresMethods(cls)) throw Exception("No RTTI for class " + cls.Name());
+    const TMethodInfo* method = cls.FindMethod(methodName);
+    if (!method) throw Exception("No RTTI for method : " + methodName);
+    auto member = MethodMember(*method, scriptName, type);
+    if (alias != methodName) {
+      // A script procedure takes its arguments as one array; code completion shows the typed
+      // method of the alias's name instead.
+      if (const TMethodInfo* typed = cls.FindMethod(alias); typed && typed != method) {
+        member->ccParamList = ListableParams(*typed);
+      }
     }
+    list.Add(std::move(member));
+    ++t.version;
   }
-  list.Add(std::move(member));
-  ++t.version;
+  // Outside the lock: the description cache reads these tables under its own.
+  class_info::ClassInfoCache()->RemoveClassInfo(cls);
 }
 
 void TDispatchWrapperData::RegisterScriptCallable(const TClassInfo& cls, const std::string& methodName,
@@ -265,15 +271,33 @@ void TDispatchWrapperData::RegisterScriptCallable(const TClassInfo& cls, const s
   if (!method) throw Exception("No RTTI for method : " + methodName);
   const std::string scriptName = alias.empty() ? methodName : alias;
   Tables& t = TheTables();
-  std::unique_lock guard(t.lock);
-  TMemberList& list = t.registeredMethods[&cls];
-  if (list.Contains(scriptName)) return;
-  auto member = std::make_shared<TMemberData>();
-  member->ScriptMethod = std::move(method);
-  member->Alias = scriptName;
-  member->MemberType = TMemberType::mtScriptFunc;
-  list.Add(std::move(member));
-  ++t.version;
+  {
+    std::unique_lock guard(t.lock);
+    TMemberList& list = t.registeredMethods[&cls];
+    if (list.Contains(scriptName)) return;
+    auto member = std::make_shared<TMemberData>();
+    member->ScriptMethod = std::move(method);
+    member->Alias = scriptName;
+    member->MemberType = TMemberType::mtScriptFunc;
+    list.Add(std::move(member));
+    ++t.version;
+  }
+  class_info::ClassInfoCache()->RemoveClassInfo(cls);
+}
+
+std::vector<std::shared_ptr<const TMemberData>> GetRegisteredMethodsForClass(const TClassInfo& cls) {
+  Tables& t = TheTables();
+  std::shared_lock guard(t.lock);
+  std::vector<std::shared_ptr<const TMemberData>> methods;
+  NameSet seen;
+  for (const TClassInfo* c = &cls; !IsRoot(c); c = c->Parent()) {
+    auto found = t.registeredMethods.find(c);
+    if (found == t.registeredMethods.end()) continue;
+    for (const auto& member : found->second.Members()) {
+      if (seen.insert(member->Alias).second) methods.push_back(member);
+    }
+  }
+  return methods;
 }
 
 void TDispatchWrapperData::RegisterIndexedPropertyAccessor(const TClassInfo& cls, const std::string& name,
@@ -398,19 +422,23 @@ std::vector<const TClassInfo*> TDispatchWrapperData::GlobalWrappers() {
 
 void TDispatchWrapperData::Cleanup() {
   Tables& t = TheTables();
-  std::unique_lock guard(t.lock);
-  t.registeredMethods.clear();
-  t.wrapperClasses.clear();
-  t.constants.clear();
-  t.constantIndex.clear();
-  t.globalWrappers.clear();
-  t.rttiCache.clear();
-  t.indexed.clear();
-  t.registeredClasses.clear();
-  t.globalObjects.clear();
-  t.completedAt.clear();
-  ++t.version;
-  ++t.constantsGeneration;
+  {
+    std::unique_lock guard(t.lock);
+    t.registeredMethods.clear();
+    t.wrapperClasses.clear();
+    t.constants.clear();
+    t.constantIndex.clear();
+    t.globalWrappers.clear();
+    t.rttiCache.clear();
+    t.indexed.clear();
+    t.registeredClasses.clear();
+    t.globalObjects.clear();
+    t.completedAt.clear();
+    ++t.version;
+    ++t.constantsGeneration;
+  }
+  // The class descriptions were built from these tables: every class inherits from the root.
+  class_info::ClassInfoCache()->RemoveClassInfo(TObject::StaticClass());
 }
 
 }  // namespace quillon

@@ -23,6 +23,7 @@
 #include "core/project/target_dependency.h"
 #include "core/project/validation_error_list.h"
 #include "core/project/xml_object_registry.h"
+#include "core/scripting/class_info_cache.h"
 #include "core/scripting/core_scripting_service.h"
 #include "core/scripting/dispatch_wrapper_data.h"
 #include "core/scripting/engine/active_script_engine.h"
@@ -86,6 +87,7 @@ const std::vector<TStartUpStep>& UnitStartUpSteps() {
   static const std::vector<TStartUpStep> steps = {
       {"options service", &RegisterOptionsService},
       {"scripting service", &RegisterCoreScriptingService},
+      {"class information cache", &class_info::RegisterClassInfoCache},
       {"global variable namespaces", &RegisterGlobalNamespaceManager},
       {"option-text expander", &RegisterOptionStringExpand},
       {"expression expander of the namespaces", &RegisterExpressionExpander},

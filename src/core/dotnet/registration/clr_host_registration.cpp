@@ -1,0 +1,35 @@
+#include "core/dotnet/registration/clr_host_registration.h"
+
+#include <string>
+
+#include "core/base/exception.h"
+#include "core/dotnet/assembly_cache.h"
+#include "core/dotnet/clr_host.h"
+#include "core/dotnet/clr_options.h"
+#include "core/dotnet/dotnet_framework.h"
+#include "core/scripting/managed/python_script_engine.h"
+
+namespace {
+
+constexpr std::string_view kHostedFramework = "v4.0";
+constexpr std::string_view kRequirement = " - Tessera requires at least version 2.0 of the .NET framework.";
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void QLCoreCLRHostRegister(bool isIDE) {
+  using namespace quillon;
+  (void)isIDE;
+  clr_options::Register();
+  const auto framework = DotNetFrameWorkInfoService()->GetFrameWorkByVersion(kHostedFramework);
+  if (!framework) {
+    throw Exception("Unable to load the CLR for .NET Framework version " + std::string(kHostedFramework) +
+                    std::string(kRequirement));
+  }
+  if (!CLRHost()->Start(framework->GetCLRVersion(), rtServer, 1)) {
+    throw Exception("Unable to start the .NET CLR" + std::string(kRequirement));
+  }
+  if (!CoreAssemblyCache()->GetDomain()) throw Exception("Unable to initialise the .NET CLR" + std::string(kRequirement));
+  // The script method and action class of package-defined .NET actions join here once those
+  // actions exist.
+  RegisterManagedScriptEngines();
+}

@@ -81,12 +81,21 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 
 constexpr const char* kFirstLoanChild = "--first-loan-child";
 
+// The non-empty .pth files of the interpreter's site folders: each is run, and may import, at
+// start.
+constexpr const char* kCountPthFiles =
+    "import os, site\n"
+    "folders = {os.path.realpath(f) for f in site.getsitepackages() if os.path.isdir(f)}\n"
+    "Count = sum(1 for f in folders for n in os.listdir(f)\n"
+    "            if n.endswith('.pth') and os.path.getsize(os.path.join(f, n)) > 0)";
+
 // The child's part of BM_PythonFirstLoan: one loan in a process that never had one, timed in two
 // parts (making the engine: loading the host library and libpython, starting the interpreter;
-// then the first run), written as two doubles to the descriptor.
+// then the first run), then, untimed, the number of .pth files that start read. Written as three
+// doubles to the descriptor.
 int RunFirstLoanChild(int descriptor) {
   auto action = ActionWithOnTest("Count = Count + 1");
-  double figures[2] = {-1, -1};
+  double figures[3] = {-1, -1, -1};
   const auto start = std::chrono::steady_clock::now();
   {
     TLentScriptEngine engine("Python");
@@ -98,6 +107,10 @@ int RunFirstLoanChild(int descriptor) {
     engine->SetAction(nullptr);
     figures[1] = ok ? MillisecondsSince(start) - figures[0] : -1;
   }
+  auto counting = ActionWithOnTest(kCountPthFiles);
+  if (LoanOnTest(counting)) {
+    figures[2] = counting->GetScriptByName("OnTest")->GetParams()->GetParamByName("Count")->GetValue().ToDouble();
+  }
   const bool written = ::write(descriptor, figures, sizeof figures) == sizeof figures;
   return written && figures[1] >= 0 ? 0 : 1;
 }
@@ -105,10 +118,12 @@ int RunFirstLoanChild(int descriptor) {
 // The first loan of a process (interpreter start included), in a fresh process per repetition:
 // this program started again with kFirstLoanChild, so that nothing of this process (a running
 // interpreter, pages shared after a fork) helps or hinders it. The program's own start is not
-// timed, as a program runs already when its first Python script comes.
+// timed, as a program runs already when its first Python script comes. The counter pth_files
+// tells how many .pth files with content the machine's site folders gave the start to run.
 void BM_PythonFirstLoan(benchmark::State& state) {
   double makeMs = 0;
   double runMs = 0;
+  double pthFiles = 0;
   for (auto _ : state) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) {
@@ -121,7 +136,7 @@ void BM_PythonFirstLoan(benchmark::State& state) {
     pid_t child = 0;
     const bool spawned = ::posix_spawn(&child, program, nullptr, nullptr, argv, environ) == 0;
     ::close(pipeEnds[1]);
-    double figures[2] = {-1, -1};
+    double figures[3] = {-1, -1, -1};
     const bool read = spawned && ::read(pipeEnds[0], figures, sizeof figures) == sizeof figures;
     ::close(pipeEnds[0]);
     int status = 0;
@@ -132,12 +147,14 @@ void BM_PythonFirstLoan(benchmark::State& state) {
     }
     makeMs += figures[0];
     runMs += figures[1];
+    pthFiles = figures[2];
     state.SetIterationTime((figures[0] + figures[1]) / 1000.0);
   }
   const double iterations = static_cast<double>(state.iterations());
   if (iterations > 0) {
     state.counters["make_engine_ms"] = makeMs / iterations;
     state.counters["first_run_ms"] = runMs / iterations;
+    state.counters["pth_files"] = pthFiles;
   }
 }
 BENCHMARK(BM_PythonFirstLoan)

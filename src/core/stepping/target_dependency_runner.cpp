@@ -1,6 +1,7 @@
 #include "core/stepping/target_dependency_runner.h"
 
 #include "core/actions/base_action.h"
+#include "core/actions/out_variable_copy.h"
 #include "core/actions/target_dependency_chain.h"
 #include "core/base/convert.h"
 #include "core/base/datetime.h"
@@ -422,30 +423,11 @@ bool TTargetDependencyRunner::InternalUpdateOutParamsFromTarget(
   if (!paramValues) return true;
   bool result = true;
   auto parameters = target->GetParameters();
+  const TOutVariableReport report = [this](const std::string& text, TStatusTag tag) { SendMessage(text, tag); };
   for (const auto& value : paramValues->ToList()) {
     const std::string outName = value->GetOutVariableName();
     if (outName.empty()) continue;
-    std::string reason;
-    auto callerNs = GetVariableNamespace();
-    if (!callerNs) {
-      reason = "Failed to retrieve the Action List runners namespace.";
-    } else {
-      const std::string name = value->GetVariableName();
-      TVariant outValue = parameters && parameters->IsVariableDefined(name) ? parameters->GetVariableValue(name)
-                                                                             : TVariant::Null();
-      if (callerNs->IsVariableDefined(outName)) {
-        callerNs->SetVariableValue(outName, outValue);
-        std::string text;
-        if (outValue.IsNull() || !outValue.TryToString(text)) text = "_UnableToConvert_";
-        SendMessage(Format("Out variable [%s] was set to [%s].", {outName, text}), TStatusTag::Success);
-      } else {
-        reason = Format("[%s] does not exist in [%s] namespace.", {outName, callerNs->GetName()});
-      }
-    }
-    if (!reason.empty()) {
-      SendMessage(Format("Unable to set out variable [%s]. %s", {outName, reason}), TStatusTag::Error);
-      result = false;
-    }
+    if (!CopyOutVariable(GetVariableNamespace(), outName, parameters, value->GetVariableName(), report)) result = false;
   }
   return result;
 }

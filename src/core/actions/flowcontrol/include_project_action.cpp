@@ -3,6 +3,7 @@
 #include "core/actions/flowcontrol/include_project_parameters.h"
 #include "core/actions/flowcontrol/parameter_value_path.h"
 #include "core/actions/flowcontrol/register_action_type.h"
+#include "core/actions/out_variable_copy.h"
 #include "core/actions/stepping_state_interfaces.h"
 #include "core/actions/stepper_interfaces.h"
 #include "core/actions/target_dependency_runner_interface.h"
@@ -252,30 +253,12 @@ bool TCustomIncludeProjectAction::SetParameterVariables(const std::shared_ptr<IV
 
 bool TCustomIncludeProjectAction::UpdateOutputVariables(const std::shared_ptr<IVariableNameSpace>& listParameters) {
   bool result = true;
+  const TOutVariableReport report = [this](const std::string& text, TStatusTag tag) { SendMessage(text, tag); };
   for (int i = 0; i < params_->Count(); ++i) {
     auto parameter = params_->GetParamByIndex(i);
     const std::string outName = parameter->GetOutVariableName();
     if (outName.empty()) continue;
-    std::string reason;
-    auto actionNs = GetVariableNameSpace();
-    if (!actionNs) {
-      reason = "Failed to retrieve the Action List runners namespace.";
-    } else {
-      const std::string name = Trim(parameter->GetName());
-      TVariant value = listParameters && listParameters->IsVariableDefined(name)
-                           ? listParameters->GetVariableValue(name)
-                           : TVariant::Null();
-      if (actionNs->IsVariableDefined(outName)) {
-        actionNs->SetVariableValue(outName, value);
-        std::string text;
-        if (value.IsNull() || !value.TryToString(text)) text = "_UnableToConvert_";
-        SendMessage(Format("Out variable [%s] was set to [%s].", {outName, text}), TStatusTag::Success);
-      } else {
-        reason = Format("[%s] does not exist in [%s] namespace.", {outName, actionNs->GetName()});
-      }
-    }
-    if (!reason.empty()) {
-      SendMessage(Format("Unable to set out variable [%s]. %s", {outName, reason}), TStatusTag::Error);
+    if (!CopyOutVariable(GetVariableNameSpace(), outName, listParameters, Trim(parameter->GetName()), report)) {
       result = false;
     }
   }

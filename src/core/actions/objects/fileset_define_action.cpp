@@ -29,94 +29,63 @@ QUILLON_IMPLEMENT_CLASS(TKWFileSetDefineAction) {
 }
 
 namespace {
-const std::string kCategory(kFileSetCategory);
-}  // namespace
 
-TKWFileSetDefineAction::TKWFileSetDefineAction() {
-  SetCanTerminate(true);
+std::shared_ptr<IKWFileSet> NewFileSet() {
   try {
-    FFileSet = TCoreIoC::Resolve<IKWFileSet>();
+    return TCoreIoC::Resolve<IKWFileSet>();
   } catch (const Exception&) {
     // Without the file-set types (a bare container) the action holds no set until one is
     // attached; running it then says so.
+    return nullptr;
   }
 }
 
-TKWFileSetDefineAction::~TKWFileSetDefineAction() { UnregisterSet(); }
+}  // namespace
 
-void TKWFileSetDefineAction::UnregisterSet() noexcept {
-  if (!FFileSet) return;
-  try {
-    if (auto service = GetProjectObjectService()) service->UnRegisterObject(FFileSet);
-  } catch (...) {  // the project is going away with the action; nothing is left to tell
-  }
+TKWFileSetDefineAction::TKWFileSetDefineAction() : FFileSet(*this, kFileSetCategory, NewFileSet()) {
+  SetCanTerminate(true);
 }
+
+TKWFileSetDefineAction::~TKWFileSetDefineAction() { FFileSet.Unregister(); }
 
 void TKWFileSetDefineAction::BeforeDeletion() {
   TKWAction::BeforeDeletion();
-  UnregisterSet();
-  FFileSet.reset();
+  FFileSet.Unregister();
+  FFileSet.Drop();
 }
 
 std::string TKWFileSetDefineAction::GetFormattedDescription() {
-  return InternalGetActionName() + " [ " + FFileSetName + " ]";
-}
-
-void TKWFileSetDefineAction::SetFileSetName(const std::string& value) {
-  if (value.empty()) return;
-  auto service = GetProjectObjectService();
-  // Outside a project there is nobody to clash with: the name is taken as it stands.
-  if (service && value != FFileSetName && service->IsDuplicateObject(value, kCategory)) {
-    auto held = std::move(FFileSet);
-    if (held) service->UnRegisterObject(held);
-    SetFileSetName("Copy_of_" + value);
-    FFileSet = std::move(held);
-    if (FFileSet) {
-      FFileSet->Set_Name(FFileSetName);
-      service->RegisterObject(FFileSet);
-    }
-    return;
-  }
-  FFileSetName = value;
-  if (FFileSet) FFileSet->Set_Name(value);
+  return InternalGetActionName() + " [ " + FFileSet.Name() + " ]";
 }
 
 std::string TKWFileSetDefineAction::GetBaseDirectory() const {
-  return FFileSet ? FFileSet->GetBaseDirectory() : std::string();
+  return FFileSet.Object() ? FFileSet.Object()->GetBaseDirectory() : std::string();
 }
 
 void TKWFileSetDefineAction::SetBaseDirectory(const std::string& value) {
-  if (FFileSet) FFileSet->SetBaseDirectory(value);
+  if (FFileSet.Object()) FFileSet.Object()->SetBaseDirectory(value);
 }
 
 TVariant TKWFileSetDefineAction::GetFileSetVariant() const {
-  if (!FFileSet) return TVariant::Null();
-  return TVariant::FromDispatch(std::make_shared<TKWFileSetWrapperImpl>(FFileSet));
+  if (!FFileSet.Object()) return TVariant::Null();
+  return TVariant::FromDispatch(std::make_shared<TKWFileSetWrapperImpl>(FFileSet.Object()));
 }
+
+void TKWFileSetDefineAction::SetFileSetName(const std::string& value) { FFileSet.SetName(value); }
 
 void TKWFileSetDefineAction::GetChildren(const TSerializeChildProc& proc) {
   TKWAction::GetChildren(proc);
-  if (auto child = std::dynamic_pointer_cast<ISerializable>(FFileSet)) proc(child);
+  FFileSet.ReportChild(proc);
 }
 
 void TKWFileSetDefineAction::AddChildObject(const std::shared_ptr<ISerializable>& child) {
   TKWAction::AddChildObject(child);
-  auto set = std::dynamic_pointer_cast<IKWFileSet>(child);
-  if (!set) return;
-  FFileSet = set;
-  FFileSet->Set_Name(FFileSetName);
-  if (auto service = GetProjectObjectService()) service->RegisterObject(FFileSet);
+  FFileSet.Adopt(child);
 }
 
 void TKWFileSetDefineAction::Loaded() {
   TKWAction::Loaded();
-  if (!FFileSet) return;
-  FFileSet->Set_Name(FFileSetName);
-  // A project file that stores no set keeps the new one, which must be found by name too.
-  auto service = GetProjectObjectService();
-  if (service && !FFileSetName.empty() && !service->GetRegisteredObject(FFileSetName, kCategory)) {
-    service->RegisterObject(FFileSet);
-  }
+  FFileSet.Loaded();
 }
 
 void TKWFileSetDefineAction::TerminateAction() {
@@ -158,20 +127,21 @@ void TKWFileSetDefineAction::LogFiles(IKWFileSet& set) {
 }
 
 bool TKWFileSetDefineAction::Execute() {
-  if (FFileSetName.empty()) {
+  if (FFileSet.Name().empty()) {
     SendMessage("File set name is blank", TStatusTag::Error);
     return false;
   }
-  if (!FFileSet) {
+  if (!FFileSet.Object()) {
     SendMessage("File set object is nil - have you set the file set name?", TStatusTag::Error);
     return false;
   }
-  if (FFileSetName.find(' ') != std::string::npos) {
+  if (FFileSet.Name().find(' ') != std::string::npos) {
     SendMessage("File Set names cannot contain spaces.", TStatusTag::Error);
     return false;
   }
+  const std::shared_ptr<IKWFileSet> set = FFileSet.Object();
   try {
-    FFileSet->RefreshFileSet(std::dynamic_pointer_cast<IKWActionInternal>(Self()));
+    set->RefreshFileSet(std::dynamic_pointer_cast<IKWActionInternal>(Self()));
   } catch (const std::exception& e) {
     SendMessage("Failed to define file set:", TStatusTag::Error);
     SendMessage(e.what(), TStatusTag::Error);
@@ -181,13 +151,13 @@ bool TKWFileSetDefineAction::Execute() {
     SendMessage("Stop Requested", TStatusTag::Error);
     return false;
   }
-  const int count = FFileSet->GetCount();
+  const int count = set->GetCount();
   if (count == 0) {
     SendMessage("No files found", TStatusTag::Information);
   } else {
     StartMessageGroup("Found " + IntToStr(count) + " files", gtMessages, TStatusTag::Information);
     try {
-      LogFiles(*FFileSet);
+      LogFiles(*set);
     } catch (...) {
       EndMessageGroup(TStatusTag::Information);
       throw;
@@ -203,15 +173,15 @@ bool TKWFileSetDefineAction::Execute() {
     return false;
   }
   const char* order = nullptr;
-  switch (FFileSet->GetSortBy()) {
+  switch (set->GetSortBy()) {
     case fsNameNatural: order = "Files naturally sorted by name"; break;
     case fsNameASCII: order = "Files ASCII sorted by name"; break;
     case fsSize: order = "Files sorted by size"; break;
     case fsDate: order = "Files sorted by date"; break;
     default: break;
   }
-  if (order) SendMessage(std::string(order) + (FFileSet->GetSortAscending() ? "" : " (Descending)"), TStatusTag::Information);
-  SendMessage("FileSet " + FFileSetName + " defined.", TStatusTag::Success);
+  if (order) SendMessage(std::string(order) + (set->GetSortAscending() ? "" : " (Descending)"), TStatusTag::Information);
+  SendMessage("FileSet " + FFileSet.Name() + " defined.", TStatusTag::Success);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/actions/base_action.h"
+#include "core/actions/objects/defined_project_object.h"
 #include "core/base/variant.h"
 
 namespace quillon {
@@ -26,14 +27,14 @@ class TKWFileSetDefineAction : public TKWAction {
   std::string GetQuickHelpFilename() override { return "FileSets.html"; }
   std::string GetFormattedDescription() override;
 
-  std::string GetFileSetName() const { return FFileSetName; }
+  std::string GetFileSetName() const { return FFileSet.Name(); }
   // A name another set of the project already has gets "Copy_of_" in front, as often as needed.
   void SetFileSetName(const std::string& value);
   std::string GetBaseDirectory() const;
   void SetBaseDirectory(const std::string& value);
   // The held set for scripts; empty when none is held.
   TVariant GetFileSetVariant() const;
-  std::shared_ptr<IKWFileSet> GetFileSetObject() const { return FFileSet; }
+  std::shared_ptr<IKWFileSet> GetFileSetObject() const { return FFileSet.Object(); }
 
   bool FailIfNoFiles = false;
   bool IncludeDateSizeInLog = true;
@@ -55,10 +56,8 @@ class TKWFileSetDefineAction : public TKWAction {
   bool StopRequested();
   // Logs the list in messages of at most kLinesPerMessage lines; stops early on a stop.
   void LogFiles(IKWFileSet& set);
-  void UnregisterSet() noexcept;
 
-  std::string FFileSetName;
-  std::shared_ptr<IKWFileSet> FFileSet;
+  TDefinedProjectObject<IKWFileSet> FFileSet;
 };
 
 // Lines in one logged message of a file list.

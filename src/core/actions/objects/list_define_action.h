@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/actions/base_action.h"
+#include "core/actions/objects/defined_project_object.h"
 
 namespace quillon {
 
@@ -25,14 +26,14 @@ class TKWListDefineAction : public TKWAction {
   std::string GetQuickHelpFilename() override { return "Plugins\\StackAndQueues.html"; }
   std::string GetFormattedDescription() override;
 
-  std::string GetListName() const { return FListName; }
+  std::string GetListName() const { return FList.Name(); }
   // A name another list of the project already has gets "Copy_of_" in front, as often as needed.
   void SetListName(const std::string& value);
   bool GetIsQueue() const;
   void SetIsQueue(bool value);
   bool GetIsStack() const { return !GetIsQueue(); }
   void SetIsStack(bool value) { SetIsQueue(!value); }
-  std::shared_ptr<IKWList> GetListObject() const { return FList; }
+  std::shared_ptr<IKWList> GetListObject() const { return FList.Object(); }
 
   void GetChildren(const TSerializeChildProc& proc) override;
   void AddChildObject(const std::shared_ptr<ISerializable>& child) override;
@@ -42,8 +43,7 @@ class TKWListDefineAction : public TKWAction {
   bool Execute() override;
 
  private:
-  std::string FListName;
-  std::shared_ptr<IKWList> FList;
+  TDefinedProjectObject<IKWList> FList;
 };
 
 void RegisterListDefineAction();

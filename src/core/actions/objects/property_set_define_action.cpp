@@ -15,81 +15,51 @@ QUILLON_IMPLEMENT_CLASS(TKWPropertySetDefineAction) {
   c.Property("ExcludedProperties", &T::ExcludedProperties);
 }
 
-namespace {
-const std::string kCategory(kPropertySetCategory);
-}  // namespace
+TKWPropertySetDefineAction::TKWPropertySetDefineAction() : FPropertySet(*this, kPropertySetCategory) {}
 
-TKWPropertySetDefineAction::~TKWPropertySetDefineAction() {
-  if (!FPropertySet) return;
-  try {
-    if (auto service = GetProjectObjectService()) service->UnRegisterObject(FPropertySet);
-  } catch (...) {  // a destructor never throws; the project is going away with the action
-  }
-}
+TKWPropertySetDefineAction::~TKWPropertySetDefineAction() { FPropertySet.Unregister(); }
 
 std::string TKWPropertySetDefineAction::GetFormattedDescription() {
-  return InternalGetActionName() + " [ " + FPropertySetName + " ]";
+  return InternalGetActionName() + " [ " + FPropertySet.Name() + " ]";
 }
 
-void TKWPropertySetDefineAction::SetPropertySetName(const std::string& value) {
-  if (value.empty()) return;
-  auto service = GetProjectObjectService();
-  // Outside a project there is nobody to clash with: the name is taken as it stands.
-  if (service && value != FPropertySetName && service->IsDuplicateObject(value, kCategory)) {
-    auto held = std::move(FPropertySet);
-    if (held) service->UnRegisterObject(held);
-    SetPropertySetName("Copy_of_" + value);
-    FPropertySet = std::move(held);
-    if (FPropertySet) {
-      FPropertySet->Set_Name(FPropertySetName);
-      service->RegisterObject(FPropertySet);
-    }
-    return;
-  }
-  FPropertySetName = value;
-  if (FPropertySet) FPropertySet->Set_Name(value);
-}
+void TKWPropertySetDefineAction::SetPropertySetName(const std::string& value) { FPropertySet.SetName(value); }
 
 void TKWPropertySetDefineAction::GetChildren(const TSerializeChildProc& proc) {
   TKWAction::GetChildren(proc);
-  if (auto child = std::dynamic_pointer_cast<ISerializable>(FPropertySet)) proc(child);
+  FPropertySet.ReportChild(proc);
 }
 
 void TKWPropertySetDefineAction::AddChildObject(const std::shared_ptr<ISerializable>& child) {
   TKWAction::AddChildObject(child);
-  auto set = std::dynamic_pointer_cast<IPropertySet>(child);
-  if (!set) return;
-  FPropertySet = set;
-  FPropertySet->Set_Name(FPropertySetName);
-  if (auto service = GetProjectObjectService()) service->RegisterObject(FPropertySet);
+  FPropertySet.Adopt(child);
 }
 
 void TKWPropertySetDefineAction::Loaded() {
   TKWAction::Loaded();
-  if (!FPropertySet) return;
-  FPropertySet->Set_Name(FPropertySetName);
-  auto service = GetProjectObjectService();
-  if (service && !service->GetRegisteredObject(FPropertySetName, kCategory)) service->RegisterObject(FPropertySet);
+  if (!FPropertySet.Object()) return;
+  // Unlike the other defined objects, a set is registered even while it has no name.
+  FPropertySet.Loaded(/*registerUnnamed=*/true);
   ApplyExcludedProperties();
 }
 
 void TKWPropertySetDefineAction::ApplyExcludedProperties() {
-  auto excluded = FPropertySet->Get_ExcludedProperties();
+  auto excluded = FPropertySet.Object()->Get_ExcludedProperties();
   if (!excluded) return;
   excluded->Clear();
   for (int i = 0; i < ExcludedProperties.Count(); ++i) excluded->Add(ExcludedProperties[i]);
 }
 
 bool TKWPropertySetDefineAction::Execute() {
-  if (FPropertySetName.empty()) {
+  if (FPropertySet.Name().empty()) {
     SendMessage("Property set name is blank", TStatusTag::Error);
     return false;
   }
-  if (!FPropertySet) {
+  if (!FPropertySet.Object()) {
     SendMessage("Property set object is nil - have you set the property set name?", TStatusTag::Error);
     return false;
   }
-  if (FPropertySetName.find(' ') != std::string::npos) {
+  if (FPropertySet.Name().find(' ') != std::string::npos) {
     SendMessage("PropertySet names cannot contain spaces.", TStatusTag::Error);
     return false;
   }

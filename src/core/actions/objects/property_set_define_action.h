@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/actions/base_action.h"
+#include "core/actions/objects/defined_project_object.h"
 #include "core/base/string_list.h"
 
 namespace quillon {
@@ -16,6 +17,7 @@ class TKWPropertySetDefineAction : public TKWAction {
   QUILLON_ACTION(TKWPropertySetDefineAction, TKWAction)
 
  public:
+  TKWPropertySetDefineAction();
   ~TKWPropertySetDefineAction() override;
 
   static std::string GetActionName() { return "PropertySet define"; }
@@ -23,13 +25,13 @@ class TKWPropertySetDefineAction : public TKWAction {
   std::string GetQuickHelpFilename() override { return "PropertySets.html"; }
   std::string GetFormattedDescription() override;
 
-  std::string GetPropertySetName() const { return FPropertySetName; }
+  std::string GetPropertySetName() const { return FPropertySet.Name(); }
   // A name another set of the project already has gets "Copy_of_" in front, as often as needed.
   void SetPropertySetName(const std::string& value);
   // Names the set must hide.
   TStringList ExcludedProperties;
 
-  std::shared_ptr<IPropertySet> GetPropertySet() const { return FPropertySet; }
+  std::shared_ptr<IPropertySet> GetPropertySet() const { return FPropertySet.Object(); }
 
   void GetChildren(const TSerializeChildProc& proc) override;
   void AddChildObject(const std::shared_ptr<ISerializable>& child) override;
@@ -41,8 +43,7 @@ class TKWPropertySetDefineAction : public TKWAction {
  private:
   void ApplyExcludedProperties();
 
-  std::string FPropertySetName;
-  std::shared_ptr<IPropertySet> FPropertySet;
+  TDefinedProjectObject<IPropertySet> FPropertySet;
 };
 
 }  // namespace quillon

@@ -5,12 +5,12 @@
 #include <thread>
 
 #include "core/logging/export_fixture.h"
-#include "core/logging/fake_application_instance.h"
 #include "core/logging/log_archive.h"
 #include "core/logging/log_db_fixture.h"
 #include "core/logging/log_error_sink.h"
 #include "core/logging/log_receiver.h"
 #include "core/messaging/message_records.h"
+#include "core/project/stub_application_instance.h"
 
 namespace quillon::testing {
 namespace {
@@ -21,7 +21,7 @@ class LogReceiverArchiveTest : public LogDbTest {
  protected:
   void SetUp() override {
     LogDbTest::SetUp();
-    app_ = std::make_shared<TFakeApplicationInstance>();
+    app_ = std::make_shared<testing::StubApplicationInstance>(testing::NewEnabledActionChannel());
     app_->GetActionMessageChannel()->SetOnError([this](const std::string& error) {
       std::lock_guard guard(errorsLock_);
       channelErrors_.push_back(error);
@@ -74,7 +74,7 @@ class LogReceiverArchiveTest : public LogDbTest {
   }
 
   TCollectingErrorSink sink_;
-  std::shared_ptr<TFakeApplicationInstance> app_;
+  std::shared_ptr<testing::StubApplicationInstance> app_;
   std::shared_ptr<TKWLogArchive> archive_;
   std::shared_ptr<IKWLogReceiver> receiver_;
   std::mutex errorsLock_;

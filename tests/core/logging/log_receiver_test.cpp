@@ -9,20 +9,20 @@
 #include <thread>
 #include <vector>
 
-#include "core/logging/fake_application_instance.h"
 #include "core/logging/recording_log_archive.h"
 #include "core/messaging/message_records.h"
+#include "core/project/stub_application_instance.h"
 
 namespace quillon {
 namespace {
 
-using testing::TFakeApplicationInstance;
+using testing::StubApplicationInstance;
 using testing::TRecordingLogArchive;
 
 class LogReceiverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    app_ = std::make_shared<TFakeApplicationInstance>();
+    app_ = std::make_shared<StubApplicationInstance>(testing::NewEnabledActionChannel());
     archive_ = std::make_shared<TRecordingLogArchive>();
     receiver_ = NewLogReceiver(app_);
     receiver_->SetArchive(archive_);
@@ -56,7 +56,7 @@ class LogReceiverTest : public ::testing::Test {
     ASSERT_TRUE(receiver_->GetFinished());
   }
 
-  std::shared_ptr<TFakeApplicationInstance> app_;
+  std::shared_ptr<StubApplicationInstance> app_;
   std::shared_ptr<TRecordingLogArchive> archive_;
   std::shared_ptr<IKWLogReceiver> receiver_;
 };

@@ -8,10 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/base/string_list.h"
 #include "core/messaging/message_interfaces.h"
 #include "core/messaging/message_records.h"
-#include "core/project/application_instance_interface.h"
+#include "core/project/stub_application_instance.h"
 
 namespace quillon::testing {
 
@@ -53,6 +52,16 @@ class RecordingActionChannel : public IMessageChannel {
     }
     return out;
   }
+  // The status records of one type, as "tag: text", in order.
+  template <class TRecord>
+  std::vector<std::string> StatusTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& record : Records<TRecord>()) {
+      texts.push_back(EnumTypeInfoOf(static_cast<TStatusTag*>(nullptr)).NameOf(int(record.Status)) + ": " +
+                      record.MessageText);
+    }
+    return texts;
+  }
   void Clear() {
     std::lock_guard lock(mutex_);
     messages_.clear();
@@ -63,84 +72,14 @@ class RecordingActionChannel : public IMessageChannel {
   std::vector<std::shared_ptr<IMessage>> messages_;
 };
 
-class FakeApplicationInstance : public IKWApplicationInstance {
+class FakeApplicationInstance : public StubApplicationInstance {
  public:
   explicit FakeApplicationInstance(std::string projectFileName = "")
-      : projectFileName_(std::move(projectFileName)) {}
+      : StubApplicationInstance(nullptr, std::move(projectFileName)) {}
 
   std::shared_ptr<RecordingActionChannel> Channel = std::make_shared<RecordingActionChannel>();
-  std::shared_ptr<IKWProject> Project;
 
-  bool GetModified() override { return false; }
-  void SetModified(bool) override {}
-  std::shared_ptr<IKWProject> GetProject() override { return Project; }
-  std::shared_ptr<IKWLogArchive> GetLogFile() override { return nullptr; }
-  bool LoadProject(const std::string&, TProjectLogMode, const std::shared_ptr<IKWApplicationInstance>&, bool,
-                   const TDBProgressCallback&) override {
-    return false;
-  }
-  bool SaveProject(const std::string&, bool) override { return false; }
-  void SaveProjectInfo() override {}
-  void LoadProjectInfo() override {}
-  void NewProject() override {}
-  void CloseProject() override {}
-  std::string GetProjectFileName() override { return projectFileName_; }
-  void SetProjectFileName(const std::string& value) override { projectFileName_ = value; }
-  void GetWatchList(TStringList&) override {}
-  void SetWatchList(const TStringList&) override {}
-  void LoadWatchList() override {}
-  void SaveWatchList() override {}
-  TProjectFileVersion GetProjectFileVersion() override { return TProjectFileVersion{}; }
-  std::shared_ptr<IKWLogReceiver> GetLogReceiver() override { return nullptr; }
-  void SetLogReceiver(const std::shared_ptr<IKWLogReceiver>&) override {}
   std::shared_ptr<IMessageChannel> GetActionMessageChannel() override { return Channel; }
-  std::shared_ptr<IMessageChannel> GetVariableMessageChannel() override { return nullptr; }
-  std::shared_ptr<IVariableNameSpace> GetVariableNameSpace() override { return nullptr; }
-  bool GetIsConsole() override { return true; }
-  bool GetIsInteractive() override { return false; }
-  void SetIsInteractive(bool) override {}
-  bool GetProjectIsReadOnly() override { return false; }
-  bool GetLogIsReadOnly() override { return false; }
-  std::shared_ptr<IKWBuildHistoryCollection> GetBuildHistoryCollection() override { return nullptr; }
-  bool ExportCurrentLog(const std::shared_ptr<IStringExpand>&, const std::string&, TExportFormat, TLogExportHTMLStyle,
-                        TLogExportHtmlTheme, TKWLogExportOptions, const TStringList&, const std::string&,
-                        const std::string&, bool) override {
-    return false;
-  }
-  bool ExportTargetLog(const std::shared_ptr<IStringExpand>&, const std::string&, const std::string&, TExportFormat,
-                       TLogExportHTMLStyle, TLogExportHtmlTheme, TKWLogExportOptions, const TStringList&,
-                       const std::string&, const std::string&) override {
-    return false;
-  }
-  bool ExportActionLog(const std::shared_ptr<IStringExpand>&, const std::string&, bool, const std::string&,
-                       TExportFormat, TLogExportHTMLStyle, TLogExportHtmlTheme, TKWLogExportOptions,
-                       const TStringList&, const std::string&, const std::string&) override {
-    return false;
-  }
-  std::shared_ptr<IInterface> ExportProjectAsXML(bool, bool) override { return nullptr; }
-  bool GetDisableSaveLogtoArchive() override { return false; }
-  void SetDisableSaveLogtoArchive(bool) override {}
-  void ResetVariables() override {}
-  void ResetNonProxyVariables() override {}
-  TKWAPDefnNotFoundProc GetKWAPDefnNotFoundProc() override { return {}; }
-  void SetKWAPDefnNotFoundProc(TKWAPDefnNotFoundProc) override {}
-  int GetRefCount() override { return 1; }
-  bool GetProjectLoaded() override { return Project != nullptr; }
-  std::shared_ptr<IProjectObjectList> GetObjectList(const std::string&) override { return nullptr; }
-  std::shared_ptr<IProjectObject> GetRegisteredObject(const std::string&, const std::string&) override {
-    return nullptr;
-  }
-  std::string GetEntryActionListID() override { return {}; }
-  void SetEntryActionListID(const std::string&) override {}
-  void SetParentApplication(const std::shared_ptr<IKWApplicationInstance>&, bool) override {}
-  std::shared_ptr<IKWApplicationInstance> GetParent() override { return nullptr; }
-  std::string ExpandExpression(const std::string& value, const std::shared_ptr<IVariableNameSpace>&, bool) override {
-    return value;
-  }
-  void ReloadSystemVariables() override {}
-
- private:
-  std::string projectFileName_;
 };
 
 }  // namespace quillon::testing

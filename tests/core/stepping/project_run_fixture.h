@@ -17,9 +17,7 @@
 #include "core/project/target_collection.h"
 #include "core/project/target_dependency.h"
 #include "core/project/target_parameter.h"
-#include "core/scripting/core_scripting_service.h"
-#include "core/scripting/dispatch_wrapper_registry.h"
-#include "core/scripting/engine/variables_collection.h"
+#include "core/scripting/scripting_services_fixture.h"
 #include "core/stepping/fake_application_instance.h"
 #include "core/stepping/runner_test_actions.h"
 #include "core/stepping/stepper.h"
@@ -30,13 +28,10 @@
 
 namespace quillon::testing {
 
-class ProjectRunFixture : public ::testing::Test {
+class ProjectRunFixture : public ScriptingServicesFixture<> {
  protected:
   void SetUp() override {
-    TCoreIoC::ReleaseSingletons();
-    TDispatchWrapperRegistry::Cleanup();
-    RegisterCoreScriptingService();
-    RegisterVariablesScriptObjectTypes();
+    ScriptingServicesFixture::SetUp();
     RegisterNamespaceTypes();
     RegisterVariableTypes();
     RegisterCoreFileSets();
@@ -55,8 +50,7 @@ class ProjectRunFixture : public ::testing::Test {
   void TearDown() override {
     project_.reset();
     instance_->Project.reset();
-    TDispatchWrapperRegistry::Cleanup();
-    TCoreIoC::ReleaseSingletons();
+    ScriptingServicesFixture::TearDown();
   }
 
   // The start list "Default", or a new list whose TargetID and name are `id`.
@@ -97,12 +91,7 @@ class ProjectRunFixture : public ::testing::Test {
   std::vector<std::string> Executed() const { return trace_->Names(); }
   // The dependency runner's own messages, as "tag: text".
   std::vector<std::string> ListTexts() const {
-    std::vector<std::string> texts;
-    for (const auto& record : instance_->Channel->Records<TCoreTargetStatusMessage>()) {
-      texts.push_back(EnumTypeInfoOf(static_cast<TStatusTag*>(nullptr)).NameOf(int(record.Status)) + ": " +
-                      record.MessageText);
-    }
-    return texts;
+    return instance_->Channel->StatusTexts<TCoreTargetStatusMessage>();
   }
   std::size_t Count(uint32_t id) const {
     std::size_t count = 0;

@@ -14,13 +14,10 @@
 #include <vector>
 
 #include "core/actions/root_action.h"
-#include "core/ioc/core_ioc.h"
 #include "core/messaging/message_records.h"
 #include "core/project/target.h"
-#include "core/scripting/core_scripting_service.h"
-#include "core/scripting/dispatch_wrapper_registry.h"
 #include "core/scripting/engine/script_engine_provider.h"
-#include "core/scripting/engine/variables_collection.h"
+#include "core/scripting/scripting_services_fixture.h"
 #include "core/stepping/fake_application_instance.h"
 #include "core/stepping/runner_test_actions.h"
 #include "core/stepping/stepper.h"
@@ -30,13 +27,10 @@
 
 namespace quillon::testing {
 
-class RunnerFixture : public ::testing::Test {
+class RunnerFixture : public ScriptingServicesFixture<> {
  protected:
   void SetUp() override {
-    TCoreIoC::ReleaseSingletons();
-    TDispatchWrapperRegistry::Cleanup();
-    RegisterCoreScriptingService();
-    RegisterVariablesScriptObjectTypes();
+    ScriptingServicesFixture::SetUp();
     provider_->RegisterEngineClass(ScriptEngineClassOf<TTestScriptEngine>());
     for (const char* name : {"Item", "ERRORCOUNT", "TQRUNERRORS", "IGNOREDERRORS", "TQIGNOREDRUNERRORS"}) {
       variables_->AddVariable(name, "", btString, "", name == std::string("Item") ? "" : "0", false, false, false,
@@ -48,8 +42,7 @@ class RunnerFixture : public ::testing::Test {
   }
   void TearDown() override {
     if (thread_.joinable()) thread_.join();
-    TDispatchWrapperRegistry::Cleanup();
-    TCoreIoC::ReleaseSingletons();
+    ScriptingServicesFixture::TearDown();
   }
 
   TRootAction& Root() { return *std::dynamic_pointer_cast<TRootAction>(target_->GetRootAction()); }
@@ -104,12 +97,7 @@ class RunnerFixture : public ::testing::Test {
   std::vector<uint32_t> MessageIds() const { return instance_->Channel->Ids(); }
   // The status messages the actions logged, as "tag: text".
   std::vector<std::string> StatusTexts() const {
-    std::vector<std::string> texts;
-    for (const auto& record : instance_->Channel->Records<TCoreActionStatusMessage>()) {
-      texts.push_back(EnumTypeInfoOf(static_cast<TStatusTag*>(nullptr)).NameOf(int(record.Status)) + ": " +
-                      record.MessageText);
-    }
-    return texts;
+    return instance_->Channel->StatusTexts<TCoreActionStatusMessage>();
   }
   bool Logged(const std::string& line) const {
     for (const auto& text : StatusTexts()) {

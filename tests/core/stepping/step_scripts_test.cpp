@@ -16,7 +16,7 @@
 #include "core/scripting/core_scripting_service.h"
 #include "core/scripting/dispatch_wrapper_registry.h"
 #include "core/scripting/engine/script_engine_provider.h"
-#include "core/scripting/engine/variables_collection.h"
+#include "core/scripting/scripting_services_fixture.h"
 #include "core/stepping/run_step_owner.h"
 #include "core/stepping/target_runner_state.h"
 #include "core/stepping/test_script_engine.h"
@@ -40,21 +40,17 @@ class FakeOwner : public TRunStepOwner {
   bool runResult = true;
 };
 
-class StepScriptsTest : public ::testing::Test {
+class StepScriptsTest : public testing::ScriptingServicesFixture<> {
  protected:
   void SetUp() override {
-    TCoreIoC::ReleaseSingletons();
-    TDispatchWrapperRegistry::Cleanup();
-    RegisterCoreScriptingService();
-    RegisterVariablesScriptObjectTypes();
+    ScriptingServicesFixture::SetUp();
     provider_->RegisterEngineClass(ScriptEngineClassOf<testing::TTestScriptEngine>());
     action_->StartAction(context_);
     owner_.next = action_;
   }
   void TearDown() override {
     action_->EndAction(true);
-    TDispatchWrapperRegistry::Cleanup();
-    TCoreIoC::ReleaseSingletons();
+    ScriptingServicesFixture::TearDown();
   }
   void SetScript(const std::string& name, const std::string& text, const std::string& language = "TestScript") {
     auto script = action_->GetScriptByName(name);

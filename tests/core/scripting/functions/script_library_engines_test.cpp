@@ -13,9 +13,9 @@
 #include "core/scripting/engine/active_script_engine.h"
 #include "core/scripting/engine/script_engine_helper.h"
 #include "core/scripting/engine/script_engine_provider.h"
-#include "core/scripting/engine/variables_collection.h"
 #include "core/scripting/functions/global_script_functions.h"
 #include "core/scripting/lent_script_engine.h"
+#include "core/scripting/scripting_services_fixture.h"
 #include "core/scripting/wrappers/strings_wrapper.h"
 
 namespace quillon {
@@ -23,23 +23,17 @@ namespace {
 
 using testing::TRecordingAction;
 
-class ScriptLibraryEnginesTest : public ::testing::TestWithParam<std::pair<const char*, const char*>> {
+class ScriptLibraryEnginesTest
+    : public testing::ScriptingServicesFixture<::testing::TestWithParam<std::pair<const char*, const char*>>> {
  protected:
   void SetUp() override {
-    TCoreIoC::ReleaseSingletons();
-    TDispatchWrapperRegistry::Cleanup();
-    RegisterCoreScriptingService();
-    RegisterVariablesScriptObjectTypes();
+    ScriptingServicesFixture::SetUp();
     RegisterScriptEngineProviderTypes();
     RegisterScriptEngineHelperTypes();
     RegScriptEngines();
     RegisterScriptFunctions();
     RegisterWrappers();
     action_ = testing::NewAction<TRecordingAction>();
-  }
-  void TearDown() override {
-    TDispatchWrapperRegistry::Cleanup();
-    TCoreIoC::ReleaseSingletons();
   }
 
   bool Run(const std::string& language, const std::string& body) {

@@ -1,28 +1,32 @@
-// An application instance for tests of what sits beside it: an action channel of its own and
-// the switch that turns saving of the run log off; every other operation does nothing.
+// An application instance for tests of what works through one: its project, project file
+// name, action channel and the switch that turns saving of the run log off can be set; every
+// other operation does nothing and answers empty.
 #pragma once
 
 #include <atomic>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/base/string_list.h"
 #include "core/messaging/message_channel.h"
+#include "core/messaging/message_interfaces.h"
 #include "core/project/application_instance_interface.h"
 
 namespace quillon::testing {
 
-class TFakeApplicationInstance : public IKWApplicationInstance {
+class StubApplicationInstance : public IKWApplicationInstance {
  public:
-  TFakeApplicationInstance() : channel_(std::make_shared<TQuillonMessageChannel>()) { channel_->SetEnabled(true); }
+  explicit StubApplicationInstance(std::shared_ptr<IMessageChannel> actionChannel = nullptr,
+                                   std::string projectFileName = "")
+      : ActionChannel(std::move(actionChannel)), projectFileName_(std::move(projectFileName)) {}
 
-  std::shared_ptr<IMessageChannel> GetActionMessageChannel() override { return channel_; }
-  bool GetDisableSaveLogtoArchive() override { return disableSave_.load(); }
-  void SetDisableSaveLogtoArchive(bool value) override { disableSave_ = value; }
+  std::shared_ptr<IMessageChannel> ActionChannel;
+  std::shared_ptr<IKWProject> Project;
 
   bool GetModified() override { return false; }
   void SetModified(bool) override {}
-  std::shared_ptr<IKWProject> GetProject() override { return nullptr; }
+  std::shared_ptr<IKWProject> GetProject() override { return Project; }
   std::shared_ptr<IKWLogArchive> GetLogFile() override { return nullptr; }
   bool LoadProject(const std::string&, TProjectLogMode, const std::shared_ptr<IKWApplicationInstance>&, bool,
                    const TDBProgressCallback&) override {
@@ -33,8 +37,8 @@ class TFakeApplicationInstance : public IKWApplicationInstance {
   void LoadProjectInfo() override {}
   void NewProject() override {}
   void CloseProject() override {}
-  std::string GetProjectFileName() override { return {}; }
-  void SetProjectFileName(const std::string&) override {}
+  std::string GetProjectFileName() override { return projectFileName_; }
+  void SetProjectFileName(const std::string& value) override { projectFileName_ = value; }
   void GetWatchList(TStringList&) override {}
   void SetWatchList(const TStringList&) override {}
   void LoadWatchList() override {}
@@ -42,6 +46,7 @@ class TFakeApplicationInstance : public IKWApplicationInstance {
   TProjectFileVersion GetProjectFileVersion() override { return TProjectFileVersion::tq5; }
   std::shared_ptr<IKWLogReceiver> GetLogReceiver() override { return nullptr; }
   void SetLogReceiver(const std::shared_ptr<IKWLogReceiver>&) override {}
+  std::shared_ptr<IMessageChannel> GetActionMessageChannel() override { return ActionChannel; }
   std::shared_ptr<IMessageChannel> GetVariableMessageChannel() override { return nullptr; }
   std::shared_ptr<IVariableNameSpace> GetVariableNameSpace() override { return nullptr; }
   bool GetIsConsole() override { return true; }
@@ -66,12 +71,14 @@ class TFakeApplicationInstance : public IKWApplicationInstance {
     return false;
   }
   std::shared_ptr<IInterface> ExportProjectAsXML(bool, bool) override { return nullptr; }
+  bool GetDisableSaveLogtoArchive() override { return disableSave_.load(); }
+  void SetDisableSaveLogtoArchive(bool value) override { disableSave_ = value; }
   void ResetVariables() override {}
   void ResetNonProxyVariables() override {}
   TKWAPDefnNotFoundProc GetKWAPDefnNotFoundProc() override { return {}; }
   void SetKWAPDefnNotFoundProc(TKWAPDefnNotFoundProc) override {}
   int GetRefCount() override { return 1; }
-  bool GetProjectLoaded() override { return false; }
+  bool GetProjectLoaded() override { return Project != nullptr; }
   std::shared_ptr<IProjectObjectList> GetObjectList(const std::string&) override { return nullptr; }
   std::shared_ptr<IProjectObject> GetRegisteredObject(const std::string&, const std::string&) override {
     return nullptr;
@@ -86,8 +93,15 @@ class TFakeApplicationInstance : public IKWApplicationInstance {
   void ReloadSystemVariables() override {}
 
  private:
-  std::shared_ptr<TQuillonMessageChannel> channel_;
+  std::string projectFileName_;
   std::atomic<bool> disableSave_{false};
 };
+
+// A real action channel, enabled, for tests of what listens on an instance's channel.
+inline std::shared_ptr<IMessageChannel> NewEnabledActionChannel() {
+  auto channel = std::make_shared<TQuillonMessageChannel>();
+  channel->SetEnabled(true);
+  return channel;
+}
 
 }  // namespace quillon::testing

@@ -32,6 +32,9 @@ quillon_cli_test(plain_text_project STATUS 9 ARGS "plain_text.tqp5"
 set(QUILLON_SAMPLES ${CMAKE_SOURCE_DIR}/samples)
 quillon_cli_test(hello STATUS 0 ARGS "hello.tqp5" WORKDIR ${QUILLON_SAMPLES}
   GOLDEN ${QUILLON_CLI_FIXTURES}/hello.golden)
+# The .NET side cannot start here; the runner says nothing of it and runs the project.
+quillon_cli_test(dotnet_side_quiet STATUS 0 ARGS "hello.tqp5" WORKDIR ${QUILLON_SAMPLES}
+  ERR_LACKS ".NET|CLR" LAST_LINE "Run result: OK")
 quillon_cli_test(failing STATUS 1 ARGS "failing.tqp5" WORKDIR ${QUILLON_SAMPLES}
   OUT_HAS "  Error: Program returned code  : 1|Failed action: Execute Program [ false ]"
   LAST_LINE "Run result: BUILDFAILED")

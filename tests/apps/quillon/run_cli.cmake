@@ -12,9 +12,11 @@ string(REPLACE "|" ";" arguments "${ARGS}")
 file(REMOVE_RECURSE "${SANDBOX}")
 file(MAKE_DIRECTORY "${SANDBOX}")
 foreach(folder USER_SETTINGS MACHINE_SETTINGS USER_DATA MACHINE_DATA DOCUMENTS COMMON_DOCUMENTS COMMON_FILES
-               TEMP RUNTIME USER_REGISTRY MACHINE_REGISTRY MACHINE_LOCKS)
+               TEMP RUNTIME USER_REGISTRY MACHINE_REGISTRY MACHINE_LOCKS MANAGED_RUNTIME)
   set(ENV{QUILLON_${folder}_DIR} "${SANDBOX}/${folder}")
 endforeach()
+# A managed runtime's framework folder, so the runner finds the .NET framework it cannot start.
+file(MAKE_DIRECTORY "${SANDBOX}/MANAGED_RUNTIME/4.5")
 # The runner logs beside the project: it runs on copies, in the sandbox, never in the tree.
 file(GLOB projects "${WORKDIR}/*.tqp5")
 if(projects)

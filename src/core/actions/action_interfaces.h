@@ -17,6 +17,7 @@
 namespace quillon {
 
 class IVariableNameSpace;
+class TKWAction;
 class TStringList;
 class TVariant;
 
@@ -40,6 +41,9 @@ class IKWAction : public virtual ISerializable {
   // While suspended (counted), the action's messages bypass its output monitors.
   virtual void SuspendMonitoring() = 0;
   virtual void ResumeMonitoring() = 0;
+  // The base action behind the interface, or null for an action of another family. The run
+  // engine asks this several times a step; a cast across the action's bases costs far more.
+  virtual TKWAction* BaseAction() noexcept { return nullptr; }
 };
 
 using TKWActionArray = std::vector<std::shared_ptr<IKWAction>>;

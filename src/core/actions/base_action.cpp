@@ -132,7 +132,7 @@ std::shared_ptr<const IKWAction> TKWAction::Self() const {
 TKWAction* TKWAction::AsAction(const std::shared_ptr<IKWAction>& action) { return AsAction(action.get()); }
 
 TKWAction* TKWAction::AsAction(const IKWAction* action) {
-  return const_cast<TKWAction*>(dynamic_cast<const TKWAction*>(action));
+  return action ? const_cast<IKWAction*>(action)->BaseAction() : nullptr;
 }
 
 // ---- Serialization.

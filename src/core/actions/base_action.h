@@ -78,6 +78,7 @@ class TKWAction : public TSerializableObject,
   // The action as a counted interface reference (empty while it is being constructed).
   std::shared_ptr<IKWAction> Self();
   std::shared_ptr<const IKWAction> Self() const;
+  TKWAction* BaseAction() noexcept final { return this; }
 
   // ---- Serialization.
   void GetChildren(const TSerializeChildProc& proc) override;

@@ -366,6 +366,31 @@ TEST_F(PythonEngineTest, ThreadsLeftBehindWriteNowhereAndTheNextRunIsClean) {
   EXPECT_EQ(Messages(TStatusTag::Information), std::vector<std::string>{"done"});
 }
 
+// A thread keeps its Python thread state from one run to the next, as a Python thread would,
+// and gives it up when it ends: a thread-local value counts on within a thread, and a new
+// thread starts from nothing. (A loan here first: the interpreter starts with it, on this
+// thread, and so belongs to none of the new ones.)
+TEST_F(PythonEngineTest, AThreadKeepsItsThreadLocalsBetweenRunsUntilItEnds) {
+  { TLentScriptEngine started("Python"); }
+  OnTest("import sys, threading\n"
+         "probe = sys.__dict__.setdefault('quillon_thread_probe', threading.local())\n"
+         "probe.runs = getattr(probe, 'runs', 0) + 1\n"
+         "Count = probe.runs");
+  auto runsOnANewThread = [this](int loans) {
+    std::vector<int64_t> counts;
+    std::thread([&] {
+      for (int i = 0; i < loans; ++i) {
+        TVariant result;
+        std::string errorText;
+        counts.push_back(Run(action_, result, errorText) ? Param("Count").ToInt64() : -1);
+      }
+    }).join();
+    return counts;
+  };
+  EXPECT_EQ(runsOnANewThread(3), (std::vector<int64_t>{1, 2, 3}));
+  EXPECT_EQ(runsOnANewThread(1), std::vector<int64_t>{1});
+}
+
 TEST_F(PythonEngineTest, TheHostLibraryIsInstalledBesideTheProgram) {
   TLentScriptEngine engine("Python");
   auto* python = dynamic_cast<TKWDLRScriptEngine*>(engine.Get().get());

@@ -73,7 +73,8 @@ bool IsSecretProperty(const TPropertyInfo& property) {
 }
 
 std::shared_ptr<IKWAction> ParentNextAction(TKWAction& action) {
-  auto parent = std::dynamic_pointer_cast<TKWAction>(action.GetParent());
+  std::shared_ptr<IKWAction> parentRef = action.GetParent();
+  TKWAction* parent = parentRef ? parentRef->BaseAction() : nullptr;
   return parent ? parent->GetNextAction(action.Self()) : nullptr;
 }
 

@@ -169,7 +169,7 @@ bool TKWAction::GetIsRunable() { return GetEnabled() && !GetFiltered() && GetAct
 
 namespace {
 bool IsRunnable(const std::shared_ptr<IKWAction>& action) {
-  if (auto* a = dynamic_cast<TKWAction*>(action.get())) return a->GetIsRunable();
+  if (TKWAction* a = action->BaseAction()) return a->GetIsRunable();
   return action->GetEnabled() && action->GetActionType() != atCommentAction;
 }
 }  // namespace

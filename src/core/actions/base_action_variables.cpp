@@ -338,6 +338,8 @@ void TKWAction::UnRegisterDynamicProperty(const std::string& name) {
 void TKWAction::ClearDynamicProperties() { dynamicPropertyNames_.clear(); }
 
 bool TKWAction::SaveDynamicProperties() {
+  // Most actions persist nothing: they need not look for their project.
+  if (dynamicPropertyNames_.empty()) return true;
   auto project = GetProject();
   bool first = true;
   for (const auto& name : dynamicPropertyNames_) {

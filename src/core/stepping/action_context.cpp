@@ -6,6 +6,7 @@
 #include "core/actions/action_interfaces.h"
 #include "core/actions/base_action.h"
 #include "core/actions/stepping_state_interfaces.h"
+#include "core/base/class_answer.h"
 #include "core/base/exception.h"
 #include "core/base/variant.h"
 #include "core/messaging/message_records.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr std::size_t kGuidTextLength = 38;
 
-TKWAction* BaseOf(const std::shared_ptr<IKWAction>& action) { return dynamic_cast<TKWAction*>(action.get()); }
+TKWAction* BaseOf(const std::shared_ptr<IKWAction>& action) { return action ? action->BaseAction() : nullptr; }
 
 int32_t RunCountOf(const std::shared_ptr<IKWAction>& action) {
   TKWAction* base = BaseOf(action);
@@ -82,12 +83,12 @@ std::string TActionContext::LogTitleOf(TKWAction& action, bool safeExpansion) {
 
 std::string TActionContext::ClassNameOf(const std::shared_ptr<IKWAction>& action) {
   TKWAction* base = BaseOf(action);
-  return base ? ClassNameOf(*base, action) : std::string();
+  return base ? ClassNameOf(*base) : std::string();
 }
 
-std::string TActionContext::ClassNameOf(TKWAction& base, const std::shared_ptr<IKWAction>& action) {
+std::string TActionContext::ClassNameOf(TKWAction& base) {
   // Package-defined actions are told apart by their type ID, not their shared class.
-  if (Supports<IKWCustomUserAction>(action)) return base.GetActionTypeID();
+  if (ClassImplements<IKWCustomUserAction>(base)) return base.GetActionTypeID();
   TObject* implementation = base.GetObjectImplmentation();
   return std::string(implementation ? implementation->ClassName() : base.ClassName());
 }
@@ -212,7 +213,7 @@ void TActionContext::SendStartActionMessage(TKWAction& base, ActionRef action) {
   std::string parentID = base.GetParentActionID();
   if (parentID.empty() && target_ && target_->GetIsPseudoActionList() && parent) parentID = parent->GetObjectID();
   Post(TCoreActionStartMessage(action->GetObjectID(), base.GetRunCount(), base.GetImageIndex(),
-                               ClassNameOf(base, action), base.InternalGetActionName(), action->GetDescription(),
+                               ClassNameOf(base), base.InternalGetActionName(), action->GetDescription(),
                                LogTitleOf(base, true), base.GetOriginalActionID(), action->GetActionStatus(),
                                base.GetHideActionFromLog(), parentID, RunCountOf(parent), ListCurrentID(), ListID(),
                                ListInstance(), isAsync_, base.GetIgnoreFailure()));

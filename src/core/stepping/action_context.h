@@ -114,7 +114,7 @@ class TActionContext : public IKWActionContext {
   // The title as logged: expanded when the action asks for it, as written when that fails.
   static std::string LogTitleOf(TKWAction& action, bool safeExpansion);
   static std::string ClassNameOf(const std::shared_ptr<IKWAction>& action);
-  static std::string ClassNameOf(TKWAction& base, const std::shared_ptr<IKWAction>& action);
+  static std::string ClassNameOf(TKWAction& base);
 
   const std::shared_ptr<IKWApplicationInstance> applicationInstance_;
   const std::shared_ptr<ITargetRunnerStateSetter> state_;

@@ -10,10 +10,10 @@ namespace {
 
 // The nearest following sibling that takes part in a block: enabled and not a Comment.
 std::shared_ptr<IKWAction> NextBlockSibling(const std::shared_ptr<IKWAction>& action) {
-  auto* base = dynamic_cast<TKWAction*>(action.get());
+  TKWAction* base = action ? action->BaseAction() : nullptr;
   std::shared_ptr<IKWAction> sibling = base ? base->GetNextSibling() : nullptr;
   while (sibling && (!sibling->GetEnabled() || sibling->GetActionType() == atCommentAction)) {
-    auto* next = dynamic_cast<TKWAction*>(sibling.get());
+    TKWAction* next = sibling->BaseAction();
     sibling = next ? next->GetNextSibling() : nullptr;
   }
   return sibling;

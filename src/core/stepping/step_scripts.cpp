@@ -22,7 +22,7 @@ namespace quillon {
 namespace {
 
 TKWAction& BaseOf(const std::shared_ptr<IKWAction>& action) {
-  auto* base = dynamic_cast<TKWAction*>(action.get());
+  TKWAction* base = action ? action->BaseAction() : nullptr;
   if (!base) throw EAssertionFailed("The action of a step is not a TKWAction");
   return *base;
 }

@@ -18,7 +18,7 @@ namespace quillon {
 
 namespace {
 
-TKWAction* BaseOf(const std::shared_ptr<IKWAction>& action) { return dynamic_cast<TKWAction*>(action.get()); }
+TKWAction* BaseOf(const std::shared_ptr<IKWAction>& action) { return action ? action->BaseAction() : nullptr; }
 
 }  // namespace
 

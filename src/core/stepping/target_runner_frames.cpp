@@ -13,7 +13,7 @@ namespace quillon {
 
 namespace {
 
-TKWAction* BaseOf(const std::shared_ptr<IKWAction>& action) { return dynamic_cast<TKWAction*>(action.get()); }
+TKWAction* BaseOf(const std::shared_ptr<IKWAction>& action) { return action ? action->BaseAction() : nullptr; }
 
 // Whether action lies anywhere below ancestor.
 bool LiesWithin(const std::shared_ptr<IKWAction>& action, const std::shared_ptr<IKWAction>& ancestor) {

@@ -52,7 +52,7 @@ void TTargetRunnerState::SetNextAction(const std::shared_ptr<IKWAction>& action)
 void TTargetRunnerState::SetCurrentAction(const std::shared_ptr<IKWAction>& action) {
   TActionSnapshot taken = TakeSnapshot(action);
   bool canSkipPause = false;
-  if (auto* base = dynamic_cast<TKWAction*>(action.get())) canSkipPause = base->CanSkipPause();
+  if (TKWAction* base = action ? action->BaseAction() : nullptr) canSkipPause = base->CanSkipPause();
   std::lock_guard lock(StateLock());
   snapshot_.current = taken;
   snapshot_.currentCanSkipPause = canSkipPause;

@@ -9,6 +9,7 @@
 #include "core/actions/base_action.h"
 #include "core/actions/event_script_call.h"
 #include "core/actions/stepping_state_interfaces.h"
+#include "core/base/class_answer.h"
 #include "core/base/variant.h"
 #include "core/scripting/script_engine.h"
 #include "core/stepping/exception_block_stack.h"
@@ -20,7 +21,7 @@ namespace quillon {
 namespace {
 
 TKWAction& BaseOf(const std::shared_ptr<IKWAction>& action) {
-  auto* base = dynamic_cast<TKWAction*>(action.get());
+  TKWAction* base = action ? action->BaseAction() : nullptr;
   if (!base) throw EAssertionFailed("The action-list runner runs only actions of the base action class");
   return *base;
 }
@@ -107,8 +108,8 @@ bool TTargetRunner::StepAction(const std::shared_ptr<IKWAction>& ref) {
         localsFailed = true;
         localsError = ExceptionMessage(e);
       }
-      if (auto* debuggable = dynamic_cast<IKWScriptDebuggerEnable*>(&action)) {
-        debuggable->SetScriptDebuggerEnable(scriptDebuggerEnable_);
+      if (ClassImplements<IKWScriptDebuggerEnable>(action)) {
+        dynamic_cast<IKWScriptDebuggerEnable&>(action).SetScriptDebuggerEnable(scriptDebuggerEnable_);
       }
       DoStartAction(action, ref);
       if (localsFailed) {

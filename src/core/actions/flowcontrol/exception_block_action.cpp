@@ -15,7 +15,7 @@ bool CountsInBlock(const std::shared_ptr<IKWAction>& action) {
 }
 
 std::shared_ptr<IKWAction> Step(const std::shared_ptr<IKWAction>& action, bool forward) {
-  auto* node = dynamic_cast<TKWAction*>(action.get());
+  TKWAction* node = action ? action->BaseAction() : nullptr;
   if (!node) return nullptr;
   return forward ? node->GetNextSibling() : node->GetPrevSibling();
 }

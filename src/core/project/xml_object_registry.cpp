@@ -25,27 +25,15 @@ void TKWXMLObjectTypeRegistry::RegisterXMLObjectClass(const TClassInfo& cls) {
   // The type name is a class-level answer; a made object gives it.
   auto object = std::dynamic_pointer_cast<IKWXMLObject>(cls.Create());
   if (!object) return;
-  const std::string typeName = object->TypeName();
-  std::lock_guard guard(lock_);
-  for (const Entry& entry : FClasses) {
-    if (SameText(entry.TypeName, typeName)) return;
-  }
-  FClasses.push_back({typeName, &cls});
+  FClasses.Add(object->TypeName(), cls);
 }
 
 void TKWXMLObjectTypeRegistry::GetClassList(TStringList& list) {
-  std::lock_guard guard(lock_);
   list.Clear();
-  for (const Entry& entry : FClasses) list.Add(entry.TypeName);
+  FClasses.AppendTypeNames(list);
 }
 
-const TClassInfo* TKWXMLObjectTypeRegistry::GetClass(const std::string& typeName) {
-  std::lock_guard guard(lock_);
-  for (const Entry& entry : FClasses) {
-    if (SameText(entry.TypeName, typeName)) return entry.Class;
-  }
-  return nullptr;
-}
+const TClassInfo* TKWXMLObjectTypeRegistry::GetClass(const std::string& typeName) { return FClasses.Find(typeName); }
 
 std::shared_ptr<IKWXMLObjectList> TKWXMLObjectDesignServices::GetXMLObjectList(const std::string& types) {
   auto result = std::make_shared<TKWXMLObjectList>();

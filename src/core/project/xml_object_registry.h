@@ -3,10 +3,10 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "core/base/reflection/type_name_class_table.h"
 #include "core/project/xml_object.h"
 
 namespace quillon {
@@ -67,12 +67,7 @@ class TKWXMLObjectTypeRegistry : public IKWXMLObjectTypeRegistry {
   const TClassInfo* GetClass(const std::string& typeName) override;
 
  private:
-  struct Entry {
-    std::string TypeName;
-    const TClassInfo* Class;
-  };
-  std::mutex lock_;
-  std::vector<Entry> FClasses;
+  TTypeNameClassTable FClasses;
 };
 
 class TKWXMLObjectDesignServices : public IKWXMLObjectDesignServices {

@@ -14,7 +14,7 @@
 #include "core/expr/expression_expander.h"
 #include "core/logging/log_archive.h"
 #include "core/logging/log_export_defaults_source.h"
-#include "core/options/options_api_wrapper.h"
+#include "core/scripting/wrappers/options_api_wrapper.h"
 #include "core/options/options_list.h"
 #include "core/options/options_service.h"
 #include "core/process/process.h"

@@ -8,6 +8,7 @@
 #include "core/base/exception.h"
 #include "core/base/format.h"
 #include "core/base/names.h"
+#include "core/base/trim.h"
 #include "core/expr/expression_expander.h"
 #include "core/messaging/message_interfaces.h"
 #include "core/messaging/message_records.h"
@@ -25,19 +26,6 @@
 #include "core/variables/target_param_values.h"
 
 namespace quillon {
-
-namespace {
-
-// Control characters and blanks off both ends.
-std::string Trim(const std::string& text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-  while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
-  return text.substr(first, last - first);
-}
-
-}  // namespace
 
 TTargetDependencyRunner::TTargetDependencyRunner(std::shared_ptr<IKWApplicationInstance> appInstance,
                                                  const std::shared_ptr<IKWAction>& parentAction,
@@ -347,7 +335,7 @@ bool TTargetDependencyRunner::StepTarget(IStepper& stepper, TStepMode mode, cons
 void TTargetDependencyRunner::FillParameter(const std::shared_ptr<IVariable>& parameter, const std::string& valueText) {
   auto* typed = dynamic_cast<ITargetParameter*>(parameter.get());
   const TTargetParamType type = typed ? typed->GetParamType() : paString;
-  std::string text = Trim(valueText);
+  std::string text = TrimControlAndBlanks(valueText);
   if (text.empty()) {
     if (type == paInteger || type == paFloat || type == paDateTime) text = "0";
     if (type == paBoolean) text = "false";

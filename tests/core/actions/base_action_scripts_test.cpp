@@ -4,6 +4,7 @@
 #include "core/actions/base_action.h"
 #include "core/actions/breakpoint_interfaces.h"
 #include "core/actions/output_monitor.h"
+#include "core/actions/recording_validation_errors.h"
 #include "core/actions/test_actions.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -154,41 +155,6 @@ TEST(BaseActionScripts, BreakPointsCarryTheActionsID) {
   EXPECT_EQ(other->GetBreakPoint(), nullptr);
 }
 
-// Records what validation files.
-class FakeValidationError : public IKWActionValidationError {
- public:
-  void AddError(const std::string& caption, const std::string& message, const std::shared_ptr<IInterface>&) override {
-    lines.push_back(caption + "=" + message);
-  }
-  std::string GetActionID() override { return {}; }
-  std::string GetActionListID() override { return {}; }
-  std::string GetActionDesc() override { return {}; }
-  std::string GetActionListName() override { return {}; }
-  TStringList& GetErrors() override { return unused; }
-  std::string GetErrorOption(int) override { return {}; }
-  void ClearErrors() override { lines.clear(); }
-  int GetImageIndex() override { return -1; }
-  std::vector<std::string> lines;
-  TStringList unused;
-};
-
-class FakeErrorList : public IKWActionValidateErrorList {
- public:
-  std::shared_ptr<IKWActionValidationError> AddActionValidationError(const std::shared_ptr<IKWAction>& action) override {
-    auto entry = std::make_shared<FakeValidationError>();
-    entries.emplace_back(action, entry);
-    return entry;
-  }
-  void Remove(const std::shared_ptr<IKWActionValidationError>& entry) override {
-    std::erase_if(entries, [&](const auto& e) { return e.second == entry; });
-  }
-  int GetErrorCount() override { return int(entries.size()); }
-  void Clear() override { entries.clear(); }
-  void SetActionList(const std::string&, const std::string&) override {}
-  std::shared_ptr<IKWActionValidationError> GetValidationErrors(int) override { return nullptr; }
-  std::vector<std::pair<std::shared_ptr<IKWAction>, std::shared_ptr<FakeValidationError>>> entries;
-};
-
 }  // namespace
 
 namespace testing {
@@ -219,19 +185,19 @@ TEST(BaseActionScripts, ValidationKeepsOnlyEntriesWithProblems) {
   for (auto* child : {&empty, &throwing, &disabled}) (*child)->SetParent(parent);
   disabled->SetEnabled(false);
 
-  auto list = std::make_shared<FakeErrorList>();
+  auto list = std::make_shared<testing::TRecordingErrorList>();
   EXPECT_FALSE(parent->InternalValidate(nullptr, list, true));
-  ASSERT_EQ(list->entries.size(), 2u);
-  EXPECT_EQ(list->entries[0].first, empty);
-  EXPECT_EQ(list->entries[0].second->lines, std::vector<std::string>{"Text=Text is empty"});
-  EXPECT_EQ(list->entries[1].second->lines, std::vector<std::string>{"=validation broke"});
+  ASSERT_EQ(list->Entries.size(), 2u);
+  EXPECT_EQ(list->Entries[0].first, empty);
+  EXPECT_EQ(list->Entries[0].second->Lines, std::vector<std::string>{"Text=Text is empty"});
+  EXPECT_EQ(list->Entries[1].second->Lines, std::vector<std::string>{"=validation broke"});
   EXPECT_TRUE(parent->SawValidating);
   EXPECT_FALSE(parent->IsValidating());
   EXPECT_FALSE(disabled->SawValidating);
 
-  auto alone = std::make_shared<FakeErrorList>();
+  auto alone = std::make_shared<testing::TRecordingErrorList>();
   EXPECT_TRUE(parent->InternalValidate(nullptr, alone, false));
-  EXPECT_TRUE(alone->entries.empty());
+  EXPECT_TRUE(alone->Entries.empty());
 }
 
 }  // namespace

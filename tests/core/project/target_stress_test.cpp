@@ -42,8 +42,11 @@ TEST(TargetCloneStress, EightThreadsCloneOneListOfAThousandActions) {
     }
   }
   auto root = std::make_shared<TRootAction>();
+  // Each thread's first clone reads the property-list cache cold, the others warm. A few clones
+  // a thread are enough: a copy made outside the list's monitor races on the source's object
+  // states, and ThreadSanitizer reports that with five clones a thread.
   constexpr int kThreads = 8;
-  constexpr int kClones = 50;
+  constexpr int kClones = 5;
   std::atomic<int> complete{0};
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {

@@ -9,6 +9,7 @@
 #include "core/actions/target_dependency_runner_interface.h"
 #include "core/base/format.h"
 #include "core/base/names.h"
+#include "core/base/trim.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/project/application_instance_interface.h"
 #include "core/project/project_interface.h"
@@ -31,18 +32,6 @@ QUILLON_IMPLEMENT_CLASS(TIncludeProjectAction) {
   c.Property("LogParameters", &TIncludeProjectAction::LogParameters);
   c.Property("Parameters", &TIncludeProjectAction::Parameters).Stored(false);
 }
-
-namespace {
-
-std::string Trim(const std::string& text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-  while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
-  return text.substr(first, last - first);
-}
-
-}  // namespace
 
 TCustomIncludeProjectAction::TCustomIncludeProjectAction()
     : params_(std::make_shared<TProjectParameterCollection>()) {}
@@ -194,7 +183,7 @@ bool TCustomIncludeProjectAction::GetIncludedProjectParameters(
   // The list's name as written: a name that needs expanding names no list here, so every
   // parameter then goes to the included project's variables.
   std::shared_ptr<ITargetParametersCollection> listParameters;
-  if (!Trim(RunActionList).empty()) {
+  if (!TrimControlAndBlanks(RunActionList).empty()) {
     auto project = included->GetProject();
     auto lists = project ? project->GetActionLists() : nullptr;
     auto list = lists ? lists->GetListByName(RunActionList) : nullptr;
@@ -206,7 +195,7 @@ bool TCustomIncludeProjectAction::GetIncludedProjectParameters(
   bool result = true;
   for (int i = 0; i < params_->Count(); ++i) {
     auto parameter = params_->GetParamByIndex(i);
-    const std::string name = Trim(parameter->GetName());
+    const std::string name = TrimControlAndBlanks(parameter->GetName());
     if (name.empty()) continue;
     try {
       const std::string expandedName = ExpandExpression(name, true);
@@ -231,7 +220,7 @@ bool TCustomIncludeProjectAction::SetParameterVariables(const std::shared_ptr<IV
   bool result = true;
   for (int i = 0; i < variables->Count(); ++i) {
     auto entry = variables->GetParamByIndex(i);
-    const std::string name = Trim(entry->GetName());
+    const std::string name = TrimControlAndBlanks(entry->GetName());
     if (name.empty()) continue;
     if (!nameSpace->IsVariableDefined(name)) {
       if (FailIfUndefinedVars) {
@@ -258,7 +247,7 @@ bool TCustomIncludeProjectAction::UpdateOutputVariables(const std::shared_ptr<IV
     auto parameter = params_->GetParamByIndex(i);
     const std::string outName = parameter->GetOutVariableName();
     if (outName.empty()) continue;
-    if (!CopyOutVariable(GetVariableNameSpace(), outName, listParameters, Trim(parameter->GetName()), report)) {
+    if (!CopyOutVariable(GetVariableNameSpace(), outName, listParameters, TrimControlAndBlanks(parameter->GetName()), report)) {
       result = false;
     }
   }

@@ -33,24 +33,13 @@ void TKWListList::AddList(const std::shared_ptr<IKWList>& list) {
 }
 
 void TKWListTypeRegistry::RegisterListType(const TClassInfo& cls, const std::string& typeName) {
-  std::lock_guard guard(lock_);
-  for (const Entry& entry : FClasses) {
-    if (SameText(entry.TypeName, typeName)) return;
-  }
-  FClasses.push_back({typeName, &cls});
+  FClasses.Add(typeName, cls);
 }
 
-void TKWListTypeRegistry::GetListTypes(TStringList& list) {
-  std::lock_guard guard(lock_);
-  for (const Entry& entry : FClasses) list.Add(entry.TypeName);
-}
+void TKWListTypeRegistry::GetListTypes(TStringList& list) { FClasses.AppendTypeNames(list); }
 
 const TClassInfo* TKWListTypeRegistry::FindListType(const std::string& typeName) {
-  std::lock_guard guard(lock_);
-  for (const Entry& entry : FClasses) {
-    if (SameText(entry.TypeName, typeName)) return entry.Class;
-  }
-  return nullptr;
+  return FClasses.Find(typeName);
 }
 
 std::shared_ptr<IKWListList> TKWListDesignServices::GetLists(const std::string& typeNames) {

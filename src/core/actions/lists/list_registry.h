@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/actions/lists/list_interfaces.h"
+#include "core/base/reflection/type_name_class_table.h"
 
 namespace quillon {
 
@@ -30,12 +31,7 @@ class TKWListTypeRegistry : public IKWListTypeRegistry {
   const TClassInfo* FindListType(const std::string& typeName) override;
 
  private:
-  struct Entry {
-    std::string TypeName;
-    const TClassInfo* Class;
-  };
-  std::mutex lock_;
-  std::vector<Entry> FClasses;
+  TTypeNameClassTable FClasses;
 };
 
 class TKWListDesignServices : public IKWListDesignServices {

@@ -7,35 +7,17 @@
 
 #include "core/actions/action_interfaces.h"
 #include "core/actions/credentials/credential_manager.h"
-#include "core/base/string_list.h"
+#include "core/actions/recording_validation_errors.h"
 #include "core/actions/variables/variable_action_fixture.h"
 #include "core/base/reflection/class_info.h"
 #include "core/base/reflection/property_info.h"
+#include "core/base/string_list.h"
 #include "core/variables/recording_channel.h"
 #include "platform/credential_store.h"
 #include "platform/special_folders_sandbox.h"
 
 namespace quillon {
 namespace {
-
-class FakeError : public IKWActionValidationError {
- public:
-  std::vector<std::string> lines;
-  std::string GetActionID() override { return {}; }
-  std::string GetActionListID() override { return {}; }
-  std::string GetActionDesc() override { return {}; }
-  std::string GetActionListName() override { return {}; }
-  TStringList& GetErrors() override { return errors_; }
-  void AddError(const std::string& caption, const std::string& message, const std::shared_ptr<IInterface>&) override {
-    lines.push_back(caption + "=" + message);
-  }
-  std::string GetErrorOption(int) override { return {}; }
-  void ClearErrors() override { lines.clear(); }
-  int GetImageIndex() override { return -1; }
-
- private:
-  TStringList errors_;
-};
 
 class CredentialActionsTest : public VariableActionTest {
  protected:
@@ -137,11 +119,11 @@ TEST_F(CredentialActionsTest, StoreRefusalsAndEmptyExpansionsAreLogged) {
 }
 
 TEST_F(CredentialActionsTest, ValidationNamesEveryEmptyProperty) {
-  auto error = std::make_shared<FakeError>();
+  auto error = std::make_shared<testing::TRecordingValidationError>();
   EXPECT_FALSE(Make<TWindowsCredentialWriteAction>()->Validate(error));
   EXPECT_FALSE(Make<TWindowsCredentialReadAction>()->Validate(error));
   EXPECT_FALSE(Make<TWindowsCredentialDeleteAction>()->Validate(error));
-  EXPECT_EQ(error->lines, (std::vector<std::string>{
+  EXPECT_EQ(error->Lines, (std::vector<std::string>{
                               "Application=Application is required", "UserName=UserName is required",
                               "Secret=Secret is required", "Application=Application is required",
                               "UserNameVariable=UserNameVariable is required",

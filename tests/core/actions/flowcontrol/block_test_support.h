@@ -1,5 +1,5 @@
 // Helpers for tests of the flow-control actions: running an action once through its run
-// cycle, a parent that holds a row of siblings, and a validation entry that keeps its lines.
+// cycle and a parent that holds a row of siblings (with the recording validation sinks).
 #pragma once
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include "core/actions/action_interfaces.h"
 #include "core/actions/base_action.h"
 #include "core/actions/fake_action_context.h"
+#include "core/actions/recording_validation_errors.h"
 #include "core/base/string_list.h"
 
 namespace quillon::testing {
@@ -19,26 +20,5 @@ inline bool RunOnce(TKWAction& action, const std::shared_ptr<TFakeActionContext>
   action.EndAction(result);
   return result;
 }
-
-// Keeps each problem as "caption=message".
-class TRecordingValidationError : public IKWActionValidationError {
- public:
-  void AddError(const std::string& caption, const std::string& message, const std::shared_ptr<IInterface>&) override {
-    Lines.push_back(caption + "=" + message);
-  }
-  std::string GetActionID() override { return {}; }
-  std::string GetActionListID() override { return {}; }
-  std::string GetActionDesc() override { return {}; }
-  std::string GetActionListName() override { return {}; }
-  TStringList& GetErrors() override { return unused_; }
-  std::string GetErrorOption(int) override { return {}; }
-  void ClearErrors() override { Lines.clear(); }
-  int GetImageIndex() override { return -1; }
-
-  std::vector<std::string> Lines;
-
- private:
-  TStringList unused_;
-};
 
 }  // namespace quillon::testing

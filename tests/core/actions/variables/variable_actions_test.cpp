@@ -5,35 +5,16 @@
 #include <vector>
 
 #include "core/actions/action_interfaces.h"
-#include "core/base/string_list.h"
+#include "core/actions/recording_validation_errors.h"
 #include "core/actions/variables/append_to_variable_action.h"
 #include "core/actions/variables/define_variable_action.h"
 #include "core/actions/variables/if_variable_defined_action.h"
 #include "core/actions/variables/reset_variable_action.h"
 #include "core/actions/variables/variable_action_fixture.h"
+#include "core/base/string_list.h"
 
 namespace quillon {
 namespace {
-
-class FakeValidationError : public IKWActionValidationError {
- public:
-  std::string GetActionID() override { return {}; }
-  std::string GetActionListID() override { return {}; }
-  std::string GetActionDesc() override { return {}; }
-  std::string GetActionListName() override { return {}; }
-  TStringList& GetErrors() override { return errors_; }
-  void AddError(const std::string& caption, const std::string& message, const std::shared_ptr<IInterface>&) override {
-    lines.push_back(caption + "=" + message);
-  }
-  std::string GetErrorOption(int) override { return {}; }
-  void ClearErrors() override { lines.clear(); }
-  int GetImageIndex() override { return -1; }
-
-  std::vector<std::string> lines;
-
- private:
-  TStringList errors_;
-};
 
 using AppendTest = VariableActionTest;
 
@@ -63,11 +44,11 @@ TEST_F(AppendTest, FailuresAndValidation) {
   EXPECT_FALSE(Run(*append));
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Error: Unable to Append to Variable : NOPE to : t",
                                                   "Error: Variable NOPE is not defined or in scope."}));
-  auto error = std::make_shared<FakeValidationError>();
+  auto error = std::make_shared<testing::TRecordingValidationError>();
   append->VariableName.clear();
   append->NewValue.clear();
   EXPECT_FALSE(append->Validate(error));
-  EXPECT_EQ(error->lines, (std::vector<std::string>{"VariableName=No variable Selected", "Text to Append=No text provided."}));
+  EXPECT_EQ(error->Lines, (std::vector<std::string>{"VariableName=No variable Selected", "Text to Append=No text provided."}));
   EXPECT_EQ(append->GetFormattedDescription(), "Append To Variable[]");
 }
 

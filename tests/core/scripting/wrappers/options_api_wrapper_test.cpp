@@ -1,4 +1,4 @@
-#include "core/options/options_api_wrapper.h"
+#include "core/scripting/wrappers/options_api_wrapper.h"
 
 #include <gtest/gtest.h>
 

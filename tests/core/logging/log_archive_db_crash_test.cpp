@@ -59,10 +59,20 @@ TEST_F(LogArchiveDbCrashTest, AKilledWriterLeavesEveryCommittedMessage) {
     if (moment == kLastMoment) {
       // The last kill comes after a commit however slow the machine is, so that one run at
       // least checks committed messages.
-      pollfd ready{pipeFds[0], POLLIN, 0};
-      if (::poll(&ready, 1, 30000) == 1) {
+      // The first commits may come before any message is written: wait for one that holds some.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      auto holdsMessages = [&reports] {
+        const std::size_t end = reports.rfind('\n');
+        if (end == std::string::npos) return false;
+        const std::size_t begin = reports.rfind('\n', end - 1);
+        return std::stoi(reports.substr(begin == std::string::npos ? 0 : begin + 1)) > 0;
+      };
+      while (!holdsMessages() && std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{pipeFds[0], POLLIN, 0};
+        if (::poll(&ready, 1, 1000) != 1) continue;
         const ssize_t got = ::read(pipeFds[0], buffer, sizeof buffer);
-        if (got > 0) reports.append(buffer, std::size_t(got));
+        if (got <= 0) break;
+        reports.append(buffer, std::size_t(got));
       }
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(30 + moment * 107));

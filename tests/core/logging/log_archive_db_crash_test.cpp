@@ -1,6 +1,7 @@
 // A writer killed at any moment leaves a log that opens, passes SQLite's integrity check and
 // holds every message committed before the kill. Own suite: it forks, so it runs in a process
 // of its own under ctest.
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,7 +42,8 @@ constexpr const char* kAction = "{0D000000-0000-0000-0000-0000000000A1}";
 class LogArchiveDbCrashTest : public LogDbTest {};
 
 TEST_F(LogArchiveDbCrashTest, AKilledWriterLeavesEveryCommittedMessage) {
-  for (int moment = 0; moment < 10; ++moment) {
+  constexpr int kLastMoment = 9;
+  for (int moment = 0; moment <= kLastMoment; ++moment) {
     const std::string file = Path("Crash" + std::to_string(moment) + ".log5");
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
@@ -52,13 +54,33 @@ TEST_F(LogArchiveDbCrashTest, AKilledWriterLeavesEveryCommittedMessage) {
       WriteUntilKilled(file, pipeFds[1]);
     }
     ::close(pipeFds[1]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30 + moment * 107));
+    std::string reports;
+    char buffer[4096];
+    if (moment == kLastMoment) {
+      // The last kill comes after a commit however slow the machine is, so that one run at
+      // least checks committed messages.
+      // The first commits may come before any message is written: wait for one that holds some.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      auto holdsMessages = [&reports] {
+        const std::size_t end = reports.rfind('\n');
+        if (end == std::string::npos) return false;
+        const std::size_t begin = reports.rfind('\n', end - 1);
+        return std::stoi(reports.substr(begin == std::string::npos ? 0 : begin + 1)) > 0;
+      };
+      while (!holdsMessages() && std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{pipeFds[0], POLLIN, 0};
+        if (::poll(&ready, 1, 1000) != 1) continue;
+        const ssize_t got = ::read(pipeFds[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        reports.append(buffer, std::size_t(got));
+      }
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30 + moment * 107));
+    }
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself at moment " << moment;
-    std::string reports;
-    char buffer[4096];
     for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) reports.append(buffer, std::size_t(got));
     ::close(pipeFds[0]);
     int committed = 0;
@@ -79,7 +101,7 @@ TEST_F(LogArchiveDbCrashTest, AKilledWriterLeavesEveryCommittedMessage) {
     for (const std::string& message : QueryRows(file, "SELECT Message FROM \"" + base + ":KWMessages\"")) {
       stored.insert(message);
     }
-    if (moment == 9) EXPECT_GT(committed, 0) << "no commit reported in a second";
+    if (moment == kLastMoment) EXPECT_GT(committed, 0) << "no commit reported in 30 seconds";
     for (int i = 1; i <= committed; ++i) {
       if (stored.count("m" + std::to_string(i)) == 0) {
         ADD_FAILURE() << "message m" << i << " of " << committed << " lost at moment " << moment;

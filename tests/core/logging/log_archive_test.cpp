@@ -116,7 +116,9 @@ TEST_F(LogArchiveTest, ALogAnotherProcessHoldsIsNeitherOpenedNorMoved) {
   const pid_t holder = ::fork();
   if (holder == 0) {
     ::setpgid(0, 0);  // flock and its sleep go together
-    ::execlp("flock", "flock", lockFile.c_str(), "sleep", "5", nullptr);
+    // -o: only flock itself holds the lock, so it is free once flock is reaped below (a
+    // killed sleep holding it too may close its files later).
+    ::execlp("flock", "flock", "-o", lockFile.c_str(), "sleep", "5", nullptr);
     ::_exit(127);
   }
   // Probes without unlinking, until flock holds the file.

@@ -122,7 +122,17 @@ struct BadInput {
   std::string text;
   const char* message;  // the start of the message
   bool json = false;
+  // The text is repeated this often in the test, not at registration: every test process
+  // registers the table, and megabytes of copies there slowed each one down.
+  int repeat = 1;
 };
+
+std::string Repeat(const std::string& piece, int count) {
+  std::string out;
+  out.reserve(piece.size() * static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) out += piece;
+  return out;
+}
 
 class YAMLBadInput : public ::testing::TestWithParam<BadInput> {};
 
@@ -130,7 +140,7 @@ TEST_P(YAMLBadInput, RaisesAClearError) {
   auto options = TYAML::CreateParserOptions();
   options->SetJSONMode(GetParam().json);
   try {
-    TYAML::LoadAllFromString(GetParam().text, options);
+    TYAML::LoadAllFromString(Repeat(GetParam().text, GetParam().repeat), options);
     FAIL() << GetParam().name;
   } catch (const EYAMLParseException& e) {
     const std::string message = e.what();
@@ -141,12 +151,6 @@ TEST_P(YAMLBadInput, RaisesAClearError) {
     const std::string position = " at line " + std::to_string(e.Line()) + ", column " + std::to_string(e.Column());
     EXPECT_EQ(message.find(" at line "), message.size() - position.size()) << message;
   }
-}
-
-std::string Repeat(const std::string& piece, int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += piece;
-  return out;
 }
 
 std::string DeepBlock() {
@@ -163,11 +167,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"TruncatedString", "a: \"abc", "Unterminated quoted string at line 1, column 8"},
         BadInput{"InvalidUtf8", "a: b\nc: \xC3\x28", "Invalid UTF-8 byte sequence at line 2, column 4"},
         BadInput{"Tab", "a:\n\tb: 1", "Tabs are not allowed for indentation in YAML at line 2, column 1"},
-        BadInput{"DeepBrackets", Repeat("[", 100000), "Maximum nesting depth exceeded at line 1, column 513"},
-        BadInput{"DeepBraces", Repeat("{a: ", 100000), "Maximum nesting depth exceeded"},
-        BadInput{"DeepJson", Repeat("[", 100000), "Maximum nesting depth exceeded", true},
-        BadInput{"DeepDashes", Repeat("- ", 100000), "Maximum nesting depth exceeded"},
-        BadInput{"DeepTags", Repeat("!!str &a ", 100000), "Maximum nesting depth exceeded"},
+        BadInput{"DeepBrackets", "[", "Maximum nesting depth exceeded at line 1, column 513", false, 100000},
+        BadInput{"DeepBraces", "{a: ", "Maximum nesting depth exceeded", false, 100000},
+        BadInput{"DeepJson", "[", "Maximum nesting depth exceeded", true, 100000},
+        BadInput{"DeepDashes", "- ", "Maximum nesting depth exceeded", false, 100000},
+        BadInput{"DeepTags", "!!str &a ", "Maximum nesting depth exceeded", false, 100000},
         BadInput{"DeepIndentation", DeepBlock(), "Maximum nesting depth exceeded at line 101, column 101"},
         BadInput{"SecondDocument", "a: 1\n---\n[1, 2", "Error in document 2: Unexpected end of file"},
         // Taken up to the line's end, the tag was written back in a form that did not read.

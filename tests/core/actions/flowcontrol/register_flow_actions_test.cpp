@@ -12,6 +12,7 @@
 #include "core/actions/register_core_actions.h"
 #include "core/ioc/ioc_exceptions.h"
 #include "core/scripting/core_scripting_service.h"
+#include "core/scripting/engine/script_engine_provider.h"
 #include "core/serialization/serialization_registry.h"
 
 namespace quillon {
@@ -24,6 +25,12 @@ void EnsureServices() {
   }
   try {
     RegisterCoreScriptingService();
+  } catch (const EIoCException&) {
+  }
+  // Once the engine has started in this process, registering the core actions also registers
+  // the script engines, which asks the provider.
+  try {
+    RegisterScriptEngineProviderTypes();
   } catch (const EIoCException&) {
   }
 }

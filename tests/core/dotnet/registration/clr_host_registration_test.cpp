@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "core/base/exception.h"
 #include "core/dotnet/assembly_cache.h"
@@ -113,11 +114,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CLRHostRegistrationEntryTest, IsFoundOnlyByItsOwnName) {
+  // By its soname: the test program is position-dependent, so the address of a library
+  // function taken here is the program's own stub, not the library's.
+  void* core = ::dlopen("libquillon_core.so", RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(core, nullptr) << ::dlerror();
+  void* entry = ::dlsym(core, "QLCoreCLRHostRegister");
+  ASSERT_NE(entry, nullptr);
   Dl_info info{};
-  ASSERT_NE(::dladdr(reinterpret_cast<void*>(&CLRHost), &info), 0);
-  void* core = ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
-  ASSERT_NE(core, nullptr) << info.dli_fname;
-  EXPECT_EQ(::dlsym(core, "QLCoreCLRHostRegister"), reinterpret_cast<void*>(&QLCoreCLRHostRegister));
+  ASSERT_NE(::dladdr(entry, &info), 0);
+  EXPECT_NE(std::string(info.dli_fname).find("libquillon_core.so"), std::string::npos) << info.dli_fname;
+  EXPECT_STREQ(info.dli_sname, "QLCoreCLRHostRegister");
   EXPECT_EQ(::dlsym(core, "KWRegister"), nullptr);
   ::dlclose(core);
 }

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "core/actions/base_action.h"
+#include "core/actions/register_core_actions.h"
 #include "core/base/exception.h"
 #include "core/base/stream.h"
+#include "core/ioc/core_ioc.h"
 #include "core/project/formats/legacy_document.h"
 #include "core/project/formats/project_file_factories.h"
 #include "core/project/formats/project_reader.h"
@@ -41,7 +43,13 @@ std::string ListIDOf(const std::shared_ptr<IKWAction>& action) {
 
 class LegacyProjects : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { InitCore(); }
+  static void SetUpTestSuite() {
+    // Suites before this one in the process may have registered parts of the engine by hand.
+    TCoreIoC::ReleaseSingletons();
+    core_actions::ResetRegistration();
+    engine_startup::ResetForTests();
+    InitCore();
+  }
 
   static std::shared_ptr<IKWProject> Load(const std::string& fileName, bool* modified = nullptr) {
     auto reader = TProjectReaderFactory::CreateReader(fileName);

@@ -352,7 +352,7 @@ class DateTimeScanner {
   std::size_t pos_ = 0;
 };
 
-std::string Quoted(std::string_view text) {
+std::string QuotedLiteral(std::string_view text) {
   std::string result;
   result.reserve(text.size() + 2);
   result += '\'';
@@ -408,20 +408,20 @@ bool TryStrToDateTime(std::string_view text, TDateTime& value, const FormatSetti
 
 TDateTime StrToDate(std::string_view text, const FormatSettings& settings) {
   TDateTime value;
-  if (!TryStrToDate(text, value, settings)) throw EConvertError(Quoted(text) + " is not a valid date");
+  if (!TryStrToDate(text, value, settings)) throw EConvertError(QuotedLiteral(text) + " is not a valid date");
   return value;
 }
 
 TDateTime StrToTime(std::string_view text, const FormatSettings& settings) {
   TDateTime value;
-  if (!TryStrToTime(text, value, settings)) throw EConvertError(Quoted(text) + " is not a valid time");
+  if (!TryStrToTime(text, value, settings)) throw EConvertError(QuotedLiteral(text) + " is not a valid time");
   return value;
 }
 
 TDateTime StrToDateTime(std::string_view text, const FormatSettings& settings) {
   TDateTime value;
   if (!TryStrToDateTime(text, value, settings)) {
-    throw EConvertError(Quoted(text) + " is not a valid date and time");
+    throw EConvertError(QuotedLiteral(text) + " is not a valid date and time");
   }
   return value;
 }

@@ -25,7 +25,7 @@ struct TCacheSlot {
   std::shared_ptr<IAssemblyCache> cache;
 };
 
-TCacheSlot& Slot() {
+TCacheSlot& CacheSlot() {
   static TCacheSlot slot;
   return slot;
 }
@@ -176,20 +176,20 @@ void TKWAssemblyCache::RemoveUnloadNotify(const IAppDomainUnloadNotify* listener
 }
 
 std::shared_ptr<IAssemblyCache> CoreAssemblyCache() {
-  TCacheSlot& slot = Slot();
+  TCacheSlot& slot = CacheSlot();
   std::lock_guard guard(slot.lock);
   if (!slot.cache) slot.cache = std::make_shared<TKWAssemblyCache>(DefaultAssemblyCacheContext());
   return slot.cache;
 }
 
 std::shared_ptr<IAssemblyCache> CoreAssemblyCacheIfMade() {
-  TCacheSlot& slot = Slot();
+  TCacheSlot& slot = CacheSlot();
   std::lock_guard guard(slot.lock);
   return slot.cache;
 }
 
 std::shared_ptr<IAssemblyCache> SetCoreAssemblyCache(std::shared_ptr<IAssemblyCache> cache) {
-  TCacheSlot& slot = Slot();
+  TCacheSlot& slot = CacheSlot();
   std::lock_guard guard(slot.lock);
   std::swap(slot.cache, cache);
   return cache;

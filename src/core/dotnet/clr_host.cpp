@@ -17,7 +17,7 @@ struct THostSlot {
   std::shared_ptr<IQLCLRHost> host;
 };
 
-THostSlot& Slot() {
+THostSlot& HostSlot() {
   static THostSlot slot;
   return slot;
 }
@@ -115,14 +115,14 @@ HRESULT TQLCLRHost::UnloadDomain(const std::shared_ptr<_AppDomain>& domain) {
 }
 
 std::shared_ptr<IQLCLRHost> CLRHost() {
-  THostSlot& slot = Slot();
+  THostSlot& slot = HostSlot();
   std::lock_guard guard(slot.lock);
   if (!slot.host) slot.host = std::make_shared<TQLCLRHost>();
   return slot.host;
 }
 
 std::shared_ptr<IQLCLRHost> SetCLRHost(std::shared_ptr<IQLCLRHost> host) {
-  THostSlot& slot = Slot();
+  THostSlot& slot = HostSlot();
   std::lock_guard guard(slot.lock);
   std::swap(slot.host, host);
   return host;

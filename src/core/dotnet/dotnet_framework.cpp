@@ -16,7 +16,7 @@ struct TServiceSlot {
   std::shared_ptr<IDotNetFrameWorkInfoService> service;
 };
 
-TServiceSlot& Slot() {
+TServiceSlot& ServiceSlot() {
   static TServiceSlot slot;
   return slot;
 }
@@ -24,7 +24,7 @@ TServiceSlot& Slot() {
 }  // namespace
 
 std::shared_ptr<IDotNetFrameWorkInfoService> DotNetFrameWorkInfoService() {
-  TServiceSlot& slot = Slot();
+  TServiceSlot& slot = ServiceSlot();
   // Held through the first refresh, so that concurrent first callers wait for the list.
   std::lock_guard guard(slot.lock);
   if (!slot.service) {
@@ -36,7 +36,7 @@ std::shared_ptr<IDotNetFrameWorkInfoService> DotNetFrameWorkInfoService() {
 
 std::shared_ptr<IDotNetFrameWorkInfoService> SetDotNetFrameWorkInfoService(
     std::shared_ptr<IDotNetFrameWorkInfoService> service) {
-  TServiceSlot& slot = Slot();
+  TServiceSlot& slot = ServiceSlot();
   std::lock_guard guard(slot.lock);
   std::swap(slot.service, service);
   return service;

@@ -22,7 +22,7 @@ namespace {
 
 using NodeType = TOrvenelASTNodeType;
 
-IDescriptorPtr Text(std::string text) { return std::make_shared<TTextDescriptor>(std::move(text)); }
+IDescriptorPtr TextValue(std::string text) { return std::make_shared<TTextDescriptor>(std::move(text)); }
 
 // A variant variable takes the kind of the value it holds.
 TVariableType KindOfVariant(uint16_t varType) {
@@ -107,7 +107,7 @@ IDescriptorPtr TOrvenelEvaluator::ValueOfTopLevelNode(const TOrvenelASTNodeBase&
     case NodeType::ObjectExpression:
       return ValueOfObjectExpression(static_cast<const TObjectExpressionNode&>(node));
     case NodeType::Escaped:
-      return Text(static_cast<const TEscapedNode&>(node).GetUnEscapedValue());
+      return TextValue(static_cast<const TEscapedNode&>(node).GetUnEscapedValue());
     default:
       return nullptr;
   }
@@ -163,7 +163,7 @@ IDescriptorPtr TOrvenelEvaluator::ValueOfLastChild(const TOrvenelASTNodeBase& no
                              owner->GetExpandExpression());
       }
       const auto* name = dynamic_cast<const TNameNode*>(last);
-      return Text(name ? name->GetName() : std::string());
+      return TextValue(name ? name->GetName() : std::string());
     }
     case NodeType::FunctionExpression: {
       const auto* call = dynamic_cast<const TFunctionExpressionNode*>(last);
@@ -187,7 +187,7 @@ IDescriptorPtr TOrvenelEvaluator::ValueOfLastChild(const TOrvenelASTNodeBase& no
     }
     case NodeType::Literal: {
       const auto* literal = dynamic_cast<const TLiteralNode*>(last);
-      return literal ? Text(literal->GetStringLiteral()) : nullptr;
+      return literal ? TextValue(literal->GetStringLiteral()) : nullptr;
     }
     default:
       return nullptr;
@@ -200,11 +200,11 @@ IDescriptorPtr TOrvenelEvaluator::VariableValue(IVariable& variable, bool useDef
   if (kind == TVariableType::btVariant && variable.CanConvertToString()) kind = KindOfVariant(variable.GetVariantType());
   switch (kind) {
     case TVariableType::btVariant:
-      return Text(std::string());
+      return TextValue(std::string());
     case TVariableType::btInteger:
     case TVariableType::btDouble:
     case TVariableType::btDateTime: {
-      if (!variable.GetFormatString().empty()) return Text(variable.GetAsString(expander_, antiRecursion_, true));
+      if (!variable.GetFormatString().empty()) return TextValue(variable.GetAsString(expander_, antiRecursion_, true));
       const TVariant value = variable.GetAsVariant(expander_, antiRecursion_, true);
       if (kind == TVariableType::btInteger) return std::make_shared<TIntegerDescriptor>(value.ToInt64());
       if (kind == TVariableType::btDouble) return std::make_shared<TNumericDescriptor>(value.ToDouble());
@@ -213,12 +213,12 @@ IDescriptorPtr TOrvenelEvaluator::VariableValue(IVariable& variable, bool useDef
     case TVariableType::btBoolean:
       return std::make_shared<TBooleanDescriptor>(variable.GetAsVariant(expander_, antiRecursion_, true).ToBoolean());
     case TVariableType::btPassword:
-      if (maskPasswords_) return Text("*****");
+      if (maskPasswords_) return TextValue("*****");
       [[fallthrough]];
     case TVariableType::btString:
       break;
   }
-  if (!expand) return Text(defaults ? variable.GetDefaultValue() : variable.GetAsString(expander_, antiRecursion_, true));
+  if (!expand) return TextValue(defaults ? variable.GetDefaultValue() : variable.GetAsString(expander_, antiRecursion_, true));
   return ExpandText(variable, defaults);
 }
 
@@ -244,7 +244,7 @@ IDescriptorPtr TOrvenelEvaluator::ExpandText(IVariable& variable, bool defaults)
   }
   if (guarded && !antiRecursion_->TryPopVariable(key))
     throw EVariableRecursionException("Recursion protection failed : " + variable.GetName());
-  return Text(std::move(expanded));
+  return TextValue(std::move(expanded));
 }
 
 TOrvenelTextBuilder::TOrvenelTextBuilder(const TOrvenelEvaluator& evaluator, std::string_view text, bool joinAtOnce)
@@ -270,7 +270,7 @@ std::vector<IDescriptorPtr> TOrvenelTextBuilder::Finish() {
   placed_ = after_;
   if (joining_) {
     pieces_.clear();
-    pieces_.push_back(Text(std::move(joined_)));
+    pieces_.push_back(TextValue(std::move(joined_)));
     joining_ = false;
   }
   return std::move(pieces_);
@@ -285,7 +285,7 @@ void TOrvenelTextBuilder::Literal(int from, int to) {
     joined_ += piece;
     return;
   }
-  Put(Text(std::string(piece)));
+  Put(TextValue(std::string(piece)));
 }
 
 void TOrvenelTextBuilder::Put(IDescriptorPtr piece) {

@@ -11,7 +11,7 @@
 namespace quillon {
 namespace {
 
-constexpr std::size_t kGroupMarkerLength = 14;  // "@STARTGROUP@", the group type's digit, "@"
+constexpr std::size_t kXmlGroupMarkerLength = 14;  // "@STARTGROUP@", the group type's digit, "@"
 constexpr const char* kTimePattern = "yyyymmddhhnnss";
 
 // Line breaks and tabs as character references: a parser would read them as blanks.
@@ -118,7 +118,7 @@ class TXMLExportWriter : public TLogExportWriter {
         CloseMessage();
         indent_ += 2;
         const std::string title =
-            message.Text.size() > kGroupMarkerLength ? message.Text.substr(kGroupMarkerLength) : std::string();
+            message.Text.size() > kXmlGroupMarkerLength ? message.Text.substr(kXmlGroupMarkerLength) : std::string();
         Line(Blanks() + "<messagegroup title=\"" + AttributeText(title) + "\" " + TagAttributes(message) +
              " id=\"" + TSystemUtils::NewGUIDString() + "\" >");
         ++openGroups_;

@@ -23,7 +23,7 @@ const FormatSettings& FileFormat() {
   return settings;
 }
 
-std::string ChildText(const TXmlNode& node, std::string_view path) {
+std::string InfoChildText(const TXmlNode& node, std::string_view path) {
   const TXmlNode child = node.SelectSingleNode(path);
   return child ? child.Text() : std::string();
 }
@@ -92,7 +92,7 @@ void TKWProjectInfo::LoadInfoFile(const std::string& text) {
   const TXmlNode root = document.AsNode();
   FWatches.clear();
   for (const TXmlNode& watch : root.SelectNodes("project/watches/watch")) FWatches.push_back(watch.Text());
-  FCollapsedNodes = ChildText(root, "project/collapsedNodes");
+  FCollapsedNodes = InfoChildText(root, "project/collapsedNodes");
   for (const TXmlNode& action : root.SelectNodes("project/actions/action")) {
     const std::string id = action.GetAttribute("id");
     for (const TXmlNode& value : ChildElements(action)) ActionPersistValue(id, value.NodeName(), value.Text());
@@ -107,16 +107,16 @@ void TKWProjectInfo::LoadInfoFile(const std::string& text) {
       if (FirstCData(variable, data)) SetPersistentVariableValue(variable.NodeName(), UnEscapeForXML(data));
     }
   }
-  FProjectAuthor = ChildText(root, "project/properties/Author");
+  FProjectAuthor = InfoChildText(root, "project/properties/Author");
   if (const TXmlNode notes = root.SelectSingleNode("project/properties/Notes")) {
     std::string data;
     if (FirstCData(notes, data)) FProjectNotes = UnEscapeForXML(data);
   }
-  if (!TryStrToTime(ChildText(root, "project/properties/LastBuildRun"), FLastBuildRun, FileFormat())) FLastBuildRun = 0;
-  if (!TryStrToDateTime(ChildText(root, "project/properties/LastBuildStart"), FLastBuildStart, FileFormat())) {
+  if (!TryStrToTime(InfoChildText(root, "project/properties/LastBuildRun"), FLastBuildRun, FileFormat())) FLastBuildRun = 0;
+  if (!TryStrToDateTime(InfoChildText(root, "project/properties/LastBuildStart"), FLastBuildStart, FileFormat())) {
     FLastBuildStart = 0;
   }
-  FLastBuildState = StrToBoolDef(ChildText(root, "project/properties/LastBuildState"), true);
+  FLastBuildState = StrToBoolDef(InfoChildText(root, "project/properties/LastBuildState"), true);
   FModified = false;
 }
 

@@ -14,13 +14,13 @@ constexpr std::string_view kKnownSection = "KnownPackages";
 constexpr std::string_view kDisabledSection = "DisabledPackages";
 constexpr std::string_view kRemovedSection = "RemovedActionDefPackages";
 
-std::string FileNameOf(std::string_view path) {
+std::string PackageFileName(std::string_view path) {
   const auto slash = path.find_last_of("/\\");
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 std::string ExtensionOf(std::string_view path) {
-  const std::string name = FileNameOf(path);
+  const std::string name = PackageFileName(path);
   const auto dot = name.rfind('.');
   return dot == std::string::npos ? std::string() : name.substr(dot);
 }
@@ -82,15 +82,15 @@ std::string TKWPackagesList::GetFileName(int index) { return NameOfLine(FKnownPa
 
 void TKWPackagesList::AddPackage(const std::string& file, const std::string& description, bool enabled) {
   const std::string path = ExpandPackagePath(file);
-  DeleteEvery(FRemovedActionDefPackages, FileNameOf(path));
+  DeleteEvery(FRemovedActionDefPackages, PackageFileName(path));
   FKnownPackages.Add(path + "=" + description);
-  if (!enabled) FDisabledPackages.Add(FileNameOf(path));
+  if (!enabled) FDisabledPackages.Add(PackageFileName(path));
 }
 
 void TKWPackagesList::DeletePackage(int index) {
   const std::string name = GetFileName(index);
   FKnownPackages.Delete(index);
-  if (IsActionDefPackage(name)) FRemovedActionDefPackages.Add(FileNameOf(name));
+  if (IsActionDefPackage(name)) FRemovedActionDefPackages.Add(PackageFileName(name));
   const int disabled = DisabledPackageIndex(name);
   if (disabled >= 0) FDisabledPackages.Delete(disabled);
 }
@@ -107,7 +107,7 @@ void TKWPackagesList::EnablePackage(const std::string& file) {
 void TKWPackagesList::DisablePackage(const std::string& file) {
   const int index = KnownPackageIndex(file);
   if (index < 0) return;
-  const std::string name = FileNameOf(GetFileName(index));
+  const std::string name = PackageFileName(GetFileName(index));
   if (IndexOfText(FDisabledPackages, name) < 0) FDisabledPackages.Add(name);
 }
 
@@ -129,7 +129,7 @@ int TKWPackagesList::KnownPackageIndex(const std::string& file) {
     if (SameText(GetFileName(i), path)) index = i;
   }
   for (int i = 0; i < GetCount() && index < 0; ++i) {
-    if (SameText(GetFileName(i), FileNameOf(path))) index = i;
+    if (SameText(GetFileName(i), PackageFileName(path))) index = i;
   }
   if (index < 0 && SameText(ExtensionOf(path), ".pkg")) {
     for (int i = 0; i < GetCount() && index < 0; ++i) {
@@ -138,23 +138,23 @@ int TKWPackagesList::KnownPackageIndex(const std::string& file) {
   }
   // A line whose file name is the text as given wins.
   for (int i = 0; i < GetCount(); ++i) {
-    if (SameText(FileNameOf(GetFileName(i)), file)) return i;
+    if (SameText(PackageFileName(GetFileName(i)), file)) return i;
   }
   return index;
 }
 
 bool TKWPackagesList::IsRemovedActionDefPackage(const std::string& file) {
-  return IndexOfText(FRemovedActionDefPackages, FileNameOf(file)) >= 0;
+  return IndexOfText(FRemovedActionDefPackages, PackageFileName(file)) >= 0;
 }
 
 void TKWPackagesList::AddRemovedActionDefPAckage(const std::string& file) {
   const int known = IndexOfText(FKnownPackages, file);
   if (known >= 0) FKnownPackages.Delete(known);
-  FRemovedActionDefPackages.Add(FileNameOf(file));
+  FRemovedActionDefPackages.Add(PackageFileName(file));
 }
 
 int TKWPackagesList::DisabledPackageIndex(const std::string& file) {
-  int index = IndexOfText(FDisabledPackages, FileNameOf(file));
+  int index = IndexOfText(FDisabledPackages, PackageFileName(file));
   if (index < 0) index = IndexOfText(FDisabledPackages, AppFolder() + file);
   if (index < 0 && SameText(ExtensionOf(file), ".pkg")) index = IndexOfText(FDisabledPackages, file + "x");
   return index;

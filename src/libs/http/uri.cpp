@@ -21,7 +21,7 @@ std::string Slashed(std::string_view text) {
   return result;
 }
 
-std::string_view Trim(std::string_view text) {
+std::string_view TrimSpaces(std::string_view text) {
   while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
   return text;
@@ -130,7 +130,7 @@ std::shared_ptr<IUri> TUriFactory::Parse(std::string_view uriString, bool decode
 bool TUriFactory::TryParse(std::string_view uriString, bool decoded, std::shared_ptr<IUri>& uri) {
   uri.reset();
   try {
-    uri = ParseUri(Trim(uriString), decoded);
+    uri = ParseUri(TrimSpaces(uriString), decoded);
     return true;
   } catch (...) {
     return false;
@@ -142,7 +142,7 @@ bool TUriFactory::TryParseWithError(std::string_view uriString, bool decoded, st
   uri.reset();
   error.clear();
   try {
-    uri = ParseUri(Trim(uriString), decoded);
+    uri = ParseUri(TrimSpaces(uriString), decoded);
     return true;
   } catch (const Exception& e) {
     error = e.Message();

@@ -12,7 +12,7 @@ namespace quillon {
 
 namespace {
 
-constexpr DISPID kCount = 1;
+constexpr DISPID kCountDispId = 1;
 constexpr DISPID kFirstProperty = 100;
 
 bool IsValueText(int type, std::string_view text) {
@@ -177,11 +177,11 @@ class TPropertyStore final : public IPropertyStore, public IPropertyStoreBuilder
  protected:
   DISPID GetIDOfName(std::string_view name) override {
     if (const int index = IndexOf(name); index >= 0) return kFirstProperty + index;
-    return SameText(name, "Count") ? kCount : DISPID_UNKNOWN;
+    return SameText(name, "Count") ? kCountDispId : DISPID_UNKNOWN;
   }
 
   bool InvokeMethodOrGet(DISPID id, TVariant& result, const std::vector<TVariant>&) override {
-    if (id == kCount) {
+    if (id == kCountDispId) {
       result = TVariant(Count());
       return true;
     }

@@ -22,12 +22,12 @@ QUILLON_IMPLEMENT_CLASS(TStackQueueIteratorAction) {
 }
 
 namespace {
-const std::string kCategory(kListObjectCategory);
+const std::string kIteratorCategory(kListObjectCategory);
 }  // namespace
 
 std::string TStackQueueIteratorAction::GetFormattedDescription() {
   auto service = FListName.empty() ? nullptr : GetProjectObjectService();
-  auto list = service ? std::dynamic_pointer_cast<IKWList>(service->GetRegisteredObject(FListName, kCategory)) : nullptr;
+  auto list = service ? std::dynamic_pointer_cast<IKWList>(service->GetRegisteredObject(FListName, kIteratorCategory)) : nullptr;
   if (!list) return InternalGetActionName();
   const TKWListType type = list->GetListType();
   const std::string word = type == ltQueue ? "Queue" : type == ltStack ? "Stack" : "List";
@@ -51,7 +51,7 @@ bool TStackQueueIteratorAction::Execute() {
   std::string item;
   {
     // Held only for the test and the removal, so other branches can push between passes.
-    TProjectObjectGuard guard(GetProjectObjectService(), FListName, kCategory);
+    TProjectObjectGuard guard(GetProjectObjectService(), FListName, kIteratorCategory);
     auto list = std::dynamic_pointer_cast<IKWList>(guard.Get());
     if (!list) {
       Reset();

@@ -26,7 +26,7 @@ namespace {
 
 using TArgs = std::vector<TVariant>;
 
-const TVariant& Arg(const TArgs& args, size_t index, const char* method) {
+const TVariant& BuilderArg(const TArgs& args, size_t index, const char* method) {
   if (index >= args.size()) {
     throw EArgumentException(std::string(method) + " expects " + std::to_string(index + 1) + " argument(s) or more");
   }
@@ -34,7 +34,7 @@ const TVariant& Arg(const TArgs& args, size_t index, const char* method) {
 }
 
 TQuoted QuotedArg(const TArgs& args, size_t index, const char* method) {
-  const int value = Arg(args, index, method).ToInteger();
+  const int value = BuilderArg(args, index, method).ToInteger();
   if (value < int(TQuoted::qtNone) || value > int(TQuoted::qtAutoDouble)) {
     throw EArgumentException(std::string(method) + ": no quoting rule " + std::to_string(value));
   }
@@ -52,8 +52,8 @@ IArgumentPtr ArgumentOf(const TVariant& value) {
 }
 
 TVariant Add(ICommandLineBuilder& builder, const TArgs& args, bool password, const char* method) {
-  const std::string name = Arg(args, 0, method).ToString();
-  const std::string value = Arg(args, 1, method).ToString();
+  const std::string name = BuilderArg(args, 0, method).ToString();
+  const std::string value = BuilderArg(args, 1, method).ToString();
   const TQuoted quoted = QuotedArg(args, 2, method);
   return ArgumentObject(password ? builder.AddPasswordArgument(name, value, quoted)
                                  : builder.AddArgument(name, value, quoted));
@@ -69,26 +69,26 @@ const std::vector<TBuilderMethod>& BuilderMethods() {
   static const std::vector<TBuilderMethod> methods = {
       {"RemoveArgument", "",
        [](ICommandLineBuilder& builder, const TArgs& args) {
-         if (auto argument = ArgumentOf(Arg(args, 0, "RemoveArgument"))) builder.RemoveArgument(argument);
+         if (auto argument = ArgumentOf(BuilderArg(args, 0, "RemoveArgument"))) builder.RemoveArgument(argument);
          return TVariant();
        }},
       {"RemoveArgument2", "",
        [](ICommandLineBuilder& builder, const TArgs& args) {
-         builder.RemoveArgument2(Arg(args, 0, "RemoveArgument2").ToString());
+         builder.RemoveArgument2(BuilderArg(args, 0, "RemoveArgument2").ToString());
          return TVariant();
        }},
       {"RemoveArgument2", "RemoveArgumentByName",
        [](ICommandLineBuilder& builder, const TArgs& args) {
-         builder.RemoveArgument2(Arg(args, 0, "RemoveArgumentByName").ToString());
+         builder.RemoveArgument2(BuilderArg(args, 0, "RemoveArgumentByName").ToString());
          return TVariant();
        }},
       {"GetArgument", "",
        [](ICommandLineBuilder& builder, const TArgs& args) {
-         return ArgumentObject(builder.GetArgument(Arg(args, 0, "GetArgument").ToInteger()));
+         return ArgumentObject(builder.GetArgument(BuilderArg(args, 0, "GetArgument").ToInteger()));
        }},
       {"GetArgumentByName", "",
        [](ICommandLineBuilder& builder, const TArgs& args) {
-         return ArgumentObject(builder.GetArgumentByName(Arg(args, 0, "GetArgumentByName").ToString()));
+         return ArgumentObject(builder.GetArgumentByName(BuilderArg(args, 0, "GetArgumentByName").ToString()));
        }},
       {"AddArgument", "",
        [](ICommandLineBuilder& builder, const TArgs& args) { return Add(builder, args, false, "AddArgument"); }},

@@ -31,14 +31,14 @@ namespace {
 
 using TArgs = std::vector<TVariant>;
 
-const TVariant& Arg(const TArgs& args, size_t index, const char* function) {
+const TVariant& FunctionArg(const TArgs& args, size_t index, const char* function) {
   if (index >= args.size()) {
     throw EArgumentException(std::string(function) + " expects " + std::to_string(index + 1) + " argument(s) or more");
   }
   return args[index];
 }
 
-std::string Text(const TArgs& args, size_t index, const char* function) { return Arg(args, index, function).ToString(); }
+std::string Text(const TArgs& args, size_t index, const char* function) { return FunctionArg(args, index, function).ToString(); }
 
 struct TGlobalFunction {
   const char* name;
@@ -55,7 +55,7 @@ struct TGlobalFunction {
                   }}
 
 TCryptoAlgorithm AlgorithmArg(const TArgs& args, size_t index, const char* name) {
-  const int algorithm = Arg(args, index, name).ToInteger();
+  const int algorithm = FunctionArg(args, index, name).ToInteger();
   if (algorithm != int(TCryptoAlgorithm::Blowfish) && algorithm != int(TCryptoAlgorithm::AES256)) {
     throw EArgumentException(std::string(name) + ": no cipher algorithm " + std::to_string(algorithm));
   }
@@ -63,8 +63,8 @@ TCryptoAlgorithm AlgorithmArg(const TArgs& args, size_t index, const char* name)
 }
 
 std::string RunProcessFromArgs(const TArgs& args, const char* name) {
-  return ScriptRunProcess(Text(args, 0, name), Text(args, 1, name), Arg(args, 2, name).ToBoolean(),
-                          Arg(args, 3, name).ToBoolean(), Text(args, 4, name));
+  return ScriptRunProcess(Text(args, 0, name), Text(args, 1, name), FunctionArg(args, 2, name).ToBoolean(),
+                          FunctionArg(args, 3, name).ToBoolean(), Text(args, 4, name));
 }
 
 const std::vector<TGlobalFunction>& GlobalFunctions() {
@@ -73,20 +73,20 @@ const std::vector<TGlobalFunction>& GlobalFunctions() {
       QUILLON_FUNCTION("BrowseForDirectory", return TVariant("");),
       QUILLON_FUNCTION("MessageBox",
                        return TVariant(ScriptMessageBox(QUILLON_TEXT(0), QUILLON_TEXT(1),
-                                                        Arg(args, 2, kName).ToInteger()));),
-      QUILLON_FUNCTION("alert", ScriptAlert(Arg(args, 0, kName)); return TVariant();),
+                                                        FunctionArg(args, 2, kName).ToInteger()));),
+      QUILLON_FUNCTION("alert", ScriptAlert(FunctionArg(args, 0, kName)); return TVariant();),
       QUILLON_FUNCTION("KWSetCaption", ScriptSetCaption(QUILLON_TEXT(0)); return TVariant();),
-      QUILLON_FUNCTION("GetErrorMessage", return TVariant(ScriptGetErrorMessage(Arg(args, 0, kName).ToInteger()));),
+      QUILLON_FUNCTION("GetErrorMessage", return TVariant(ScriptGetErrorMessage(FunctionArg(args, 0, kName).ToInteger()));),
       QUILLON_FUNCTION("SetEstimatedProgressTotal",
-                       ScriptSetEstimatedProgressTotal(Arg(args, 0, kName).ToInteger()); return TVariant();),
+                       ScriptSetEstimatedProgressTotal(FunctionArg(args, 0, kName).ToInteger()); return TVariant();),
       QUILLON_FUNCTION("SetBuildStatusMethod", ScriptSetBuildStatus(QUILLON_TEXT(0)); return TVariant();),
       QUILLON_FUNCTION("SetBuildStatusMethodEx",
-                       ScriptSetBuildStatusEx(QUILLON_TEXT(0), Arg(args, 1, kName).ToBoolean(),
-                                              Arg(args, 2, kName).ToInteger(), Arg(args, 3, kName).ToBoolean(),
-                                              Arg(args, 4, kName).ToBoolean());
+                       ScriptSetBuildStatusEx(QUILLON_TEXT(0), FunctionArg(args, 1, kName).ToBoolean(),
+                                              FunctionArg(args, 2, kName).ToInteger(), FunctionArg(args, 3, kName).ToBoolean(),
+                                              FunctionArg(args, 4, kName).ToBoolean());
                        return TVariant();),
       QUILLON_FUNCTION("SaveProject", ScriptSaveProject(); return TVariant();),
-      QUILLON_FUNCTION("Sleep", ScriptSleep(Arg(args, 0, kName).ToInteger()); return TVariant();),
+      QUILLON_FUNCTION("Sleep", ScriptSleep(FunctionArg(args, 0, kName).ToInteger()); return TVariant();),
       QUILLON_FUNCTION("ExtractMajorVer", return TVariant(ExtractMajorVer(QUILLON_TEXT(0)));),
       QUILLON_FUNCTION("ExtractMinorVer", return TVariant(ExtractMinorVer(QUILLON_TEXT(0)));),
       QUILLON_FUNCTION("ExtractReleaseVer", return TVariant(ExtractReleaseVer(QUILLON_TEXT(0)));),
@@ -105,14 +105,14 @@ const std::vector<TGlobalFunction>& GlobalFunctions() {
       QUILLON_FUNCTION("CanonicalizePathWithBase",
                        return TVariant(TPathUtils::CompressRelativePath(QUILLON_TEXT(0), QUILLON_TEXT(1)));),
       QUILLON_FUNCTION("KWFormatDateTime",
-                       return TVariant(FormatDateTime(QUILLON_TEXT(0), Arg(args, 1, kName).ToDateTime()));),
+                       return TVariant(FormatDateTime(QUILLON_TEXT(0), FunctionArg(args, 1, kName).ToDateTime()));),
       QUILLON_FUNCTION("RunProcess", return TVariant(RunProcessFromArgs(args, kName));),
       QUILLON_FUNCTION("ScriptRunProcess", return TVariant(RunProcessFromArgs(args, kName));),
       QUILLON_FUNCTION("StrToDate", return TVariant::FromDate(StrToDate(QUILLON_TEXT(0)));),
       QUILLON_FUNCTION("StrToDateTime", return TVariant::FromDate(StrToDateTime(QUILLON_TEXT(0)));),
       // Linux has no security blanket to set: only the argument is checked.
       QUILLON_FUNCTION("SetImpersonationLevel",
-                       if (!Arg(args, 0, kName).ToDispatch()) throw EArgumentException("SetImpersonationLevel expects an object");
+                       if (!FunctionArg(args, 0, kName).ToDispatch()) throw EArgumentException("SetImpersonationLevel expects an object");
                        return TVariant();),
       QUILLON_FUNCTION("GetClipBoardText", return TVariant(ScriptGetClipBoardText());),
       QUILLON_FUNCTION("CopyToClipBoard", ScriptCopyToClipBoard(QUILLON_TEXT(0)); return TVariant();),

@@ -10,7 +10,7 @@
 namespace quillon {
 namespace {
 
-constexpr const char* kNotInstalled = "Dynamic Language Runtime is not installed or is not accessible.";
+constexpr const char* kPythonNotInstalled = "Dynamic Language Runtime is not installed or is not accessible.";
 
 // None when no options service runs.
 std::shared_ptr<IKWScriptOptions> CurrentScriptOptions() {
@@ -34,7 +34,7 @@ std::shared_ptr<IQLScriptEngine> TKWDLRScriptEngine::CreateScriptEngine() {
     engine = library->CreateEngine(HostTypeName());
   } catch (const std::exception& failure) {
     const auto* own = dynamic_cast<const Exception*>(&failure);
-    throw Exception(std::string(kNotInstalled) + "\n" + (own ? own->Message() : std::string(failure.what())));
+    throw Exception(std::string(kPythonNotInstalled) + "\n" + (own ? own->Message() : std::string(failure.what())));
   }
   if (!engine) throw Exception("QLPSHost and the interface definitions are out of sync!");
   if (auto options = CurrentScriptOptions()) engine->SetLibraryFolder(options->GetPythonLibraryDir());

@@ -59,7 +59,7 @@ Value TypeNameF(Interpreter&, std::vector<Value>& a) {
   return Value::String(SubtypeName(v));
 }
 
-constexpr Builtin kTable[] = {
+constexpr Builtin kArrayTable[] = {
     {"Array", ArrayF, 0, 1 << 16, true}, {"LBound", LBoundF, 1, 2},        {"UBound", UBoundF, 1, 2},
     {"IsArray", IsArrayF, 1, 1, true},   {"IsEmpty", IsEmptyF, 1, 1, true}, {"IsNull", IsNullF, 1, 1, true},
     {"IsObject", IsObjectF, 1, 1, true}, {"IsNumeric", IsNumericF, 1, 1},   {"VarType", VarTypeF, 1, 1, true},
@@ -68,6 +68,6 @@ constexpr Builtin kTable[] = {
 
 }  // namespace
 
-std::span<const Builtin> ArrayBuiltins() { return kTable; }
+std::span<const Builtin> ArrayBuiltins() { return kArrayTable; }
 
 }  // namespace quillon::vbscript

@@ -94,7 +94,7 @@ Value HexOct(const Value& v, int base) {
 Value HexF(Interpreter&, std::vector<Value>& a) { return HexOct(a[0], 16); }
 Value OctF(Interpreter&, std::vector<Value>& a) { return HexOct(a[0], 8); }
 
-constexpr Builtin kTable[] = {
+constexpr Builtin kConversionTable[] = {
     {"CInt", CIntF, 1, 1},   {"CLng", CLngF, 1, 1},   {"CByte", CByteF, 1, 1}, {"CSng", CSngF, 1, 1},
     {"CDbl", CDblF, 1, 1},   {"CCur", CCurF, 1, 1},   {"CBool", CBoolF, 1, 1}, {"CDate", CDateF, 1, 1},
     {"CStr", CStrF, 1, 1},   {"Asc", AscF, 1, 1},     {"AscW", AscWF, 1, 1},
@@ -104,6 +104,6 @@ constexpr Builtin kTable[] = {
 
 }  // namespace
 
-std::span<const Builtin> ConversionBuiltins() { return kTable; }
+std::span<const Builtin> ConversionBuiltins() { return kConversionTable; }
 
 }  // namespace quillon::vbscript

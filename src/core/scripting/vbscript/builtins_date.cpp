@@ -220,7 +220,7 @@ Value DatePartF(Interpreter&, std::vector<Value>& a) {
   return Value::Integer(static_cast<int16_t>(result));
 }
 
-constexpr Builtin kTable[] = {
+constexpr Builtin kDateTable[] = {
     {"Now", NowF, 0, 0},
     {"Date", DateF, 0, 0},
     {"Time", TimeF, 0, 0},
@@ -246,6 +246,6 @@ constexpr Builtin kTable[] = {
 
 }  // namespace
 
-std::span<const Builtin> DateBuiltins() { return kTable; }
+std::span<const Builtin> DateBuiltins() { return kDateTable; }
 
 }  // namespace quillon::vbscript

@@ -84,7 +84,7 @@ Value FormatDateTimeF(Interpreter&, std::vector<Value>& a) {
   }
 }
 
-constexpr Builtin kTable[] = {
+constexpr Builtin kFormatTable[] = {
     {"FormatNumber", FormatNumberF, 1, 5},
     {"FormatCurrency", FormatCurrencyF, 1, 5},
     {"FormatPercent", FormatPercentF, 1, 5},
@@ -93,6 +93,6 @@ constexpr Builtin kTable[] = {
 
 }  // namespace
 
-std::span<const Builtin> FormatBuiltins() { return kTable; }
+std::span<const Builtin> FormatBuiltins() { return kFormatTable; }
 
 }  // namespace quillon::vbscript

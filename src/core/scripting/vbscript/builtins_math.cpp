@@ -98,7 +98,7 @@ Value RandomizeF(Interpreter& in, std::vector<Value>& a) {
   return Value();
 }
 
-constexpr Builtin kTable[] = {
+constexpr Builtin kMathTable[] = {
     {"Abs", AbsF, 1, 1}, {"Int", IntF, 1, 1}, {"Fix", FixF, 1, 1}, {"Sgn", SgnF, 1, 1},
     {"Round", RoundF, 1, 2}, {"Sqr", SqrF, 1, 1}, {"Log", LogF, 1, 1}, {"Exp", ExpF, 1, 1},
     {"Sin", SinF, 1, 1}, {"Cos", CosF, 1, 1}, {"Tan", TanF, 1, 1}, {"Atn", AtnF, 1, 1},
@@ -107,6 +107,6 @@ constexpr Builtin kTable[] = {
 
 }  // namespace
 
-std::span<const Builtin> MathBuiltins() { return kTable; }
+std::span<const Builtin> MathBuiltins() { return kMathTable; }
 
 }  // namespace quillon::vbscript

@@ -46,7 +46,7 @@ Value RgbF(Interpreter&, std::vector<Value>& a) {
 // changes nothing.
 Value GetLocaleF(Interpreter&, std::vector<Value>&) { return Value::Long(1033); }
 
-constexpr Builtin kTable[] = {
+constexpr Builtin kScriptTable[] = {
     {"GetLocale", GetLocaleF, 0, 0},
     {"SetLocale", GetLocaleF, 0, 1},
     {"Eval", EvalF, 1, 1},
@@ -144,7 +144,7 @@ constexpr BuiltinConstant kConstants[] = {
 
 }  // namespace
 
-std::span<const Builtin> ScriptBuiltins() { return kTable; }
+std::span<const Builtin> ScriptBuiltins() { return kScriptTable; }
 std::span<const BuiltinConstant> BuiltinConstants() { return kConstants; }
 
 }  // namespace quillon::vbscript

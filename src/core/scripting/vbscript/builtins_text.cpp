@@ -328,7 +328,7 @@ Value UnescapeF(Interpreter&, std::vector<Value>& a) {
   return FromUnits(out);
 }
 
-constexpr Builtin kTable[] = {
+constexpr Builtin kTextTable[] = {
     {"Escape", EscapeF, 1, 1},    {"Unescape", UnescapeF, 1, 1},
     {"Len", LenF, 1, 1},{"Left", LeftF, 2, 2},
     {"Right", RightF, 2, 2},      
@@ -342,6 +342,6 @@ constexpr Builtin kTable[] = {
 
 }  // namespace
 
-std::span<const Builtin> TextBuiltins() { return kTable; }
+std::span<const Builtin> TextBuiltins() { return kTextTable; }
 
 }  // namespace quillon::vbscript

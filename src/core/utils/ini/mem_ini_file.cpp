@@ -10,19 +10,19 @@ namespace quillon {
 
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsIniBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 std::string_view TrimLeft(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsIniBlank(text.front())) text.remove_prefix(1);
   return text;
 }
 
 std::string_view TrimRight(std::string_view text) {
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  while (!text.empty() && IsIniBlank(text.back())) text.remove_suffix(1);
   return text;
 }
 
-std::string_view Trim(std::string_view text) { return TrimRight(TrimLeft(text)); }
+std::string_view TrimIni(std::string_view text) { return TrimRight(TrimLeft(text)); }
 
 // Removes entry `removed` from an index of positions and moves the positions behind it down.
 void Renumber(std::unordered_map<std::string, std::size_t>& index, std::size_t removed) {
@@ -156,13 +156,13 @@ void TMemIniFile::AddLines(std::string_view text) {
   while (pos < text.size()) {
     std::size_t end = text.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = Trim(text.substr(pos, end - pos));
+    const std::string_view line = TrimIni(text.substr(pos, end - pos));
     pos = end;
     if (pos < text.size()) pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
 
     if (line.empty() || line.front() == ';') continue;
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-      const std::string_view name = Trim(line.substr(1, line.size() - 2));
+      const std::string_view name = TrimIni(line.substr(1, line.size() - 2));
       current = FindSection(name);
       if (current == nullptr) current = &AddSection(std::string(name));
       continue;

@@ -9,7 +9,7 @@ namespace quillon {
 
 namespace {
 
-enum : DISPID { kGetPropertySetList = 101, kGetPropertySetByName, kGetPropertySetIndex, kGetPropertySetByIndex };
+enum : DISPID { kServiceGetPropertySetList = 101, kGetPropertySetByName, kGetPropertySetIndex, kGetPropertySetByIndex };
 
 }  // namespace
 
@@ -53,7 +53,7 @@ std::shared_ptr<IPropertySet> TKWPropertySetServiceImpl::GetPropertySetByIndex(i
 }
 
 DISPID TKWPropertySetServiceImpl::GetIDOfName(std::string_view name) {
-  if (SameText(name, "GetPropertySetList")) return kGetPropertySetList;
+  if (SameText(name, "GetPropertySetList")) return kServiceGetPropertySetList;
   if (SameText(name, "GetPropertySetByName")) return kGetPropertySetByName;
   if (SameText(name, "GetPropertySetIndex")) return kGetPropertySetIndex;
   if (SameText(name, "GetPropertySetByIndex")) return kGetPropertySetByIndex;
@@ -63,7 +63,7 @@ DISPID TKWPropertySetServiceImpl::GetIDOfName(std::string_view name) {
 bool TKWPropertySetServiceImpl::InvokeMethodOrGet(DISPID id, TVariant& result, const std::vector<TVariant>& args) {
   const TVariant first = args.empty() ? TVariant() : args[0];
   switch (id) {
-    case kGetPropertySetList:
+    case kServiceGetPropertySetList:
       result = TVariant::FromDispatch(GetPropertySetList(first.ToString()));
       return true;
     case kGetPropertySetByName:

@@ -12,19 +12,19 @@
 namespace quillon {
 namespace {
 
-struct FormatCase {
+struct FormatTextCase {
   const char* format;
   std::vector<FormatArg> args;
   const char* text;
 };
 
-std::string FormatCaseText(const FormatCase& c, const FormatSettings& settings = DefaultFormatSettings()) {
+std::string FormatCaseText(const FormatTextCase& c, const FormatSettings& settings = DefaultFormatSettings()) {
   return Format(c.format, std::span<const FormatArg>(c.args), settings);
 }
 
 TEST(Format, Specifiers) {
   const std::string owned = "owned";
-  const FormatCase cases[] = {
+  const FormatTextCase cases[] = {
       {"plain text", {}, "plain text"},
       {"%%", {}, "%"},
       {"100%% of %d", {3}, "100% of 3"},
@@ -89,7 +89,7 @@ TEST(Format, Specifiers) {
 
 TEST(Format, VariantsConvertToWhatTheSpecifierAsks) {
   const TVariant five(5), text("12"), null = TVariant::Null(), minusOne(-1), half(0.5);
-  const FormatCase cases[] = {
+  const FormatTextCase cases[] = {
       {"%s", {five}, "5"},
       {"%d", {text}, "12"},
       {"%.2f", {five}, "5.00"},
@@ -119,7 +119,7 @@ TEST(Format, NumbersFollowTheSettings) {
 }
 
 TEST(Format, MismatchesAndShortArgumentListsRaise) {
-  const FormatCase cases[] = {
+  const FormatTextCase cases[] = {
       {"%d", {1.5}, ""},          {"%d", {"1"}, ""},        {"%d", {true}, ""},
       {"%x", {2.0}, ""},          {"%s", {1}, ""},          {"%s", {true}, ""},
       {"%f", {1}, ""},            {"%e", {"1"}, ""},        {"%p", {1}, ""},

@@ -209,7 +209,7 @@ TEST(StringListTest, SplitsTextOnEveryLineBreak) {
   for (const Case& c : cases) {
     TStringList list;
     list.SetText(c.text);
-    EXPECT_EQ(LinesOf(list), c.lines) << testing::PrintToString(c.text);
+    EXPECT_EQ(LinesOf(list), c.lines) << ::testing::PrintToString(c.text);
   }
 }
 
@@ -284,7 +284,7 @@ TEST(StringListTest, ReadsCommaText) {
   for (const Case& c : cases) {
     TStringList list = Make({"old"});
     list.SetCommaText(c.text);
-    EXPECT_EQ(LinesOf(list), c.lines) << testing::PrintToString(c.text);
+    EXPECT_EQ(LinesOf(list), c.lines) << ::testing::PrintToString(c.text);
   }
 }
 

@@ -12,7 +12,7 @@
 namespace quillon {
 namespace {
 
-class IProbe : public virtual IInterface {
+class IWeakProbe : public virtual IInterface {
  public:
   [[maybe_unused]] static constexpr std::string_view IID = "{1F3D2B6A-5C4E-4D7F-8A9B-0C1D2E3F4A5B}";
   virtual int Value() const = 0;
@@ -21,13 +21,13 @@ class IProbe : public virtual IInterface {
 // Set on the threads that only read, to tell who dropped a target's last reference.
 thread_local bool tIsReader = false;
 
-class TProbe : public TWeakReferencedObject, public IProbe {
+class TWeakProbe : public TWeakReferencedObject, public IWeakProbe {
  public:
-  explicit TProbe(std::atomic<int>* alive = nullptr, std::atomic<int>* diedOnReader = nullptr)
+  explicit TWeakProbe(std::atomic<int>* alive = nullptr, std::atomic<int>* diedOnReader = nullptr)
       : alive_(alive), diedOnReader_(diedOnReader) {
     if (alive_ != nullptr) ++*alive_;
   }
-  ~TProbe() override {
+  ~TWeakProbe() override {
     magic_ = 0;
     if (alive_ != nullptr) --*alive_;
     if (diedOnReader_ != nullptr && tIsReader) ++*diedOnReader_;
@@ -43,65 +43,65 @@ class TProbe : public TWeakReferencedObject, public IProbe {
 };
 
 // Implements the interface without the weak-reference base.
-class TPlainProbe : public IProbe {
+class TPlainProbe : public IWeakProbe {
  public:
   int Value() const override { return 1; }
 };
 
 TEST(WeakReference, FollowsTheTargetUntilItDies) {
-  auto object = std::make_shared<TProbe>();
-  TWeakReference<IProbe> weak(object);
-  TWeakReference<IProbe> copy = weak;
+  auto object = std::make_shared<TWeakProbe>();
+  TWeakReference<IWeakProbe> weak(object);
+  TWeakReference<IWeakProbe> copy = weak;
   EXPECT_TRUE(weak.IsAlive());
   ASSERT_NE(weak.Data(), nullptr);
-  EXPECT_EQ(weak.Data()->Value(), TProbe::kMagic);
+  EXPECT_EQ(weak.Data()->Value(), TWeakProbe::kMagic);
   EXPECT_EQ(object->GetRefCount(), 1);  // holds no count
 
   object.reset();
-  for (const TWeakReference<IProbe>* ref : {&weak, &copy}) {
+  for (const TWeakReference<IWeakProbe>* ref : {&weak, &copy}) {
     EXPECT_FALSE(ref->IsAlive());
     EXPECT_EQ(ref->Data(), nullptr);
   }
 }
 
 TEST(WeakReference, IsEmptyInsideTheTargetsDestructor) {
-  struct TWatched : TProbe {
+  struct TWatched : TWeakProbe {
     TWatched(bool* alive, bool* data) : alive(alive), data(data) {}
     ~TWatched() override {
       *alive = link.IsAlive();
       *data = link.Data() != nullptr;
     }
-    TWeakReference<IProbe> link;
+    TWeakReference<IWeakProbe> link;
     bool* alive;
     bool* data;
   };
   bool alive = true;
   bool data = true;
   auto object = std::make_shared<TWatched>(&alive, &data);
-  object->link = TWeakReference<IProbe>(object);
+  object->link = TWeakReference<IWeakProbe>(object);
   object.reset();
   EXPECT_FALSE(alive);
   EXPECT_FALSE(data);
 }
 
 TEST(WeakReference, DefaultReferenceWatchesNothing) {
-  TWeakReference<IProbe> weak;
+  TWeakReference<IWeakProbe> weak;
   EXPECT_FALSE(weak.IsAlive());
   EXPECT_EQ(weak.Data(), nullptr);
-  auto object = std::make_shared<TProbe>();
-  weak = TWeakReference<IProbe>(object);
+  auto object = std::make_shared<TWeakProbe>();
+  weak = TWeakReference<IWeakProbe>(object);
   EXPECT_TRUE(weak.IsAlive());
 }
 
 TEST(WeakReference, RefusesEmptyAndForeignTargets) {
   try {
-    TWeakReference<IProbe> weak{std::shared_ptr<IProbe>()};
+    TWeakReference<IWeakProbe> weak{std::shared_ptr<IWeakProbe>()};
     FAIL() << "no exception";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "[IProbe] passed to TWeakReference was nil");
+    EXPECT_EQ(e.Message(), "[IWeakProbe] passed to TWeakReference was nil");
   }
   try {
-    TWeakReference<IProbe> weak{std::shared_ptr<IProbe>(std::make_shared<TPlainProbe>())};
+    TWeakReference<IWeakProbe> weak{std::shared_ptr<IWeakProbe>(std::make_shared<TPlainProbe>())};
     FAIL() << "no exception";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "TWeakReference can only be used with objects derived from TWeakReferencedObject");
@@ -109,8 +109,8 @@ TEST(WeakReference, RefusesEmptyAndForeignTargets) {
 }
 
 TEST(WeakReference, UsableThroughItsInterface) {
-  auto object = std::make_shared<TProbe>();
-  std::shared_ptr<IWeakReference<IProbe>> weak = std::make_shared<TWeakReference<IProbe>>(object);
+  auto object = std::make_shared<TWeakProbe>();
+  std::shared_ptr<IWeakReference<IWeakProbe>> weak = std::make_shared<TWeakReference<IWeakProbe>>(object);
   EXPECT_EQ(weak->Data(), object);
   object.reset();
   EXPECT_FALSE(weak->IsAlive());
@@ -130,20 +130,20 @@ TEST(WeakReferenceStress, EmptiesFromAnyThread) {
   std::atomic<int> diedOnReader{0};
   std::atomic<int> answered{0};
   std::mutex slotsLock;
-  std::vector<TWeakReference<IProbe>> slots(kSlots);
+  std::vector<TWeakReference<IWeakProbe>> slots(kSlots);
   std::atomic<bool> corrupted{false};
   std::atomic<int> ownersDone{0};
   std::latch start(kOwners + kReaders);  // no side finishes before the other has begun
 
   auto owner = [&](unsigned seed) {
     std::mt19937 random(seed);
-    std::vector<std::shared_ptr<TProbe>> held;
+    std::vector<std::shared_ptr<TWeakProbe>> held;
     start.arrive_and_wait();
     for (int round = 0; round < kRounds; ++round) {
-      auto object = std::make_shared<TProbe>(&alive, &diedOnReader);
+      auto object = std::make_shared<TWeakProbe>(&alive, &diedOnReader);
       {
         std::lock_guard guard(slotsLock);
-        slots[random() % kSlots] = TWeakReference<IProbe>(object);
+        slots[random() % kSlots] = TWeakReference<IWeakProbe>(object);
       }
       held.push_back(std::move(object));
       // Drop the owner's strong references in bursts, in random order.
@@ -159,17 +159,17 @@ TEST(WeakReferenceStress, EmptiesFromAnyThread) {
     tIsReader = true;
     start.arrive_and_wait();
     std::mt19937 random(seed);
-    std::vector<std::shared_ptr<IProbe>> borrowed;
-    std::vector<TWeakReference<IProbe>> copies;
+    std::vector<std::shared_ptr<IWeakProbe>> borrowed;
+    std::vector<TWeakReference<IWeakProbe>> copies;
     while (ownersDone.load() < kOwners) {
-      TWeakReference<IProbe> copy;
+      TWeakReference<IWeakProbe> copy;
       {
         std::lock_guard guard(slotsLock);
         copy = slots[random() % kSlots];
       }
       if (copy.IsAlive()) {
         if (auto target = copy.Data()) {
-          if (target->Value() != TProbe::kMagic) corrupted = true;
+          if (target->Value() != TWeakProbe::kMagic) corrupted = true;
           ++answered;
           if (random() % 4 == 0) borrowed.push_back(std::move(target));  // may be the last owner
         }

@@ -7,16 +7,16 @@
 namespace quillon {
 namespace {
 
-class IProbe : public virtual IInterface {
+class IReferencedProbe : public virtual IInterface {
  public:
   [[maybe_unused]] static constexpr std::string_view IID = "{6C0B6E55-0E8B-4E43-9A4B-3E3F7C1D2A01}";
   virtual int Value() const = 0;
 };
 
-class TProbe : public TWeakReferencedObject, public IProbe {
+class TReferencedProbe : public TWeakReferencedObject, public IReferencedProbe {
  public:
-  explicit TProbe(int* countInDestructor = nullptr) : countInDestructor_(countInDestructor) {}
-  ~TProbe() override {
+  explicit TReferencedProbe(int* countInDestructor = nullptr) : countInDestructor_(countInDestructor) {}
+  ~TReferencedProbe() override {
     if (countInDestructor_ != nullptr) *countInDestructor_ = GetRefCount();
   }
   int Value() const override { return 7; }
@@ -28,12 +28,12 @@ class TProbe : public TWeakReferencedObject, public IProbe {
 TEST(WeakReferencedObject, CountsStrongReferencesAndReadsZeroWhileDying) {
   int countInDestructor = -1;
   {
-    auto object = std::make_shared<TProbe>(&countInDestructor);
+    auto object = std::make_shared<TReferencedProbe>(&countInDestructor);
     EXPECT_EQ(object->GetRefCount(), 1);
-    std::shared_ptr<IProbe> asInterface = object;
+    std::shared_ptr<IReferencedProbe> asInterface = object;
     std::shared_ptr<IInterface> asRoot = object;  // one IInterface however many interfaces
     EXPECT_EQ(object->GetRefCount(), 3);
-    std::weak_ptr<IProbe> weak = object;
+    std::weak_ptr<IReferencedProbe> weak = object;
     EXPECT_EQ(object->GetRefCount(), 3);  // weak links do not count
     asRoot.reset();
     EXPECT_EQ(object->GetRefCount(), 2);
@@ -42,19 +42,19 @@ TEST(WeakReferencedObject, CountsStrongReferencesAndReadsZeroWhileDying) {
 }
 
 TEST(WeakReferencedObject, AnswersItsInterfacesThroughTheRoot) {
-  std::shared_ptr<IInterface> root = std::make_shared<TProbe>();
+  std::shared_ptr<IInterface> root = std::make_shared<TReferencedProbe>();
   auto referenceable = Supports<IWeakReferenceableObject>(root);
   ASSERT_NE(referenceable, nullptr);
   EXPECT_EQ(referenceable->GetRefCount(), 2);
-  ASSERT_NE(Supports<IProbe>(root), nullptr);
-  EXPECT_EQ(Supports<IProbe>(root)->Value(), 7);
+  ASSERT_NE(Supports<IReferencedProbe>(root), nullptr);
+  EXPECT_EQ(Supports<IReferencedProbe>(root)->Value(), 7);
   // shared_from_this hands out the same control block, not a second owner.
-  auto self = Supports<TProbe>(root)->shared_from_this();
+  auto self = Supports<TReferencedProbe>(root)->shared_from_this();
   EXPECT_EQ(self->GetRefCount(), 3);
 }
 
 TEST(WeakReferencedObject, MonitorIsReentrantAndExcludesOtherThreads) {
-  auto object = std::make_shared<TProbe>();
+  auto object = std::make_shared<TReferencedProbe>();
   std::lock_guard outer(object->Monitor());
   ASSERT_TRUE(object->Monitor().try_lock());  // the same thread enters again
   object->Monitor().unlock();

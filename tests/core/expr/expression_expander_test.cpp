@@ -129,17 +129,17 @@ TEST_F(ExpanderTest, NamespacesExpandTheirVariablesThroughTheExpander) {
   EXPECT_EQ(Expander::ExpandExpressionDefault(nullptr, local, "%Indirect%", true), "alpha");
 }
 
-struct ValueCase {
+struct ExpanderValueCase {
   TVariableType type;
   TVariant value;
   std::string text;
   std::string expanded;
 };
 
-class ValueFunctionTest : public ExpanderTest, public ::testing::WithParamInterface<ValueCase> {};
+class ValueFunctionTest : public ExpanderTest, public ::testing::WithParamInterface<ExpanderValueCase> {};
 
 TEST_P(ValueFunctionTest, Expands) {
-  const ValueCase& c = GetParam();
+  const ExpanderValueCase& c = GetParam();
   // Pinned: a zone with daylight time, so that ToUTC and ToLocal show which rule they used.
   TimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
   AddVar(*local, "V", c.value, c.type);
@@ -153,34 +153,34 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, ValueFunctionTest,
     ::testing::Values(
         // Texts count UTF-16 units from 1.
-        ValueCase{TVariableType::btString, TVariant("héllo €uro 😀!"), "%V.Length%", "14"},
-        ValueCase{TVariableType::btString, TVariant("héllo €uro 😀!"), "%V.SubString(7,4)%", "€uro"},
-        ValueCase{TVariableType::btString, TVariant("héllo €uro 😀!"), "%V.SubString(12,2)%", "😀"},
-        ValueCase{TVariableType::btString, TVariant("abc"), "%V.SubString(0,2)%", "ab"},
-        ValueCase{TVariableType::btString, TVariant("abc"), "%V.SubString(5,2)%|", "|"},
-        ValueCase{TVariableType::btString, TVariant("abc"), "%V.SubString(2,x)%|", "|"},
-        ValueCase{TVariableType::btString, TVariant("héllo €uro"), "%V.Contains(€u)%", "True"},
-        ValueCase{TVariableType::btString, TVariant("héllo"), "%V.Contains(É)%", "False"},
-        ValueCase{TVariableType::btString, TVariant("héllo"), "%V.Contains()%", "False"},
+        ExpanderValueCase{TVariableType::btString, TVariant("héllo €uro 😀!"), "%V.Length%", "14"},
+        ExpanderValueCase{TVariableType::btString, TVariant("héllo €uro 😀!"), "%V.SubString(7,4)%", "€uro"},
+        ExpanderValueCase{TVariableType::btString, TVariant("héllo €uro 😀!"), "%V.SubString(12,2)%", "😀"},
+        ExpanderValueCase{TVariableType::btString, TVariant("abc"), "%V.SubString(0,2)%", "ab"},
+        ExpanderValueCase{TVariableType::btString, TVariant("abc"), "%V.SubString(5,2)%|", "|"},
+        ExpanderValueCase{TVariableType::btString, TVariant("abc"), "%V.SubString(2,x)%|", "|"},
+        ExpanderValueCase{TVariableType::btString, TVariant("héllo €uro"), "%V.Contains(€u)%", "True"},
+        ExpanderValueCase{TVariableType::btString, TVariant("héllo"), "%V.Contains(É)%", "False"},
+        ExpanderValueCase{TVariableType::btString, TVariant("héllo"), "%V.Contains()%", "False"},
         // Only a to z change case.
-        ValueCase{TVariableType::btString, TVariant("héllo ÿ"), "%V.ToUpper%", "HéLLO ÿ"},
-        ValueCase{TVariableType::btString, TVariant("ÉCOLE"), "%V.ToLower%", "École"},
-        ValueCase{TVariableType::btString, TVariant("  pad "), "[%V.Trim%]", "[pad]"},
+        ExpanderValueCase{TVariableType::btString, TVariant("héllo ÿ"), "%V.ToUpper%", "HéLLO ÿ"},
+        ExpanderValueCase{TVariableType::btString, TVariant("ÉCOLE"), "%V.ToLower%", "École"},
+        ExpanderValueCase{TVariableType::btString, TVariant("  pad "), "[%V.Trim%]", "[pad]"},
         // Round takes halves to the even neighbour.
-        ValueCase{TVariableType::btDouble, TVariant(2.5), "%V.Round%", "2"},
-        ValueCase{TVariableType::btDouble, TVariant(3.5), "%V.Round%", "4"},
-        ValueCase{TVariableType::btDouble, TVariant(-2.5), "%V.Round%", "-2"},
-        ValueCase{TVariableType::btDouble, TVariant(2.5000001), "%V.Round%", "3"},
-        ValueCase{TVariableType::btDouble, TVariant(-7.2), "%V.Floor%/%V.Ceil%", "-8/-7"},
+        ExpanderValueCase{TVariableType::btDouble, TVariant(2.5), "%V.Round%", "2"},
+        ExpanderValueCase{TVariableType::btDouble, TVariant(3.5), "%V.Round%", "4"},
+        ExpanderValueCase{TVariableType::btDouble, TVariant(-2.5), "%V.Round%", "-2"},
+        ExpanderValueCase{TVariableType::btDouble, TVariant(2.5000001), "%V.Round%", "3"},
+        ExpanderValueCase{TVariableType::btDouble, TVariant(-7.2), "%V.Floor%/%V.Ceil%", "-8/-7"},
         // Date parts and formats, with the fixed format settings.
-        ValueCase{TVariableType::btDateTime, kWhen, "%V.Day%.%V.Month%.%V.Year%", "4.7.2024"},
-        ValueCase{TVariableType::btDateTime, kWhen, "%V.Hour%:%V.Minute%:%V.Second%", "13:5:9"},
-        ValueCase{TVariableType::btDateTime, kWhen, "%V.Format%", "7/4/2024 1:05:09 PM"},
-        ValueCase{TVariableType::btDateTime, kWhen, "%V.Format('yyyy-mm-dd hh:nn:ss')%", "2024-07-04 13:05:09"},
-        ValueCase{TVariableType::btDateTime, kWhen, "%V.Format(dddd)%, %V.Format('d mmmm')%", "Thursday, 4 July"},
-        ValueCase{TVariableType::btDateTime, kWhen, "%V.ToUTC.Format(hh:nn)%", "11:05"},
-        ValueCase{TVariableType::btDateTime, kWinter, "%V.ToUTC.Format(hh:nn)%", "22:30"},
-        ValueCase{TVariableType::btDateTime, kWinter, "%V.ToLocal.Format('yyyy-mm-dd hh:nn')%", "2024-02-01 00:30"}));
+        ExpanderValueCase{TVariableType::btDateTime, kWhen, "%V.Day%.%V.Month%.%V.Year%", "4.7.2024"},
+        ExpanderValueCase{TVariableType::btDateTime, kWhen, "%V.Hour%:%V.Minute%:%V.Second%", "13:5:9"},
+        ExpanderValueCase{TVariableType::btDateTime, kWhen, "%V.Format%", "7/4/2024 1:05:09 PM"},
+        ExpanderValueCase{TVariableType::btDateTime, kWhen, "%V.Format('yyyy-mm-dd hh:nn:ss')%", "2024-07-04 13:05:09"},
+        ExpanderValueCase{TVariableType::btDateTime, kWhen, "%V.Format(dddd)%, %V.Format('d mmmm')%", "Thursday, 4 July"},
+        ExpanderValueCase{TVariableType::btDateTime, kWhen, "%V.ToUTC.Format(hh:nn)%", "11:05"},
+        ExpanderValueCase{TVariableType::btDateTime, kWinter, "%V.ToUTC.Format(hh:nn)%", "22:30"},
+        ExpanderValueCase{TVariableType::btDateTime, kWinter, "%V.ToLocal.Format('yyyy-mm-dd hh:nn')%", "2024-02-01 00:30"}));
 
 TEST_F(ExpanderTest, GoldenErrors) {
   const std::pair<std::string, std::string> cases[] = {

@@ -16,8 +16,8 @@
 namespace quillon::testing {
 namespace {
 
-constexpr const char* kList = "{0D000000-0000-0000-0000-00000000000D}";
-constexpr const char* kAction = "{0D000000-0000-0000-0000-0000000000A1}";
+constexpr const char* kCrashList = "{0D000000-0000-0000-0000-00000000000D}";
+constexpr const char* kCrashAction = "{0D000000-0000-0000-0000-0000000000A1}";
 
 // The child: writes messages "m1", "m2", ... until killed; its clock runs 40 times fast, so
 // the 2000 ms rule commits every 50 ms, and after each commit it reports the last message
@@ -31,11 +31,11 @@ constexpr const char* kAction = "{0D000000-0000-0000-0000-0000000000A1}";
     if (::write(reportFd, line.data(), line.size()) < 0) ::_exit(3);
   });
   log.Receiver_StartBuild("crash", 45000, false, "", false, "");
-  log.Receiver_StartActionList(kList, "", "Main", 1, 0, 45000);
-  log.Receiver_StartAction(kAction, kAction, kList, "", "Name", "T", "act", 1, 0, 1, bsRunning, 45000, false);
+  log.Receiver_StartActionList(kCrashList, "", "Main", 1, 0, 45000);
+  log.Receiver_StartAction(kCrashAction, kCrashAction, kCrashList, "", "Name", "T", "act", 1, 0, 1, bsRunning, 45000, false);
   for (;;) {
     ++written;
-    log.Receiver_LogMessage(kAction, 1, "m" + std::to_string(written), TStatusTag::Information, 45000);
+    log.Receiver_LogMessage(kCrashAction, 1, "m" + std::to_string(written), TStatusTag::Information, 45000);
   }
 }
 

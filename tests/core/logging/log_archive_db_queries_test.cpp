@@ -8,8 +8,8 @@
 namespace quillon::testing {
 namespace {
 
-constexpr const char* kList = "{0C000000-0000-0000-0000-00000000000C}";
-constexpr const char* kAction = "{0C000000-0000-0000-0000-0000000000A1}";
+constexpr const char* kQueriesList = "{0C000000-0000-0000-0000-00000000000C}";
+constexpr const char* kQueriesAction = "{0C000000-0000-0000-0000-0000000000A1}";
 
 class LogArchiveDbQueriesTest : public LogDbTest {
  protected:
@@ -20,12 +20,12 @@ class LogArchiveDbQueriesTest : public LogDbTest {
   // One finished run starting at start, with one action holding messages messages.
   void WriteRun(TDateTime start, bool result, int messages = 1, int maxBuilds = 1000) {
     log_->Receiver_StartBuild("run", start, false, "", false, "");
-    log_->Receiver_StartActionList(kList, "", "Main", 1, 0, start);
-    log_->Receiver_StartAction(kAction, kAction, kList, "", "Name", "T", "act", 1, 0, 1, bsRunning, start, false);
+    log_->Receiver_StartActionList(kQueriesList, "", "Main", 1, 0, start);
+    log_->Receiver_StartAction(kQueriesAction, kQueriesAction, kQueriesList, "", "Name", "T", "act", 1, 0, 1, bsRunning, start, false);
     for (int i = 1; i <= messages; ++i) {
-      log_->Receiver_LogMessage(kAction, 1, "message " + std::to_string(i), TStatusTag::Information, start);
+      log_->Receiver_LogMessage(kQueriesAction, 1, "message " + std::to_string(i), TStatusTag::Information, start);
     }
-    log_->Receiver_EndAction(kAction, kList, 1, 1, result, result ? bsCompleted : bsError, start, false);
+    log_->Receiver_EndAction(kQueriesAction, kQueriesList, 1, 1, result, result ? bsCompleted : bsError, start, false);
     log_->Receiver_EndBuild(result, start + 0.001, maxBuilds, false, "", -1);
   }
 
@@ -101,16 +101,16 @@ TEST_F(LogArchiveDbQueriesTest, SuccessRatioCountsFinishedRunsInTheRange) {
 
 TEST_F(LogArchiveDbQueriesTest, LastErrorTextHoldsTheLastTwentyMessagesOldestFirst) {
   log_->Receiver_StartBuild("run", At(2024, 1, 1), false, "", false, "");
-  log_->Receiver_StartActionList(kList, "", "Main", 1, 0, At(2024, 1, 1));
-  log_->Receiver_StartAction(kAction, kAction, kList, "", "Name", "T", "act", 1, 0, 1, bsRunning, At(2024, 1, 1), false);
+  log_->Receiver_StartActionList(kQueriesList, "", "Main", 1, 0, At(2024, 1, 1));
+  log_->Receiver_StartAction(kQueriesAction, kQueriesAction, kQueriesList, "", "Name", "T", "act", 1, 0, 1, bsRunning, At(2024, 1, 1), false);
   for (int i = 1; i <= 25; ++i) {
-    log_->Receiver_LogMessage(kAction, 1, "m" + std::to_string(i), TStatusTag::Error, At(2024, 1, 1));
+    log_->Receiver_LogMessage(kQueriesAction, 1, "m" + std::to_string(i), TStatusTag::Error, At(2024, 1, 1));
   }
   std::string expected = "Action \"act\" [Name] failed.\r\nm6";
   for (int i = 7; i <= 25; ++i) expected += "\r\nm" + std::to_string(i);
-  EXPECT_EQ(log_->GetLastActionErrorText(kAction, 1), expected);
+  EXPECT_EQ(log_->GetLastActionErrorText(kQueriesAction, 1), expected);
   EXPECT_EQ(log_->GetLastActionErrorText("", 1), "");
-  EXPECT_EQ(log_->GetLastActionErrorText(kAction, 2), "");
+  EXPECT_EQ(log_->GetLastActionErrorText(kQueriesAction, 2), "");
 }
 
 TEST_F(LogArchiveDbQueriesTest, DeletingARunKeepsItsHistoryAndOtherRuns) {

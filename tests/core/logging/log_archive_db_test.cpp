@@ -11,7 +11,7 @@
 namespace quillon::testing {
 namespace {
 
-constexpr const char* kList = "{0A000000-0000-0000-0000-00000000000A}";
+constexpr const char* kDbList = "{0A000000-0000-0000-0000-00000000000A}";
 constexpr const char* kA1 = "{0A000000-0000-0000-0000-0000000000A1}";
 
 class LogArchiveDbTest : public LogDbTest {
@@ -19,15 +19,15 @@ class LogArchiveDbTest : public LogDbTest {
   // The scripted run: one list, one failing action with a message group.
   void WriteFailingRun(TKWLogArchiveDBImpl& log) {
     log.Receiver_StartBuild("Demo.qlp", At(2024, 5, 1, 9), false, "", false, "tester");
-    log.Receiver_StartActionList(kList, "", "Main", 1, 0, At(2024, 5, 1, 9));
-    log.Receiver_StartAction(kA1, kA1, kList, "", "Run Program", "TRunProgramAction", "Compile", 1, 0, 1, bsRunning,
+    log.Receiver_StartActionList(kDbList, "", "Main", 1, 0, At(2024, 5, 1, 9));
+    log.Receiver_StartAction(kA1, kA1, kDbList, "", "Run Program", "TRunProgramAction", "Compile", 1, 0, 1, bsRunning,
                              At(2024, 5, 1, 9), false);
     log.Receiver_LogMessage(kA1, 1, "line1\r\nline2", TStatusTag::Information, At(2024, 5, 1, 9));
     log.Receiver_StartMessageGroup(kA1, 1, "G", gtOther, TStatusTag::Information);
     log.Receiver_LogMessage(kA1, 1, "in group", TStatusTag::Information, At(2024, 5, 1, 9));
     log.Receiver_EndMessageGroup(kA1, 1, TStatusTag::Error);
-    log.Receiver_EndAction(kA1, kList, 1, 1, false, bsError, At(2024, 5, 1, 9, 1), false);
-    log.Receiver_EndActionList(kList, 1, At(2024, 5, 1, 9, 1), false);
+    log.Receiver_EndAction(kA1, kDbList, 1, 1, false, bsError, At(2024, 5, 1, 9, 1), false);
+    log.Receiver_EndActionList(kDbList, 1, At(2024, 5, 1, 9, 1), false);
     log.Receiver_EndBuild(false, At(2024, 5, 1, 9, 2), 25, false, kA1, 1);
   }
 };
@@ -98,7 +98,7 @@ TEST_F(LogArchiveDbTest, ScriptedRunIsStoredRowByRow) {
 
   const std::string file = Path("Demo.log5");
   EXPECT_EQ(QueryRows(file, "SELECT LogType, ActionID, Result, Status FROM Demo ORDER BY LogID"),
-            (std::vector<std::string>{"1|NULL|0|NULL", std::string("2|") + kList + "|0|NULL",
+            (std::vector<std::string>{"1|NULL|0|NULL", std::string("2|") + kDbList + "|0|NULL",
                                       std::string("3|") + kA1 + "|0|6"}));
   EXPECT_EQ(QueryRows(file, "SELECT Message, Tag FROM \"Demo:KWMessages\" ORDER BY MessageID"),
             (std::vector<std::string>{"line1\r\nline2|0", "@STARTGROUP@5@G|3", "in group|0", "@ENDGROUP|3"}));
@@ -148,10 +148,10 @@ TEST_F(LogArchiveDbTest, AReadOnlyLogWritesNothing) {
 TEST_F(LogArchiveDbTest, AGroupEndNeitherCountsNorChangesAResult) {
   auto log = OpenLog();
   log->Receiver_StartBuild("Demo.qlp", At(2024, 5, 1), false, "", false, "");
-  log->Receiver_StartActionList(kList, "", "Main", 1, 0, At(2024, 5, 1));
-  log->Receiver_StartAction(kA1, kA1, kList, "", "Group", "TGroupAction", "G", 1, 0, 1, bsRunning, At(2024, 5, 1),
+  log->Receiver_StartActionList(kDbList, "", "Main", 1, 0, At(2024, 5, 1));
+  log->Receiver_StartAction(kA1, kA1, kDbList, "", "Group", "TGroupAction", "G", 1, 0, 1, bsRunning, At(2024, 5, 1),
                             false);
-  log->Receiver_EndAction(kA1, kList, 1, 1, false, bsError, At(2024, 5, 1, 0, 1), true);
+  log->Receiver_EndAction(kA1, kDbList, 1, 1, false, bsError, At(2024, 5, 1, 0, 1), true);
   log->Receiver_EndBuild(true, At(2024, 5, 1, 0, 2), 25, false, "", -1);
   log.reset();
   EXPECT_EQ(QueryRows(Path("Demo.log5"), "SELECT Result, Status, EndTime IS NOT NULL FROM Demo WHERE LogType > 1"),
@@ -173,8 +173,8 @@ TEST_F(LogArchiveDbTest, TerminatingLeavesTheRunStopped) {
 TEST_F(LogArchiveDbTest, TitlesAreStoredAsGiven) {
   auto log = OpenLog();
   log->Receiver_StartBuild("Demo.qlp", At(2024, 5, 1), false, "", false, "");
-  log->Receiver_StartActionList(kList, "", "Main", 1, 0, At(2024, 5, 1));
-  log->Receiver_StartAction(kA1, kA1, kList, "", "Run Program", "TRunProgramAction", "x", 1, 0, 1, bsRunning,
+  log->Receiver_StartActionList(kDbList, "", "Main", 1, 0, At(2024, 5, 1));
+  log->Receiver_StartAction(kA1, kA1, kDbList, "", "Run Program", "TRunProgramAction", "x", 1, 0, 1, bsRunning,
                             At(2024, 5, 1), false);
   log->Receiver_SetActionLogTitle(kA1, 1, "it's \"done\"\r\nnext");
   log->Receiver_SetLogTitle("run 'one'");
@@ -189,11 +189,11 @@ TEST_F(LogArchiveDbTest, TitlesAreStoredAsGiven) {
 TEST_F(LogArchiveDbTest, AnInstanceStartedTwiceFailsWithoutTheRowsValues) {
   auto log = OpenLog();
   log->Receiver_StartBuild("Demo.qlp", At(2024, 5, 1), false, "", false, "");
-  log->Receiver_StartActionList(kList, "", "Main", 1, 0, At(2024, 5, 1));
-  log->Receiver_StartAction(kA1, kA1, kList, "", "Run Program", "T", "canary-title", 1, 0, 1, bsRunning,
+  log->Receiver_StartActionList(kDbList, "", "Main", 1, 0, At(2024, 5, 1));
+  log->Receiver_StartAction(kA1, kA1, kDbList, "", "Run Program", "T", "canary-title", 1, 0, 1, bsRunning,
                             At(2024, 5, 1), false);
   try {
-    log->Receiver_StartAction(kA1, kA1, kList, "", "Run Program", "T", "canary-title", 1, 0, 1, bsRunning,
+    log->Receiver_StartAction(kA1, kA1, kDbList, "", "Run Program", "T", "canary-title", 1, 0, 1, bsRunning,
                               At(2024, 5, 1), false);
     FAIL() << "written twice";
   } catch (const EDatabaseError& error) {
@@ -224,8 +224,8 @@ TEST_F(LogArchiveDbTest, WithTheRealClockNothingCommitsBeforeTwoSeconds) {
   int commits = 0;
   log.SetCommitListener([&] { ++commits; });
   log.Receiver_StartBuild("Demo.qlp", At(2024, 5, 1), false, "", false, "");
-  log.Receiver_StartActionList(kList, "", "Main", 1, 0, At(2024, 5, 1));
-  log.Receiver_StartAction(kA1, kA1, kList, "", "Run Program", "T", "x", 1, 0, 1, bsRunning, At(2024, 5, 1), false);
+  log.Receiver_StartActionList(kDbList, "", "Main", 1, 0, At(2024, 5, 1));
+  log.Receiver_StartAction(kA1, kA1, kDbList, "", "Run Program", "T", "x", 1, 0, 1, bsRunning, At(2024, 5, 1), false);
   const auto start = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(300)) {
     log.Receiver_LogMessage(kA1, 1, "m", TStatusTag::Information, At(2024, 5, 1));

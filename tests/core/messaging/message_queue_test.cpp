@@ -16,7 +16,7 @@ struct TStampRecord : TMessageHead {
   int sequence = 0;
 };
 
-std::shared_ptr<IMessage> Stamp(int producer, int sequence) {
+std::shared_ptr<IMessage> QueueStamp(int producer, int sequence) {
   TStampRecord record;
   record.producer = producer;
   record.sequence = sequence;
@@ -38,9 +38,9 @@ TEST(MessageQueue, TakesInPostingOrderAcrossSwapsAndAtMostNAtATime) {
   EXPECT_TRUE(queue.Empty());
   EXPECT_FALSE(queue.HasIncoming());
   // Only the post that ends an emptiness reports it: a sleeping consumer needs one wake.
-  EXPECT_TRUE(queue.Push(Stamp(0, 1)));
-  EXPECT_FALSE(queue.Push(Stamp(0, 2)));
-  EXPECT_FALSE(queue.Push(Stamp(0, 3)));
+  EXPECT_TRUE(queue.Push(QueueStamp(0, 1)));
+  EXPECT_FALSE(queue.Push(QueueStamp(0, 2)));
+  EXPECT_FALSE(queue.Push(QueueStamp(0, 3)));
   EXPECT_TRUE(queue.HasIncoming());
 
   std::vector<std::shared_ptr<IMessage>> batch;
@@ -49,8 +49,8 @@ TEST(MessageQueue, TakesInPostingOrderAcrossSwapsAndAtMostNAtATime) {
   // The rest of the swapped-out list is still queued while nothing new has come in.
   EXPECT_FALSE(queue.HasIncoming());
   EXPECT_FALSE(queue.Empty());
-  EXPECT_TRUE(queue.Push(Stamp(0, 4)));
-  EXPECT_FALSE(queue.Push(Stamp(0, 5)));
+  EXPECT_TRUE(queue.Push(QueueStamp(0, 4)));
+  EXPECT_FALSE(queue.Push(QueueStamp(0, 5)));
 
   batch.clear();
   EXPECT_EQ(queue.PopAtMost(10, batch), 3u);
@@ -62,7 +62,7 @@ TEST(MessageQueue, TakesInPostingOrderAcrossSwapsAndAtMostNAtATime) {
 TEST(MessageQueue, ClearAndDestructionReleaseEveryQueuedMessage) {
   std::vector<std::weak_ptr<IMessage>> watched;
   auto post = [&](TMessageQueue& queue, int sequence) {
-    auto message = Stamp(0, sequence);
+    auto message = QueueStamp(0, sequence);
     watched.push_back(message);
     queue.Push(std::move(message));
   };
@@ -93,7 +93,7 @@ TEST(MessageQueue, RacingProducersLoseNothingAndKeepTheirOwnOrder) {
   std::vector<std::thread> producers;
   for (int p = 0; p < kProducers; ++p) {
     producers.emplace_back([&, p] {
-      for (int i = 0; i < kPerProducer; ++i) queue.Push(Stamp(p, i));
+      for (int i = 0; i < kPerProducer; ++i) queue.Push(QueueStamp(p, i));
       running.fetch_sub(1);
     });
   }

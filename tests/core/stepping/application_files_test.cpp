@@ -33,7 +33,7 @@ using testing::TempFolder;
 using testing::TRecordingLogArchive;
 
 // The engine of the fixture, with a temporary folder for the project files.
-class ApplicationTest : public testing::ApplicationFixture {
+class ApplicationFilesTest : public testing::ApplicationFixture {
  protected:
   // A saved project of one empty list at name.
   std::string SavedProject(const std::string& name) {
@@ -48,10 +48,10 @@ class ApplicationTest : public testing::ApplicationFixture {
 };
 
 // Every test of the project files runs with recording archives.
-class ApplicationLogTest : public ApplicationTest {
+class ApplicationLogTest : public ApplicationFilesTest {
  protected:
   void SetUp() override {
-    ApplicationTest::SetUp();
+    ApplicationFilesTest::SetUp();
     StartWithFakeArchives();
   }
 };

@@ -18,7 +18,7 @@
 namespace quillon {
 namespace {
 
-using Texts = std::vector<std::string>;
+using TaskTexts = std::vector<std::string>;
 
 class ProjectTask : public testing::ProjectRunFixture {
  protected:
@@ -76,7 +76,7 @@ TEST_F(ProjectTask, ASelectionRunsAsClonesInATemporaryListThatGoesAwayAfterwards
   runner_.Run();
   ASSERT_TRUE(PumpUntil([&] { return completed_ == 1; }));
   EXPECT_EQ(error_, "");
-  EXPECT_EQ(ListNames(), Texts{"Select Actions"});
+  EXPECT_EQ(ListNames(), TaskTexts{"Select Actions"});
   EXPECT_EQ(Count(TCoreActionStartMessage::ID), 2u);
   EXPECT_TRUE(Executed().empty());  // the originals did not run
   EXPECT_EQ(Count(TCoreBuildEndMessage::ID), 1u);

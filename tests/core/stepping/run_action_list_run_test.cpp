@@ -20,7 +20,7 @@
 namespace quillon {
 namespace {
 
-using Texts = std::vector<std::string>;
+using RunTexts = std::vector<std::string>;
 
 class RunActionListRun : public testing::ProjectRunFixture {
  protected:
@@ -65,12 +65,12 @@ TEST_F(RunActionListRun, TwoCallsRunTheDependenciesOnceUnlessTheChainIsReset) {
   CallIn("Main", "Child");
   auto second = CallIn("Main", "Child");
   EXPECT_TRUE(RunList("Main"));
-  EXPECT_EQ(Executed(), (Texts{"Dep", "Child", "Child"}));
+  EXPECT_EQ(Executed(), (RunTexts{"Dep", "Child", "Child"}));
 
   second->ResetDependencyChain = true;
   chain_ = std::make_shared<TTargetDependencyChain>();
   EXPECT_TRUE(RunList("Main"));
-  EXPECT_EQ(Executed(), (Texts{"Dep", "Child", "Child", "Dep", "Child", "Dep", "Child"}));
+  EXPECT_EQ(Executed(), (RunTexts{"Dep", "Child", "Child", "Dep", "Child", "Dep", "Child"}));
 }
 
 TEST_F(RunActionListRun, AnOutVariableTakesTheCalledListsParameterBack) {

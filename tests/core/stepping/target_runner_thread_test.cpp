@@ -20,7 +20,7 @@ namespace quillon {
 namespace {
 
 using testing::TTracedAction;
-using Names = std::vector<std::string>;
+using ThreadNames = std::vector<std::string>;
 
 class BranchThreadTest : public testing::RunnerFixture {
  protected:
@@ -52,7 +52,7 @@ TEST_F(BranchThreadTest, ABranchRunsItsListOnceStarted) {
   branch->WaitFor();
   EXPECT_TRUE(branch->GetFinished());
   EXPECT_EQ(ends.load(), 1);
-  EXPECT_EQ(Executed(), (Names{"a", "b"}));
+  EXPECT_EQ(Executed(), (ThreadNames{"a", "b"}));
   EXPECT_FALSE(branch->GetRunResult());
   EXPECT_EQ(branch->GetErrors(), "b failed");
   EXPECT_FALSE(branch->GetErrorActionDescription().empty());
@@ -92,7 +92,7 @@ TEST_F(BranchThreadTest, AnAsyncGroupRunsEveryBranchWithinItsLimit) {
   group->SetMaxThreads(2);
   Add("after");
   EXPECT_TRUE(Run());
-  Names executed = Executed();
+  ThreadNames executed = Executed();
   EXPECT_EQ(executed.size(), 6u);
   EXPECT_EQ(executed.back(), "after");
   EXPECT_EQ(peak.load(), 2);
@@ -104,7 +104,7 @@ TEST_F(BranchThreadTest, AFailingBranchFailsTheGroupAfterAllEnded) {
   std::dynamic_pointer_cast<TTracedAction>(group->GetChildAction(1))->OnExecute = testing::FailWithMessage;
   Add("after");
   EXPECT_FALSE(Run());
-  Names executed = Executed();
+  ThreadNames executed = Executed();
   EXPECT_EQ(std::count(executed.begin(), executed.end(), "after"), 0);
   EXPECT_EQ(executed.size(), 3u);
   EXPECT_EQ(group->GetErrors(), "b1 failed");

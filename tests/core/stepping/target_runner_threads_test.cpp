@@ -14,7 +14,7 @@ namespace quillon {
 namespace {
 
 using testing::TTracedAction;
-using Names = std::vector<std::string>;
+using ThreadsNames = std::vector<std::string>;
 using Clock = std::chrono::steady_clock;
 
 // A Run Action List stand-in: runs its list through a nested runner on the caller's stepper,
@@ -79,7 +79,7 @@ TEST_F(RunnerThreadsTest, ANestedRunThatStopsTheRunMakesTheCallersFinallyRun) {
   Add<testing::TEndStandIn>("end");
   Add("after");
   EXPECT_FALSE(Run());
-  EXPECT_EQ(Executed(), (Names{"try", "call", "stop", "finally", "cleanup", "end"}));
+  EXPECT_EQ(Executed(), (ThreadsNames{"try", "call", "stop", "finally", "cleanup", "end"}));
   EXPECT_TRUE(runner_->GetBuildStopped());
   EXPECT_EQ(stepper_->TargetCount(), 0);
 }
@@ -114,7 +114,7 @@ TEST_F(RunnerThreadsTest, ATerminateBetweenStepsDoesNothing) {
   action->SetCanTerminate(true);
   runner_->InteruptWithTerminateAction();
   EXPECT_TRUE(Run());
-  EXPECT_EQ(Executed(), (Names{"a"}));
+  EXPECT_EQ(Executed(), (ThreadsNames{"a"}));
   EXPECT_FALSE(Logged("Error: Terminating..."));
 }
 
@@ -128,7 +128,7 @@ TEST_F(RunnerThreadsTest, ATerminateInsideTheWindowEndsTheBlockedActionAndTheLis
   ASSERT_TRUE(runner_->GetRunnerState()->GetCanTerminate());
   runner_->InteruptWithTerminateAction();
   thread_.join();
-  EXPECT_EQ(Executed(), (Names{"blocked"}));
+  EXPECT_EQ(Executed(), (ThreadsNames{"blocked"}));
   EXPECT_TRUE(Logged("Error: Terminating..."));
   EXPECT_FALSE(runner_->GetRunResult());
   EXPECT_TRUE(runner_->GetBuildStopped());

@@ -12,16 +12,16 @@
 namespace quillon {
 namespace {
 
-struct EnumCase {
+struct EngineEnumCase {
   const TEnumTypeInfo* info;
   std::string name;
   std::vector<std::string> members;
 };
 
-class EngineTypes : public testing::TestWithParam<EnumCase> {};
+class EngineTypes : public testing::TestWithParam<EngineEnumCase> {};
 
 TEST_P(EngineTypes, KeepNameAndMemberOrder) {
-  const EnumCase& c = GetParam();
+  const EngineEnumCase& c = GetParam();
   EXPECT_EQ(c.info->Name(), c.name);
   EXPECT_EQ(c.info->Members(), c.members);
 }
@@ -29,32 +29,32 @@ TEST_P(EngineTypes, KeepNameAndMemberOrder) {
 INSTANTIATE_TEST_SUITE_P(
     All, EngineTypes,
     testing::Values(
-        EnumCase{&EnumInfo<TProjectFileVersion>(), "TProjectFileVersion",
+        EngineEnumCase{&EnumInfo<TProjectFileVersion>(), "TProjectFileVersion",
                  {"pfInvalid", "tq1", "tq2", "tq3", "tq4", "tq5"}},
-        EnumCase{&EnumInfo<TSteppingMode>(), "TSteppingMode", {"None", "SteppingInto", "SteppingOver"}},
-        EnumCase{&EnumInfo<TSteppingCommand>(),
+        EngineEnumCase{&EnumInfo<TSteppingMode>(), "TSteppingMode", {"None", "SteppingInto", "SteppingOver"}},
+        EngineEnumCase{&EnumInfo<TSteppingCommand>(),
                  "TSteppingCommand",
                  {"Run", "StepOver", "StepInto", "Pause", "Stop", "TerminateAction", "SkipPauseInterval"}},
-        EnumCase{&EnumInfo<TTargetState>(),
+        EngineEnumCase{&EnumInfo<TTargetState>(),
                  "TTargetState",
                  {"asInteruptStopping", "asInteruptStopped", "asStopped", "asStopping", "asPausing",
                   "asPaused", "asStepping", "asRunning"}},
-        EnumCase{&EnumInfo<TExportFormat>(), "TExportFormat", {"efXML", "efHTML", "efText"}},
-        EnumCase{&EnumInfo<TLogExportHTMLStyle>(), "TLogExportHTMLStyle", {"Flat", "Tree", "Custom"}},
-        EnumCase{&EnumInfo<TLogExportHtmlTheme>(), "TLogExportHtmlTheme", {"Dark", "Light", "Unset"}},
-        EnumCase{&EnumInfo<TKWLogExportOption>(),
+        EngineEnumCase{&EnumInfo<TExportFormat>(), "TExportFormat", {"efXML", "efHTML", "efText"}},
+        EngineEnumCase{&EnumInfo<TLogExportHTMLStyle>(), "TLogExportHTMLStyle", {"Flat", "Tree", "Custom"}},
+        EngineEnumCase{&EnumInfo<TLogExportHtmlTheme>(), "TLogExportHtmlTheme", {"Dark", "Light", "Unset"}},
+        EngineEnumCase{&EnumInfo<TKWLogExportOption>(),
                  "TKWLogExportOption",
                  {"eoErrorActionsOnly", "eoIncludeHiddedActions", "eoIncludeActionOutput",
                   "eoIncludeActionType", "eoIncludeActionStartTime", "eoIncludeActionEndTime",
                   "eoIncludeActionRunTime", "eoIncludeXMLRoot", "eoIncludeSummary", "eoIncludeHeading",
                   "eoExportFromRoot", "eoExportFromTarget", "eoIncludeLineNumbers", "eoIncludeSearch"}},
-        EnumCase{&EnumInfo<TTargetParamType>(),
+        EngineEnumCase{&EnumInfo<TTargetParamType>(),
                  "TTargetParamType",
                  {"paString", "paInteger", "paFloat", "paBoolean", "paDateTime"}},
-        EnumCase{&EnumInfo<TKWExceptionBlockType>(), "TKWExceptionBlockType",
+        EngineEnumCase{&EnumInfo<TKWExceptionBlockType>(), "TKWExceptionBlockType",
                  {"ebNone", "ebTry", "ebCatch", "ebFinally"}},
-        EnumCase{&EnumInfo<TProjectLogMode>(), "TProjectLogMode", {"DontLoad", "Load", "UseTemp", "UseConfig"}}),
-    [](const testing::TestParamInfo<EnumCase>& info) { return info.param.name; });
+        EngineEnumCase{&EnumInfo<TProjectLogMode>(), "TProjectLogMode", {"DontLoad", "Load", "UseTemp", "UseConfig"}}),
+    [](const testing::TestParamInfo<EngineEnumCase>& info) { return info.param.name; });
 
 TEST(EngineTypesVersion, CurrentProjectFileVersionIsTheNewest) {
   EXPECT_EQ(cCurrentProjectFileVersion, tq5);

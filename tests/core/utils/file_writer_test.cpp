@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempFolder;
 
-const std::string kCafe = "caf\xC3\xA9";
+const std::string kWriterCafe = "caf\xC3\xA9";
 
 // Names in the folder; a failed or finished write leaves no temporary file behind.
 std::vector<std::string> Listing(const TempFolder& temp) {
@@ -37,19 +37,19 @@ TEST(FileWriter, EncodingsAndMarks) {
       {nullptr, true, std::string("\xFF\xFE" "c\0a\0f\0\xE9\0", 10)},  // no encoding: UTF-16 LE
       {nullptr, false, std::string("c\0a\0f\0\xE9\0", 8)},
       {&TEncoding::Utf16BE(), true, std::string("\xFE\xFF\0c\0a\0f\0\xE9", 10)},
-      {&TEncoding::Utf8(), true, "\xEF\xBB\xBF" + kCafe},
-      {&TEncoding::Utf8(), false, kCafe},
+      {&TEncoding::Utf8(), true, "\xEF\xBB\xBF" + kWriterCafe},
+      {&TEncoding::Utf8(), false, kWriterCafe},
       {&TEncoding::Ansi(), true, "caf\xE9"},  // no mark to write
       {&TEncoding::Ascii(), false, "caf?"},
   };
   for (const Case& c : cases) {
     const std::string file = temp / "out.txt";
-    TFileWriter::SaveToFile(file, kCafe, c.writeBOM, c.encoding);
+    TFileWriter::SaveToFile(file, kWriterCafe, c.writeBOM, c.encoding);
     EXPECT_EQ(TempFolder::Read(file), c.bytes) << (c.encoding ? c.encoding->Name() : "none") << c.writeBOM;
     // What is written reads back; UTF-16 without its mark only when the reader is told.
     const TEncoding* encoding = c.encoding != nullptr || c.writeBOM ? c.encoding : &TEncoding::Utf16();
     if (c.encoding != &TEncoding::Ascii()) {
-      EXPECT_EQ(TFileReader::LoadFromFile(file, encoding), kCafe);
+      EXPECT_EQ(TFileReader::LoadFromFile(file, encoding), kWriterCafe);
     }
   }
   EXPECT_EQ(Listing(temp), std::vector<std::string>{"out.txt"});

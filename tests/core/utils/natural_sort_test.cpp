@@ -18,7 +18,7 @@ struct OrderCase {
   int expected;  // sign
 };
 
-class NaturalSortOrder : public testing::TestWithParam<OrderCase> {};
+class NaturalSortOrder : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(NaturalSortOrder, ComparesChunkByChunk) {
   const OrderCase& c = GetParam();
@@ -29,7 +29,7 @@ TEST_P(NaturalSortOrder, ComparesChunkByChunk) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, NaturalSortOrder,
-    testing::Values(
+    ::testing::Values(
         OrderCase{"file2", "file10", -1},
         OrderCase{"file02", "file2", -1},        // equal values: more leading zeros first
         OrderCase{"file2", "filea", -1},         // digits before other characters

@@ -17,14 +17,14 @@ using testing::Certificate;
 using testing::LoopbackServer;
 using testing::TempFolder;
 
-void ClearProxyEnvironment() {
+void ClearProxyVariables() {
   for (const char* name : {"http_proxy", "https_proxy", "all_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY",
                            "ALL_PROXY", "NO_PROXY"})
     ::unsetenv(name);
 }
 
 template <class Call>
-std::pair<uint32_t, std::string> Failure(Call call) {
+std::pair<uint32_t, std::string> ProxyFailure(Call call) {
   try {
     call();
   } catch (const EHttpClientException& e) {
@@ -36,7 +36,7 @@ std::pair<uint32_t, std::string> Failure(Call call) {
 // Servers start on first use: each test runs in a process of its own.
 class TlsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ClearProxyEnvironment(); }
+  static void SetUpTestSuite() { ClearProxyVariables(); }
   static void TearDownTestSuite() { servers_.clear(); }
 
   static const TempFolder& Folder() {
@@ -65,7 +65,7 @@ class TlsTest : public ::testing::Test {
 TEST_F(TlsTest, SelfSignedRefusedThenAllowed) {
   const auto client = THttpClientFactory::CreateClient(Https("good"));
   EXPECT_FALSE(client->GetAllowSelfSignedCertificates());
-  const auto [code, message] = Failure([&] { client->Get(client->CreateRequest("echo")); });
+  const auto [code, message] = ProxyFailure([&] { client->Get(client->CreateRequest("echo")); });
   EXPECT_EQ(code, 12045u);
   EXPECT_EQ(message, ClientErrorToString("", 12045));
   client->SetAllowSelfSignedCertificates(true);
@@ -73,25 +73,25 @@ TEST_F(TlsTest, SelfSignedRefusedThenAllowed) {
   EXPECT_EQ(response->GetStatusCode(), 200);
   EXPECT_NE(response->GetResponse().find("method GET"), std::string::npos);
   client->SetAllowSelfSignedCertificates(false);
-  EXPECT_EQ(Failure([&] { client->Get(client->CreateRequest("echo")); }).first, 12045u)
+  EXPECT_EQ(ProxyFailure([&] { client->Get(client->CreateRequest("echo")); }).first, 12045u)
       << "a connection opened under the relaxed check is not reused";
 }
 
 TEST_F(TlsTest, SelfSignedSwitchKeepsNameAndDateChecks) {
   const auto named = THttpClientFactory::CreateClient(Https("wrong"));
   named->SetAllowSelfSignedCertificates(true);
-  EXPECT_EQ(Failure([&] { named->Get(named->CreateRequest("echo")); }).first, 12038u);
+  EXPECT_EQ(ProxyFailure([&] { named->Get(named->CreateRequest("echo")); }).first, 12038u);
 
   const auto dated = THttpClientFactory::CreateClient(Https("expired"));
   dated->SetAllowSelfSignedCertificates(true);
-  EXPECT_EQ(Failure([&] { dated->Get(dated->CreateRequest("echo")); }).first, 12037u);
+  EXPECT_EQ(ProxyFailure([&] { dated->Get(dated->CreateRequest("echo")); }).first, 12037u);
 }
 
 TEST_F(TlsTest, RedirectToPlainHttpOnlyWhenDowngradeIsAllowed) {
   const auto client = THttpClientFactory::CreateClient(Https("good"));
   client->SetAllowSelfSignedCertificates(true);
   const auto request = client->CreateRequest("redirect")->WithParameter("to", Server("plain").Url() + "/echo");
-  EXPECT_EQ(Failure([&] { client->Get(request); }), std::make_pair(12156u, std::string(": Redirect failed.")));
+  EXPECT_EQ(ProxyFailure([&] { client->Get(request); }), std::make_pair(12156u, std::string(": Redirect failed.")));
   request->SetAllowHttpDowngrade(true);
   const auto response = client->Get(request);
   EXPECT_EQ(response->GetStatusCode(), 200);
@@ -108,7 +108,7 @@ TEST_F(TlsTest, Tls13OnRequest) {
 class ProxyTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ClearProxyEnvironment();
+    ClearProxyVariables();
     origin_ = new LoopbackServer();
     proxy_ = new LoopbackServer({"--proxy", "puser:ppass"});
   }
@@ -131,11 +131,11 @@ LoopbackServer* ProxyTest::proxy_ = nullptr;
 
 TEST_F(ProxyTest, CredentialsAreAnsweredToTheProxy) {
   const auto client = Client();
-  EXPECT_EQ(Failure([&] { client->Get(client->CreateRequest("echo")); }),
+  EXPECT_EQ(ProxyFailure([&] { client->Get(client->CreateRequest("echo")); }),
             std::make_pair(12015u, std::string(": Login failure.")));
   client->SetProxyUserName("puser");
   client->SetProxyPassword("wrong");
-  EXPECT_EQ(Failure([&] { client->Get(client->CreateRequest("echo")); }).first, 12015u);
+  EXPECT_EQ(ProxyFailure([&] { client->Get(client->CreateRequest("echo")); }).first, 12015u);
   client->SetProxyPassword("ppass");
   const auto response = client->Post(client->CreateRequest("echo")->WithParameter("a", "1"));
   EXPECT_EQ(response->GetStatusCode(), 200);

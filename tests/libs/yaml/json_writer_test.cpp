@@ -20,7 +20,7 @@ extern char** environ;
 namespace quillon::yaml {
 namespace {
 
-std::shared_ptr<IYAMLValue> Load(std::string_view text) { return TYAML::LoadFromString(text)->GetRoot(); }
+std::shared_ptr<IYAMLValue> LoadJson(std::string_view text) { return TYAML::LoadFromString(text)->GetRoot(); }
 
 std::string Json(const std::shared_ptr<IYAMLValue>& value, bool pretty, int indent = 2) {
   auto options = TYAML::CreateWriterOptions();
@@ -30,15 +30,15 @@ std::string Json(const std::shared_ptr<IYAMLValue>& value, bool pretty, int inde
 }
 
 TEST(JsonWriter, CompactAndPrettyLayouts) {
-  auto root = Load("a: 1\nb: [x, true]\n");
+  auto root = LoadJson("a: 1\nb: [x, true]\n");
   EXPECT_EQ(Json(root, false), "{\"a\":1,\"b\":[\"x\",true]}");
   EXPECT_EQ(Json(root, true),
             "{\r\n  \"a\": 1,\r\n  \"b\": [\r\n    \"x\",\r\n    true\r\n  ]\r\n}");
   EXPECT_EQ(Json(root, true, 4), "{\r\n    \"a\": 1,\r\n    \"b\": [\r\n        \"x\",\r\n        true\r\n    ]\r\n}");
   for (bool pretty : {false, true}) {
-    EXPECT_EQ(Json(Load("{}"), pretty), "{}");
-    EXPECT_EQ(Json(Load("[]"), pretty), "[]");
-    EXPECT_EQ(Json(Load("k: {}"), pretty), pretty ? "{\r\n  \"k\": {}\r\n}" : "{\"k\":{}}");
+    EXPECT_EQ(Json(LoadJson("{}"), pretty), "{}");
+    EXPECT_EQ(Json(LoadJson("[]"), pretty), "[]");
+    EXPECT_EQ(Json(LoadJson("k: {}"), pretty), pretty ? "{\r\n  \"k\": {}\r\n}" : "{\"k\":{}}");
   }
 }
 
@@ -56,20 +56,20 @@ TEST(JsonWriter, ScalarsByKind) {
       {"'back\\slash'", "\"back\\\\slash\""},
       {"\"\\u00e9\\U0001F600\"", "\"\xC3\xA9\xF0\x9F\x98\x80\""},
   };
-  for (const auto& [yaml, json] : cases) EXPECT_EQ(Json(Load(yaml), false), json) << yaml;
+  for (const auto& [yaml, json] : cases) EXPECT_EQ(Json(LoadJson(yaml), false), json) << yaml;
   auto set = TYAML::CreateSet();
   set->AsSet()->AddValue("a");
   set->AsSet()->AddValue("b");
   EXPECT_EQ(Json(set->GetRoot(), false), "[\"a\",\"b\"]");
   auto options = TYAML::CreateWriterOptions();
   options->SetEmitExplicitNull(false);
-  EXPECT_EQ(TJSONWriterImpl(options).WriteToString(Load("a:")), "{\r\n  \"a\": null\r\n}");
+  EXPECT_EQ(TJSONWriterImpl(options).WriteToString(LoadJson("a:")), "{\r\n  \"a\": null\r\n}");
 }
 
 TEST(JsonWriter, NonFiniteFloatsAreRefusedNotWrittenAsInvalidJson) {
   for (const char* text : {".nan", ".inf", "-.inf"}) {
     try {
-      Json(Load(std::string("v: ") + text), false);
+      Json(LoadJson(std::string("v: ") + text), false);
       ADD_FAILURE() << text << " was written";
     } catch (const EYAMLException& e) {
       EXPECT_NE(e.Message().find("cannot be written as JSON"), std::string::npos) << e.Message();

@@ -8,7 +8,7 @@
 namespace quillon::yaml {
 namespace {
 
-std::shared_ptr<IYAMLParserOptions> Options(bool json) {
+std::shared_ptr<IYAMLParserOptions> LexerOptions(bool json) {
   auto options = std::make_shared<TYAMLParserOptions>();
   options->SetJSONMode(json);
   return options;
@@ -16,7 +16,7 @@ std::shared_ptr<IYAMLParserOptions> Options(bool json) {
 
 // The tokens of a text as "Kind(value)" words; NewLine and EOF are written as kinds alone.
 std::string Tokens(const std::string& text, bool json = false) {
-  TYAMLLexer lexer(TInputReaderFactory::CreateFromString(text), Options(json));
+  TYAMLLexer lexer(TInputReaderFactory::CreateFromString(text), LexerOptions(json));
   std::string out;
   for (;;) {
     const TYAMLToken token = lexer.NextToken();
@@ -93,7 +93,7 @@ struct BlockCase {
 class BlockScalars : public ::testing::TestWithParam<BlockCase> {};
 
 TEST_P(BlockScalars, Text) {
-  TYAMLLexer lexer(TInputReaderFactory::CreateFromString(GetParam().text), Options(false));
+  TYAMLLexer lexer(TInputReaderFactory::CreateFromString(GetParam().text), LexerOptions(false));
   TYAMLToken token = lexer.NextToken();
   ASSERT_TRUE(token.TokenKind == TYAMLTokenKind::Literal || token.TokenKind == TYAMLTokenKind::Folded)
       << GetParam().text;
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockCase{"|\r\n  crlf\r\n  lines\r\n", "crlf\r\nlines\r\n"}));
 
 TEST(YAMLLexer, BlockScalarEndsAtALessIndentedLine) {
-  TYAMLLexer lexer(TInputReaderFactory::CreateFromString("|\n  a\nb: 1\n"), Options(false));
+  TYAMLLexer lexer(TInputReaderFactory::CreateFromString("|\n  a\nb: 1\n"), LexerOptions(false));
   EXPECT_EQ(lexer.NextToken().Value, "a\r\n");
   const TYAMLToken next = lexer.NextToken();
   EXPECT_EQ(next.Value, "b");
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         LexError{"[\"\\q\"]", "Invalid escape sequence: \\q at line 1, column 4", true}));
 
 TEST(YAMLLexer, TabsInJsonIndentationCountTwo) {
-  TYAMLLexer lexer(TInputReaderFactory::CreateFromString("[\n\t1]"), Options(true));
+  TYAMLLexer lexer(TInputReaderFactory::CreateFromString("[\n\t1]"), LexerOptions(true));
   lexer.NextToken();
   lexer.NextToken();
   const TYAMLToken indent = lexer.NextToken();
@@ -183,7 +183,7 @@ TEST(YAMLLexer, TabsInJsonIndentationCountTwo) {
 TEST(YAMLLexer, IndentationStackHoldsAHundredLevels) {
   std::string text;
   for (int i = 1; i <= 99; ++i) text += std::string(static_cast<std::size_t>(i), ' ') + "a\n";
-  TYAMLLexer lexer(TInputReaderFactory::CreateFromString(text + "b\n" + text), Options(false));
+  TYAMLLexer lexer(TInputReaderFactory::CreateFromString(text + "b\n" + text), LexerOptions(false));
   // The first 99 deeper lines fill the stack; "b" at column 1 frees it again.
   while (lexer.NextToken().TokenKind != TYAMLTokenKind::Eof) {
   }
@@ -196,7 +196,7 @@ TEST(YAMLLexer, IndentationStackHoldsAHundredLevels) {
 }
 
 TEST(YAMLLexer, PositionsOfTokens) {
-  TYAMLLexer lexer(TInputReaderFactory::CreateFromString("key:\n  - \xC3\xA9t\xC3\xA9: 1"), Options(false));
+  TYAMLLexer lexer(TInputReaderFactory::CreateFromString("key:\n  - \xC3\xA9t\xC3\xA9: 1"), LexerOptions(false));
   lexer.NextToken();  // key
   EXPECT_EQ(lexer.PeekTokenKind(), TYAMLTokenKind::Colon);
   EXPECT_EQ(lexer.PeekToken().Column, 4);

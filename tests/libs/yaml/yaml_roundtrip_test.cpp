@@ -213,7 +213,7 @@ const TLayout kLayouts[] = {
      }},
 };
 
-class YamlRoundTrip : public testing::TestWithParam<TLayout> {};
+class YamlRoundTrip : public ::testing::TestWithParam<TLayout> {};
 
 TEST_P(YamlRoundTrip, RandomTreesReadBackWithTheirKindsAndTexts) {
   for (unsigned seed = 1; seed <= 300; ++seed) {
@@ -269,8 +269,8 @@ TEST_P(YamlRoundTrip, EveryHostileTextReadsBackAsValueKeyAndRoot) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, YamlRoundTrip, testing::ValuesIn(kLayouts),
-                         [](const testing::TestParamInfo<TLayout>& info) {
+INSTANTIATE_TEST_SUITE_P(Layouts, YamlRoundTrip, ::testing::ValuesIn(kLayouts),
+                         [](const ::testing::TestParamInfo<TLayout>& info) {
                            std::string name = info.param.name;
                            for (char& c : name) {
                              if (c == '-') c = '_';

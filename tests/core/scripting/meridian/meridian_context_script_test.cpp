@@ -8,7 +8,7 @@
 namespace quillon {
 namespace {
 
-std::string Fixture(const std::string& name) { return quillon::testing::FixturesDir() + "/meridian/" + name; }
+std::string ScriptFixture(const std::string& name) { return quillon::testing::FixturesDir() + "/meridian/" + name; }
 
 std::shared_ptr<IDispatch> AsDispatch(const TVariant& value) {
   return std::dynamic_pointer_cast<IDispatch>(value.ToDispatch());
@@ -32,7 +32,7 @@ HRESULT InvokeByName(IDispatch& object, const std::string& name, std::uint16_t f
 
 class MeridianScriptObjectTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(context->LoadFromFile(Fixture("context.xml"))); }
+  void SetUp() override { ASSERT_TRUE(context->LoadFromFile(ScriptFixture("context.xml"))); }
   std::shared_ptr<TKWMeridianContext> context = std::make_shared<TKWMeridianContext>();
   IDispatch& root() { return *context; }
 };
@@ -97,7 +97,7 @@ TEST_F(MeridianScriptObjectTest, EveryPutFails) {
 
 TEST(MeridianScriptObject, WrongMajorVersionIsNotUnderTheServer) {
   auto context = std::make_shared<TKWMeridianContext>();
-  EXPECT_TRUE(context->LoadFromFile(Fixture("major3.xml")));
+  EXPECT_TRUE(context->LoadFromFile(ScriptFixture("major3.xml")));
   EXPECT_FALSE(DispatchGet(*context, "isrunningundermeridian").ToBoolean());
   EXPECT_EQ(DispatchGet(*Get(*context, "build"), "buildnumber").ToInteger(), 0);
 }

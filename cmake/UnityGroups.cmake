@@ -1,0 +1,31 @@
+# Unity builds: a target's sources are compiled in batches, each batch one translation unit, so
+# the standard and test-framework headers and the inline code they bring are compiled once per
+# batch instead of once per file. Batches are cut per folder: adding or touching a file
+# recompiles only the batch of its own folder.
+function(quillon_unity_batches target batch_size)
+  if(NOT QUILLON_UNITY_BUILD)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
+    if(skip)
+      continue()
+    endif()
+    get_filename_component(folder ${source} DIRECTORY)
+    file(RELATIVE_PATH folder ${source_dir} ${folder})
+    string(MAKE_C_IDENTIFIER "${folder}" folder)
+    if(NOT DEFINED count_${folder})
+      set(count_${folder} 0)
+    endif()
+    math(EXPR batch "${count_${folder}} / ${batch_size}")
+    math(EXPR count_${folder} "${count_${folder}} + 1")
+    set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+      PROPERTIES UNITY_GROUP "${folder}_${batch}")
+  endforeach()
+endfunction()

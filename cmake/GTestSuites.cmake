@@ -1,5 +1,9 @@
-# Read by ctest (as a test include file): registers one ctest test per GoogleTest suite.
-# A process per suite instead of per test keeps the sanitizer start-up cost from dominating the run.
+# Read by ctest (as a test include file): registers the GoogleTest suites as ctest tests, each
+# running QUILLON_TEST_BATCH consecutive suites in one process. A start and exit of the sanitized
+# test program costs far more than most suites' own tests; the program puts the process back as
+# a fresh one has it before each suite (tests/fresh_process.h), so suites sharing a process see
+# nothing of each other. QUILLON_TEST_BATCH=1 in the environment (or the cache) runs a process
+# per suite.
 if(NOT EXISTS "${QUILLON_TEST_PROGRAM}")
   add_test(quillon_tests_missing "${CMAKE_COMMAND}" -E false)
   return()
@@ -10,11 +14,50 @@ if(NOT result EQUAL 0)
   add_test(quillon_tests_listing "${QUILLON_TEST_PROGRAM}" --gtest_list_tests)
   return()
 endif()
+
+set(batch_size "${QUILLON_TEST_BATCH}")
+if(DEFINED ENV{QUILLON_TEST_BATCH})
+  set(batch_size "$ENV{QUILLON_TEST_BATCH}")
+endif()
+if(NOT batch_size MATCHES "^[1-9][0-9]*$")
+  add_test(quillon_tests_bad_batch "${CMAKE_COMMAND}" -E echo "QUILLON_TEST_BATCH is not a count: ${batch_size}")
+  set_tests_properties(quillon_tests_bad_batch PROPERTIES WILL_FAIL TRUE)
+  set(batch_size 1)
+endif()
+
+# Suites that always run in a process of their own, whatever the batch size, each with the
+# reason. None at present: every suite passes alike alone and after all the others.
+set(solo_suites
+)
+
+# Registers the suites in `batch` as one ctest test, named after its first and last suite.
+macro(quillon_flush_batch)
+  list(LENGTH batch count)
+  if(count GREATER 0)
+    list(GET batch 0 name)
+    if(count GREATER 1)
+      list(GET batch -1 last)
+      string(APPEND name "..${last}")
+    endif()
+    list(TRANSFORM batch APPEND ".*" OUTPUT_VARIABLE patterns)
+    list(JOIN patterns ":" filter)
+    # A suite may take minutes under ThreadSanitizer; a batch gets more time than a single one.
+    set(timeout 600)
+    if(count GREATER 1)
+      set(timeout 1800)
+    endif()
+    add_test("${name}" "${QUILLON_TEST_PROGRAM}" "--gtest_filter=${filter}" --gtest_brief=1)
+    set_tests_properties("${name}" PROPERTIES TIMEOUT ${timeout} WORKING_DIRECTORY "${QUILLON_TEST_WORKDIR}")
+    set(batch "")
+  endif()
+endmacro()
+
 # The listing is never split as a CMake list: a "[" or ";" in a parameter text (printed after a
 # test's name) would join or cut the entries that follow. Only the suite names are matched out of
 # it; the listing prints each entry on one line, so a suite line is a line that starts in column
-# one and ends with a dot (a "# TypeParam" comment may follow).
+# one and ends with a dot (a "# TypeParam" comment may follow). Batches follow the listing order.
 string(REGEX MATCHALL "\n[^ #\n][^ \n]*\\." suite_lines "\n${listing}")
+set(batch "")
 foreach(suite_line IN LISTS suite_lines)
   string(SUBSTRING "${suite_line}" 1 -1 suite)
   string(REGEX REPLACE "\\.$" "" suite "${suite}")
@@ -24,7 +67,17 @@ foreach(suite_line IN LISTS suite_lines)
     set_tests_properties(quillon_tests_bad_suite_name PROPERTIES WILL_FAIL TRUE)
     continue()
   endif()
-  add_test("${suite}" "${QUILLON_TEST_PROGRAM}" "--gtest_filter=${suite}.*" --gtest_brief=1)
-  set_tests_properties("${suite}" PROPERTIES TIMEOUT 600
-    WORKING_DIRECTORY "${QUILLON_TEST_WORKDIR}")
+  list(FIND solo_suites "${suite}" solo)  # ctest reads this file under old policies: no IN_LIST
+  if(NOT solo EQUAL -1)
+    quillon_flush_batch()
+    set(batch "${suite}")
+    quillon_flush_batch()
+    continue()
+  endif()
+  list(APPEND batch "${suite}")
+  list(LENGTH batch count)
+  if(count GREATER_EQUAL batch_size)
+    quillon_flush_batch()
+  endif()
 endforeach()
+quillon_flush_batch()

@@ -9,6 +9,7 @@
 #include "core/base/names.h"
 #include "core/base/reflection/enum_info.h"
 #include "core/base/reflection/property_info.h"
+#include "core/serialization/serialization_registry_reset.h"
 
 namespace quillon {
 
@@ -147,6 +148,17 @@ TTypeConversionFunc TSerializationRegistry::GetTypeConvertor(std::string_view ol
   std::shared_lock lock(s.mutex);
   auto it = s.conversions.find(ConversionKey(oldTypeName, newTypeName));
   return it == s.conversions.end() ? TTypeConversionFunc() : it->second;
+}
+
+void ResetSerializationRegistryForTests() {
+  RegistryState& s = State();
+  std::unique_lock lock(s.mutex);
+  s.bySerializeName.clear();
+  s.byClassName.clear();
+  s.serializeNameOf.clear();
+  s.formerClassNames.clear();
+  s.enumAliases.clear();
+  s.conversions.clear();
 }
 
 std::string GetSerializeName(TObject& object) {

@@ -74,7 +74,7 @@ class TFmtProject : public TSerializableObject, public FakeProject {
   int loadedCount = 0;
 };
 
-// Registers the classes (once); false when another class already holds the name "project".
+// Registers the classes; false when another class already holds the name "project".
 bool RegisterFormatTestObjects();
 
 // A project with two lists, the first holding a nested list, with values that need quoting,

@@ -65,13 +65,11 @@ void TFmtProject::GetChildren(const TSerializeChildProc& proc) {
 void TFmtProject::AddChildObject(const std::shared_ptr<ISerializable>& child) { children.push_back(child); }
 
 bool RegisterFormatTestObjects() {
-  static const bool registered = [] {
-    TSerializationRegistry::RegisterClass<TFmtList>("fmtlist");
-    TSerializationRegistry::RegisterClass<TFmtOrder>("fmtorder");
-    TSerializationRegistry::RegisterClass<TFmtProject>("project");
-    return true;
-  }();
-  return registered && TSerializationRegistry::FindClass("project") == &TFmtProject::StaticClass();
+  // Registering again changes nothing, and registers anew in a registry emptied meanwhile.
+  TSerializationRegistry::RegisterClass<TFmtList>("fmtlist");
+  TSerializationRegistry::RegisterClass<TFmtOrder>("fmtorder");
+  TSerializationRegistry::RegisterClass<TFmtProject>("project");
+  return TSerializationRegistry::FindClass("project") == &TFmtProject::StaticClass();
 }
 
 std::shared_ptr<TFmtProject> MakeFormatTestProject() {

@@ -26,8 +26,11 @@ if(NOT batch_size MATCHES "^[1-9][0-9]*$")
 endif()
 
 # Suites that always run in a process of their own, whatever the batch size, each with the
-# reason. None at present: every suite passes alike alone and after all the others.
+# reason. Every suite passed alike alone and after all the others; these are kept alone anyway.
 set(solo_suites
+  # Forks writers and kills them at moments timed from the fork: a fork of a small process
+  # keeps those moments where the test means them.
+  LogArchiveDbCrashTest
 )
 
 # Registers the suites in `batch` as one ctest test, named after its first and last suite.

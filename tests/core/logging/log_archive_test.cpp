@@ -1,6 +1,7 @@
 #include "core/logging/log_archive.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -212,8 +213,11 @@ TEST_F(LogArchiveTest, AnUnknownRunCannotBeExported) {
 // A run that goes silent after a message: the 500 ms watch commits it although nothing more
 // is written, so a process killed later keeps it.
 TEST_F(LogArchiveTest, ASilentRunIsCommittedWithoutFurtherWrites) {
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
   const pid_t child = ::fork();
   if (child == 0) {
+    ::close(pipeFds[0]);
     TKWLogArchive archive;
     if (!archive.Open(Path("Build.log5"), false, {})) ::_exit(2);
     archive.Receiver_StartBuild("silent", 45000, false, "", false, "");
@@ -221,9 +225,16 @@ TEST_F(LogArchiveTest, ASilentRunIsCommittedWithoutFurtherWrites) {
     archive.Receiver_StartAction(FixtureAction(1), FixtureAction(1), "", kMainList, "A", "T", "Step", 1, 0, 1,
                                  bsRunning, 45000, false);
     archive.Receiver_LogMessage(FixtureAction(1), 1, "before the silence", TStatusTag::Information, 45000);
-    ::sleep(4);
+    (void)!::write(pipeFds[1], "s", 1);
+    ::sleep(60);
     ::_exit(3);  // never reached: killed while silent
   }
+  ::close(pipeFds[1]);
+  // The silence starts when the child says so, however slow the machine is to get there; the
+  // kill comes six watch periods later.
+  pollfd silent{pipeFds[0], POLLIN, 0};
+  EXPECT_EQ(::poll(&silent, 1, 30000), 1) << "the child never wrote its message";
+  ::close(pipeFds[0]);
   ::sleep(3);
   ::kill(child, SIGKILL);
   int status = 0;

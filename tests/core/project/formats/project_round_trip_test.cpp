@@ -56,8 +56,8 @@ class ProjectRoundTrip : public ::testing::Test {
     RegisterListActions();
   }
   void SetUp() override {
-    // The format suites' own test project may hold the name in this process; ctest runs every
-    // suite in a process of its own.
+    // The format suites' own test project may hold the name in this process; every suite starts
+    // from an empty registry (tests/fresh_process.h), so only this suite's own doing could.
     if (TSerializationRegistry::FindClass("project") != &TKWProject::StaticClass()) {
       GTEST_SKIP() << "another class is registered as \"project\"";
     }

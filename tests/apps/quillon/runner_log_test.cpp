@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "core/base/string_list.h"
+#include "core/logging/file_text.h"
 #include "core/logging/log_archive.h"
 #include "core/logging/log_db_fixture.h"
 #include "core/logging/log_error_sink.h"
@@ -20,13 +21,6 @@ extern char** environ;
 
 namespace quillon::testing {
 namespace {
-
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string SamplesDir() { return FixturesDir() + "/../../samples"; }
 

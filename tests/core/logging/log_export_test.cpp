@@ -5,19 +5,13 @@
 #include <sstream>
 
 #include "core/logging/export_fixture.h"
+#include "core/logging/file_text.h"
 #include "core/logging/log_db_fixture.h"
 #include "core/xml/xml_document.h"
 #include "test_paths.h"
 
 namespace quillon::testing {
 namespace {
-
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The host's name and address and the message groups' fresh identifiers differ between runs.
 std::string Masked(std::string text) {

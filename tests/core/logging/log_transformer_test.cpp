@@ -5,18 +5,12 @@
 
 #include "core/base/string_list.h"
 #include "core/logging/export_fixture.h"
+#include "core/logging/file_text.h"
 #include "core/logging/log_db_fixture.h"
 #include "test_paths.h"
 
 namespace quillon::testing {
 namespace {
-
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string StyleSheets() { return FixturesDir() + "/../../apps/quillon/Stylesheets/"; }
 

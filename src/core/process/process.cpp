@@ -10,6 +10,7 @@
 
 #include "core/base/event.h"
 #include "core/base/exception.h"
+#include "core/base/trim.h"
 #include "core/ioc/core_ioc.h"
 #include "core/process/environment_block.h"
 #include "core/process/error_dialog_monitor.h"
@@ -33,14 +34,6 @@ uint32_t TickCount() {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u);
-}
-
-std::string TrimBlanks(std::string_view text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-  while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
-  return std::string(text.substr(first, last - first));
 }
 
 }  // namespace
@@ -94,7 +87,7 @@ uint32_t TKWProcess::GetProcessID() const {
 uint32_t TKWProcess::Execute() {
   lastReturn_ = 0;
   timedOut_ = false;
-  if (TrimBlanks(executable_).empty()) throw Exception("IProcess - Executable property not set");
+  if (TrimControlAndBlanks(executable_).empty()) throw Exception("IProcess - Executable property not set");
   if (waitForCompletion_ && (callBack_ != nullptr || callBackIsSelf_)) {
     lastReturn_ = RedirectedRun();
   } else {
@@ -165,7 +158,7 @@ uint32_t TKWProcess::PlainRun() {
 }
 
 uint32_t TKWProcess::RedirectedRun() {
-  const std::string inputFile = TrimBlanks(inputFile_);
+  const std::string inputFile = TrimControlAndBlanks(inputFile_);
   if (!inputFile.empty()) {
     std::error_code error;
     if (!std::filesystem::exists(inputFile, error)) throw Exception("IProcess - InputFile not found!");

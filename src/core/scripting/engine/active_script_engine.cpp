@@ -9,6 +9,7 @@
 #include "core/base/exception.h"
 #include "core/base/names.h"
 #include "core/base/string_list.h"
+#include "core/base/trim.h"
 #include "core/base/variant.h"
 #include "core/options/general_options.h"
 #include "core/scripting/dispatch_wrapper_registry.h"
@@ -60,14 +61,6 @@ class TScriptLines {
  private:
   std::vector<std::string> lines_;
 };
-
-std::string TrimmedLine(const std::string& line) {
-  std::size_t first = 0;
-  std::size_t last = line.size();
-  while (first < last && static_cast<unsigned char>(line[first]) <= ' ') ++first;
-  while (last > first && static_cast<unsigned char>(line[last - 1]) <= ' ') --last;
-  return line.substr(first, last - first);
-}
 
 std::string JoinParams(const std::shared_ptr<IKWActionScriptParams>& params, bool disguiseVarParams) {
   std::string text;
@@ -212,7 +205,7 @@ std::string TKWActiveScriptEngine::ProcessUseUnitLines(const std::string& text, 
     start = end + 1;
   }
   for (const std::string& line : lines) {
-    const std::string trimmed = TrimmedLine(line);
+    const std::string trimmed = TrimControlAndBlanks(line);
     const bool unitLine = trimmed.compare(0, token.size(), token) == 0 &&
                           UpperAscii(trimmed).find("USEUNIT") != std::string::npos;
     result += (unitLine && action) ? action->ExpandExpression(line, true) : line;
@@ -234,7 +227,7 @@ bool TKWActiveScriptEngine::ExecuteActionScript(const std::shared_ptr<IKWActionS
   FErrorChar = 0;
   FVarParamsList.clear();
   FVarParamsArray.clear();
-  if (!script || TrimmedLine(script->GetScript()).empty()) return true;
+  if (!script || TrimControlAndBlanks(script->GetScript()).empty()) return true;
   const std::string language = script->GetScriptLanguage();
   const bool javaScript = IsJavaScript(language);
   auto params = script->GetParams();

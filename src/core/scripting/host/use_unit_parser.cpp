@@ -1,6 +1,7 @@
 #include "core/scripting/host/use_unit_parser.h"
 
 #include "core/base/names.h"
+#include "core/base/trim.h"
 
 namespace quillon {
 namespace {
@@ -8,15 +9,6 @@ namespace {
 bool IsUnitNameChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == ':' ||
          c == '\\' || c == '_';
-}
-
-// Blanks and control characters off both ends, as the run-time library trims.
-std::string Trim(std::string_view text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-  while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
-  return std::string(text.substr(first, last - first));
 }
 
 }  // namespace
@@ -36,7 +28,7 @@ void TUseUnitParser::GetUsedUnits(std::vector<std::string>& units) const {
   const std::string marker = GetUseUnitString();
   for (const std::string& line : lines_) {
     if (line.compare(0, marker.size(), marker) != 0) continue;
-    const std::string rest = Trim(std::string_view(line).substr(marker.size()));
+    const std::string rest = TrimControlAndBlanks(std::string_view(line).substr(marker.size()));
     if (!rest.empty() && rest[0] == '"') {
       const auto close = rest.find('"', 1);
       units.push_back(close == std::string::npos ? rest.substr(1) : rest.substr(1, close - 1));

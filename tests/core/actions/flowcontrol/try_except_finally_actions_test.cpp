@@ -9,6 +9,7 @@
 
 #include "core/actions/flowcontrol/block_test_support.h"
 #include "core/actions/flowcontrol/comment_action.h"
+#include "core/actions/recording_validation_errors.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/variant.h"
 #include "core/project/fake_project.h"
@@ -63,24 +64,6 @@ struct TRow {
 };
 
 // ---- Block shapes.
-
-class TRecordingErrorList : public IKWActionValidateErrorList {
- public:
-  std::shared_ptr<IKWActionValidationError> AddActionValidationError(const std::shared_ptr<IKWAction>& action) override {
-    auto entry = std::make_shared<testing::TRecordingValidationError>();
-    entries.emplace_back(action, entry);
-    return entry;
-  }
-  void Remove(const std::shared_ptr<IKWActionValidationError>& entry) override {
-    std::erase_if(entries, [&](const auto& e) { return e.second == entry; });
-  }
-  int GetErrorCount() override { return int(entries.size()); }
-  void Clear() override { entries.clear(); }
-  void SetActionList(const std::string&, const std::string&) override {}
-  std::shared_ptr<IKWActionValidationError> GetValidationErrors(int) override { return nullptr; }
-
-  std::vector<std::pair<std::shared_ptr<IKWAction>, std::shared_ptr<testing::TRecordingValidationError>>> entries;
-};
 
 struct TShapeCase {
   const char* shape;
@@ -155,14 +138,14 @@ TEST(BlockShapeAlone, AnEndWithoutParentReportsItsMissingPartner) {
 TEST(BlockShapeValidation, TheWalkFilesOneEntryPerMalformedAction) {
   TRow row("TFCEC");
   row.siblings[4]->SetEnabled(false);
-  auto list = std::make_shared<TRecordingErrorList>();
+  auto list = std::make_shared<testing::TRecordingErrorList>();
   EXPECT_FALSE(dynamic_cast<TKWAction&>(*row.parent).InternalValidate(nullptr, list, true));
-  ASSERT_EQ(list->entries.size(), 2u);
-  EXPECT_EQ(list->entries[0].first, row.siblings[0]->Self());
-  EXPECT_EQ(list->entries[0].second->Lines,
+  ASSERT_EQ(list->Entries.size(), 2u);
+  EXPECT_EQ(list->Entries[0].first, row.siblings[0]->Self());
+  EXPECT_EQ(list->Entries[0].second->Lines,
             std::vector<std::string>{"Project Structure=Catch Action must be before Finally Action"});
-  EXPECT_EQ(list->entries[1].first, row.siblings[2]->Self());
-  EXPECT_EQ(list->entries[1].second->Lines,
+  EXPECT_EQ(list->Entries[1].first, row.siblings[2]->Self());
+  EXPECT_EQ(list->Entries[1].second->Lines,
             std::vector<std::string>{"Project Structure=Previous Sibling not Try Action"});
 }
 

@@ -3,28 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/actions/action_script_interfaces.h"
-#include "core/actions/fake_action_context.h"
-#include "core/actions/root_action.h"
-#include "core/base/reflection/class_builder.h"
+#include "core/actions/flowcontrol/flow_test_fixture.h"
 #include "core/base/string_list.h"
-#include "core/base/variant.h"
-#include "core/ioc/core_ioc.h"
-#include "core/scripting/core_scripting_service.h"
-#include "core/scripting/dispatch_wrapper_registry.h"
-#include "core/variables/namespace.h"
-#include "core/variables/variable_interfaces.h"
 
 namespace quillon {
 
 namespace {
 
 using Call = TFakeActionContext::Call;
+using flowtest::FlowTest;
+using flowtest::TStep;
 
 // A loop over "item1".."itemN". It announces N before the first pass, or, with Announce off,
 // ends on its own.
@@ -67,37 +60,13 @@ class TScriptedLoop : public TCountLoop {
 
 QUILLON_IMPLEMENT_CLASS(TScriptedLoop) {}
 
-// A step inside a loop; OnRun sees each of its runs.
-class TStep : public TKWAction {
-  QUILLON_ACTION(TStep, TKWAction)
-
- public:
-  std::string GetFormattedDescription() override { return Name; }
-  std::string Name = "step";
-  std::function<void()> OnRun;
-
- protected:
-  bool Execute() override {
-    if (OnRun) OnRun();
-    return true;
-  }
-};
-
-QUILLON_IMPLEMENT_CLASS(TStep) {}
-
-class BaseIteratorTest : public ::testing::Test {
+// The flow list with a loop variable "Item"; the fixture's steps stand inside the loops.
+class BaseIteratorTest : public FlowTest {
  protected:
   void SetUp() override {
-    TCoreIoC::ReleaseSingletons();
-    TDispatchWrapperRegistry::Cleanup();
-    RegisterCoreScriptingService();
-    variables_->AddVariable("Item", "", btString, "", "", false, false, false, "", "");
-    root_->SetVariableNameSpace(variables_);
+    FlowTest::SetUp();
+    Define("Item", btString, "");
     context_->SetScriptCallback(nullptr);
-  }
-  void TearDown() override {
-    TDispatchWrapperRegistry::Cleanup();
-    TCoreIoC::ReleaseSingletons();
   }
 
   std::shared_ptr<TCountLoop> AddLoop(int32_t passes, const std::shared_ptr<TKWAction>& parent = nullptr,
@@ -109,43 +78,6 @@ class BaseIteratorTest : public ::testing::Test {
     loop->SetParent(parent ? parent : std::static_pointer_cast<TKWAction>(root_));
     return loop;
   }
-  std::shared_ptr<TStep> AddStep(const std::shared_ptr<TKWAction>& parent, std::string name) {
-    auto step = std::make_shared<TStep>();
-    step->Name = std::move(name);
-    step->SetParent(parent);
-    return step;
-  }
-
-  // Runs the list from `first` as the action-list runner does: start, execute and end each
-  // action, then ask it where the run goes next. Answers the names of the actions run.
-  std::vector<std::string> Drive(const std::shared_ptr<IKWAction>& first, int limit = 200) {
-    std::vector<std::string> trace;
-    for (auto current = first; current && limit-- > 0;) {
-      auto* action = dynamic_cast<TKWAction*>(current.get());
-      action->StartAction(context_);
-      const bool result = action->DoExecute();
-      action->EndAction(result);
-      trace.push_back(action->GetDescription() + (result ? "" : "!"));
-      current = action->GetNextAction(context_, current);
-    }
-    return trace;
-  }
-  bool RunOnce(TKWAction& action) {
-    action.StartAction(context_);
-    const bool result = action.DoExecute();
-    action.EndAction(result);
-    return result;
-  }
-  bool HasMessage(TStatusTag tag, const std::string& text) const {
-    for (const auto& line : context_->Messages()) {
-      if (line == TFakeActionContext::Line(tag, text)) return true;
-    }
-    return false;
-  }
-
-  std::shared_ptr<TFakeActionContext> context_ = std::make_shared<TFakeActionContext>();
-  std::shared_ptr<TRootAction> root_ = std::make_shared<TRootAction>();
-  std::shared_ptr<IVariableNameSpace> variables_ = std::make_shared<TVariableNamespace>();
 };
 
 struct PassCase {
@@ -164,8 +96,8 @@ TEST_P(LoopPasses, RunTheChildrenOncePerPassThenHandBackToTheParent) {
   auto loop = AddLoop(c.passes);
   loop->Announce = c.announce;
   loop->SetFailIfNoIterations(c.failIfNone);
-  AddStep(loop, "a");
-  AddStep(loop, "b");
+  Step("a", loop);
+  Step("b", loop);
 
   EXPECT_EQ(Drive(loop), c.trace);
   EXPECT_EQ(loop->GetStatusText(), c.status);
@@ -257,7 +189,7 @@ TEST(LoopStatusText, ShowsThePassAndCutsLongTextsToCurrentSlashCount) {
 
 TEST_F(BaseIteratorTest, StatusTextFollowsThePassWhileTheChildrenRun) {
   auto loop = AddLoop(120);
-  auto step = AddStep(loop, "a");
+  auto step = Step("a", loop);
   std::vector<std::string> seen;
   step->OnRun = [&] {
     seen.push_back(loop->GetStatusText());
@@ -269,8 +201,8 @@ TEST_F(BaseIteratorTest, StatusTextFollowsThePassWhileTheChildrenRun) {
 
 TEST_F(BaseIteratorTest, ExitLoopInsideTheChildrenCompletesTheLoopAndClearsTheFlag) {
   auto loop = AddLoop(5);
-  auto a = AddStep(loop, "a");
-  AddStep(loop, "b");
+  auto a = Step("a", loop);
+  Step("b", loop);
   a->OnRun = [&] {
     if (loop->GetCurrentIteration() == 2) Supports<IKWIteratorAction>(std::static_pointer_cast<IKWAction>(loop))->ExitLoop();
   };
@@ -285,7 +217,7 @@ TEST_F(BaseIteratorTest, AnInnerLoopStartsAgainInEveryPassOfTheOuterLoop) {
   outer->SetVariableNotCompulsory(true);
   outer->SetKWVariable("");
   auto inner = AddLoop(3, outer, "inner");
-  AddStep(inner, "x");
+  Step("x", inner);
   const auto trace = Drive(outer);
   EXPECT_EQ(std::count(trace.begin(), trace.end(), "x"), 6);
   EXPECT_EQ(std::count(trace.begin(), trace.end(), "inner"), 8);
@@ -294,7 +226,7 @@ TEST_F(BaseIteratorTest, AnInnerLoopStartsAgainInEveryPassOfTheOuterLoop) {
 
 TEST_F(BaseIteratorTest, AFailingBeforeEachIterationScriptFailsTheNextRunOfTheLoop) {
   auto loop = AddLoop(3);
-  AddStep(loop, "a");
+  Step("a", loop);
   auto script = loop->GetScriptByName("OnBeforeEachIteration");
   ASSERT_TRUE(script);
   script->SetScript("throw 'no';");
@@ -360,7 +292,7 @@ TEST_F(BaseIteratorTest, FailuresOfTheLoopStepsLogTheirStepThenTheMessage) {
 
 TEST_F(BaseIteratorTest, LoopScriptsGetTheActionAndTheirNumbers) {
   auto loop = AddLoop(2);
-  AddStep(loop, "a");
+  Step("a", loop);
   std::vector<std::string> calls;
   for (const char* name : {"OnFirstRun", "OnAfterInitialisation", "OnAfterEachIteration", "OnBeforeEachIteration"}) {
     loop->GetScriptByName(name)->SetScript("// " + std::string(name));

@@ -17,35 +17,25 @@
 #include "core/actions/event_script_call.h"
 #include "core/actions/test_actions.h"
 #include "core/base/exception.h"
-#include "core/ioc/core_ioc.h"
-#include "core/scripting/core_scripting_service.h"
-#include "core/scripting/dispatch_wrapper_registry.h"
 #include "core/scripting/engine/fake_user_script_def.h"
 #include "core/scripting/engine/script_engine_provider.h"
-#include "core/scripting/engine/variables_collection.h"
 #include "core/scripting/lent_script_engine.h"
 #include "core/scripting/managed/script_host_loader.h"
 #include "core/scripting/managed/script_param_collection.h"
+#include "core/scripting/scripting_services_fixture.h"
 
 namespace quillon {
 namespace {
 
 using testing::TRecordingAction;
 
-class PythonEngineTest : public ::testing::Test {
+class PythonEngineTest : public testing::ScriptingServicesFixture<> {
  protected:
   void SetUp() override {
-    TCoreIoC::ReleaseSingletons();
-    TDispatchWrapperRegistry::Cleanup();
-    RegisterCoreScriptingService();
-    RegisterVariablesScriptObjectTypes();
+    ScriptingServicesFixture::SetUp();
     RegisterScriptEngineProviderTypes();
     RegisterManagedScriptEngines();
     action_ = NewRecordingAction("python");
-  }
-  void TearDown() override {
-    TDispatchWrapperRegistry::Cleanup();
-    TCoreIoC::ReleaseSingletons();
   }
 
   static std::shared_ptr<TRecordingAction> NewRecordingAction(const std::string& text) {

@@ -21,6 +21,7 @@
 #include "core/scripting/engine/fake_user_script_def.h"
 #include "core/scripting/engine/variables_collection.h"
 #include "core/scripting/managed/fake_script_host.h"
+#include "core/scripting/scripting_services_fixture.h"
 #include "core/scripting/variables_script_object.h"
 #include "core/stepping/run_step_owner.h"
 #include "core/stepping/step_scripts.h"
@@ -35,22 +36,15 @@ using testing::TRecordingAction;
 constexpr const char* kPowerShellMissing =
     "Microsoft PowerShell is not installed or is not accessible.\nNo PowerShell host is available on this platform.";
 
-class ManagedEngineTest : public ::testing::Test {
+class ManagedEngineTest : public testing::ScriptingServicesFixture<> {
  protected:
   void SetUp() override {
-    TCoreIoC::ReleaseSingletons();
-    TDispatchWrapperRegistry::Cleanup();
-    RegisterCoreScriptingService();
-    RegisterVariablesScriptObjectTypes();
+    ScriptingServicesFixture::SetUp();
     RegisterScriptEngineProviderTypes();
     RegisterManagedScriptEngines();
     powerShell_ = libraries_.Add("QLPSHost", "Quillon.PowershellHost.QLPSEngine");
     python_ = libraries_.Add("QLDLRHost", "Quillon.DLRHost.IronPythonHost");
     action_ = testing::NewAction<TRecordingAction>("managed");
-  }
-  void TearDown() override {
-    TDispatchWrapperRegistry::Cleanup();
-    TCoreIoC::ReleaseSingletons();
   }
 
   std::shared_ptr<IKWActionScript> OnTest(const std::string& language, const std::string& body) {

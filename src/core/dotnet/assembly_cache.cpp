@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/base/exception.h"
+#include "core/base/instance_slot.h"
 #include "core/dotnet/check_managed.h"
 #include "core/dotnet/clr_exception.h"
 #include "core/dotnet/clr_host.h"
@@ -20,13 +21,8 @@ namespace {
 constexpr std::string_view kAssembliesFolder = "ActionDefs/Assemblies/";
 constexpr std::string_view kDomainName = "Tessera5";
 
-struct TCacheSlot {
-  std::mutex lock;
-  std::shared_ptr<IAssemblyCache> cache;
-};
-
-TCacheSlot& CacheSlot() {
-  static TCacheSlot slot;
+TInstanceSlot<IAssemblyCache>& CacheSlot() {
+  static TInstanceSlot<IAssemblyCache> slot;
   return slot;
 }
 
@@ -176,23 +172,13 @@ void TKWAssemblyCache::RemoveUnloadNotify(const IAppDomainUnloadNotify* listener
 }
 
 std::shared_ptr<IAssemblyCache> CoreAssemblyCache() {
-  TCacheSlot& slot = CacheSlot();
-  std::lock_guard guard(slot.lock);
-  if (!slot.cache) slot.cache = std::make_shared<TKWAssemblyCache>(DefaultAssemblyCacheContext());
-  return slot.cache;
+  return CacheSlot().GetOrMake([] { return std::make_shared<TKWAssemblyCache>(DefaultAssemblyCacheContext()); });
 }
 
-std::shared_ptr<IAssemblyCache> CoreAssemblyCacheIfMade() {
-  TCacheSlot& slot = CacheSlot();
-  std::lock_guard guard(slot.lock);
-  return slot.cache;
-}
+std::shared_ptr<IAssemblyCache> CoreAssemblyCacheIfMade() { return CacheSlot().Get(); }
 
 std::shared_ptr<IAssemblyCache> SetCoreAssemblyCache(std::shared_ptr<IAssemblyCache> cache) {
-  TCacheSlot& slot = CacheSlot();
-  std::lock_guard guard(slot.lock);
-  std::swap(slot.cache, cache);
-  return cache;
+  return CacheSlot().Replace(std::move(cache));
 }
 
 }  // namespace quillon

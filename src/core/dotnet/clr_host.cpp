@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/base/exception.h"
+#include "core/base/instance_slot.h"
 #include "platform/clr/clr_runtime_binding.h"
 #include "platform/clr/cor_error.h"
 
@@ -12,13 +13,8 @@ namespace {
 
 constexpr std::string_view kFlavours[] = {"wks", "svr"};
 
-struct THostSlot {
-  std::mutex lock;
-  std::shared_ptr<IQLCLRHost> host;
-};
-
-THostSlot& HostSlot() {
-  static THostSlot slot;
+TInstanceSlot<IQLCLRHost>& HostSlot() {
+  static TInstanceSlot<IQLCLRHost> slot;
   return slot;
 }
 
@@ -115,17 +111,9 @@ HRESULT TQLCLRHost::UnloadDomain(const std::shared_ptr<_AppDomain>& domain) {
 }
 
 std::shared_ptr<IQLCLRHost> CLRHost() {
-  THostSlot& slot = HostSlot();
-  std::lock_guard guard(slot.lock);
-  if (!slot.host) slot.host = std::make_shared<TQLCLRHost>();
-  return slot.host;
+  return HostSlot().GetOrMake([] { return std::make_shared<TQLCLRHost>(); });
 }
 
-std::shared_ptr<IQLCLRHost> SetCLRHost(std::shared_ptr<IQLCLRHost> host) {
-  THostSlot& slot = HostSlot();
-  std::lock_guard guard(slot.lock);
-  std::swap(slot.host, host);
-  return host;
-}
+std::shared_ptr<IQLCLRHost> SetCLRHost(std::shared_ptr<IQLCLRHost> host) { return HostSlot().Replace(std::move(host)); }
 
 }  // namespace quillon

@@ -1,8 +1,8 @@
 #include "platform/clr/clr_runtime_binding.h"
 
-#include <mutex>
 #include <utility>
 
+#include "core/base/instance_slot.h"
 #include "platform/clr/cor_error.h"
 
 namespace quillon {
@@ -20,30 +20,19 @@ class TNoRuntimeBinding final : public IClrRuntimeBinding {
   }
 };
 
-struct TBindingSlot {
-  std::mutex lock;
-  std::shared_ptr<IClrRuntimeBinding> binding;
-};
-
-TBindingSlot& Slot() {
-  static TBindingSlot slot;
+TInstanceSlot<IClrRuntimeBinding>& BindingSlot() {
+  static TInstanceSlot<IClrRuntimeBinding> slot;
   return slot;
 }
 
 }  // namespace
 
 std::shared_ptr<IClrRuntimeBinding> ClrRuntimeBinding() {
-  TBindingSlot& slot = Slot();
-  std::lock_guard guard(slot.lock);
-  if (!slot.binding) slot.binding = std::make_shared<TNoRuntimeBinding>();
-  return slot.binding;
+  return BindingSlot().GetOrMake([] { return std::make_shared<TNoRuntimeBinding>(); });
 }
 
 std::shared_ptr<IClrRuntimeBinding> SetClrRuntimeBinding(std::shared_ptr<IClrRuntimeBinding> binding) {
-  TBindingSlot& slot = Slot();
-  std::lock_guard guard(slot.lock);
-  std::swap(slot.binding, binding);
-  return binding;
+  return BindingSlot().Replace(std::move(binding));
 }
 
 }  // namespace quillon

@@ -1,8 +1,7 @@
 #include "core/dotnet/bridge/dotnet_wrapper_factory.h"
 
-#include <mutex>
-
 #include "core/base/exception.h"
+#include "core/base/instance_slot.h"
 #include "core/base/reflection/class_info.h"
 #include "core/dotnet/bridge/native_class_info.h"
 #include "core/dotnet/check_managed.h"
@@ -18,13 +17,8 @@ constexpr std::string_view kBridgeAssembly = "QLManagedScriptHost";
 constexpr std::string_view kFactoryType = "Quillon.ManagedScriptHost.NativeBridge.WrapperFactory";
 constexpr std::string_view kNotAvailable = "Managed WrapperFactory object not available.";
 
-struct TFactorySlot {
-  std::mutex lock;
-  std::shared_ptr<TWrapperFactory> factory;
-};
-
-TFactorySlot& Slot() {
-  static TFactorySlot slot;
+TInstanceSlot<TWrapperFactory>& FactorySlot() {
+  static TInstanceSlot<TWrapperFactory> slot;
   return slot;
 }
 
@@ -75,27 +69,16 @@ TVariant TWrapperFactory::WrapObject(const std::shared_ptr<IInterface>& object) 
 }
 
 void TWrapperFactory::NotifyUnloadPending() {
-  std::shared_ptr<TWrapperFactory> dropped;
-  {
-    TFactorySlot& slot = Slot();
-    std::lock_guard guard(slot.lock);
-    if (slot.factory.get() == this) dropped = std::move(slot.factory);
-  }
-  // dropped goes here, outside the lock; the cache still holds this object while telling it.
+  // What it takes out goes here, outside the lock; the cache still holds this object while
+  // telling it.
+  FactorySlot().TakeIf(this);
 }
 
-std::shared_ptr<IDotNetWrapperFactory> WrapperFactory() {
-  TFactorySlot& slot = Slot();
-  std::lock_guard guard(slot.lock);
-  if (!slot.factory) slot.factory = NewWrapperFactory();
-  return slot.factory;
-}
+std::shared_ptr<IDotNetWrapperFactory> WrapperFactory() { return FactorySlot().GetOrMake(NewWrapperFactory); }
 
 void ReleaseWrapperFactory() {
-  std::shared_ptr<TWrapperFactory> dropped;
-  TFactorySlot& slot = Slot();
-  std::lock_guard guard(slot.lock);
-  dropped = std::move(slot.factory);
+  // Replace hands the factory back, so it is let go outside the lock.
+  FactorySlot().Replace(nullptr);
 }
 
 }  // namespace quillon

@@ -12,6 +12,13 @@ namespace {
 
 VARIANT_BOOL ComBool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
 
+// A value handed to managed code whose copy cannot fail.
+template <class U, class T>
+HRESULT Hand(const U& source, T& value) {
+  value = source;
+  return S_OK;
+}
+
 // A text handed to managed code; any failure becomes the status managed code expects.
 HRESULT Text(const std::string& source, std::string& value) {
   try {
@@ -32,20 +39,11 @@ TNativeParameterInfo::TNativeParameterInfo(class_info::IParameterInfo& parameter
 
 HRESULT TNativeParameterInfo::Get_TypeName(std::string& value) { return Text(typeName_, value); }
 
-HRESULT TNativeParameterInfo::Get_InParam(VARIANT_BOOL& value) {
-  value = ComBool(isInParam_);
-  return S_OK;
-}
+HRESULT TNativeParameterInfo::Get_InParam(VARIANT_BOOL& value) { return Hand(ComBool(isInParam_), value); }
 
-HRESULT TNativeParameterInfo::Get_OutParam(VARIANT_BOOL& value) {
-  value = ComBool(isOutParam_);
-  return S_OK;
-}
+HRESULT TNativeParameterInfo::Get_OutParam(VARIANT_BOOL& value) { return Hand(ComBool(isOutParam_), value); }
 
-HRESULT TNativeParameterInfo::Get_ClassAddr(TClassHandle& value) {
-  value = class_;
-  return S_OK;
-}
+HRESULT TNativeParameterInfo::Get_ClassAddr(TClassHandle& value) { return Hand(class_, value); }
 
 TNativeMethodInfo::TNativeMethodInfo(class_info::IMethodInfo& method)
     : name_(method.GetName()), params_(std::make_shared<TBridgeCollection>()) {
@@ -60,15 +58,9 @@ HRESULT TNativeMethodInfo::Get_Name(std::string& value) { return Text(name_, val
 
 HRESULT TNativeMethodInfo::Get_ResultTypeName(std::string& value) { return Text(resultTypeName_, value); }
 
-HRESULT TNativeMethodInfo::Get_Parameters(std::shared_ptr<IReadOnlyCollection>& value) {
-  value = params_;
-  return S_OK;
-}
+HRESULT TNativeMethodInfo::Get_Parameters(std::shared_ptr<IReadOnlyCollection>& value) { return Hand(params_, value); }
 
-HRESULT TNativeMethodInfo::Get_ResultClassAddr(TClassHandle& value) {
-  value = resultClass_;
-  return S_OK;
-}
+HRESULT TNativeMethodInfo::Get_ResultClassAddr(TClassHandle& value) { return Hand(resultClass_, value); }
 
 TNativePropertyInfo::TNativePropertyInfo(class_info::IPropertyInfo& property)
     : class_(property.GetClassAddress()),
@@ -81,20 +73,11 @@ HRESULT TNativePropertyInfo::Get_Name(std::string& value) { return Text(property
 
 HRESULT TNativePropertyInfo::Get_TypeName(std::string& value) { return Text(typeName_, value); }
 
-HRESULT TNativePropertyInfo::Get_CanGet(VARIANT_BOOL& value) {
-  value = ComBool(canGet_);
-  return S_OK;
-}
+HRESULT TNativePropertyInfo::Get_CanGet(VARIANT_BOOL& value) { return Hand(ComBool(canGet_), value); }
 
-HRESULT TNativePropertyInfo::Get_CanSet(VARIANT_BOOL& value) {
-  value = ComBool(canSet_);
-  return S_OK;
-}
+HRESULT TNativePropertyInfo::Get_CanSet(VARIANT_BOOL& value) { return Hand(ComBool(canSet_), value); }
 
-HRESULT TNativePropertyInfo::Get_ClassAddr(TClassHandle& value) {
-  value = class_;
-  return S_OK;
-}
+HRESULT TNativePropertyInfo::Get_ClassAddr(TClassHandle& value) { return Hand(class_, value); }
 
 TNativeClassInfo::TNativeClassInfo(const TClassInfo& cls)
     : class_(cls), methods_(std::make_shared<TBridgeCollection>()), properties_(std::make_shared<TBridgeCollection>()) {
@@ -109,14 +92,10 @@ TNativeClassInfo::TNativeClassInfo(const TClassInfo& cls)
   }
 }
 
-HRESULT TNativeClassInfo::Get_Methods(std::shared_ptr<IReadOnlyCollection>& value) {
-  value = methods_;
-  return S_OK;
-}
+HRESULT TNativeClassInfo::Get_Methods(std::shared_ptr<IReadOnlyCollection>& value) { return Hand(methods_, value); }
 
 HRESULT TNativeClassInfo::Get_Properties(std::shared_ptr<IReadOnlyCollection>& value) {
-  value = properties_;
-  return S_OK;
+  return Hand(properties_, value);
 }
 
 HRESULT TNativeClassInfo::Get_ClassName(std::string& value) { return Text(class_.Name(), value); }

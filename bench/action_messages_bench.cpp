@@ -14,14 +14,14 @@
 
 namespace quillon {
 
-class TBenchAction : public TKWAction {
-  QUILLON_ACTION(TBenchAction, TKWAction)
+class TMessageBenchAction : public TKWAction {
+  QUILLON_ACTION(TMessageBenchAction, TKWAction)
 
  protected:
   bool Execute() override { return true; }
 };
 
-QUILLON_IMPLEMENT_CLASS(TBenchAction) {}
+QUILLON_IMPLEMENT_CLASS(TMessageBenchAction) {}
 
 namespace {
 
@@ -60,7 +60,7 @@ std::vector<std::string> OutputLines() {
 // state.range(0): the number of regular-expression monitors (0 or 2).
 void BM_OutputLinesThroughRegexMonitors(benchmark::State& state) {
   auto context = std::make_shared<TCountingContext>();
-  auto action = std::make_shared<TBenchAction>();
+  auto action = std::make_shared<TMessageBenchAction>();
   if (state.range(0) == 2) {
     action->AddOutputMonitor(RegexMonitor(R"(\berror\b:\s)", mbFailIfFound));
     action->AddOutputMonitor(RegexMonitor(R"(warning: .*\[-W[a-z-]+\])", mbMatchCountToVariable));

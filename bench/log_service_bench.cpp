@@ -25,11 +25,11 @@ namespace {
 
 using namespace quillon;
 
-constexpr const char* kList = "{0E000000-0000-0000-0000-00000000000E}";
+constexpr const char* kServiceList = "{0E000000-0000-0000-0000-00000000000E}";
 constexpr int kActions = 10000;
 constexpr int kMessagesPerAction = 20;
 
-std::string ActionID(int n) {
+std::string ServiceActionID(int n) {
   std::string digits = std::to_string(n);
   return "{0E000000-0000-0000-0000-" + std::string(12 - digits.size(), '0') + digits + "}";
 }
@@ -44,7 +44,7 @@ long PeakKiB() {
 // written the run's end, committed.
 void BM_CommitPostedMessages(benchmark::State& state) {
   InitCore();
-  const std::string action = ActionID(1);
+  const std::string action = ServiceActionID(1);
   for (auto _ : state) {
     state.PauseTiming();
     auto instance = NewApplicationInstance(true);
@@ -52,17 +52,17 @@ void BM_CommitPostedMessages(benchmark::State& state) {
     auto channel = instance->GetActionMessageChannel();
     state.ResumeTiming();
     channel->GetQueue().PostMessage(TCoreBuildStartMessage("bench.tqp5", "", "bench", false, false));
-    channel->GetQueue().PostMessage(TCoreActionListStartMessage(kList, kList, 1, "Main", "", 0, false));
+    channel->GetQueue().PostMessage(TCoreActionListStartMessage(kServiceList, kServiceList, 1, "Main", "", 0, false));
     channel->GetQueue().PostMessage(TCoreActionStartMessage(action, 1, 0, "TBench", "Bench", "", "Bench", action,
-                                                            bsRunning, false, "", 0, kList, kList, 1, false, false));
+                                                            bsRunning, false, "", 0, kServiceList, kServiceList, 1, false, false));
     for (int i = 0; i < 100000; ++i) {
-      channel->GetQueue().PostMessage(TCoreActionStatusMessage(action, 1, "TBench", kList, kList, 1,
+      channel->GetQueue().PostMessage(TCoreActionStatusMessage(action, 1, "TBench", kServiceList, kServiceList, 1,
                                                                TStatusTag::Information,
                                                                "Compiling unit " + std::to_string(i), false, false));
     }
     channel->GetQueue().PostMessage(TCoreActionEndMessage(action, 1, "", action, bsCompleted, true, msNone, "", 0,
-                                                          kList, kList, 1, false));
-    channel->GetQueue().PostMessage(TCoreActionListEndMessage(kList, kList, 1, "Main", false, true));
+                                                          kServiceList, kServiceList, 1, false));
+    channel->GetQueue().PostMessage(TCoreActionListEndMessage(kServiceList, kServiceList, 1, "Main", false, true));
     channel->GetQueue().PostMessage(TCoreBuildEndMessage("", 0, true, false));
     // The build end has been written once the receiver's run is over: its commit is the last.
     auto receiver = std::dynamic_pointer_cast<TKWLogReceiver>(instance->GetLogReceiver());
@@ -97,18 +97,18 @@ struct TBigRun {
     }
     auto log = std::make_unique<TKWLogArchiveDBImpl>(File, false, nullptr);
     log->Receiver_StartBuild("bench", 45000, false, "", false, "");
-    log->Receiver_StartActionList(kList, "", "Main", 1, 0, 45000);
+    log->Receiver_StartActionList(kServiceList, "", "Main", 1, 0, 45000);
     for (int a = 0; a < kActions; ++a) {
-      const std::string id = ActionID(a);
-      log->Receiver_StartAction(id, id, kList, "", "Name", "TBench", "Action " + std::to_string(a), 1, 0, 1,
+      const std::string id = ServiceActionID(a);
+      log->Receiver_StartAction(id, id, kServiceList, "", "Name", "TBench", "Action " + std::to_string(a), 1, 0, 1,
                                 bsRunning, 45000 + a / 86400.0, false);
       for (int m = 0; m < kMessagesPerAction; ++m) {
         log->Receiver_LogMessage(id, 1, "Compiling unit " + std::to_string(m) + " of action " + std::to_string(a),
                                  TStatusTag::Information, 45000);
       }
-      log->Receiver_EndAction(id, kList, 1, 1, true, bsCompleted, 45000 + (a + 1) / 86400.0, false);
+      log->Receiver_EndAction(id, kServiceList, 1, 1, true, bsCompleted, 45000 + (a + 1) / 86400.0, false);
     }
-    log->Receiver_EndActionList(kList, 1, 45001, true);
+    log->Receiver_EndActionList(kServiceList, 1, 45001, true);
     log->Receiver_EndBuild(true, 45001, 25, false, "", -1);
     BuildID = log->GetLatestBuildHistoryItem()->GetBuildID();
   }

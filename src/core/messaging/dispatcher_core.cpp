@@ -39,6 +39,7 @@ bool TDispatcherCore::Enqueue(const std::shared_ptr<IMessage>& message) {
   // A consumer sleeps only on an empty queue, so the post that ends the emptiness is the
   // one that wakes it; a consumer that is awake finds the message on its next look.
   if (firstSinceTaken && sleeping_.load()) Wake();
+  if (!FSpent.Empty()) FSpent.Release();
   return true;
 }
 
@@ -53,11 +54,15 @@ bool TDispatcherCore::HasQueued() const { return !FQueue.Empty(); }
 void TDispatcherCore::ReleaseQueued() {
   // Counted down although never delivered: otherwise the gate could stay closed for good.
   control_->Decrement(static_cast<int32_t>(FQueue.Clear()));
+  FSpent.Release();
 }
 
 bool TDispatcherCore::WaitForWork() {
-  WatchFor(kWatchBeforeSleep,
-           [&] { return FQueue.HasIncoming() || terminated_.load(std::memory_order_relaxed); });
+  if (!WatchFor(kWatchBeforeSleep,
+                [&] { return FQueue.HasIncoming() || terminated_.load(std::memory_order_relaxed); })) {
+    // No poster came to let go of what was handed back: an idle dispatcher holds nothing.
+    FSpent.Release();
+  }
   std::unique_lock lock(sleepLock_);
   // Announced before the last look (both sequentially consistent): a post that the look
   // misses sees the announcement and wakes the sleeper.
@@ -73,13 +78,17 @@ void TDispatcherCore::Terminate() {
 }
 
 std::size_t TDispatcherCore::DeliverBatch(std::size_t n, bool stopWhenDisabled,
-                                          std::vector<std::shared_ptr<IMessage>>& batch) {
+                                          std::vector<std::shared_ptr<IMessage>>& batch, bool handBack) {
   batch.clear();
   std::unique_lock lock(deliveryLock_);
   const std::size_t count = FQueue.PopAtMost(n, batch);
   control_->Decrement(static_cast<int32_t>(count));
+  bool delivered = true;
   for (auto& message : batch) {
-    if (terminated_.load() || (stopWhenDisabled && !enabled_.load())) break;
+    if (terminated_.load() || (stopWhenDisabled && !enabled_.load())) {
+      delivered = false;
+      break;
+    }
     TMessageTarget* target = FTarget.load();
     std::string error;
     if (target && !Dispatch(*target, *message, error)) {
@@ -88,9 +97,16 @@ std::size_t TDispatcherCore::DeliverBatch(std::size_t n, bool stopWhenDisabled,
       ReportError(error);
       lock.lock();
     }
-    message.reset();  // released as soon as it is handled
+    if (!handBack) message.reset();  // released as soon as it is handled
   }
   lock.unlock();
+  if (handBack && delivered) {
+    try {
+      FSpent.HandBack(batch);
+    } catch (const std::bad_alloc&) {
+      // Let go here, then.
+    }
+  }
   batch.clear();  // what an early stop left undelivered goes now
   return count;
 }

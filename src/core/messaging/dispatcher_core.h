@@ -14,6 +14,7 @@
 #include "core/base/weak_reference.h"
 #include "core/messaging/message_interfaces.h"
 #include "core/messaging/message_queue.h"
+#include "core/messaging/spent_messages.h"
 
 namespace quillon {
 
@@ -52,8 +53,12 @@ class TDispatcherCore {
   // the dispatcher is terminated, or disabled when stopWhenDisabled; the rest of the batch is
   // released undelivered. A handler's raise goes, as text, to the channel's error hook, once,
   // and does not escape. The caller keeps batch between calls so that a batch allocates nothing.
+  // With handBack, the handled messages are let go by the next post (or ReleaseSpent) rather
+  // than at once: for a dispatcher thread, whose posters made them.
   std::size_t DeliverBatch(std::size_t n, bool stopWhenDisabled,
-                           std::vector<std::shared_ptr<IMessage>>& batch);
+                           std::vector<std::shared_ptr<IMessage>>& batch, bool handBack = false);
+  // Lets go of the messages handed back so far: for a consumer about to sleep.
+  void ReleaseSpent() noexcept { FSpent.Release(); }
 
   void SetTarget(TMessageTarget* target);
   TMessageTarget* GetTarget() const;
@@ -77,6 +82,7 @@ class TDispatcherCore {
   std::atomic<bool> sleeping_{false};  // the consumer announces its sleep here
 
   TMessageQueue FQueue;
+  TSpentMessages FSpent;
 
   std::mutex sleepLock_;  // the consumer's sleep; posters take it only to wake a sleeper
   std::condition_variable trigger_;

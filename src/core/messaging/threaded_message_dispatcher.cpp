@@ -14,7 +14,7 @@ void RunDispatcherThread(const std::shared_ptr<TDispatcherCore>& core) {
   batch.reserve(TThreadedMessageDispatcher::kBatchSize);
   while (core->WaitForWork()) {
     while (!core->Terminated() &&
-           core->DeliverBatch(TThreadedMessageDispatcher::kBatchSize, false, batch) != 0) {
+           core->DeliverBatch(TThreadedMessageDispatcher::kBatchSize, false, batch, true) != 0) {
     }
   }
 }

@@ -103,6 +103,34 @@ TEST_F(MessageChannelTest, ADispatcherSubscribedTwiceReceivesEachMessageOnce) {
   EXPECT_EQ(target.Received(), (std::vector<std::string>{"once", "end"}));
 }
 
+// A record that holds a token, so a test sees when the message is let go.
+struct TChannelTokenRecord : TMessageHead {
+  static constexpr uint32_t ID = 64001;
+  std::shared_ptr<int> token;
+  explicit TChannelTokenRecord(std::shared_ptr<int> held) : token(std::move(held)) { MsgID = ID; }
+};
+
+// Handled messages are let go on a posting thread, or by the dispatcher once it is idle: none
+// is kept for long, with or without further posts.
+TEST_F(MessageChannelTest, HandledMessagesAreLetGoByTheNextPostOrOnceTheDispatcherIsIdle) {
+  RecordingTarget target;
+  auto dispatcher = Subscribe(target);
+  auto token = std::make_shared<int>(1);
+  channel->GetQueue().PostMessage(TChannelTokenRecord(token));
+  ASSERT_TRUE(target.WaitFor(1));
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (token.use_count() > 1 && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+  EXPECT_EQ(token.use_count(), 1);
+
+  // A stream of posts finds the dispatcher awake: the posts themselves let go of the handled.
+  for (int i = 0; i < 200; ++i) channel->GetQueue().PostMessage(TChannelTokenRecord(token));
+  Post("last");
+  ASSERT_TRUE(target.WaitFor(202));
+  while (token.use_count() > 1 && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+  EXPECT_EQ(token.use_count(), 1);
+  dispatcher.reset();
+}
+
 TEST_F(MessageChannelTest, DisabledChannelsAndDispatchersDropWhatIsPosted) {
   RecordingTarget on, off;
   auto a = Subscribe(on);

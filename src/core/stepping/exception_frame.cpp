@@ -2,6 +2,7 @@
 
 #include "core/actions/action_interfaces.h"
 #include "core/actions/base_action.h"
+#include "core/base/class_answer.h"
 #include "core/base/exception.h"
 
 namespace quillon {
@@ -45,7 +46,7 @@ void TKWExceptionFrame::SetTryAction(const std::shared_ptr<IKWAction>& tryAction
     return;  // a malformed block: neither Catch, Finally nor End
   }
   if (catchAction_) {
-    if (auto* handler = dynamic_cast<IKWCatchAction*>(catchAction_.get())) handler->SetException(false);
+    if (auto* handler = ClassCast<IKWCatchAction>(catchAction_.get())) handler->SetException(false);
     next = NextBlockSibling(catchAction_);
     if (IsOfType(next, atFinallyAction)) {
       finallyAction_ = next;
@@ -57,7 +58,7 @@ void TKWExceptionFrame::SetTryAction(const std::shared_ptr<IKWAction>& tryAction
     next = NextBlockSibling(finallyAction_);
     if (IsOfType(next, atEndAction)) endAction_ = next;
   }
-  if (auto* end = dynamic_cast<IKWEndAction*>(endAction_.get())) end->SetException(false);
+  if (auto* end = ClassCast<IKWEndAction>(endAction_.get())) end->SetException(false);
 }
 
 void TKWExceptionFrame::StartBlock(const std::shared_ptr<IKWAction>& action) {
@@ -78,7 +79,7 @@ void TKWExceptionFrame::StartBlock(const std::shared_ptr<IKWAction>& action) {
 }
 
 void TKWExceptionFrame::FailureToEnd(const std::string& errorActionDescription, const std::string& errorText) {
-  auto* end = dynamic_cast<IKWEndAction*>(endAction_.get());
+  auto* end = ClassCast<IKWEndAction>(endAction_.get());
   if (!end) return;
   end->StoreErrors(errorActionDescription, errorText);
   end->SetException(true);
@@ -90,7 +91,7 @@ std::shared_ptr<IKWAction> TKWExceptionFrame::HandleException(const std::string&
   exceptionOccurred_ = true;
   switch (currentBlock_) {
     case ebTry:
-      if (auto* handler = dynamic_cast<IKWCatchAction*>(catchAction_.get())) {
+      if (auto* handler = ClassCast<IKWCatchAction>(catchAction_.get())) {
         handler->SetErrors(errorActionDescription, errorText);
         handler->SetException(true);
         exceptionOccurred_ = false;
@@ -113,7 +114,7 @@ std::shared_ptr<IKWAction> TKWExceptionFrame::HandleException(const std::string&
 std::shared_ptr<IKWAction> TKWExceptionFrame::HandleStopBuild(bool runResult) {
   stopOccurred_ = true;
   if (currentBlock_ == ebNone) return nullptr;
-  if (auto* end = dynamic_cast<IKWEndAction*>(endAction_.get())) {
+  if (auto* end = ClassCast<IKWEndAction>(endAction_.get())) {
     end->SetStopBuild(true);
     end->SetRunResult(runResult);
   }

@@ -4,6 +4,7 @@
 #include "core/actions/action_interfaces.h"
 #include "core/actions/base_action.h"
 #include "core/actions/stepping_state_interfaces.h"
+#include "core/base/class_answer.h"
 #include "core/project/target_interface.h"
 #include "core/stepping/exception_block_stack.h"
 #include "core/stepping/exception_frame.h"
@@ -66,7 +67,7 @@ void TTargetRunner::UpdateExceptionStack(const std::shared_ptr<IKWAction>& actio
     case atEndAction:
       if (frames.Depth() == 0) {
         fatalActionError_ = true;
-      } else if (auto* end = dynamic_cast<IKWEndAction*>(action.get())) {
+      } else if (auto* end = ClassCast<IKWEndAction>(action.get())) {
         exceptionOccurred_ = exceptionOccurred_ || end->GetException();
         State().SetBuildStopped(State().GetBuildStopped() || end->GetStopBuild());
         SetRunResult(TStepperTarget::GetRunResult() && end->GetRunResult());
@@ -81,7 +82,7 @@ void TTargetRunner::UpdateExceptionStack(const std::shared_ptr<IKWAction>& actio
 
 void TTargetRunner::StepAction_End(const std::shared_ptr<IKWAction>& action, bool& handled, bool& result) {
   IKWActionExceptionBlockStack& frames = *exceptionBlockStack_;
-  auto* end = dynamic_cast<IKWEndAction*>(action.get());
+  auto* end = ClassCast<IKWEndAction>(action.get());
   if (!result || State().GetBuildStopped() || exceptionOccurred_) {
     if (State().GetBuildStopped()) {
       if (frames.Depth() == 0) {

@@ -11,9 +11,54 @@ namespace quillon {
 TTargetRunnerState::TTargetRunnerState(std::shared_ptr<IKWScriptEngineProvider> provider)
     : provider_(std::move(provider)) {}
 
+namespace {
+
+// One action's part: bit 0 has, 1 canTerminate, 2 engineIsRunning, bits 8-15 the type.
+constexpr int kSnapshotNextShift = 0;
+constexpr int kSnapshotCurrentShift = 16;
+constexpr uint64_t kSnapshotCanSkipPauseBit = uint64_t(1) << 32;
+static_assert(static_cast<int>(atIncludeProjectAction) <= 0xFF, "an action type fits in eight bits");
+
+}  // namespace
+
+uint64_t TTargetRunnerState::Pack(const TSnapshot& snapshot) {
+  auto packAction = [](const TActionSnapshot& action) {
+    return uint64_t(action.has) | uint64_t(action.canTerminate) << 1 | uint64_t(action.engineIsRunning) << 2 |
+           uint64_t(static_cast<uint8_t>(action.type)) << 8;
+  };
+  return packAction(snapshot.next) << kSnapshotNextShift | packAction(snapshot.current) << kSnapshotCurrentShift |
+         (snapshot.currentCanSkipPause ? kSnapshotCanSkipPauseBit : 0);
+}
+
+TTargetRunnerState::TSnapshot TTargetRunnerState::Unpack(uint64_t packed) {
+  auto unpackAction = [](uint64_t bits) {
+    TActionSnapshot action;
+    action.has = bits & 1;
+    action.canTerminate = bits & 2;
+    action.engineIsRunning = bits & 4;
+    action.type = static_cast<TKWActionType>((bits >> 8) & 0xFF);
+    return action;
+  };
+  TSnapshot snapshot;
+  snapshot.next = unpackAction(packed >> kSnapshotNextShift);
+  snapshot.current = unpackAction(packed >> kSnapshotCurrentShift);
+  snapshot.currentCanSkipPause = packed & kSnapshotCanSkipPauseBit;
+  return snapshot;
+}
+
 TTargetRunnerState::TSnapshot TTargetRunnerState::Snapshot() const {
-  std::lock_guard lock(StateLock());
-  return snapshot_;
+  return Unpack(snapshot_.load(std::memory_order_acquire));
+}
+
+template <class Change>
+void TTargetRunnerState::UpdateSnapshot(Change&& change) {
+  uint64_t packed = snapshot_.load(std::memory_order_relaxed);
+  uint64_t changed;
+  do {
+    TSnapshot snapshot = Unpack(packed);
+    change(snapshot);
+    changed = Pack(snapshot);
+  } while (!snapshot_.compare_exchange_weak(packed, changed, std::memory_order_acq_rel, std::memory_order_relaxed));
 }
 
 bool TTargetRunnerState::IsActive() {
@@ -45,22 +90,21 @@ TTargetRunnerState::TActionSnapshot TTargetRunnerState::TakeSnapshot(const std::
 
 void TTargetRunnerState::SetNextAction(const std::shared_ptr<IKWAction>& action) {
   TActionSnapshot taken = TakeSnapshot(action);
-  std::lock_guard lock(StateLock());
-  snapshot_.next = taken;
+  UpdateSnapshot([&](TSnapshot& snapshot) { snapshot.next = taken; });
 }
 
 void TTargetRunnerState::SetCurrentAction(const std::shared_ptr<IKWAction>& action) {
   TActionSnapshot taken = TakeSnapshot(action);
   bool canSkipPause = false;
   if (TKWAction* base = action ? action->BaseAction() : nullptr) canSkipPause = base->CanSkipPause();
-  std::lock_guard lock(StateLock());
-  snapshot_.current = taken;
-  snapshot_.currentCanSkipPause = canSkipPause;
+  UpdateSnapshot([&](TSnapshot& snapshot) {
+    snapshot.current = taken;
+    snapshot.currentCanSkipPause = canSkipPause;
+  });
 }
 
 void TTargetRunnerState::SetCurrentActionCanSkipPause(bool value) {
-  std::lock_guard lock(StateLock());
-  snapshot_.currentCanSkipPause = value;
+  UpdateSnapshot([&](TSnapshot& snapshot) { snapshot.currentCanSkipPause = value; });
 }
 
 bool TTargetRunnerState::GetHasCurrentAction() { return Snapshot().current.has; }
@@ -125,9 +169,7 @@ void TTargetRunnerState::Assign(TSteppingTargetState& source) {
   TSteppingTargetState::Assign(source);
   auto* runnerSource = dynamic_cast<TTargetRunnerState*>(&source);
   if (!runnerSource || runnerSource == this) return;
-  TSnapshot taken = runnerSource->Snapshot();
-  std::lock_guard lock(StateLock());
-  snapshot_ = taken;
+  snapshot_.store(runnerSource->snapshot_.load(std::memory_order_acquire), std::memory_order_release);
 }
 
 }  // namespace quillon

@@ -2,6 +2,8 @@
 // current and next action, from which it answers which commands the host may send now.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include "core/stepping/stepping_target_state.h"
@@ -53,10 +55,15 @@ class TTargetRunnerState : public TSteppingTargetState, public virtual ITargetRu
 
   TActionSnapshot TakeSnapshot(const std::shared_ptr<IKWAction>& action);
   TSnapshot Snapshot() const;
+  // Changes the snapshot as one: the host's questions read it many times a step, without a lock.
+  template <class Change>
+  void UpdateSnapshot(Change&& change);
+  static uint64_t Pack(const TSnapshot& snapshot);
+  static TSnapshot Unpack(uint64_t packed);
   bool IsActive();
 
   std::shared_ptr<IKWScriptEngineProvider> provider_;
-  TSnapshot snapshot_;  // guarded by StateLock()
+  std::atomic<uint64_t> snapshot_{0};  // a TSnapshot, packed
 };
 
 }  // namespace quillon

@@ -1,5 +1,8 @@
 // The base action's place in the action tree: parent, children and the walks over them.
 #include "core/actions/base_action.h"
+
+#include <cstddef>
+
 #include "core/actions/action_child_index.h"
 #include "core/base/names.h"
 
@@ -72,15 +75,17 @@ int32_t TKWAction::GetChildActionIndexOf(const std::shared_ptr<IKWAction>& actio
 }
 
 int32_t TKWAction::GetChildActionIndexOf(const IKWAction* action) const {
-  // A run asks for the child it just ran or the one after it, one after the other: remember
-  // where the last answer was, which is cheaper still than the index. Per thread, so branches
-  // on other threads never share it; it is only a hint, checked against the list each time.
+  // A run asks for the child it just ran or one next to it (the block actions look a step or
+  // two either way for their partners): remember where the last answer was, which is cheaper
+  // still than the index. Per thread, so branches on other threads never share it; it is only
+  // a hint, checked against the list each time.
   thread_local const TKWAction* lastParent = nullptr;
   thread_local size_t lastIndex = 0;
   if (lastParent == this) {
-    for (size_t i = lastIndex; i < children_.size() && i <= lastIndex + 1; ++i) {
-      if (children_[i].get() == action) {
-        lastIndex = i;
+    for (const std::ptrdiff_t step : {0, 1, -1, 2, -2}) {
+      const auto i = static_cast<std::ptrdiff_t>(lastIndex) + step;
+      if (i >= 0 && i < static_cast<std::ptrdiff_t>(children_.size()) && children_[size_t(i)].get() == action) {
+        lastIndex = size_t(i);
         return int32_t(i);
       }
     }

@@ -19,7 +19,7 @@
 namespace quillon {
 namespace {
 
-constexpr uint32_t kMagic = 0x514C4D31;  // "QLM1"
+constexpr uint32_t kWireMagic = 0x514C4D31;  // "QLM1"
 constexpr std::string_view kSuffix = ".sock";
 
 struct TWire {
@@ -140,14 +140,14 @@ bool TInstanceMessageReceiver::Receive(TInstanceMessage& message, std::chrono::m
         ownUser = credentials.uid == ::geteuid();
       }
     }
-    if (!ownUser || got != ssize_t(sizeof wire) || (header.msg_flags & MSG_TRUNC) || wire.magic != kMagic) continue;
+    if (!ownUser || got != ssize_t(sizeof wire) || (header.msg_flags & MSG_TRUNC) || wire.magic != kWireMagic) continue;
     message = {wire.msg, wire.wParam, wire.lParam};
     return true;
   }
 }
 
 void BroadcastInstanceMessage(const TInstanceMessage& message, std::chrono::milliseconds timeoutPerPeer) {
-  const TWire wire{kMagic, message.Msg, message.WParam, message.LParam};
+  const TWire wire{kWireMagic, message.Msg, message.WParam, message.LParam};
   for (const std::string& path : SocketFiles(InstanceSocketFolder())) SendTo(path, wire, timeoutPerPeer);
 }
 

@@ -18,7 +18,7 @@ constexpr const char* kTreeSheet = "ConvertLogToHTMLTree.xsl";
 
 std::string InStyleSheetFolder(const char* name) { return TPathUtils::GetAppPath() + "Stylesheets/" + name; }
 
-bool Exists(const std::string& fileName) {
+bool TransformInputExists(const std::string& fileName) {
   std::error_code ignored;
   return std::filesystem::is_regular_file(fileName, ignored);
 }
@@ -50,13 +50,13 @@ bool TKWLogTransformer::Transform(const std::shared_ptr<IStringExpand>& expander
   }
   const std::string sheet = styleSheetFileName.empty() ? StyleSheetOf(style) : styleSheetFileName;
 
-  if (!Exists(xmlFileName)) throw ExportIOException("XML file not found: " + xmlFileName);
+  if (!TransformInputExists(xmlFileName)) throw ExportIOException("XML file not found: " + xmlFileName);
   TXmlDocument document;
   if (!document.Load(xmlFileName)) {
     throw ExportIOException("Failed to load XML file  : " + document.ParseError().reason + "\r\n File : " +
                             xmlFileName);
   }
-  if (!Exists(sheet)) throw ExportIOException("Stylesheet not found: " + sheet);
+  if (!TransformInputExists(sheet)) throw ExportIOException("Stylesheet not found: " + sheet);
 
   TXsltParameters parameters;
   for (const std::string& line : extraParameters) {

@@ -10,7 +10,7 @@ namespace quillon {
 
 namespace {
 
-constexpr std::string_view kLineBreakMark = "##_1310_##";
+constexpr std::string_view kUserLineBreakMark = "##_1310_##";
 
 // Package options are always registered by type identifier, so the class has no name or
 // category of its own.
@@ -54,12 +54,12 @@ bool TKWUserOptionsObject::IsEncrypted(const std::string& name) const {
 }
 
 std::string TKWUserOptionsObject::ToFileText(const std::string& name, const std::string& value) const {
-  std::string text = FastReplace(value, "\r\n", kLineBreakMark, true);
+  std::string text = FastReplace(value, "\r\n", kUserLineBreakMark, true);
   return IsEncrypted(name) ? EncryptString(text) : text;
 }
 
 std::string TKWUserOptionsObject::FromFileText(const std::string& name, const std::string& text) const {
-  return FastReplace(IsEncrypted(name) ? DecryptString(text) : text, kLineBreakMark, "\r\n", true);
+  return FastReplace(IsEncrypted(name) ? DecryptString(text) : text, kUserLineBreakMark, "\r\n", true);
 }
 
 void TKWUserOptionsObject::LoadOptions(IKWOptionsReader& reader) {

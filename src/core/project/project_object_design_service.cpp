@@ -10,7 +10,7 @@ namespace quillon {
 
 namespace {
 
-enum : DISPID { kGetObjectList = 200, kGetRegisteredObject = 201 };
+enum : DISPID { kDesignGetObjectList = 200, kDesignGetRegisteredObject = 201 };
 
 }  // namespace
 
@@ -33,8 +33,8 @@ std::shared_ptr<IProjectObjectList> TKWProjectObjectDesignServiceImpl::GetObject
 }
 
 DISPID TKWProjectObjectDesignServiceImpl::GetIDOfName(std::string_view name) {
-  if (SameText(name, "GetObjectList")) return kGetObjectList;
-  if (SameText(name, "GetRegisteredObject")) return kGetRegisteredObject;
+  if (SameText(name, "GetObjectList")) return kDesignGetObjectList;
+  if (SameText(name, "GetRegisteredObject")) return kDesignGetRegisteredObject;
   return DISPID_UNKNOWN;
 }
 
@@ -42,10 +42,10 @@ bool TKWProjectObjectDesignServiceImpl::InvokeMethodOrGet(DISPID id, TVariant& r
                                                           const std::vector<TVariant>& args) {
   const TVariant first = args.empty() ? TVariant() : args[0];
   switch (id) {
-    case kGetObjectList:
+    case kDesignGetObjectList:
       result = TVariant::FromDispatch(GetObjectList(first.ToString()));
       return true;
-    case kGetRegisteredObject:
+    case kDesignGetRegisteredObject:
       result = TVariant::FromDispatch(GetRegisteredObject(first.ToString(), args.size() > 1 ? args[1].ToString() : ""));
       return true;
     default:

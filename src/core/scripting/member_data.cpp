@@ -7,7 +7,7 @@ namespace quillon {
 
 namespace {
 
-constexpr uint16_t kStringVarType = 8;
+constexpr uint16_t kMemberStringVarType = 8;
 
 bool InGroup(uint16_t a, uint16_t b, std::initializer_list<uint16_t> group) {
   auto has = [&](uint16_t t) { return std::find(group.begin(), group.end(), t) != group.end(); };
@@ -56,7 +56,7 @@ std::optional<uint16_t> FindVarType(const TTypeRef& type) {
     case TTypeKind::tkLString:
     case TTypeKind::tkWString:
     case TTypeKind::tkUString:
-      return kStringVarType;
+      return kMemberStringVarType;
     case TTypeKind::tkVariant:
       return varVariant;
     default:
@@ -73,7 +73,7 @@ TParamTypeList ListableParams(const TMethodInfo& method) {
 }
 
 bool IsCompatibleVarType(uint16_t declared, uint16_t actual) {
-  if (actual == varUString || actual == varString) actual = kStringVarType;
+  if (actual == varUString || actual == varString) actual = kMemberStringVarType;
   if (declared == actual || declared == varVariant) return true;
   // Integers and Booleans; unsigned constants are integers too.
   if (InGroup(declared, actual, {varSmallint, varInteger, varBoolean, varShortInt, varByte, varWord, varLongWord,

@@ -21,7 +21,7 @@ namespace quillon {
 
 namespace {
 
-TKWAction& BaseOf(const std::shared_ptr<IKWAction>& action) {
+TKWAction& BaseActionOf(const std::shared_ptr<IKWAction>& action) {
   TKWAction* base = action ? action->BaseAction() : nullptr;
   if (!base) throw EAssertionFailed("The action of a step is not a TKWAction");
   return *base;
@@ -93,7 +93,7 @@ void TStepScripts::ReleaseScriptEngine(const std::shared_ptr<IKWActionScriptEngi
 bool TStepScripts::ExecuteScript(const std::shared_ptr<IKWAction>& action, const std::string& scriptName,
                                  std::string& errorText, TVariant& params) {
   errorText.clear();
-  TKWAction& base = BaseOf(action);
+  TKWAction& base = BaseActionOf(action);
   std::shared_ptr<IKWActionScript> script = base.GetScriptByName(scriptName);
   if (!script) throw EAssertionFailed("Invalid ScriptName in TTargetRunner.ExecuteScript");
   if (IsBlankScript(script->GetScript())) return true;
@@ -140,7 +140,7 @@ bool TStepScripts::ExecuteScript(const std::shared_ptr<IKWAction>& action, const
 }
 
 bool TStepScripts::CheckCondition(const std::shared_ptr<IKWAction>& action, bool& skip) {
-  return CheckCondition(BaseOf(action), action, skip);
+  return CheckCondition(BaseActionOf(action), action, skip);
 }
 
 bool TStepScripts::CheckCondition(TKWAction& base, const std::shared_ptr<IKWAction>& action, bool& skip) {
@@ -193,7 +193,7 @@ bool TStepScripts::CheckCondition(TKWAction& base, const std::shared_ptr<IKWActi
 }
 
 bool TStepScripts::DoBeforeScript(const std::shared_ptr<IKWAction>& action, bool& skip) {
-  return DoBeforeScript(BaseOf(action), action, skip);
+  return DoBeforeScript(BaseActionOf(action), action, skip);
 }
 
 bool TStepScripts::DoBeforeScript(TKWAction& base, const std::shared_ptr<IKWAction>& action, bool& skip) {
@@ -217,7 +217,7 @@ bool TStepScripts::DoBeforeScript(TKWAction& base, const std::shared_ptr<IKWActi
 }
 
 bool TStepScripts::DoAfterScript(const std::shared_ptr<IKWAction>& action, bool& executed, bool& continueRun) {
-  return DoAfterScript(BaseOf(action), action, executed, continueRun);
+  return DoAfterScript(BaseActionOf(action), action, executed, continueRun);
 }
 
 bool TStepScripts::DoAfterScript(TKWAction& base, const std::shared_ptr<IKWAction>& action, bool& executed, bool& continueRun) {

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
+std::string_view TrimHeaderBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
   return text;
@@ -149,7 +149,7 @@ void THttpResponse::SetHeaders(std::string_view rawHeaders) {
     rawHeaders = end == std::string_view::npos ? std::string_view() : rawHeaders.substr(end + 1);
     const auto colon = line.find(':');
     if (colon == std::string_view::npos || IsRequestLine(line)) continue;
-    headers_.Add(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+    headers_.Add(TrimHeaderBlanks(line.substr(0, colon)), TrimHeaderBlanks(line.substr(colon + 1)));
   }
   if (headers_.IndexOf("Content-Disposition") >= 0)
     contentDisposition_ = std::make_shared<TContentDisposition>(headers_.Get("Content-Disposition"));

@@ -39,7 +39,7 @@ bool TDispatcherCore::Enqueue(const std::shared_ptr<IMessage>& message) {
   // A consumer sleeps only on an empty queue, so the post that ends the emptiness is the
   // one that wakes it; a consumer that is awake finds the message on its next look.
   if (firstSinceTaken && sleeping_.load()) Wake();
-  if (!FSpent.Empty()) FSpent.Release();
+  FSpent.ReleaseSome();
   return true;
 }
 
@@ -61,7 +61,7 @@ bool TDispatcherCore::WaitForWork() {
   if (!WatchFor(kWatchBeforeSleep,
                 [&] { return FQueue.HasIncoming() || terminated_.load(std::memory_order_relaxed); })) {
     // No poster came to let go of what was handed back: an idle dispatcher holds nothing.
-    FSpent.Release();
+    FSpent.ReleaseAll();
   }
   std::unique_lock lock(sleepLock_);
   // Announced before the last look (both sequentially consistent): a post that the look
@@ -78,7 +78,7 @@ void TDispatcherCore::Terminate() {
 }
 
 std::size_t TDispatcherCore::DeliverBatch(std::size_t n, bool stopWhenDisabled,
-                                          std::vector<std::shared_ptr<IMessage>>& batch, bool handBack) {
+                                          std::vector<TQueuedMessage>& batch, bool handBack) {
   batch.clear();
   std::unique_lock lock(deliveryLock_);
   const std::size_t count = FQueue.PopAtMost(n, batch);
@@ -91,22 +91,16 @@ std::size_t TDispatcherCore::DeliverBatch(std::size_t n, bool stopWhenDisabled,
     }
     TMessageTarget* target = FTarget.load();
     std::string error;
-    if (target && !Dispatch(*target, *message, error)) {
+    if (target && !Dispatch(*target, message.Message(), error)) {
       // Reported outside the lock: the hook may wait for a thread that sets the target.
       lock.unlock();
       ReportError(error);
       lock.lock();
     }
-    if (!handBack) message.reset();  // released as soon as it is handled
+    if (!handBack) message.Reset();  // released as soon as it is handled
   }
   lock.unlock();
-  if (handBack && delivered) {
-    try {
-      FSpent.HandBack(batch);
-    } catch (const std::bad_alloc&) {
-      // Let go here, then.
-    }
-  }
+  if (handBack && delivered) FSpent.HandBack(batch);
   batch.clear();  // what an early stop left undelivered goes now
   return count;
 }

@@ -53,12 +53,13 @@ class TDispatcherCore {
   // the dispatcher is terminated, or disabled when stopWhenDisabled; the rest of the batch is
   // released undelivered. A handler's raise goes, as text, to the channel's error hook, once,
   // and does not escape. The caller keeps batch between calls so that a batch allocates nothing.
-  // With handBack, the handled messages are let go by the next post (or ReleaseSpent) rather
-  // than at once: for a dispatcher thread, whose posters made them.
+  // With handBack, the handled messages are let go by the posts that follow (or ReleaseSpent)
+  // rather than at once: for a dispatcher thread, whose posters made them.
   std::size_t DeliverBatch(std::size_t n, bool stopWhenDisabled,
-                           std::vector<std::shared_ptr<IMessage>>& batch, bool handBack = false);
-  // Lets go of the messages handed back so far: for a consumer about to sleep.
-  void ReleaseSpent() noexcept { FSpent.Release(); }
+                           std::vector<TQueuedMessage>& batch, bool handBack = false);
+  // For the consumer, about to sleep or leave: lets go of every handled message it still
+  // holds, handed back or not.
+  void ReleaseSpent() noexcept { FSpent.ReleaseAll(); }
 
   void SetTarget(TMessageTarget* target);
   TMessageTarget* GetTarget() const;
@@ -82,14 +83,16 @@ class TDispatcherCore {
   std::atomic<bool> sleeping_{false};  // the consumer announces its sleep here
 
   TMessageQueue FQueue;
-  TSpentMessages FSpent;
+  // Looked at by every post: on a line of its own, away from the consumer's locks, which
+  // change with every batch.
+  alignas(64) TSpentMessages FSpent;
 
-  std::mutex sleepLock_;  // the consumer's sleep; posters take it only to wake a sleeper
+  alignas(64) std::mutex sleepLock_;  // the consumer's sleep; posters take it only to wake a sleeper
   std::condition_variable trigger_;
 
   // Held while a batch is delivered, so that SetTarget returns only when the old target is
   // idle. Re-entrant: a handler may change the target of its own dispatcher.
-  mutable std::recursive_mutex deliveryLock_;
+  alignas(64) mutable std::recursive_mutex deliveryLock_;
   std::atomic<TMessageTarget*> FTarget{nullptr};  // written under deliveryLock_
 
   mutable std::mutex channelLock_;

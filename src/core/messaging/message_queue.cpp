@@ -1,5 +1,6 @@
 #include "core/messaging/message_queue.h"
 
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -7,10 +8,24 @@
 
 namespace quillon {
 
-struct TMessageQueue::Node {
-  std::shared_ptr<IMessage> message;
-  Node* next = nullptr;
-};
+TQueuedMessage::TQueuedMessage(std::shared_ptr<IMessage> message)
+    : entry_(new (TMessagePool::Allocate(sizeof(Entry))) Entry{std::move(message)}) {}
+
+void TQueuedMessage::Prefetch() const noexcept {
+  if (!entry_) return;
+  __builtin_prefetch(entry_, 1);
+  // The message's counts sit just ahead of it, in the same block.
+  if (const IMessage* message = entry_->message.get()) {
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(message) - 16), 1);
+  }
+}
+
+void TQueuedMessage::Reset() noexcept {
+  if (!entry_) return;
+  Entry* entry = std::exchange(entry_, nullptr);
+  entry->~Entry();
+  TMessagePool::Release(entry, sizeof(Entry));
+}
 
 namespace {
 
@@ -52,7 +67,9 @@ bool TMessageQueue::Push(std::shared_ptr<IMessage> message) {
   return head == nullptr;
 }
 
-std::size_t TMessageQueue::PopAtMost(std::size_t n, std::vector<std::shared_ptr<IMessage>>& batch) {
+std::size_t TMessageQueue::PopAtMost(std::size_t n, std::vector<TQueuedMessage>& batch) {
+  // Made room for first: once a node has left the list, nothing may fail.
+  batch.reserve(batch.size() + n);
   std::lock_guard lock(consumerLock_);
   std::size_t count = 0;
   while (count < n) {
@@ -63,10 +80,9 @@ std::size_t TMessageQueue::PopAtMost(std::size_t n, std::vector<std::shared_ptr<
       if (!taken_) break;
     }
     Node* node = taken_;
+    batch.push_back(TQueuedMessage(node));
     taken_ = node->next;
     node->next = nullptr;
-    batch.push_back(std::move(node->message));
-    Destroy(node);
     ++count;
   }
   return count;

@@ -6,11 +6,50 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "core/messaging/message.h"
 
 namespace quillon {
+
+class TMessageQueue;
+
+// A queued message together with the entry that carried it through the queue. Letting go
+// of it lets go of both on the thread that does so, so an entry handed back to its poster
+// is reused there.
+class TQueuedMessage {
+ public:
+  TQueuedMessage() noexcept = default;
+  // Raises std::bad_alloc.
+  explicit TQueuedMessage(std::shared_ptr<IMessage> message);
+  TQueuedMessage(TQueuedMessage&& other) noexcept : entry_(std::exchange(other.entry_, nullptr)) {}
+  TQueuedMessage& operator=(TQueuedMessage&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      entry_ = std::exchange(other.entry_, nullptr);
+    }
+    return *this;
+  }
+  ~TQueuedMessage() { Reset(); }
+
+  explicit operator bool() const noexcept { return entry_ != nullptr; }
+  // Only while it holds one.
+  const IMessage& Message() const noexcept { return *entry_->message; }
+  // Asks the cache for the lines that letting go will touch, ahead of time.
+  void Prefetch() const noexcept;
+  void Reset() noexcept;
+
+ private:
+  friend class TMessageQueue;
+  struct Entry {
+    std::shared_ptr<IMessage> message;
+    Entry* next = nullptr;
+  };
+  explicit TQueuedMessage(Entry* entry) noexcept : entry_(entry) {}
+
+  Entry* entry_ = nullptr;
+};
 
 class TMessageQueue {
  public:
@@ -24,7 +63,7 @@ class TMessageQueue {
   // then may a consumer have found the queue empty and gone to sleep. Raises std::bad_alloc.
   bool Push(std::shared_ptr<IMessage> message);
   // Appends up to n messages from the front to batch and returns how many.
-  std::size_t PopAtMost(std::size_t n, std::vector<std::shared_ptr<IMessage>>& batch);
+  std::size_t PopAtMost(std::size_t n, std::vector<TQueuedMessage>& batch);
   // Releases every queued message and returns how many there were.
   std::size_t Clear();
   bool Empty() const;
@@ -33,7 +72,7 @@ class TMessageQueue {
   bool HasIncoming() const noexcept { return incoming_.load(std::memory_order_acquire) != nullptr; }
 
  private:
-  struct Node;
+  using Node = TQueuedMessage::Entry;
   static void Destroy(Node* list) noexcept;
 
   // Posters push here, newest first; the consumer swaps the whole list out at once. On a

@@ -35,38 +35,50 @@ const std::shared_ptr<TMessagingControl>& TMessagingControl::Global() {
 }
 
 // The gate's state changes only under mutex_ and is decided there from the depth as it is
-// then, so threads that move the counter at once cannot skip a crossing. The counter and the
-// flag are both sequentially consistent: a thread that closes the gate and then reads the
-// depth, and a thread that lowers the depth and then reads the flag, cannot both miss the
+// then, so threads that move the counters at once cannot skip a crossing. The counters and the
+// flags are all sequentially consistent: a thread that closes the gate and then reads the
+// depth, and a thread that counts messages out and then reads the flag, cannot both miss the
 // other, so the gate never stays closed over a low depth.
 
+int64_t TMessagingControl::LookAtDepth() noexcept {
+  const int64_t taken = taken_.load();
+  // Another poster may note an older count over this one: any count noted is still a count
+  // the consumers have reached, so the bound stays a bound.
+  takenSeen_.store(taken, std::memory_order_relaxed);
+  return queued_.load() - taken;
+}
+
 void TMessagingControl::Increment() {
-  const int32_t depth = depth_.fetch_add(1) + 1;
-  if (depth < limits_.CloseAt || closed_.load() || forcedOpen_.load()) {
-    return;
-  }
+  queued_.fetch_add(1);
+  if (DepthBound() < limits_.CloseAt) return;
+  if (LookAtDepth() < limits_.CloseAt || closed_.load() || forcedOpen_.load()) return;
   std::lock_guard lock(mutex_);
-  if (closed_.load() || forcedOpen_.load() || depth_.load() < limits_.CloseAt) {
+  if (closed_.load() || forcedOpen_.load() || Depth() < limits_.CloseAt) {
     return;
   }
   closed_.store(true);
-  if (depth_.load() <= limits_.OpenAt) Open();
+  if (Depth() <= limits_.OpenAt) Open();
 }
 
 void TMessagingControl::Decrement(int32_t count) {
   if (count <= 0) return;
-  const int32_t depth = depth_.fetch_sub(count) - count;
-  const bool reopen = depth <= limits_.OpenAt && closed_.load();
-  const bool rearm = depth < limits_.CloseAt && forcedOpen_.load();
+  taken_.fetch_add(count);
+  const bool closed = closed_.load();
+  const bool forced = forcedOpen_.load();
+  if (!closed && !forced) return;
+  const int64_t depth = Depth();
+  const bool reopen = closed && depth <= limits_.OpenAt;
+  const bool rearm = forced && depth < limits_.CloseAt;
   if (!reopen && !rearm) return;
   std::lock_guard lock(mutex_);
-  const int32_t now = depth_.load();
+  const int64_t now = Depth();
   if (closed_.load() && now <= limits_.OpenAt) Open();
   if (now < limits_.CloseAt) forcedOpen_.store(false);
 }
 
 void TMessagingControl::PushbackIfNeeded() {
-  if (depth_.load(std::memory_order_relaxed) < limits_.CloseAt || exemptThread) return;
+  if (DepthBound() < limits_.CloseAt || exemptThread) return;
+  if (LookAtDepth() < limits_.CloseAt) return;
   // Main-thread dispatchers drain only while that thread pumps: it must never wait here.
   const bool mainThread = isMainThread_ ? isMainThread_() : MainThreadQueue::Instance().IsMainThread();
   if (mainThread) return;
@@ -81,7 +93,7 @@ void TMessagingControl::PushbackIfNeeded() {
   // It stays open until the depth has fallen below CloseAt: were it to close again at once,
   // each poster would wait the whole time-out once more.
   forcedOpen_.store(true);
-  if (depth_.load() < limits_.CloseAt) forcedOpen_.store(false);
+  if (Depth() < limits_.CloseAt) forcedOpen_.store(false);
   Open();
 }
 
@@ -89,12 +101,12 @@ bool TMessagingControl::WatchWhileDraining() const {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   auto lastFall = start;
-  int32_t lowest = depth_.load(std::memory_order_relaxed);
+  int64_t lowest = Depth();
   for (unsigned round = 1; closed_.load(std::memory_order_acquire); ++round) {
     CpuRelax();
     if (round % 64 != 0) continue;
     const auto now = Clock::now();
-    const int32_t depth = depth_.load(std::memory_order_relaxed);
+    const int64_t depth = Depth();
     if (depth < lowest) {
       lowest = depth;
       lastFall = now;

@@ -41,7 +41,7 @@ class TMessagingControl {
   // handlers may post while their own queue holds the depth up.
   static void ExemptCurrentThread() noexcept;
 
-  int32_t GetGlobalQueueDepth() const noexcept { return depth_.load(std::memory_order_relaxed); }
+  int32_t GetGlobalQueueDepth() const noexcept { return static_cast<int32_t>(Depth()); }
   bool IsGateOpen() const noexcept { return !closed_.load(std::memory_order_acquire); }
   const TMessagingLimits& Limits() const noexcept { return limits_; }
 
@@ -50,11 +50,31 @@ class TMessagingControl {
   bool WatchWhileDraining() const;
   void Open();  // under mutex_
 
+  // The depth: messages counted in and not yet counted out.
+  int64_t Depth() const noexcept {
+    const int64_t taken = taken_.load();  // first: it never passes what was queued before
+    return queued_.load() - taken;
+  }
+  // Never less than the depth, and read from the posters' own line: the consumers' count as a
+  // poster last read it can only have grown since.
+  int64_t DepthBound() const noexcept {
+    return queued_.load(std::memory_order_relaxed) - takenSeen_.load(std::memory_order_relaxed);
+  }
+  // The depth after a fresh look at the consumers' count, which is noted for DepthBound.
+  int64_t LookAtDepth() noexcept;
+
   const TMessagingLimits limits_;
   const MainThreadTest isMainThread_;
-  std::atomic<int32_t> depth_{0};
+  // The depth is counted in two halves, each on a line of its own, so that posters and
+  // consumers do not take one line from each other for every message: posters write queued_
+  // (and takenSeen_ beside it), consumers write taken_. A poster looks at taken_ only when
+  // its bound on the depth reaches the upper mark, a consumer at queued_ only while the gate
+  // is closed or forced open.
+  alignas(64) std::atomic<int64_t> queued_{0};
+  std::atomic<int64_t> takenSeen_{0};
+  alignas(64) std::atomic<int64_t> taken_{0};
   // Changed only under mutex_; read outside it, so posting takes no lock while the gate is open.
-  std::atomic<bool> closed_{false};
+  alignas(64) std::atomic<bool> closed_{false};
   // Set when a time-out opened the gate while the depth was still high.
   std::atomic<bool> forcedOpen_{false};
   uint64_t openings_ = 0;  // counts openings, so every thread waiting at one is released

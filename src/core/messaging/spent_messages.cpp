@@ -1,9 +1,14 @@
 #include "core/messaging/spent_messages.h"
 
+#include <cstdint>
+#include <iterator>
+#include <new>
+
 namespace quillon {
 
 TSpentMessages::~TSpentMessages() {
-  Release();
+  ReleaseAll();
+  Delete(gathering_);
   Delete(free_.exchange(nullptr));
   Delete(ownFree_);
 }
@@ -23,28 +28,93 @@ void TSpentMessages::Delete(Node* list) noexcept {
   }
 }
 
-void TSpentMessages::HandBack(TBatch& batch) {
-  if (batch.empty()) return;
+TSpentMessages::Node* TSpentMessages::TakeFreeNode() noexcept {
   if (!ownFree_) ownFree_ = free_.exchange(nullptr, std::memory_order_acquire);
-  Node* node = ownFree_;
-  if (node) {
+  if (Node* node = ownFree_) {
     ownFree_ = node->next;
-  } else {
-    node = new Node;
+    node->next = nullptr;
+    return node;
   }
-  node->messages.swap(batch);
-  Push(spent_, node, node);
+  Node* node = new (std::nothrow) Node;
+  if (!node) return nullptr;
+  try {
+    // Room for a whole hand-over and one more batch: HandBack never grows it.
+    node->messages.reserve(2 * kHandOverAt);
+  } catch (const std::bad_alloc&) {
+    delete node;
+    return nullptr;
+  }
+  return node;
+}
+
+void TSpentMessages::HandBack(TBatch& batch) noexcept {
+  if (batch.empty()) return;
+  if (!gathering_) gathering_ = TakeFreeNode();
+  TBatch* messages = gathering_ ? &gathering_->messages : nullptr;
+  if (!messages || messages->capacity() - messages->size() < batch.size()) {
+    batch.clear();  // no room without allocating: let go here, then
+    return;
+  }
+  messages->insert(messages->end(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+  batch.clear();
+  if (messages->size() >= kHandOverAt) {
+    Push(spent_, gathering_, gathering_);
+    gathering_ = nullptr;
+  }
+}
+
+TSpentMessages::Node* TSpentMessages::TakeSpentNode() noexcept {
+  // Only the holder of releaseLock_ takes from spent_, and the consumer only pushes: a node
+  // read here cannot leave the stack before the exchange, so its next link is current.
+  Node* head = spent_.load(std::memory_order_acquire);
+  while (head && !spent_.compare_exchange_weak(head, head->next, std::memory_order_acquire,
+                                               std::memory_order_acquire)) {
+  }
+  if (head) head->next = nullptr;
+  return head;
+}
+
+void TSpentMessages::ReleaseLocked(std::size_t count) noexcept {
+  Node* node = draining_.load(std::memory_order_relaxed);
+  while (count > 0) {
+    if (!node) {
+      node = TakeSpentNode();
+      if (!node) break;
+      drained_ = 0;
+      // The consumer touched these last: ask for all their lines at once rather than wait
+      // for each in turn.
+      for (const TQueuedMessage& message : node->messages) message.Prefetch();
+    }
+    TBatch& messages = node->messages;
+    while (count > 0 && drained_ < messages.size()) {
+      messages[drained_++].Reset();
+      --count;
+    }
+    if (drained_ == messages.size()) {
+      messages.clear();
+      Push(free_, node, node);
+      node = nullptr;
+    }
+  }
+  draining_.store(node, std::memory_order_relaxed);
+}
+
+void TSpentMessages::ReleaseSome() noexcept {
+  if (Empty()) return;
+  std::unique_lock lock(releaseLock_, std::try_to_lock);
+  if (!lock.owns_lock()) return;  // someone else is at it
+  const bool behind = draining_.load(std::memory_order_relaxed) && spent_.load(std::memory_order_relaxed);
+  ReleaseLocked(behind ? kReleasedPerPost + kHandOverAt : kReleasedPerPost);
 }
 
 void TSpentMessages::Release() noexcept {
-  Node* list = spent_.exchange(nullptr, std::memory_order_acquire);
-  if (!list) return;
-  Node* last = list;
-  for (Node* node = list; node; node = node->next) {
-    node->messages.clear();
-    last = node;
-  }
-  Push(free_, list, last);
+  std::lock_guard lock(releaseLock_);
+  ReleaseLocked(SIZE_MAX);
+}
+
+void TSpentMessages::ReleaseAll() noexcept {
+  if (gathering_) gathering_->messages.clear();  // kept for the next messages
+  Release();
 }
 
 }  // namespace quillon

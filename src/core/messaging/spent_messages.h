@@ -1,19 +1,31 @@
 // Messages a dispatcher thread has handled, handed back so that a posting thread lets them go.
-// A record's strings are then freed on the thread that made them, where the allocator serves
-// them again at once, instead of crossing to the dispatcher's thread and back one by one.
+// A record's strings and its queue entry are then freed on the thread that made them, where
+// the allocator serves them again at once, instead of crossing to the dispatcher's thread and
+// back one by one.
 #pragma once
 
 #include <atomic>
-#include <memory>
+#include <cstddef>
+#include <mutex>
 #include <vector>
 
-#include "core/messaging/message.h"
+#include "core/messaging/message_queue.h"
 
 namespace quillon {
 
 class TSpentMessages {
  public:
-  using TBatch = std::vector<std::shared_ptr<IMessage>>;
+  using TBatch = std::vector<TQueuedMessage>;
+
+  // The consumer gathers handled messages until it holds this many, then hands them over in
+  // one piece: a poster then takes the hand-over's lines from the consumer's cache together,
+  // not one message at a time.
+  static constexpr std::size_t kHandOverAt = 32;
+  // A poster lets go of one message with each post, as many as it makes, so the freed blocks
+  // go straight back into the allocator's small per-thread cache, which a whole hand-over at
+  // once would overflow. It lets go of a whole hand-over more when one is left waiting behind
+  // the one under way (posters that found another one at it skipped their turn).
+  static constexpr std::size_t kReleasedPerPost = 1;
 
   TSpentMessages() = default;
   TSpentMessages(const TSpentMessages&) = delete;
@@ -21,12 +33,19 @@ class TSpentMessages {
   // Lets go of everything still held.
   ~TSpentMessages();
 
-  // For the consumer (one at a time): takes every message of batch and leaves batch empty,
-  // keeping a vector's capacity for the next batch. Raises std::bad_alloc.
-  void HandBack(TBatch& batch);
-  // From any thread: lets go of every message handed back so far.
+  // For the consumer (one at a time): takes every message of batch and leaves batch empty.
+  void HandBack(TBatch& batch) noexcept;
+  // For a poster: lets go of a few messages handed over, unless another thread is letting go
+  // of them at this moment.
+  void ReleaseSome() noexcept;
+  // From any thread: lets go of every message handed over so far.
   void Release() noexcept;
-  bool Empty() const noexcept { return spent_.load(std::memory_order_relaxed) == nullptr; }
+  // For the consumer: lets go of everything, the messages it is still gathering too.
+  void ReleaseAll() noexcept;
+  // Whether no message handed over is waiting to be let go.
+  bool Empty() const noexcept {
+    return spent_.load(std::memory_order_relaxed) == nullptr && draining_.load(std::memory_order_relaxed) == nullptr;
+  }
 
  private:
   struct Node {
@@ -35,12 +54,24 @@ class TSpentMessages {
   };
   static void Push(std::atomic<Node*>& stack, Node* first, Node* last) noexcept;
   static void Delete(Node* list) noexcept;
+  Node* TakeFreeNode() noexcept;
+  // Under releaseLock_: lets go of up to count messages (all with SIZE_MAX).
+  void ReleaseLocked(std::size_t count) noexcept;
+  // Under releaseLock_: a node handed over and still waiting, or null.
+  Node* TakeSpentNode() noexcept;
 
-  // Both stacks are pushed one node or chain at a time and emptied whole, so no node is ever
-  // taken from the middle of a stack another thread is changing.
-  std::atomic<Node*> spent_{nullptr};  // handed back, waiting for a poster
+  // The stacks are pushed one node or chain at a time; nodes leave spent_ only under
+  // releaseLock_ and free_ only whole, so no node is ever taken from the middle of a stack
+  // another thread is taking from.
+  std::atomic<Node*> spent_{nullptr};  // handed over, waiting for a poster
   std::atomic<Node*> free_{nullptr};   // emptied by a poster, waiting for the consumer
-  Node* ownFree_ = nullptr;            // the consumer's: taken from free_ in one go
+  // The node being let go of, a few messages with each post, and how far that has come.
+  std::mutex releaseLock_;
+  std::atomic<Node*> draining_{nullptr};  // written under releaseLock_
+  std::size_t drained_ = 0;               // under releaseLock_
+  // The consumer's own: the node it is filling, and nodes taken from free_ in one go.
+  Node* gathering_ = nullptr;
+  Node* ownFree_ = nullptr;
 };
 
 }  // namespace quillon

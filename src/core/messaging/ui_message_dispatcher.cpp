@@ -20,7 +20,7 @@ void Drain(const std::shared_ptr<TDispatcherCore>& core, MainThreadQueue& mainTh
   // Cleared first: a message posted while this batch runs schedules the next drain.
   core->DrainScheduled.store(false);
   if (core->Terminated() || !core->Enabled()) return;
-  std::vector<std::shared_ptr<IMessage>> batch;
+  std::vector<TQueuedMessage> batch;
   core->DeliverBatch(TUIMessageDispatcher::kBatchSize, true, batch);
   if (!core->Terminated() && core->Enabled() && core->HasQueued()) Schedule(core, mainThread);
 }

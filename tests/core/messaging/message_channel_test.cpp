@@ -343,3 +343,79 @@ TEST_F(MessageChannelTest, ADestroyedDispatcherCountsItsUndeliveredMessagesDown)
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// Two threads post while dispatchers subscribe and leave, and the channel goes away while
+// they still post: the dispatcher subscribed throughout gets every message of each poster in
+// its order, the others a part of it, nothing is counted twice or kept, and late posts are
+// dropped.
+TEST_F(MessageChannelTest, SubscribersComingAndGoingWhilePostersPostChangeNothingForTheOthers) {
+  RecordingTarget steady;
+  auto dispatcher = Subscribe(steady);
+  auto token = std::make_shared<int>(1);
+  constexpr int kPosters = 2;
+  constexpr int kPerPoster = 3000;
+  std::atomic<int> finished{0};
+  std::vector<std::thread> posters;
+  for (int p = 0; p < kPosters; ++p) {
+    posters.emplace_back([&, p, queue = channel->GetQueue()] {
+      for (int i = 0; i < kPerPoster; ++i) {
+        queue.PostMessage(Title(std::to_string(p) + ":" + std::to_string(i)));
+        if (i % 7 == 0) queue.PostMessage(TChannelTokenRecord(token));
+      }
+      finished.fetch_add(1);
+      // The channel dies under these.
+      while (finished.load() <= kPosters) queue.PostMessage(TChannelTokenRecord(token));
+    });
+  }
+  std::vector<std::unique_ptr<RecordingTarget>> targets;
+  while (finished.load() < kPosters) {
+    targets.push_back(std::make_unique<RecordingTarget>());
+    auto passing = Subscribe(*targets.back());
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    passing->SetChannel(nullptr);  // the channel lets go of it, and it dies here
+  }
+  // Token records arrive too (as "#" ids), also after the titles: wait for the titles.
+  auto titlesOf = [](const RecordingTarget& target) {
+    std::vector<std::string> titles;
+    for (std::string& title : target.Received()) {
+      if (title[0] != '#') titles.push_back(std::move(title));
+    }
+    return titles;
+  };
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (titlesOf(steady).size() < kPosters * kPerPoster && std::chrono::steady_clock::now() < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  channel->UnSubscribe(dispatcher);
+  std::weak_ptr<IMessageChannel> watch = channel;
+  channel.reset();  // a post under way holds it for that post only
+  finished.fetch_add(1);
+  for (auto& poster : posters) poster.join();
+  EXPECT_TRUE(watch.expired());
+
+  std::vector<int> next(kPosters, 0);
+  for (const std::string& title : titlesOf(steady)) {
+    const int p = title[0] - '0';
+    EXPECT_EQ(title, std::to_string(p) + ":" + std::to_string(next[p]));
+    ++next[p];
+  }
+  EXPECT_EQ(next, std::vector<int>(kPosters, kPerPoster));
+  for (const auto& target : targets) {
+    std::vector<int> seen(kPosters, -1);
+    for (const std::string& title : titlesOf(*target)) {
+      const int p = title[0] - '0';
+      const int i = std::stoi(title.substr(2));
+      if (seen[p] >= 0) EXPECT_EQ(i, seen[p] + 1) << "a passing subscriber missed one in the middle";
+      seen[p] = i;
+    }
+  }
+  dispatcher.reset();
+  EXPECT_EQ(control->GetGlobalQueueDepth(), 0);
+  EXPECT_EQ(token.use_count(), 1);
+}
+
+}  // namespace
+}  // namespace quillon

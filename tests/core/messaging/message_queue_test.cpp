@@ -23,11 +23,11 @@ std::shared_ptr<IMessage> QueueStamp(int producer, int sequence) {
   return std::make_shared<TQLMessageWrapper<TStampRecord>>(record);
 }
 
-const TStampRecord& Record(const std::shared_ptr<IMessage>& message) {
-  return static_cast<const TStampRecord&>(*message->MessagePtr());
+const TStampRecord& Record(const TQueuedMessage& message) {
+  return static_cast<const TStampRecord&>(*message.Message().MessagePtr());
 }
 
-std::vector<int> Sequences(const std::vector<std::shared_ptr<IMessage>>& batch) {
+std::vector<int> Sequences(const std::vector<TQueuedMessage>& batch) {
   std::vector<int> result;
   for (const auto& message : batch) result.push_back(Record(message).sequence);
   return result;
@@ -43,7 +43,7 @@ TEST(MessageQueue, TakesInPostingOrderAcrossSwapsAndAtMostNAtATime) {
   EXPECT_FALSE(queue.Push(QueueStamp(0, 3)));
   EXPECT_TRUE(queue.HasIncoming());
 
-  std::vector<std::shared_ptr<IMessage>> batch;
+  std::vector<TQueuedMessage> batch;
   EXPECT_EQ(queue.PopAtMost(2, batch), 2u);
   EXPECT_EQ(Sequences(batch), (std::vector<int>{1, 2}));
   // The rest of the swapped-out list is still queued while nothing new has come in.
@@ -69,7 +69,7 @@ TEST(MessageQueue, ClearAndDestructionReleaseEveryQueuedMessage) {
   {
     TMessageQueue queue;
     for (int i = 0; i < 5; ++i) post(queue, i);
-    std::vector<std::shared_ptr<IMessage>> batch;
+    std::vector<TQueuedMessage> batch;
     queue.PopAtMost(1, batch);  // leaves some swapped out, some still incoming
     post(queue, 5);
     EXPECT_EQ(queue.Clear(), 5u);
@@ -100,7 +100,7 @@ TEST(MessageQueue, RacingProducersLoseNothingAndKeepTheirOwnOrder) {
   std::vector<int> next(kProducers, 0);
   int received = 0;
   bool inOrder = true;
-  std::vector<std::shared_ptr<IMessage>> batch;
+  std::vector<TQueuedMessage> batch;
   while (received < kProducers * kPerProducer) {
     batch.clear();
     if (queue.PopAtMost(20, batch) == 0) {

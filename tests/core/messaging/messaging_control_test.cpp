@@ -69,6 +69,27 @@ TEST(MessagingControl, TheGateClosesAtTheUpperDepthAndOpensAtTheLowerOne) {
   EXPECT_EQ(control.GetGlobalQueueDepth(), 0);
 }
 
+// Posters count messages in on a line of their own and look at the consumers' count only
+// when their bound on the depth reaches the mark: a stale look must neither close the gate
+// early nor let it stay open at the mark.
+TEST(MessagingControl, AStaleLookAtTheConsumersCountNeverMovesTheMarks) {
+  TMessagingControl control({4, 2, 600000}, ThisThreadIsMain());
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 3; ++i) control.Increment();
+    control.Decrement(3);  // by a consumer; no poster has looked since
+    EXPECT_TRUE(control.IsGateOpen());
+  }
+  for (int i = 0; i < 3; ++i) control.Increment();
+  EXPECT_TRUE(control.IsGateOpen()) << "closed at depth 3";
+  EXPECT_EQ(control.GetGlobalQueueDepth(), 3);
+  control.Increment();
+  EXPECT_FALSE(control.IsGateOpen());
+  control.Decrement(2);
+  EXPECT_TRUE(control.IsGateOpen());
+  control.Decrement(2);
+  EXPECT_EQ(control.GetGlobalQueueDepth(), 0);
+}
+
 TEST(MessagingControl, AWorkerWaitsUntilTheDepthFallsToTheLowerMark) {
   TMessagingControl control({4, 2, 600000}, ThisThreadIsMain());
   for (int i = 0; i < 4; ++i) control.Increment();

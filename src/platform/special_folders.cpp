@@ -42,18 +42,18 @@ std::string FirstOfList(std::string_view name, std::string_view fallback) {
   return std::string(fallback);
 }
 
-std::string Join(std::string_view folder, std::string_view name) {
+std::string JoinFolder(std::string_view folder, std::string_view name) {
   std::string path(folder);
   if (path.empty() || path.back() != '/') path += '/';
   path += name;
   return path;
 }
 
-std::string UnderHome(std::string_view relative) { return Join(HomeFolder(), relative); }
+std::string UnderHome(std::string_view relative) { return JoinFolder(HomeFolder(), relative); }
 
 // A folder named in the user's user-dirs.dirs: lines of NAME="$HOME/relative" or NAME="/absolute".
 std::string UserDirectory(std::string_view name, std::string_view fallbackUnderHome) {
-  std::ifstream file(Join(SpecialFolderPath(TSpecialFolder::UserSettings), "user-dirs.dirs"));
+  std::ifstream file(JoinFolder(SpecialFolderPath(TSpecialFolder::UserSettings), "user-dirs.dirs"));
   std::string line;
   while (std::getline(file, line)) {
     std::size_t start = line.find_first_not_of(" \t");
@@ -106,15 +106,15 @@ std::string DefaultPath(TSpecialFolder folder) {
     case TSpecialFolder::Runtime: {
       std::string path = AbsoluteVariable("XDG_RUNTIME_DIR");
       if (!path.empty()) return path;
-      return Join(SpecialFolderPath(TSpecialFolder::Temporary), "quillon-runtime-" + std::to_string(::geteuid()));
+      return JoinFolder(SpecialFolderPath(TSpecialFolder::Temporary), "quillon-runtime-" + std::to_string(::geteuid()));
     }
     case TSpecialFolder::UserRegistry:
-      return Join(Join(SpecialFolderPath(TSpecialFolder::UserSettings), kProductFolderName), "Registry");
+      return JoinFolder(JoinFolder(SpecialFolderPath(TSpecialFolder::UserSettings), kProductFolderName), "Registry");
     case TSpecialFolder::MachineRegistry:
-      return Join(Join(Join(SpecialFolderPath(TSpecialFolder::MachineSettings), kMakerFolderName), kProductFolderName),
+      return JoinFolder(JoinFolder(JoinFolder(SpecialFolderPath(TSpecialFolder::MachineSettings), kMakerFolderName), kProductFolderName),
                   "Registry");
     case TSpecialFolder::MachineLocks:
-      return Join(Join(Join(SpecialFolderPath(TSpecialFolder::MachineSettings), kMakerFolderName), kProductFolderName),
+      return JoinFolder(JoinFolder(JoinFolder(SpecialFolderPath(TSpecialFolder::MachineSettings), kMakerFolderName), kProductFolderName),
                   "Locks");
     case TSpecialFolder::ManagedRuntimeLibrary:
       return "/usr/lib/mono";

@@ -35,7 +35,9 @@ class TQLMessageWrapper final : public IMessage {
   static_assert(std::is_base_of_v<TMessageHead, TRecord>, "message records start with TMessageHead");
 
  public:
-  explicit TQLMessageWrapper(TRecord data) : FMsgData(std::move(data)) {}
+  // A record handed over is moved in once (a record holds many strings).
+  explicit TQLMessageWrapper(const TRecord& data) : FMsgData(data) {}
+  explicit TQLMessageWrapper(TRecord&& data) : FMsgData(std::move(data)) {}
   const TMessageHead* MessagePtr() const override { return &FMsgData; }
 
   TRecord FMsgData;

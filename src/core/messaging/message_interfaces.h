@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "core/base/interface.h"
@@ -27,11 +28,11 @@ class TChannelHelper {
   // Raises EAssertionFailed when proc is empty.
   explicit TChannelHelper(TPostMessageProc proc);
 
-  // Copies the record into a new message and posts it.
+  // Copies the record into a new message (moves it, when handed over) and posts it.
   template <class TRecord>
-  void PostMessage(TRecord record) const {
-    FPostMessageProc(std::allocate_shared<TQLMessageWrapper<TRecord>>(TMessageAllocator<TQLMessageWrapper<TRecord>>(),
-                                                                      std::move(record)));
+  void PostMessage(TRecord&& record) const {
+    using TWrapper = TQLMessageWrapper<std::remove_cvref_t<TRecord>>;
+    FPostMessageProc(std::allocate_shared<TWrapper>(TMessageAllocator<TWrapper>(), std::forward<TRecord>(record)));
   }
 
  private:

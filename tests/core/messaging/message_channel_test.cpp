@@ -88,6 +88,24 @@ TEST_F(MessageChannelTest, PostsThatMeetASleepingConsumerWakeIt) {
   EXPECT_EQ(control->GetGlobalQueueDepth(), 0);
 }
 
+// A record handed over is moved into the message; one the producer keeps is copied, and the
+// producer may change it at once.
+TEST_F(MessageChannelTest, APostedRecordIsCopiedUnlessHandedOver) {
+  RecordingTarget target;
+  auto dispatcher = Subscribe(target);
+  auto queue = channel->GetQueue();
+  TCoreBuildSetLogTitleMessage kept = Title("kept");
+  queue.PostMessage(kept);
+  kept.LogTitle = "changed after posting";
+  const TCoreBuildSetLogTitleMessage constant = Title("constant");
+  queue.PostMessage(constant);
+  TCoreBuildSetLogTitleMessage handedOver = Title(std::string(100, 'h'));
+  queue.PostMessage(std::move(handedOver));
+  ASSERT_TRUE(target.WaitFor(3));
+  EXPECT_EQ(target.Received(), (std::vector<std::string>{"kept", "constant", std::string(100, 'h')}));
+  EXPECT_EQ(kept.LogTitle, "changed after posting");
+}
+
 TEST_F(MessageChannelTest, PostingWithoutSubscribersDoesNothing) {
   Post("nobody");
   EXPECT_EQ(control->GetGlobalQueueDepth(), 0);

@@ -77,7 +77,7 @@ std::string TYAMLLexer::ReadDoubleQuotedString() {
 
 void TYAMLLexer::ReadEscape(std::string& out) {
   const char c = r_.GetCurrent();
-  char32_t simple;
+  char32_t simple = 0;
   const bool known = SimpleEscape(c, simple) || c == 'u' || c == 'U' || c == 'x';
   if (!known) {
     // Name the whole character, also when it takes several bytes.

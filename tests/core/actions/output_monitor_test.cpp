@@ -27,7 +27,7 @@ constexpr TStatusTag kError = TStatusTag::Error;
 
 struct TMonitorSetup {
   TMonitorMatchMode mode = mmString;
-  std::string matchString;
+  const char* matchString = "";
   TMonitorBehaviour behaviour = mbFailIfFound;
   bool caseSensitive = false;
   bool wholeWords = false;

@@ -101,7 +101,9 @@ TEST_F(LogArchiveDbCrashTest, AKilledWriterLeavesEveryCommittedMessage) {
     for (const std::string& message : QueryRows(file, "SELECT Message FROM \"" + base + ":KWMessages\"")) {
       stored.insert(message);
     }
-    if (moment == kLastMoment) EXPECT_GT(committed, 0) << "no commit reported in 30 seconds";
+    if (moment == kLastMoment) {
+      EXPECT_GT(committed, 0) << "no commit reported in 30 seconds";
+    }
     for (int i = 1; i <= committed; ++i) {
       if (stored.count("m" + std::to_string(i)) == 0) {
         ADD_FAILURE() << "message m" << i << " of " << committed << " lost at moment " << moment;

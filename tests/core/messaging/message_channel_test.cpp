@@ -426,7 +426,9 @@ TEST_F(MessageChannelTest, SubscribersComingAndGoingWhilePostersPostChangeNothin
     for (const std::string& title : titlesOf(*target)) {
       const int p = title[0] - '0';
       const int i = std::stoi(title.substr(2));
-      if (seen[p] >= 0) EXPECT_EQ(i, seen[p] + 1) << "a passing subscriber missed one in the middle";
+      if (seen[p] >= 0) {
+        EXPECT_EQ(i, seen[p] + 1) << "a passing subscriber missed one in the middle";
+      }
       seen[p] = i;
     }
   }

@@ -115,7 +115,9 @@ TEST_P(RunnerScenarioTest, RunsAsTheTableSays) {
   auto ends = instance_->Channel->Records<TCoreActionListEndMessage>();
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_EQ(ends[0].ActionListResult, scenario.result);
-  if (scenario.result) EXPECT_EQ(runner_->GetExceptionBlockStack()->Depth(), 0);
+  if (scenario.result) {
+    EXPECT_EQ(runner_->GetExceptionBlockStack()->Depth(), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -140,7 +140,9 @@ TEST_P(RunProgramVerdictTest, JudgesTheExitCodeAndLogsIt) {
   EXPECT_EQ(LoggedStartingWith("Error: Program returned code") || LoggedStartingWith("Success: Program returned") ||
                 LoggedStartingWith("Information: Program returned"),
             c.returnedLine != nullptr);
-  if (c.returnedLine) EXPECT_TRUE(Logged(c.returnedLine)) << c.returnedLine;
+  if (c.returnedLine) {
+    EXPECT_TRUE(Logged(c.returnedLine)) << c.returnedLine;
+  }
   // The base's own failure line would say the same again.
   EXPECT_FALSE(LoggedStartingWith("Error: Action Failed"));
 }

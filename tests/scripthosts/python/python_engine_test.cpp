@@ -242,7 +242,9 @@ TEST_P(PythonValuesTest, ValuesComeBackInTheirKinds) {
   ASSERT_TRUE(Run(errorText)) << errorText;
   const TVariant value = Param("Count");
   EXPECT_EQ(value.VarType(), GetParam().varType);
-  if (*GetParam().text) EXPECT_EQ(value.ToString(), GetParam().text);
+  if (*GetParam().text) {
+    EXPECT_EQ(value.ToString(), GetParam().text);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

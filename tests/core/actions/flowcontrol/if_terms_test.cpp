@@ -26,7 +26,9 @@ TEST_P(IfTerm, ComparesByTheKindBothValuesAllow) {
   const TKWIfComparisonType kind = ChooseComparisonKind(c.left, c.right);
   TIfPatternCache patterns;
   EXPECT_EQ(EvaluateIfTerm(op, c.left, c.right, kind, patterns), c.result);
-  if (IsOrderingOperator(op)) EXPECT_EQ(kind, c.kind);
+  if (IsOrderingOperator(op)) {
+    EXPECT_EQ(kind, c.kind);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -121,7 +121,9 @@ TEST_F(IfThenTest, PasswordsAreMaskedInTheLogOnly) {
   EXPECT_TRUE(RunOnce(*action));
   EXPECT_TRUE(action->TestResult());
   for (const auto& line : context_->Messages()) {
-    if (line.find("comparison evaluates") != std::string::npos) EXPECT_EQ(line.find("hunter2 ="), std::string::npos);
+    if (line.find("comparison evaluates") != std::string::npos) {
+      EXPECT_EQ(line.find("hunter2 ="), std::string::npos);
+    }
   }
 }
 

@@ -80,7 +80,9 @@ TEST_F(SaveProjectTest, CopyLeavesTheOwnFilesAlone) {
   }
   EXPECT_EQ(TempFolder::Read(folder_ / "main.tqp5"), own);
   EXPECT_EQ(std::filesystem::exists(folder_ / "main.tqpInf"), hadInfo);
-  if (hadInfo) EXPECT_EQ(TempFolder::Read(folder_ / "main.tqpInf"), info);
+  if (hadInfo) {
+    EXPECT_EQ(TempFolder::Read(folder_ / "main.tqpInf"), info);
+  }
   EXPECT_FALSE(std::filesystem::exists(folder_ / "copy.tqpInf"));
   EXPECT_EQ(project->GetFileName(), folder_ / "main.tqp5");
   EXPECT_TRUE(project->GetModified());

@@ -49,7 +49,9 @@ TEST_P(SetVariableModifierTest, GivesTheTextAndLogsItsLine) {
   EXPECT_EQ(Value("V").ToString(), c.expected);
   const auto messages = Messages();
   ASSERT_EQ(messages.size(), c.logLine.empty() ? 2u : 3u);
-  if (!c.logLine.empty()) EXPECT_EQ(messages[0], c.logLine);
+  if (!c.logLine.empty()) {
+    EXPECT_EQ(messages[0], c.logLine);
+  }
   EXPECT_EQ(messages.back(), "Success: Success");
 }
 

@@ -60,6 +60,11 @@ TActionContext::TActionContext(std::shared_ptr<IKWApplicationInstance> applicati
   }
 }
 
+void TActionContext::SetTarget(std::shared_ptr<ITarget> target) {
+  std::lock_guard lock(targetLock_);
+  target_ = std::move(target);
+}
+
 void TActionContext::SetRunningList(std::shared_ptr<ITargetsRunning> runningList) {
   runningList_ = runningList ? std::move(runningList) : std::make_shared<TTargetsRunning>();
 }
@@ -264,7 +269,13 @@ void TActionContext::SendBreakPointMessage(ActionRef action) {
 void TActionContext::SendEndBreakPointMessage(ActionRef action) {
   TKWAction* base = BaseOf(action);
   if (!base) return;
-  Post(TCoreActionEndBreakPointMessage(base->GetOriginalActionID(), ListID()));
+  // Also sent from the stepper's thread, when a stop ends a pause: the list may be changing.
+  std::shared_ptr<ITarget> target;
+  {
+    std::lock_guard lock(targetLock_);
+    target = target_;
+  }
+  Post(TCoreActionEndBreakPointMessage(base->GetOriginalActionID(), target ? target->GetTargetID() : std::string()));
 }
 
 void TActionContext::SendBuildPauseMessage(ActionRef nextAction) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -73,7 +74,7 @@ class TActionContext : public IKWActionContext {
   void SetCallDepth(int32_t depth) override { callDepth_.store(depth); }
 
   // ---- The runner's set-up (before the run, on its thread).
-  void SetTarget(std::shared_ptr<ITarget> target) { target_ = std::move(target); }
+  void SetTarget(std::shared_ptr<ITarget> target);
   void SetStepper(std::shared_ptr<IStepper> stepper) { stepper_ = std::move(stepper); }
   void SetDependencyChain(std::shared_ptr<ITargetDependencyChain> chain) { dependencyChain_ = std::move(chain); }
   // A runner given no running list keeps a fresh one of its own.
@@ -121,6 +122,9 @@ class TActionContext : public IKWActionContext {
   TRunStepOwner& owner_;
   const std::shared_ptr<TStepScripts> stepScripts_;
   std::optional<TChannelHelper> queue_;  // none without an action channel
+  // Written only on the run's thread (or before the run), under targetLock_, and read there
+  // without it; another thread (a stop handed in by the stepper) reads it under the lock.
+  mutable std::mutex targetLock_;
   std::shared_ptr<ITarget> target_;
   std::shared_ptr<IStepper> stepper_;
   std::shared_ptr<ITargetDependencyChain> dependencyChain_;

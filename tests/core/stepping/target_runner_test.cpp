@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/breakpoint_interfaces.h"
+#include "core/stepping/action_context.h"
 #include "core/stepping/runner_fixture.h"
 
 namespace quillon {
@@ -158,6 +161,28 @@ TEST_F(TargetRunnerTest, ABreakpointOnTheFirstActionPausesAndAStopMakesItReadyAg
   EXPECT_TRUE(Executed().empty());
   Ids ids = MessageIds();
   EXPECT_EQ(ids, (Ids{5140, 5153, 5154}));
+}
+
+// A stop handed in by the stepper sends the end-of-breakpoint record from the stepper's
+// thread, while the run's thread may be letting go of its list (a finished run's task does):
+// the two meet under the context's lock (a data race under the thread sanitizer otherwise).
+TEST_F(TargetRunnerTest, AStopFromTheStepperReadsTheListWhileTheRunLetsGoOfIt) {
+  auto first = Add("first");
+  first->CreateBreakPoint()->SetEnabled(true);
+  RunOnThread();
+  ASSERT_TRUE(WaitUntil([&] { return runner_->GetStepState()->GetRunState() == asPaused; }));
+  auto context = std::dynamic_pointer_cast<TActionContext>(runner_->GetActionContext());
+  ASSERT_TRUE(context);
+  std::thread letGo([&] {
+    for (int i = 0; i < 200; ++i) context->SetTarget(i % 2 == 0 ? nullptr : target_);
+    context->SetTarget(target_);
+  });
+  for (int i = 0; i < 200; ++i) context->SendEndBreakPointMessage(first);
+  letGo.join();
+  runner_->InteruptWithStop();
+  token_->Signal();
+  thread_.join();
+  EXPECT_EQ(first->GetActionStatus(), bsReady);
 }
 
 TEST_F(TargetRunnerTest, AWaitingListWakesOnTheRunsTokenAlone) {

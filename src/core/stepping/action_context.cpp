@@ -12,6 +12,7 @@
 #include "core/messaging/message_records.h"
 #include "core/project/application_instance_interface.h"
 #include "core/project/target_interface.h"
+#include "core/stepping/base_action_or_null.h"
 #include "core/stepping/run_step_owner.h"
 #include "core/stepping/step_scripts.h"
 #include "core/stepping/targets_running.h"
@@ -23,10 +24,8 @@ namespace {
 
 constexpr std::size_t kGuidTextLength = 38;
 
-TKWAction* BaseOf(const std::shared_ptr<IKWAction>& action) { return action ? action->BaseAction() : nullptr; }
-
 int32_t RunCountOf(const std::shared_ptr<IKWAction>& action) {
-  TKWAction* base = BaseOf(action);
+  TKWAction* base = BaseActionOrNull(action);
   return base ? base->GetRunCount() : 0;
 }
 
@@ -87,7 +86,7 @@ std::string TActionContext::LogTitleOf(TKWAction& action, bool safeExpansion) {
 }
 
 std::string TActionContext::ClassNameOf(const std::shared_ptr<IKWAction>& action) {
-  TKWAction* base = BaseOf(action);
+  TKWAction* base = BaseActionOrNull(action);
   return base ? ClassNameOf(*base) : std::string();
 }
 
@@ -102,12 +101,12 @@ std::string TActionContext::ClassNameOf(TKWAction& base) {
 
 void TActionContext::SendProgress(ActionRef action, const std::string& statusText, int32_t progress) {
   if (!action) return;
-  Post(TCoreActionProgressMessage(action->GetObjectID(), BaseOf(action) ? BaseOf(action)->GetOriginalActionID() : "",
+  Post(TCoreActionProgressMessage(action->GetObjectID(), BaseActionOrNull(action) ? BaseActionOrNull(action)->GetOriginalActionID() : "",
                                   ListID(), statusText, std::clamp(progress, 0, 100), TStatusTag::Information));
 }
 
 void TActionContext::SendMessage(ActionRef action, const std::string& text, TStatusTag tag) {
-  TKWAction* base = BaseOf(action);
+  TKWAction* base = BaseActionOrNull(action);
   if (!base || base->GetSuppressStatusMessages()) return;
   Post(TCoreActionStatusMessage(action->GetObjectID(), base->GetRunCount(), ClassNameOf(action), ListCurrentID(),
                                 ListID(), ListInstance(), tag, text, base->GetHideActionFromLog(),
@@ -129,7 +128,7 @@ void TActionContext::SendMetricString(ActionRef action, const std::string& categ
 }
 
 void TActionContext::SendActionGroupEndMessage(ActionRef action, bool result) {
-  TKWAction* base = BaseOf(action);
+  TKWAction* base = BaseActionOrNull(action);
   if (!base) return;
   std::shared_ptr<IKWAction> parent = action->GetParent();
   Post(TCoreActionEndGroupMessage(action->GetObjectID(), base->GetRunCount(), base->GetOriginalActionID(),
@@ -138,7 +137,7 @@ void TActionContext::SendActionGroupEndMessage(ActionRef action, bool result) {
 }
 
 void TActionContext::SendActionPausingMessage(ActionRef action) {
-  TKWAction* base = BaseOf(action);
+  TKWAction* base = BaseActionOrNull(action);
   if (!base) return;
   if (state_) {
     state_->SetCurrentActionCanSkipPause(true);
@@ -164,7 +163,7 @@ void TActionContext::SendExportLogMessage() {
 
 void TActionContext::SendStartMessageGroup(ActionRef action, const std::string& groupName,
                                            TMessageGroupType groupType, TStatusTag tag) {
-  TKWAction* base = BaseOf(action);
+  TKWAction* base = BaseActionOrNull(action);
   if (!base) return;
   groupMsgStack_.push_back(groupName);
   Post(TCoreActionStartMessageGroupMessage(action->GetObjectID(), base->GetRunCount(), ListCurrentID(),
@@ -172,7 +171,7 @@ void TActionContext::SendStartMessageGroup(ActionRef action, const std::string& 
 }
 
 void TActionContext::SendEndMessageGroup(ActionRef action, TStatusTag tag) {
-  TKWAction* base = BaseOf(action);
+  TKWAction* base = BaseActionOrNull(action);
   if (!base) return;
   std::string groupName;
   if (!groupMsgStack_.empty()) {
@@ -210,7 +209,7 @@ bool TActionContext::GetExceptionOccurred() { return owner_.GetExceptionOccurred
 // ---- The runner's run messages.
 
 void TActionContext::SendStartActionMessage(ActionRef action) {
-  if (TKWAction* base = BaseOf(action)) SendStartActionMessage(*base, action);
+  if (TKWAction* base = BaseActionOrNull(action)) SendStartActionMessage(*base, action);
 }
 
 void TActionContext::SendStartActionMessage(TKWAction& base, ActionRef action) {
@@ -226,7 +225,7 @@ void TActionContext::SendStartActionMessage(TKWAction& base, ActionRef action) {
 
 void TActionContext::SendEndActionMessage(ActionRef action, bool result) {
   if (!target_) throw EAssertionFailed("ActionList is nil in SendEndActionMessage");
-  TKWAction* base = BaseOf(action);
+  TKWAction* base = BaseActionOrNull(action);
   if (!base) throw EAssertionFailed("AAction is nil in SendEndActionMessage");
   SendEndActionMessage(*base, action, result);
 }
@@ -243,7 +242,7 @@ void TActionContext::SendEndActionMessage(TKWAction& base, ActionRef action, boo
 }
 
 void TActionContext::SendActionChildrenDoneMessage(ActionRef action) {
-  TKWAction* base = BaseOf(action);
+  TKWAction* base = BaseActionOrNull(action);
   if (!target_) throw EAssertionFailed("ActionList is nil in SendActionChildrenDoneMessage");
   if (!base) throw EAssertionFailed("AAction is nil in SendActionChildrenDoneMessage");
   SendActionChildrenDoneMessage(*base, action);
@@ -260,14 +259,14 @@ void TActionContext::SendActionChildrenDoneMessage(TKWAction& base, ActionRef ac
 }
 
 void TActionContext::SendBreakPointMessage(ActionRef action) {
-  TKWAction* base = BaseOf(action);
+  TKWAction* base = BaseActionOrNull(action);
   if (!base) return;
   action->SetActionStatus(bsBreak);
   Post(TCoreActionBreakPointMessage(base->GetOriginalActionID(), ListID()));
 }
 
 void TActionContext::SendEndBreakPointMessage(ActionRef action) {
-  TKWAction* base = BaseOf(action);
+  TKWAction* base = BaseActionOrNull(action);
   if (!base) return;
   // Also sent from the stepper's thread, when a stop ends a pause: the list may be changing.
   std::shared_ptr<ITarget> target;

@@ -10,17 +10,12 @@
 #include "core/actions/stepping_state_interfaces.h"
 #include "core/project/application_instance_interface.h"
 #include "core/project/target_interface.h"
+#include "core/stepping/base_action_or_null.h"
 #include "core/stepping/exception_block_stack.h"
 #include "core/stepping/step_scripts.h"
 #include "core/stepping/target_runner_state.h"
 
 namespace quillon {
-
-namespace {
-
-TKWAction* BaseOf(const std::shared_ptr<IKWAction>& action) { return action ? action->BaseAction() : nullptr; }
-
-}  // namespace
 
 TTargetRunner::TTargetRunner(std::shared_ptr<IKWApplicationInstance> applicationInstance,
                              std::shared_ptr<IVariableNameSpace> variableNamespace,
@@ -125,13 +120,13 @@ void TTargetRunner::SetCurrentAction(const std::shared_ptr<IKWAction>& action) {
 
 std::shared_ptr<IKWAction> TTargetRunner::FirstAction() {
   std::shared_ptr<ITarget> target = GetTarget();
-  TKWAction* root = target ? BaseOf(target->GetRootAction()) : nullptr;
+  TKWAction* root = target ? BaseActionOrNull(target->GetRootAction()) : nullptr;
   return root ? root->GetFirstExcutableChildAction() : nullptr;
 }
 
 bool TTargetRunner::RootHasChildren() {
   std::shared_ptr<ITarget> target = GetTarget();
-  TKWAction* root = target ? BaseOf(target->GetRootAction()) : nullptr;
+  TKWAction* root = target ? BaseActionOrNull(target->GetRootAction()) : nullptr;
   return root && root->GetHasChildActions();
 }
 
@@ -144,7 +139,7 @@ bool TTargetRunner::TrySetNextActionToFirstAction() {
 
 bool TTargetRunner::CheckBreakCondition(const std::shared_ptr<IKWAction>& action) {
   if (!enableBreakPoints_ || !action) return false;
-  TKWAction* base = BaseOf(action);
+  TKWAction* base = BaseActionOrNull(action);
   std::shared_ptr<IActionBreakPoint> breakPoint = base ? base->GetBreakPoint() : nullptr;
   return breakPoint && breakPoint->GetEnabled() && breakPoint->Evaluate(action);
 }
@@ -174,7 +169,7 @@ void TTargetRunner::Reset() {
 void TTargetRunner::ResetBuildStatus(bool resetActions) {
   if (resetActions) {
     if (std::shared_ptr<ITarget> target = GetTarget()) {
-      if (TKWAction* root = BaseOf(target->GetRootAction())) root->ResetBuildStatus();
+      if (TKWAction* root = BaseActionOrNull(target->GetRootAction())) root->ResetBuildStatus();
     }
   }
   State().ResetBuildStatus();
@@ -346,7 +341,7 @@ void TTargetRunner::UpdateCallStack(const std::shared_ptr<IKWAction>& action) {
     return;
   }
   while (!callStack_.empty()) {
-    TKWAction* top = BaseOf(callStack_.back());
+    TKWAction* top = BaseActionOrNull(callStack_.back());
     if (top && top->IsChildAction(action)) break;
     std::shared_ptr<IKWAction> left = std::move(callStack_.back());
     callStack_.pop_back();
@@ -373,7 +368,7 @@ void TTargetRunner::DoRun() {
     if (CheckInterruptions(token.get())) break;
     std::string lockID;
     if (isAsync_) {
-      if (TKWAction* next = BaseOf(GetNextAction())) lockID = next->GetEffectiveLockID();
+      if (TKWAction* next = BaseActionOrNull(GetNextAction())) lockID = next->GetEffectiveLockID();
       context_->LockObject(lockID);
     }
     struct Unlock {
@@ -479,7 +474,7 @@ void TTargetRunner::StopSignalled() {
   } else if (state == asStepping || state == asRunning) {
     SetRunState(asInteruptStopping);
     std::shared_ptr<IKWAction> current = GetCurrentAction();
-    if (TKWAction* base = BaseOf(current); base && current->GetActionStatus() == bsRunning) {
+    if (TKWAction* base = BaseActionOrNull(current); base && current->GetActionStatus() == bsRunning) {
       try {
         base->StopSignalled();
       } catch (...) {
@@ -507,7 +502,7 @@ void TTargetRunner::InteruptWithPause() {
 }
 
 void TTargetRunner::InteruptWithSkipPauseInterval() {
-  if (TKWAction* current = BaseOf(GetCurrentAction())) current->SkipPause();
+  if (TKWAction* current = BaseActionOrNull(GetCurrentAction())) current->SkipPause();
   commandSlot_.Hand(TSteppingCommand::SkipPauseInterval);
 }
 
@@ -519,7 +514,7 @@ void TTargetRunner::InteruptWithStop() {
     }
   } else if (State().GetIsRunning()) {
     std::shared_ptr<IKWAction> current = GetCurrentAction();
-    TKWAction* base = BaseOf(current);
+    TKWAction* base = BaseActionOrNull(current);
     if (base && (current->GetActionStatus() == bsRunning || base->GetIsPausingAfterRun())) {
       try {
         base->StopSignalled();

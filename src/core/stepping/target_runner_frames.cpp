@@ -6,6 +6,7 @@
 #include "core/actions/stepping_state_interfaces.h"
 #include "core/base/class_answer.h"
 #include "core/project/target_interface.h"
+#include "core/stepping/base_action_or_null.h"
 #include "core/stepping/exception_block_stack.h"
 #include "core/stepping/exception_frame.h"
 #include "core/stepping/target_runner.h"
@@ -13,8 +14,6 @@
 namespace quillon {
 
 namespace {
-
-TKWAction* FrameBaseOf(const std::shared_ptr<IKWAction>& action) { return action ? action->BaseAction() : nullptr; }
 
 // Whether action lies anywhere below ancestor.
 bool LiesWithin(const std::shared_ptr<IKWAction>& action, const std::shared_ptr<IKWAction>& ancestor) {
@@ -29,7 +28,7 @@ bool LiesWithin(const std::shared_ptr<IKWAction>& action, const std::shared_ptr<
 
 void TTargetRunner::ResetRootChildren() {
   std::shared_ptr<ITarget> target = GetTarget();
-  if (TKWAction* root = target ? FrameBaseOf(target->GetRootAction()) : nullptr) root->ResetChildrenAtRuntime(false);
+  if (TKWAction* root = target ? BaseActionOrNull(target->GetRootAction()) : nullptr) root->ResetChildrenAtRuntime(false);
 }
 
 void TTargetRunner::UpdateExceptionStack(const std::shared_ptr<IKWAction>& action) {
@@ -40,7 +39,7 @@ void TTargetRunner::UpdateExceptionStack(const std::shared_ptr<IKWAction>& actio
       // again, also when an earlier pass (of a loop) used some of them.
       std::shared_ptr<IKWExceptionFrame> top = frames.Peek();
       if (!top || top->GetTryAction() != action) {
-        if (TKWAction* tryAction = FrameBaseOf(action)) tryAction->SetRetryCount(0);
+        if (TKWAction* tryAction = BaseActionOrNull(action)) tryAction->SetRetryCount(0);
         frames.PushTry(action);
         exceptionOccurred_ = false;
       }
@@ -162,7 +161,7 @@ void TTargetRunner::StepAction_ExitLoop(const std::shared_ptr<IKWAction>& action
 void TTargetRunner::StepAction_IncludeProject(const std::shared_ptr<IKWAction>& action, bool stoppedBefore,
                                               bool& handled, bool& result) {
   if (State().GetBuildStopped() == stoppedBefore) return;
-  TKWAction* base = FrameBaseOf(action);
+  TKWAction* base = BaseActionOrNull(action);
   if (State().GetBuildStopped() && base && base->GetIgnoreFailure()) {
     State().SetBuildStopped(false);
     State().SetBuildStoppedResult(true);
@@ -188,7 +187,7 @@ std::shared_ptr<IKWAction> TTargetRunner::HandleAction_RaiseException(const std:
   exceptionOccurred_ = true;
   std::string description;
   std::string errors;
-  if (TKWAction* current = FrameBaseOf(GetCurrentAction())) {
+  if (TKWAction* current = BaseActionOrNull(GetCurrentAction())) {
     description = current->GetErrorActionDescription();
     errors = current->GetErrors();
   }
@@ -198,7 +197,7 @@ std::shared_ptr<IKWAction> TTargetRunner::HandleAction_RaiseException(const std:
     if (action->GetActionType() == atEndAction) frames.Pop();
     if (frames.Depth() > 0) {
       std::shared_ptr<IKWAction> tryRef = frames.Peek()->GetTryAction();
-      TKWAction* tryAction = FrameBaseOf(tryRef);
+      TKWAction* tryAction = BaseActionOrNull(tryRef);
       if (tryAction) tryAction->ResetChildrenAtRuntime(false);
       if (tryAction && tryAction->GetRetryCount() < tryAction->GetMaxRetryAttempts()) {
         tryAction->SetRetryCount(tryAction->GetRetryCount() + 1);
@@ -251,7 +250,7 @@ std::shared_ptr<IKWAction> TTargetRunner::HandleExitLoop() {
   if (!exitLoop) throw Exception("HandleExitLoopFromTryBlock called on non Exit Loop Action");
   loopAction_ = exitLoop->GetLoopAction();
   if (!loopAction_) throw EAssertionFailed("Exit Loop has no loop to leave");
-  loopNextAction_ = FrameBaseOf(current)->GetNextAction(context_, current);
+  loopNextAction_ = BaseActionOrNull(current)->GetNextAction(context_, current);
   return UnwindTryBlock(loopNextAction_);
 }
 
@@ -269,7 +268,7 @@ std::shared_ptr<IKWAction> TTargetRunner::UnwindTryBlock(std::shared_ptr<IKWActi
   // Out of the loop: the exit is complete, and the loop starts afresh when entered again.
   std::shared_ptr<IKWAction> loop = std::move(loopAction_);
   AbandonExitLoop();
-  if (TKWAction* base = FrameBaseOf(loop)) base->ResetChildrenAtRuntime(true);
+  if (TKWAction* base = BaseActionOrNull(loop)) base->ResetChildrenAtRuntime(true);
   return loopNextAction;
 }
 

@@ -58,11 +58,14 @@ void TDispatcherCore::ReleaseQueued() {
 }
 
 bool TDispatcherCore::WaitForWork() {
-  if (!WatchFor(kWatchBeforeSleep,
-                [&] { return FQueue.HasIncoming() || terminated_.load(std::memory_order_relaxed); })) {
-    // No poster came to let go of what was handed back: an idle dispatcher holds nothing.
-    FSpent.ReleaseAll();
+  if (WatchFor(kWatchBeforeSleep,
+               [&] { return FQueue.HasIncoming() || terminated_.load(std::memory_order_relaxed); })) {
+    // Work came while watching: no sleep to announce. Announcing one anyway would write a
+    // line that every post reads, and make each post wait for it to come back.
+    return !terminated_.load();
   }
+  // No poster came to let go of what was handed back: an idle dispatcher holds nothing.
+  FSpent.ReleaseAll();
   std::unique_lock lock(sleepLock_);
   // Announced before the last look (both sequentially consistent): a post that the look
   // misses sees the announcement and wakes the sleeper.

@@ -66,8 +66,9 @@ class TDispatcherCore {
   void SetChannel(TWeakReference<IMessageChannel> channel);
   std::shared_ptr<IMessageChannel> GetChannel() const;
 
-  // For main-thread draining: whether a drain is waiting in the main-thread queue.
-  std::atomic<bool> DrainScheduled{false};
+  // For main-thread draining: whether a drain is waiting in the main-thread queue. On a line
+  // of its own: the main thread clears it with every drain.
+  alignas(64) std::atomic<bool> DrainScheduled{false};
 
  private:
   // Runs the target's handler for the message; false, with the text of the raise, when it raised.
@@ -76,11 +77,11 @@ class TDispatcherCore {
 
   void Wake();
 
-  const std::shared_ptr<TMessagingControl> control_;
-  // Read by every post; written seldom.
+  // Read by every post; written seldom. Nothing the consumer writes as it works shares their
+  // line: a post would wait for the line to come back from the consumer's core.
+  alignas(64) const std::shared_ptr<TMessagingControl> control_;
   std::atomic<bool> enabled_{true};
   std::atomic<bool> terminated_{false};
-  std::atomic<bool> sleeping_{false};  // the consumer announces its sleep here
 
   TMessageQueue FQueue;
   // Looked at by every post: on a line of its own, away from the consumer's locks, which
@@ -88,6 +89,7 @@ class TDispatcherCore {
   alignas(64) TSpentMessages FSpent;
 
   alignas(64) std::mutex sleepLock_;  // the consumer's sleep; posters take it only to wake a sleeper
+  std::atomic<bool> sleeping_{false};  // the consumer announces its sleep here
   std::condition_variable trigger_;
 
   // Held while a batch is delivered, so that SetTarget returns only when the old target is

@@ -1,9 +1,14 @@
 #include "core/actions/ide/export_log_action.h"
 
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "core/actions/action_context.h"
 #include "core/actions/action_service.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/ide/export_log_defaults.h"
+#include "core/actions/ide/log_file_edit.h"
 #include "core/actions/ide/register_ide_actions.h"
 #include "core/base/exception.h"
 #include "core/base/reflection/class_builder.h"
@@ -17,6 +22,7 @@ namespace quillon {
 namespace {
 
 constexpr std::string_view kStandardTemplate = "ConvertLogToHTML.xsl";
+constexpr std::string_view kOutputFileEditor = "TKWLogFileEdit";
 
 // The log export's own input and output failure; it is declared with the log, above the actions.
 bool IsExportIOFailure(const std::exception& e) {
@@ -263,7 +269,12 @@ bool TCustomExportLogAction::IncludedProjectTarget(IKWApplicationInstance& insta
 
 void RegisterExportLogAction() {
   RegisterEngineActionType<TExportLogAction>("Tessera IDE", "EXPORTLOG");
-  ActionService()->RegisterPropertyEditor("string", ActionClassOf<TExportLogAction>(), "OutputFile", "TKWLogFileEdit");
+  // The class first, so the name handed to the host always resolves.
+  RegisterPropertyEditorClass(kOutputFileEditor, [](TObject* component, const TPropertyInfo* property) {
+    return std::make_unique<TKWLogFileEdit>(component, property);
+  });
+  ActionService()->RegisterPropertyEditor("string", ActionClassOf<TExportLogAction>(), "OutputFile",
+                                          std::string(kOutputFileEditor));
 }
 
 }  // namespace quillon

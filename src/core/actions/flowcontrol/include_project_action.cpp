@@ -1,7 +1,12 @@
 #include "core/actions/flowcontrol/include_project_action.h"
 
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "core/actions/flowcontrol/include_project_parameters.h"
 #include "core/actions/flowcontrol/parameter_value_path.h"
+#include "core/actions/flowcontrol/project_file_name_edit.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/out_variable_copy.h"
 #include "core/actions/stepping_state_interfaces.h"
@@ -20,6 +25,12 @@
 #include "core/variables/variable_interfaces.h"
 
 namespace quillon {
+
+namespace {
+
+constexpr std::string_view kProjectFileEditor = "TKWFileNameEdit";
+
+}  // namespace
 
 QUILLON_IMPLEMENT_CLASS(TCustomIncludeProjectAction) {}
 
@@ -257,8 +268,12 @@ bool TCustomIncludeProjectAction::UpdateOutputVariables(const std::shared_ptr<IV
 void RegisterIncludeProjectAction() {
   RegisterProjectParameterTypes();
   RegisterEngineActionType<TIncludeProjectAction>("Flow Control", "INCLUDEPROJECT");
+  // The class first, so the name handed to the host always resolves.
+  RegisterPropertyEditorClass(kProjectFileEditor, [](TObject* component, const TPropertyInfo* property) {
+    return std::make_unique<TKWFileNameEdit>(component, property);
+  });
   ActionService()->RegisterPropertyEditor("string", ActionClassOf<TIncludeProjectAction>(), "ProjectFile",
-                                          "TKWFileNameEdit");
+                                          std::string(kProjectFileEditor));
 }
 
 }  // namespace quillon

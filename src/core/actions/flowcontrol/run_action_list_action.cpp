@@ -1,6 +1,11 @@
 #include "core/actions/flowcontrol/run_action_list_action.h"
 
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "core/actions/action_context.h"
+#include "core/actions/flowcontrol/action_list_property_editor.h"
 #include "core/actions/flowcontrol/parameter_value_path.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/run_engine_factory.h"
@@ -21,6 +26,12 @@
 #include "core/variables/variable_interfaces.h"
 
 namespace quillon {
+
+namespace {
+
+constexpr std::string_view kActionListEditor = "TActionListPropertyEditor";
+
+}  // namespace
 
 QUILLON_IMPLEMENT_CLASS(TRunActionListAction) {
   c.SerializeAs("action.target.execute");
@@ -249,8 +260,12 @@ bool TRunActionListAction::Call(const std::shared_ptr<ITarget>& target, bool isA
 
 void RegisterRunActionListAction() {
   RegisterEngineActionType<TRunActionListAction>("Flow Control", "RUNACTIONLIST");
+  // The class first, so the name handed to the host always resolves.
+  RegisterPropertyEditorClass(kActionListEditor, [](TObject* component, const TPropertyInfo* property) {
+    return std::make_unique<TActionListPropertyEditor>(component, property);
+  });
   ActionService()->RegisterPropertyEditor("string", ActionClassOf<TRunActionListAction>(), "ActionListID",
-                                          "TActionListPropertyEditor");
+                                          std::string(kActionListEditor));
   CoreScriptingService()->RegisterMethod(TRunActionListAction::StaticClass(), "SetActionListByName", "");
 }
 

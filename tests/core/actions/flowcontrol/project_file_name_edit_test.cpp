@@ -1,0 +1,84 @@
+#include "core/actions/flowcontrol/project_file_name_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/actions/action_service.h"
+#include "core/actions/core_action_service.h"
+#include "core/actions/flowcontrol/include_project_action.h"
+#include "core/design/fake_design_host.h"
+#include "core/ioc/ioc_exceptions.h"
+
+namespace quillon {
+namespace {
+
+constexpr const char* kProjectFilter =
+    "Tessera Projects (*.tqp5, *.tqx5, *.tqz5)|*.tqp5;*.tqx5;*.tqz5|"
+    "Uncompressed DSL Tessera Projects (*.tqp5)|*.tqp5|"
+    "Uncompressed XML Tessera Projects (*.tqx5)|*.tqx5|"
+    "Compressed Tessera Projects (*.tqz5)|*.tqz5";
+
+// Registers the action in a fresh registry whose host keeps the editor names it is handed,
+// and makes the editor by the name registered for ProjectFile, as the IDE host would.
+class ProjectFileEditor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    try {
+      action_service::RegisterTypes();
+    } catch (const EIoCException&) {  // another suite of this process registered them
+    }
+    TActionServiceHost host;
+    host.PropertyEditorRegistrar = [this](const std::string&, const TKWActionClass& cls, const std::string& property,
+                                          const std::string& editor) {
+      if (cls.ClassName() == "TIncludeProjectAction" && property == "ProjectFile") editorName = editor;
+    };
+    SetActionServiceHost(std::move(host));
+    action_service::Shutdown();
+    RegisterIncludeProjectAction();
+    editor = CreatePropertyEditor(editorName, action.get(),
+                                  TIncludeProjectAction::StaticClass().FindProperty("ProjectFile"));
+  }
+  void TearDown() override {
+    SetActionServiceHost({});
+    action_service::Shutdown();
+  }
+
+  std::shared_ptr<TIncludeProjectAction> action = std::make_shared<TIncludeProjectAction>();
+  std::string editorName;
+  std::unique_ptr<TDCDsgnPropertyEditor> editor;
+  testing::ScopedFileDialogs host;
+};
+
+TEST_F(ProjectFileEditor, TheRegisteredNameOpensAnOpenDialogForTheProjectFormats) {
+  EXPECT_EQ(editorName, "TKWFileNameEdit");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_NE(dynamic_cast<TKWFileNameEdit*>(editor.get()), nullptr);
+  EXPECT_EQ(editor->GetAttributes(), kEditorAttributesDialog);
+
+  action->ProjectFile = "/srv/projects/build.tqx5";
+  host.dialogs->answer = {true, {"/srv/shared/common.tqz5"}, 4};
+  editor->Edit();
+  EXPECT_EQ(action->ProjectFile, "/srv/shared/common.tqz5");
+  ASSERT_EQ(host.dialogs->requests.size(), 1u);
+  const TFileDialogRequest& request = host.dialogs->requests[0];
+  EXPECT_EQ(request.Kind, TFileDialogKind::Open);
+  EXPECT_EQ(request.FileName, "/srv/projects/build.tqx5");
+  EXPECT_EQ(request.InitialDir, "/srv/projects/");
+  EXPECT_EQ(request.DefaultExt, ".tqp5");
+  EXPECT_EQ(request.Filter, kProjectFilter);
+  EXPECT_EQ(request.Title, "Select Project File");
+}
+
+TEST_F(ProjectFileEditor, ACancelledDialogLeavesTheProjectFile) {
+  ASSERT_NE(editor, nullptr);
+  action->ProjectFile = "%PROJDIR%/common.tqp5";
+  host.dialogs->answer = {false, {"/srv/elsewhere.tqp5"}, 1};
+  editor->Edit();
+  EXPECT_EQ(host.dialogs->requests.size(), 1u);
+  EXPECT_EQ(action->ProjectFile, "%PROJDIR%/common.tqp5");
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,5 +1,7 @@
 // The inspector's editor of Run Action List's called list: the inspector shows no text for the
-// list's ID, and its button opens the action's own property page, where the list is chosen.
+// list's ID, and its button opens the action's own properties, where the list is chosen. The
+// page it asks the host for is the shown text, so no named page: the host opens the action's
+// properties as they open by default.
 #pragma once
 
 #include <string>
@@ -13,8 +15,6 @@ class TActionListPropertyEditor : public TShowActionPropertiesEditor {
   using TShowActionPropertiesEditor::TShowActionPropertiesEditor;
 
   std::string GetValue() const override { return {}; }
-  // The base names the page by the shown text, which is empty here.
-  std::string GetPage() const override;
 };
 
 }  // namespace quillon

@@ -68,14 +68,14 @@ TEST_F(ActionListEditor, TheRegisteredNameShowsNoTextAndIgnoresTypedValues) {
   EXPECT_EQ(action->ActionListID, kListID);
 }
 
-// The shown text is empty, so the page must not come from it: the button still opens the
-// action's own page, with or without a list chosen, and leaves the list alone.
-TEST_F(ActionListEditor, EditOpensTheActionsPageThroughTheHost) {
+// The button opens the action's properties through the host without naming a page (the
+// chosen list's ID is no page name), with or without a list chosen, and leaves the list alone.
+TEST_F(ActionListEditor, EditOpensTheActionsPropertiesThroughTheHost) {
   ASSERT_NE(editor, nullptr);
   editor->Edit();
   action->ActionListID = kListID;
   editor->Edit();
-  EXPECT_EQ(pages, (std::vector<std::string>{"Run Action List", "Run Action List"}));
+  EXPECT_EQ(pages, (std::vector<std::string>{"", ""}));
   EXPECT_EQ(action->ActionListID, kListID);
 }
 

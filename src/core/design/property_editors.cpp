@@ -29,13 +29,6 @@ TEditorClasses& EditorClasses() {
   return classes;
 }
 
-template <class E>
-void RegisterEditor(std::string_view name) {
-  RegisterPropertyEditorClass(name, [](TObject* component, const TPropertyInfo* property) {
-    return std::make_unique<E>(component, property);
-  });
-}
-
 }  // namespace
 
 std::string TDCDsgnPropertyEditor::GetValue() const {
@@ -111,12 +104,12 @@ std::unique_ptr<TDCDsgnPropertyEditor> CreatePropertyEditor(std::string_view nam
 }
 
 void RegisterDesignTimeEditors(const TPropertyEditorRegistrationSink& sink) {
-  RegisterEditor<TMyClassProperty>("TMyClassProperty");
-  RegisterEditor<TFileNameEdit>("TFileNameEdit");
-  RegisterEditor<TSaveAsEdit>("TSaveAsEdit");
-  RegisterEditor<TSelectDirectoryEditor>("TSelectDirectoryEditor");
-  RegisterEditor<TShowActionPropertiesEditor>("TShowActionPropertiesEditor");
-  RegisterEditor<TVariablesListPropertyEditor>("TVariablesListPropertyEditor");
+  RegisterPropertyEditorClass<TMyClassProperty>("TMyClassProperty");
+  RegisterPropertyEditorClass<TFileNameEdit>("TFileNameEdit");
+  RegisterPropertyEditorClass<TSaveAsEdit>("TSaveAsEdit");
+  RegisterPropertyEditorClass<TSelectDirectoryEditor>("TSelectDirectoryEditor");
+  RegisterPropertyEditorClass<TShowActionPropertiesEditor>("TShowActionPropertiesEditor");
+  RegisterPropertyEditorClass<TVariablesListPropertyEditor>("TVariablesListPropertyEditor");
   if (!sink) return;
   sink({"TObject", {}, {}, "TMyClassProperty"});
   sink({"TStrings", {}, {}, "TMyClassProperty"});

@@ -109,6 +109,13 @@ using TPropertyEditorFactory =
 
 // Editor classes by the names registrations use (any case); a second registration replaces.
 void RegisterPropertyEditorClass(std::string_view name, TPropertyEditorFactory factory);
+// The same for an editor class made from the component and the property alone.
+template <class TEditor>
+void RegisterPropertyEditorClass(std::string_view name) {
+  RegisterPropertyEditorClass(name, [](TObject* component, const TPropertyInfo* property) {
+    return std::make_unique<TEditor>(component, property);
+  });
+}
 // None for a name not registered.
 std::unique_ptr<TDCDsgnPropertyEditor> CreatePropertyEditor(std::string_view name, TObject* component,
                                                             const TPropertyInfo* property);

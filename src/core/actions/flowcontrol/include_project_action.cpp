@@ -269,9 +269,7 @@ void RegisterIncludeProjectAction() {
   RegisterProjectParameterTypes();
   RegisterEngineActionType<TIncludeProjectAction>("Flow Control", "INCLUDEPROJECT");
   // The class first, so the name handed to the host always resolves.
-  RegisterPropertyEditorClass(kProjectFileEditor, [](TObject* component, const TPropertyInfo* property) {
-    return std::make_unique<TKWFileNameEdit>(component, property);
-  });
+  RegisterPropertyEditorClass<TKWFileNameEdit>(kProjectFileEditor);
   ActionService()->RegisterPropertyEditor("string", ActionClassOf<TIncludeProjectAction>(), "ProjectFile",
                                           std::string(kProjectFileEditor));
 }

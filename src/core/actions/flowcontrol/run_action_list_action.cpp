@@ -261,9 +261,7 @@ bool TRunActionListAction::Call(const std::shared_ptr<ITarget>& target, bool isA
 void RegisterRunActionListAction() {
   RegisterEngineActionType<TRunActionListAction>("Flow Control", "RUNACTIONLIST");
   // The class first, so the name handed to the host always resolves.
-  RegisterPropertyEditorClass(kActionListEditor, [](TObject* component, const TPropertyInfo* property) {
-    return std::make_unique<TActionListPropertyEditor>(component, property);
-  });
+  RegisterPropertyEditorClass<TActionListPropertyEditor>(kActionListEditor);
   ActionService()->RegisterPropertyEditor("string", ActionClassOf<TRunActionListAction>(), "ActionListID",
                                           std::string(kActionListEditor));
   CoreScriptingService()->RegisterMethod(TRunActionListAction::StaticClass(), "SetActionListByName", "");

@@ -270,9 +270,7 @@ bool TCustomExportLogAction::IncludedProjectTarget(IKWApplicationInstance& insta
 void RegisterExportLogAction() {
   RegisterEngineActionType<TExportLogAction>("Tessera IDE", "EXPORTLOG");
   // The class first, so the name handed to the host always resolves.
-  RegisterPropertyEditorClass(kOutputFileEditor, [](TObject* component, const TPropertyInfo* property) {
-    return std::make_unique<TKWLogFileEdit>(component, property);
-  });
+  RegisterPropertyEditorClass<TKWLogFileEdit>(kOutputFileEditor);
   ActionService()->RegisterPropertyEditor("string", ActionClassOf<TExportLogAction>(), "OutputFile",
                                           std::string(kOutputFileEditor));
 }

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/actions/action_service.h"
-#include "core/actions/core_action_service.h"
 #include "core/actions/flowcontrol/run_action_list_action.h"
+#include "core/actions/registered_editor_fixture.h"
 #include "core/design/design_hooks.h"
 #include "core/ioc/ioc_exceptions.h"
 #include "core/scripting/core_scripting_service.h"
@@ -18,40 +17,25 @@ namespace {
 
 constexpr const char* kListID = "{6F1C2A9E-3B7D-4E0A-9C51-2D8B4F7A1E63}";
 
-// Registers the action in a fresh registry whose host keeps the editor names it is handed,
-// makes the editor by the name registered for ActionListID, and records the pages it opens.
-class ActionListEditor : public ::testing::Test {
+// The editor made by the name registered for ActionListID, as the IDE host would make it; the
+// pages it asks the host for are recorded.
+class ActionListEditor : public testing::RegisteredEditorFixture {
  protected:
   void SetUp() override {
     try {
-      action_service::RegisterTypes();
-    } catch (const EIoCException&) {  // another suite of this process registered them
-    }
-    try {
       RegisterCoreScriptingService();  // the registration also exposes a method to scripts
-    } catch (const EIoCException&) {
+    } catch (const EIoCException&) {  // another suite of this process registered it
     }
-    TActionServiceHost host;
-    host.PropertyEditorRegistrar = [this](const std::string&, const TKWActionClass& cls, const std::string& property,
-                                          const std::string& editor) {
-      if (cls.ClassName() == "TRunActionListAction" && property == "ActionListID") editorName = editor;
-    };
-    SetActionServiceHost(std::move(host));
-    action_service::Shutdown();
-    RegisterRunActionListAction();
-    editor = CreatePropertyEditor(editorName, action.get(),
-                                  TRunActionListAction::StaticClass().FindProperty("ActionListID"));
+    MakeRegisteredEditor(RegisterRunActionListAction, TRunActionListAction::StaticClass(), "ActionListID",
+                         action.get());
     SetKWShowActionPropertiesMethod([this](const std::string& page) { pages.push_back(page); });
   }
   void TearDown() override {
     SetKWShowActionPropertiesMethod(nullptr);
-    SetActionServiceHost({});
-    action_service::Shutdown();
+    RegisteredEditorFixture::TearDown();
   }
 
   std::shared_ptr<TRunActionListAction> action = std::make_shared<TRunActionListAction>();
-  std::string editorName;
-  std::unique_ptr<TDCDsgnPropertyEditor> editor;
   std::vector<std::string> pages;
 };
 

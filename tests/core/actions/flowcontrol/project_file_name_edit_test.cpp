@@ -5,11 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "core/actions/action_service.h"
-#include "core/actions/core_action_service.h"
 #include "core/actions/flowcontrol/include_project_action.h"
+#include "core/actions/registered_editor_fixture.h"
 #include "core/design/fake_design_host.h"
-#include "core/ioc/ioc_exceptions.h"
 
 namespace quillon {
 namespace {
@@ -20,34 +18,15 @@ constexpr const char* kProjectFilter =
     "Uncompressed XML Tessera Projects (*.tqx5)|*.tqx5|"
     "Compressed Tessera Projects (*.tqz5)|*.tqz5";
 
-// Registers the action in a fresh registry whose host keeps the editor names it is handed,
-// and makes the editor by the name registered for ProjectFile, as the IDE host would.
-class ProjectFileEditor : public ::testing::Test {
+// The editor made by the name registered for ProjectFile, as the IDE host would make it.
+class ProjectFileEditor : public testing::RegisteredEditorFixture {
  protected:
   void SetUp() override {
-    try {
-      action_service::RegisterTypes();
-    } catch (const EIoCException&) {  // another suite of this process registered them
-    }
-    TActionServiceHost host;
-    host.PropertyEditorRegistrar = [this](const std::string&, const TKWActionClass& cls, const std::string& property,
-                                          const std::string& editor) {
-      if (cls.ClassName() == "TIncludeProjectAction" && property == "ProjectFile") editorName = editor;
-    };
-    SetActionServiceHost(std::move(host));
-    action_service::Shutdown();
-    RegisterIncludeProjectAction();
-    editor = CreatePropertyEditor(editorName, action.get(),
-                                  TIncludeProjectAction::StaticClass().FindProperty("ProjectFile"));
-  }
-  void TearDown() override {
-    SetActionServiceHost({});
-    action_service::Shutdown();
+    MakeRegisteredEditor(RegisterIncludeProjectAction, TIncludeProjectAction::StaticClass(), "ProjectFile",
+                         action.get());
   }
 
   std::shared_ptr<TIncludeProjectAction> action = std::make_shared<TIncludeProjectAction>();
-  std::string editorName;
-  std::unique_ptr<TDCDsgnPropertyEditor> editor;
   testing::ScopedFileDialogs host;
 };
 

@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/actions/action_service.h"
-#include "core/actions/core_action_service.h"
 #include "core/actions/ide/export_log_action.h"
+#include "core/actions/registered_editor_fixture.h"
 #include "core/design/fake_design_host.h"
-#include "core/ioc/ioc_exceptions.h"
 
 namespace quillon {
 namespace {
@@ -18,33 +16,14 @@ namespace {
 constexpr const char* kLogFilter =
     "HTMLFile (*.html;*.htm)|*.html;*.htm|XML Files (*.xml)|*.xml|Text Files(*.txt)|*.txt";
 
-// Registers the action in a fresh registry whose host keeps the editor names it is handed,
-// and makes the editor by the name registered for OutputFile, as the IDE host would.
-class LogFileEditor : public ::testing::Test {
+// The editor made by the name registered for OutputFile, as the IDE host would make it.
+class LogFileEditor : public testing::RegisteredEditorFixture {
  protected:
   void SetUp() override {
-    try {
-      action_service::RegisterTypes();
-    } catch (const EIoCException&) {  // another suite of this process registered them
-    }
-    TActionServiceHost host;
-    host.PropertyEditorRegistrar = [this](const std::string&, const TKWActionClass& cls, const std::string& property,
-                                          const std::string& editor) {
-      if (cls.ClassName() == "TExportLogAction" && property == "OutputFile") editorName = editor;
-    };
-    SetActionServiceHost(std::move(host));
-    action_service::Shutdown();
-    RegisterExportLogAction();
-    editor = CreatePropertyEditor(editorName, action.get(), TExportLogAction::StaticClass().FindProperty("OutputFile"));
-  }
-  void TearDown() override {
-    SetActionServiceHost({});
-    action_service::Shutdown();
+    MakeRegisteredEditor(RegisterExportLogAction, TExportLogAction::StaticClass(), "OutputFile", action.get());
   }
 
   std::shared_ptr<TExportLogAction> action = std::make_shared<TExportLogAction>();
-  std::string editorName;
-  std::unique_ptr<TDCDsgnPropertyEditor> editor;
   testing::ScopedFileDialogs host;
 };
 

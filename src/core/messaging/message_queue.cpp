@@ -8,8 +8,16 @@
 
 namespace quillon {
 
-TQueuedMessage::TQueuedMessage(std::shared_ptr<IMessage> message)
-    : entry_(new (TMessagePool::Allocate(sizeof(Entry))) Entry{std::move(message)}) {}
+TQueuedMessage::Entry* TQueuedMessage::Entry::Make(std::shared_ptr<IMessage> message) {
+  return new (TMessagePool::Allocate(sizeof(Entry))) Entry{std::move(message)};
+}
+
+void TQueuedMessage::Entry::Free(Entry* entry) noexcept {
+  entry->~Entry();
+  TMessagePool::Release(entry, sizeof(Entry));
+}
+
+TQueuedMessage::TQueuedMessage(std::shared_ptr<IMessage> message) : entry_(Entry::Make(std::move(message))) {}
 
 void TQueuedMessage::Prefetch() const noexcept {
   if (!entry_) return;
@@ -22,9 +30,7 @@ void TQueuedMessage::Prefetch() const noexcept {
 
 void TQueuedMessage::Reset() noexcept {
   if (!entry_) return;
-  Entry* entry = std::exchange(entry_, nullptr);
-  entry->~Entry();
-  TMessagePool::Release(entry, sizeof(Entry));
+  Entry::Free(std::exchange(entry_, nullptr));
 }
 
 namespace {
@@ -48,14 +54,13 @@ TMessageQueue::~TMessageQueue() { Clear(); }
 void TMessageQueue::Destroy(Node* list) noexcept {
   while (list) {
     Node* next = list->next;
-    list->~Node();
-    TMessagePool::Release(list, sizeof(Node));
+    Node::Free(list);
     list = next;
   }
 }
 
 bool TMessageQueue::Push(std::shared_ptr<IMessage> message) {
-  Node* node = new (TMessagePool::Allocate(sizeof(Node))) Node{std::move(message)};
+  Node* node = Node::Make(std::move(message));
   Node* head = incoming_.load(std::memory_order_relaxed);
   do {
     node->next = head;

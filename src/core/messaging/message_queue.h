@@ -45,6 +45,10 @@ class TQueuedMessage {
   struct Entry {
     std::shared_ptr<IMessage> message;
     Entry* next = nullptr;
+
+    // Entries come from the message pool, from the thread that posts. Raises std::bad_alloc.
+    static Entry* Make(std::shared_ptr<IMessage> message);
+    static void Free(Entry* entry) noexcept;
   };
   explicit TQueuedMessage(Entry* entry) noexcept : entry_(entry) {}
 

@@ -101,8 +101,9 @@ std::string TActionContext::ClassNameOf(TKWAction& base) {
 
 void TActionContext::SendProgress(ActionRef action, const std::string& statusText, int32_t progress) {
   if (!action) return;
-  Post(TCoreActionProgressMessage(action->GetObjectID(), BaseActionOrNull(action) ? BaseActionOrNull(action)->GetOriginalActionID() : "",
-                                  ListID(), statusText, std::clamp(progress, 0, 100), TStatusTag::Information));
+  TKWAction* base = BaseActionOrNull(action);
+  Post(TCoreActionProgressMessage(action->GetObjectID(), base ? base->GetOriginalActionID() : std::string(), ListID(),
+                                  statusText, std::clamp(progress, 0, 100), TStatusTag::Information));
 }
 
 void TActionContext::SendMessage(ActionRef action, const std::string& text, TStatusTag tag) {

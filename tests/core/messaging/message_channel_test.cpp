@@ -359,12 +359,6 @@ TEST_F(MessageChannelTest, ADestroyedDispatcherCountsItsUndeliveredMessagesDown)
   EXPECT_EQ(target.Received(), (std::vector<std::string>{"blocking"}));
 }
 
-}  // namespace
-}  // namespace quillon
-
-namespace quillon {
-namespace {
-
 // Two threads post while dispatchers subscribe and leave, and the channel goes away while
 // they still post: the dispatcher subscribed throughout gets every message of each poster in
 // its order, the others a part of it, nothing is counted twice or kept, and late posts are

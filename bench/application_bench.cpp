@@ -6,18 +6,18 @@
 #include <string>
 
 #include "bench_folder.h"
-#include "ten_list_project.h"
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/lists/list_actions.h"
 #include "core/actions/register_core_actions.h"
+#include "core/contracts/target_interface.h"
 #include "core/ioc/core_ioc.h"
 #include "core/project/formats/project_file_factories.h"
 #include "core/project/formats/project_writer.h"
 #include "core/project/project.h"
-#include "core/project/target_interface.h"
 #include "core/serialization/serialization_registry.h"
 #include "core/stepping/application.h"
 #include "core/stepping/engine_startup.h"
+#include "ten_list_project.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 
 #include "bench_folder.h"
 #include "core/actions/variables/set_variable_action.h"
+#include "core/contracts/target_interface.h"
 #include "core/messaging/messaging_control.h"
 #include "core/project/formats/project_file_factories.h"
 #include "core/project/formats/project_writer.h"
 #include "core/project/project.h"
-#include "core/project/target_interface.h"
 #include "core/stepping/engine_startup.h"
 #include "core/variables/variable_interfaces.h"
 #include "quillon/runner_app.h"

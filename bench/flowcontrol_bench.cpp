@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "core/actions/action_context.h"
 #include "core/actions/flowcontrol/for_loop_action.h"
 #include "core/actions/flowcontrol/if_then_action.h"
 #include "core/actions/flowcontrol/parallel_group_action.h"
@@ -19,6 +18,7 @@
 #include "core/actions/root_action.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/variant.h"
+#include "core/contracts/action_context_interface.h"
 #include "core/ioc/core_ioc.h"
 #include "core/scripting/core_scripting_service.h"
 #include "core/stepping/run_engine_factory.h"

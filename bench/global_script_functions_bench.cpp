@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "core/ioc/core_ioc.h"
+#include "core/scriptengines/functions/global_script_functions.h"
 #include "core/scripting/core_scripting_service.h"
 #include "core/scripting/dispatch_wrapper_registry.h"
-#include "core/scripting/functions/global_script_functions.h"
 #include "platform/dispatch/dispatch.h"
 
 namespace {

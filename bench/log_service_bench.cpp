@@ -11,13 +11,13 @@
 
 #include "bench_folder.h"
 #include "core/base/string_list.h"
+#include "core/contracts/application_instance_interface.h"
 #include "core/logging/log_archive.h"
 #include "core/logging/log_archive_db.h"
 #include "core/logging/log_receiver.h"
 #include "core/logging/log_transformer.h"
 #include "core/messaging/message_interfaces.h"
 #include "core/messaging/message_records.h"
-#include "core/project/application_instance_interface.h"
 #include "core/stepping/application.h"
 #include "core/stepping/engine_startup.h"
 

@@ -6,8 +6,8 @@
 
 #include "core/actions/base_action.h"
 #include "core/base/reflection/class_builder.h"
+#include "core/contracts/target_interface.h"
 #include "core/project/project.h"
-#include "core/project/target_interface.h"
 #include "core/stepping/application.h"
 #include "core/stepping/engine_startup.h"
 #include "core/stepping/project_runner.h"

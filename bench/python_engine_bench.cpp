@@ -20,11 +20,11 @@
 #include "core/actions/base_action.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/ioc/core_ioc.h"
+#include "core/scriptengines/engine/script_engine_provider.h"
+#include "core/scriptengines/engine/variables_collection.h"
+#include "core/scriptengines/managed/python_script_engine.h"
 #include "core/scripting/core_scripting_service.h"
-#include "core/scripting/engine/script_engine_provider.h"
-#include "core/scripting/engine/variables_collection.h"
 #include "core/scripting/lent_script_engine.h"
-#include "core/scripting/managed/python_script_engine.h"
 
 namespace quillon {
 

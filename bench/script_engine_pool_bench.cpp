@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "core/ioc/core_ioc.h"
-#include "core/scripting/engine/script_engine_base.h"
-#include "core/scripting/engine/script_engine_provider.h"
-#include "core/scripting/engine/variables_collection.h"
+#include "core/scriptengines/engine/script_engine_base.h"
+#include "core/scriptengines/engine/script_engine_provider.h"
+#include "core/scriptengines/engine/variables_collection.h"
 #include "core/scripting/lent_script_engine.h"
 
 namespace {

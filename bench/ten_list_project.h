@@ -7,8 +7,8 @@
 
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/lists/list_actions.h"
+#include "core/contracts/target_interface.h"
 #include "core/project/project.h"
-#include "core/project/target_interface.h"
 
 namespace quillon::bench {
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "core/base/names.h"
-#include "core/scripting/vbscript/interpreter.h"
+#include "core/scriptengines/vbscript/interpreter.h"
 #include "platform/dispatch/dispatch_object.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "core/base/exception.h"
-#include "core/scripting/host/active_scripting_control.h"
-#include "core/scripting/javascript/js_engine.h"
+#include "core/scriptengines/host/active_scripting_control.h"
+#include "core/scriptengines/javascript/js_engine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quillon;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/scripting/vbscript/interpreter.h"
+#include "core/scriptengines/vbscript/interpreter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quillon::vbscript;

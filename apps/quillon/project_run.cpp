@@ -5,9 +5,9 @@
 
 #include "core/base/event.h"
 #include "core/base/main_thread_queue.h"
+#include "core/contracts/application_instance_interface.h"
 #include "core/logging/log_interfaces.h"
 #include "core/logging/log_receiver.h"
-#include "core/project/application_instance_interface.h"
 #include "core/stepping/project_runner.h"
 #include "core/stepping/return_codes.h"
 #include "core/stepping/stepper.h"

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/actions/action_context.h"
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/action_status_message.h"
 #include "core/actions/base_action.h"
 #include "core/actions/event_script_call.h"
 #include "core/actions/output_monitor_interfaces.h"
 #include "core/base/variant.h"
+#include "core/contracts/action_context_interface.h"
 #include "core/utils/kw_string_builder.h"
 
 namespace quillon {

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/actions/action_context.h"
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/base_action.h"
 #include "core/actions/event_script_call.h"
@@ -17,9 +16,10 @@
 #include "core/base/string_list.h"
 #include "core/base/unicode.h"
 #include "core/base/variant.h"
+#include "core/contracts/action_context_interface.h"
+#include "core/serialization/rtti.h"
 #include "core/utils/global_error.h"
 #include "core/utils/kw_string_builder.h"
-#include "core/utils/rtti.h"
 
 namespace quillon {
 

@@ -1,7 +1,7 @@
 #include "core/actions/root_action.h"
 
 #include "core/base/reflection/class_builder.h"
-#include "core/project/project_interface.h"
+#include "core/contracts/project_interface.h"
 #include "core/serialization/serialization_registry.h"
 #include "core/variables/variable_interfaces.h"
 

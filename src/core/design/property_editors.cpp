@@ -10,8 +10,8 @@
 #include "core/design/design_hooks.h"
 #include "core/design/file_dialogs.h"
 #include "core/options/option_string_expand.h"
+#include "core/serialization/rtti.h"
 #include "core/utils/file_name_text.h"
-#include "core/utils/rtti.h"
 
 namespace quillon {
 namespace {

@@ -7,12 +7,12 @@
 #include "core/base/exception.h"
 #include "core/base/instance_slot.h"
 #include "core/dotnet/check_managed.h"
-#include "core/dotnet/clr_exception.h"
 #include "core/dotnet/clr_host.h"
 #include "core/dotnet/clr_options.h"
 #include "core/dotnet/dotnet_framework.h"
 #include "core/utils/file_name_text.h"
 #include "core/utils/path_utils.h"
+#include "platform/clr/clr_exception.h"
 
 namespace quillon {
 

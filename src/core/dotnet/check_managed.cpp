@@ -4,7 +4,7 @@
 
 #include "core/base/error_info_object.h"
 #include "core/dotnet/assembly_cache.h"
-#include "core/dotnet/clr_exception.h"
+#include "platform/clr/clr_exception.h"
 #include "platform/clr/cor_error.h"
 
 namespace quillon {

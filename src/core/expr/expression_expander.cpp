@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "core/base/exception.h"
+#include "core/contracts/project_interface.h"
 #include "core/expr/expression_engine.h"
 #include "core/expr/orvenel_resolver.h"
 #include "core/expr/root_descriptor_factory.h"
-#include "core/project/project_interface.h"
 #include "core/variables/anti_recursion.h"
 #include "core/variables/expansion_hook.h"
 

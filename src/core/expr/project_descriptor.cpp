@@ -1,8 +1,8 @@
 #include "core/expr/project_descriptor.h"
 
 #include "core/base/names.h"
+#include "core/contracts/project_interface.h"
 #include "core/expr/text_descriptor.h"
-#include "core/project/project_interface.h"
 #include "core/utils/path_text.h"
 
 namespace quillon {

@@ -1,11 +1,11 @@
 #include "core/expr/root_descriptor_factory.h"
 
+#include "core/contracts/project_interface.h"
 #include "core/expr/fileset_descriptor.h"
 #include "core/expr/project_descriptor.h"
 #include "core/expr/propertyset_descriptor.h"
 #include "core/expr/root_descriptor.h"
 #include "core/expr/trigger_files_descriptor.h"
-#include "core/project/project_interface.h"
 #include "core/variables/filesets/fileset_interfaces.h"
 #include "core/variables/propertysets/property_set_interfaces.h"
 #include "core/variables/propertysets/property_set_service_interfaces.h"

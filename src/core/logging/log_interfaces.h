@@ -11,7 +11,7 @@
 #include "core/base/datetime.h"
 #include "core/base/exception.h"
 #include "core/base/interface.h"
-#include "core/project/application_instance_interface.h"
+#include "core/contracts/application_instance_interface.h"
 #include "core/types/action_types.h"
 #include "core/types/log_export_types.h"
 

@@ -1,7 +1,7 @@
 // Brings a log file of an older layout version to the latest, step by step.
 #pragma once
 
-#include "core/project/application_instance_interface.h"
+#include "core/contracts/application_instance_interface.h"
 
 namespace quillon {
 

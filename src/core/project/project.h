@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/project/project_interface.h"
+#include "core/contracts/project_interface.h"
 #include "core/serialization/serializable_object.h"
 #include "core/variables/filesets/fileset_interfaces.h"
 #include "core/variables/variable_interfaces.h"

@@ -4,9 +4,9 @@
 
 #include "core/actions/action_interfaces.h"
 #include "core/base/names.h"
+#include "core/contracts/target_dependency_interface.h"
+#include "core/contracts/target_interface.h"
 #include "core/project/project.h"
-#include "core/project/target_dependency_interface.h"
-#include "core/project/target_interface.h"
 
 namespace quillon {
 

@@ -3,7 +3,7 @@
 #include "core/base/exception.h"
 #include "core/base/names.h"
 #include "core/base/variant.h"
-#include "core/project/project_interface.h"
+#include "core/contracts/project_interface.h"
 #include "core/project/project_object_list_impl.h"
 
 namespace quillon {

@@ -2,7 +2,7 @@
 
 #include "core/base/names.h"
 #include "core/base/variant.h"
-#include "core/project/project_interface.h"
+#include "core/contracts/project_interface.h"
 
 namespace quillon {
 

@@ -1,9 +1,9 @@
 // TKWProject's validation of its actions into a validation error list.
 #include "core/actions/action_interfaces.h"
 #include "core/actions/base_action.h"
+#include "core/contracts/target_interface.h"
 #include "core/ioc/core_ioc.h"
 #include "core/project/project.h"
-#include "core/project/target_interface.h"
 #include "core/serialization/project_object_list.h"
 
 namespace quillon {

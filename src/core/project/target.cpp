@@ -9,7 +9,7 @@
 #include "core/base/exception.h"
 #include "core/base/guid.h"
 #include "core/base/reflection/class_builder.h"
-#include "core/project/project_interface.h"
+#include "core/contracts/project_interface.h"
 #include "core/project/target_dependency.h"
 #include "core/project/target_parameter.h"
 

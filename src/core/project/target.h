@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include "core/project/target_interface.h"
+#include "core/contracts/target_interface.h"
 #include "core/serialization/serializable_object.h"
 
 namespace quillon {

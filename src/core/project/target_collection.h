@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/project/target_interface.h"
+#include "core/contracts/target_interface.h"
 #include "core/serialization/serializable_object.h"
 
 namespace quillon {

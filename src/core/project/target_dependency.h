@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/project/target_dependency_interface.h"
+#include "core/contracts/target_dependency_interface.h"
 #include "core/serialization/serializable_object.h"
 
 namespace quillon {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/project/target_parameter_interface.h"
+#include "core/contracts/target_parameter_interface.h"
 #include "core/variables/namespace.h"
 #include "core/variables/variable.h"
 

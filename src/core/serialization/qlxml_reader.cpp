@@ -6,11 +6,11 @@
 #include "core/base/names.h"
 #include "core/base/reflection/class_info.h"
 #include "core/base/stream.h"
-#include "core/serialization/qlxml_format.h"
 #include "core/serialization/object_state_guards.h"
+#include "core/serialization/qlxml_format.h"
+#include "core/serialization/rtti.h"
 #include "core/serialization/serializable_object.h"
 #include "core/serialization/serialization_registry.h"
-#include "core/utils/rtti.h"
 #include "core/xml/xml_text.h"
 
 namespace quillon {

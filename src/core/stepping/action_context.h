@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/actions/action_context.h"
+#include "core/contracts/action_context_interface.h"
 #include "core/messaging/message_interfaces.h"
 
 namespace quillon {

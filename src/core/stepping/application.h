@@ -10,7 +10,7 @@
 #include "core/base/exception.h"
 #include "core/base/string_list.h"
 #include "core/base/weak_referenced_object.h"
-#include "core/project/application_instance_interface.h"
+#include "core/contracts/application_instance_interface.h"
 #include "core/variables/variable_interfaces.h"
 
 namespace quillon {

@@ -3,6 +3,8 @@
 
 #include "core/actions/action_interfaces.h"
 #include "core/actions/base_action.h"
+#include "core/contracts/project_interface.h"
+#include "core/contracts/target_interface.h"
 #include "core/logging/log_file_names.h"
 #include "core/logging/log_interfaces.h"
 #include "core/project/formats/first_generation_project.h"
@@ -10,8 +12,6 @@
 #include "core/project/formats/project_reader.h"
 #include "core/project/formats/project_writer.h"
 #include "core/project/project_debugging_info.h"
-#include "core/project/project_interface.h"
-#include "core/project/target_interface.h"
 #include "core/serialization/serialization_registry.h"
 #include "core/stepping/application.h"
 #include "core/stepping/project_log_files.h"

@@ -8,7 +8,7 @@
 #include "core/ioc/core_ioc.h"
 #include "core/stepping/engine_startup.h"
 #include "core/stepping/package_load_context.h"
-#include "core/stepping/packages_list.h"
+#include "core/stepping/package_settings_list.h"
 
 namespace quillon {
 namespace {

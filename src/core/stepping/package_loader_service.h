@@ -11,7 +11,7 @@
 #include "core/base/exception.h"
 #include "core/base/interface.h"
 #include "core/base/string_list.h"
-#include "core/stepping/package_list.h"
+#include "core/stepping/loaded_package_libraries.h"
 
 namespace quillon {
 

@@ -3,12 +3,12 @@
 #include <any>
 #include <exception>
 
-#include "core/actions/stepper_interfaces.h"
 #include "core/base/task.h"
 #include "core/base/task_monitor.h"
-#include "core/project/application_instance_interface.h"
-#include "core/project/project_interface.h"
-#include "core/project/target_interface.h"
+#include "core/contracts/application_instance_interface.h"
+#include "core/contracts/project_interface.h"
+#include "core/contracts/stepper_interfaces.h"
+#include "core/contracts/target_interface.h"
 #include "core/stepping/project_task.h"
 #include "core/stepping/stepper.h"
 

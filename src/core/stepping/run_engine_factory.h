@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/actions/run_engine_factory.h"
+#include "core/contracts/run_engine_factory_interface.h"
 
 namespace quillon {
 

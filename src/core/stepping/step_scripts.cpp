@@ -7,15 +7,15 @@
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/base_action.h"
 #include "core/actions/event_script_call.h"
-#include "core/actions/stepping_state_interfaces.h"
 #include "core/base/exception.h"
 #include "core/base/variant.h"
+#include "core/contracts/project_interface.h"
+#include "core/contracts/stepping_state_interfaces.h"
 #include "core/project/project_global_script.h"
-#include "core/project/project_interface.h"
-#include "core/scripting/clr_exception.h"
 #include "core/scripting/script_engine.h"
 #include "core/stepping/run_step_owner.h"
 #include "core/utils/global_error.h"
+#include "platform/clr/clr_exception.h"
 
 namespace quillon {
 

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "core/actions/stepping_state_interfaces.h"
 #include "core/base/main_thread_queue.h"
-#include "core/project/application_instance_interface.h"
-#include "core/project/target_interface.h"
+#include "core/contracts/application_instance_interface.h"
+#include "core/contracts/stepping_state_interfaces.h"
+#include "core/contracts/target_interface.h"
 
 namespace quillon {
 

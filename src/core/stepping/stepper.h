@@ -9,9 +9,9 @@
 #include <mutex>
 #include <vector>
 
-#include "core/actions/stepper_interfaces.h"
 #include "core/base/exception.h"
 #include "core/base/task.h"
+#include "core/contracts/stepper_interfaces.h"
 #include "core/stepping/summary_state.h"
 
 namespace quillon {

@@ -2,7 +2,7 @@
 
 #include "core/actions/base_action.h"
 #include "core/base/exception.h"
-#include "core/project/target_interface.h"
+#include "core/contracts/target_interface.h"
 
 namespace quillon {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "core/actions/stepper_interfaces.h"
-#include "core/actions/stepping_state_interfaces.h"
+#include "core/contracts/stepper_interfaces.h"
+#include "core/contracts/stepping_state_interfaces.h"
 
 namespace quillon {
 

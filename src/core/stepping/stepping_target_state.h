@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "core/actions/stepping_state_interfaces.h"
+#include "core/contracts/stepping_state_interfaces.h"
 
 namespace quillon {
 

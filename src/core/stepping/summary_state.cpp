@@ -1,6 +1,6 @@
 #include "core/stepping/summary_state.h"
 
-#include "core/actions/stepping_state_interfaces.h"
+#include "core/contracts/stepping_state_interfaces.h"
 
 namespace quillon {
 

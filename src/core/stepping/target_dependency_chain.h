@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/actions/target_dependency_chain.h"
+#include "core/contracts/target_dependency_chain_interface.h"
 
 namespace quillon {
 

@@ -6,8 +6,8 @@
 
 #include "core/base/format.h"
 #include "core/base/names.h"
+#include "core/contracts/target_interface.h"
 #include "core/project/target_dependency.h"
-#include "core/project/target_interface.h"
 
 namespace quillon {
 

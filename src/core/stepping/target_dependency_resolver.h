@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/base/exception.h"
-#include "core/project/target_dependency_interface.h"
+#include "core/contracts/target_dependency_interface.h"
 #include "core/utils/tree.h"
 
 namespace quillon {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "core/actions/target_dependency_runner_interface.h"
-#include "core/project/target_dependency_interface.h"
+#include "core/contracts/target_dependency_interface.h"
+#include "core/contracts/target_dependency_runner_interface.h"
 #include "core/stepping/debug_target_nested.h"
 #include "core/types/action_types.h"
 #include "core/variables/variable_interfaces.h"

@@ -7,9 +7,9 @@
 
 #include "core/actions/base_action.h"
 #include "core/actions/breakpoint_interfaces.h"
-#include "core/actions/stepping_state_interfaces.h"
-#include "core/project/application_instance_interface.h"
-#include "core/project/target_interface.h"
+#include "core/contracts/application_instance_interface.h"
+#include "core/contracts/stepping_state_interfaces.h"
+#include "core/contracts/target_interface.h"
 #include "core/stepping/base_action_or_null.h"
 #include "core/stepping/exception_block_stack.h"
 #include "core/stepping/step_scripts.h"

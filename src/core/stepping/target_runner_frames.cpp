@@ -3,9 +3,9 @@
 // exits through the enclosing blocks, innermost first.
 #include "core/actions/action_interfaces.h"
 #include "core/actions/base_action.h"
-#include "core/actions/stepping_state_interfaces.h"
 #include "core/base/class_answer.h"
-#include "core/project/target_interface.h"
+#include "core/contracts/stepping_state_interfaces.h"
+#include "core/contracts/target_interface.h"
 #include "core/stepping/base_action_or_null.h"
 #include "core/stepping/exception_block_stack.h"
 #include "core/stepping/exception_frame.h"

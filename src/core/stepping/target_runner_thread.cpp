@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "core/actions/base_action.h"
-#include "core/actions/stepping_state_interfaces.h"
 #include "core/base/exception.h"
-#include "core/project/target_interface.h"
+#include "core/contracts/stepping_state_interfaces.h"
+#include "core/contracts/target_interface.h"
 #include "core/stepping/stepper.h"
 #include "core/stepping/target_runner.h"
 

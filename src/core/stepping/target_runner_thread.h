@@ -8,9 +8,9 @@
 #include <mutex>
 #include <string>
 
-#include "core/actions/run_engine_factory.h"
 #include "core/base/event.h"
 #include "core/base/reusable_threads.h"
+#include "core/contracts/run_engine_factory_interface.h"
 
 namespace quillon {
 

@@ -6,14 +6,11 @@
 #include <string_view>
 
 #include "core/base/exception.h"
-#include "core/base/reflection/enum_info.h"
+#include "core/types/crypto_types.h"
 
 namespace quillon {
 
 class TStream;
-
-// Projects and settings store the number: 0 is Blowfish, 1 AES-256.
-QUILLON_ENUM_CLASS(TCryptoAlgorithm, Blowfish, AES256)
 
 // Raised when deciphering fails, with the message of the failure.
 QUILLON_DECLARE_EXCEPTION(ECryptoError, Exception);

@@ -2,7 +2,7 @@
 // a test program never carries a second "Initialize" that plug-ins it loads would bind to.
 #include <dlfcn.h>
 
-#include "core/stepping/package_load_context.h"
+#include "core/contracts/package_contract.h"
 #include "plugins/file/kwfile_registration.h"
 
 extern "C" void Initialize() {

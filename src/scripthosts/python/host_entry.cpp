@@ -6,7 +6,7 @@
 
 #include "core/base/exception.h"
 #include "core/base/names.h"
-#include "core/scripting/managed/script_host_contract.h"
+#include "core/scriptengines/managed/script_host_contract.h"
 #include "scripthosts/python/python_host_engine.h"
 #include "scripthosts/python/python_runtime.h"
 

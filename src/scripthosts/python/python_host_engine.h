@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/scripting/managed/script_host_contract.h"
+#include "core/scriptengines/managed/script_host_contract.h"
 
 namespace quillon::python {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/scripting/managed/script_host_contract.h"
+#include "core/scriptengines/managed/script_host_contract.h"
 
 namespace quillon::python {
 

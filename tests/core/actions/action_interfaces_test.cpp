@@ -6,10 +6,10 @@
 #include <set>
 #include <string>
 
-#include "core/actions/action_context.h"
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/breakpoint_interfaces.h"
 #include "core/actions/output_monitor_interfaces.h"
+#include "core/contracts/action_context_interface.h"
 #include "platform/actionctx/property_store.h"
 
 namespace quillon {

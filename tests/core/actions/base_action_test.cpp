@@ -6,11 +6,11 @@
 
 #include "core/actions/breakpoint_interfaces.h"
 #include "core/actions/fake_action_context.h"
+#include "core/actions/test_actions.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
-#include "core/actions/test_actions.h"
+#include "core/serialization/rtti.h"
 #include "core/utils/global_error.h"
-#include "core/utils/rtti.h"
 
 namespace quillon {
 

@@ -13,7 +13,7 @@
 #include "core/base/exception.h"
 #include "core/base/reflection/property_info.h"
 #include "core/ioc/core_ioc.h"
-#include "core/scripting/engine/script_engine_provider.h"
+#include "core/scriptengines/engine/script_engine_provider.h"
 #include "core/scripting/script_engine.h"
 #include "core/serialization/serializable_object.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "core/actions/action_context.h"
 #include "core/base/reflection/enum_info.h"
 #include "core/base/variant.h"
+#include "core/contracts/action_context_interface.h"
 
 namespace quillon {
 

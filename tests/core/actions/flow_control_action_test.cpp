@@ -7,7 +7,7 @@
 #include "core/base/reflection/class_builder.h"
 #include "core/base/reflection/property_info.h"
 #include "core/base/string_list.h"
-#include "core/utils/rtti.h"
+#include "core/serialization/rtti.h"
 
 namespace quillon {
 

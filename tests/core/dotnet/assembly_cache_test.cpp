@@ -7,11 +7,11 @@
 #include <random>
 #include <thread>
 
-#include "core/dotnet/clr_exception.h"
 #include "core/dotnet/clr_host.h"
 #include "core/dotnet/fake_clr_runtime.h"
 #include "core/dotnet/stub_frameworks.h"
 #include "core/utils/temp_folder.h"
+#include "platform/clr/clr_exception.h"
 
 namespace quillon {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/dotnet/clr_exception.h"
 #include "core/dotnet/fake_clr_runtime.h"
+#include "platform/clr/clr_exception.h"
 
 namespace quillon {
 namespace {

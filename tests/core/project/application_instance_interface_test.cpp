@@ -1,10 +1,10 @@
-#include "core/project/application_instance_interface.h"
+#include "core/contracts/application_instance_interface.h"
 
 #include <gtest/gtest.h>
 
 #include <type_traits>
 
-#include "core/project/project_interface.h"
+#include "core/contracts/project_interface.h"
 
 namespace quillon {
 namespace {

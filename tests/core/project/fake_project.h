@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/base/exception.h"
-#include "core/project/project_interface.h"
+#include "core/contracts/project_interface.h"
 
 namespace quillon::testing {
 

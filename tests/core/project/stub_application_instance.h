@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "core/base/string_list.h"
+#include "core/contracts/application_instance_interface.h"
 #include "core/messaging/message_channel.h"
 #include "core/messaging/message_interfaces.h"
-#include "core/project/application_instance_interface.h"
 
 namespace quillon::testing {
 

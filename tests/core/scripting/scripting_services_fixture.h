@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "core/ioc/core_ioc.h"
+#include "core/scriptengines/engine/variables_collection.h"
 #include "core/scripting/core_scripting_service.h"
 #include "core/scripting/dispatch_wrapper_registry.h"
-#include "core/scripting/engine/variables_collection.h"
 
 namespace quillon::testing {
 

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "core/actions/register_core_actions.h"
+#include "core/contracts/project_interface.h"
 #include "core/ioc/core_ioc.h"
 #include "core/logging/build_history_collection.h"
 #include "core/logging/log_archive.h"
 #include "core/logging/recording_log_archive.h"
-#include "core/project/project_interface.h"
-#include "core/serialization/project_object_list.h"
 #include "core/scripting/dispatch_wrapper_data.h"
+#include "core/serialization/project_object_list.h"
 #include "core/serialization/qlxml_interfaces.h"
 #include "core/stepping/application_test_fixture.h"
 #include "core/stepping/engine_startup.h"

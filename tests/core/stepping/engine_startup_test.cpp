@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "core/actions/action_service.h"
-#include "core/actions/run_engine_factory.h"
 #include "core/actions/register_core_actions.h"
 #include "core/base/variant.h"
+#include "core/contracts/run_engine_factory_interface.h"
 #include "core/ioc/core_ioc.h"
 #include "core/ioc/ioc_exceptions.h"
 #include "core/options/option_string_expand.h"

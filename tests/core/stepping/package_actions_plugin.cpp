@@ -5,7 +5,7 @@
 #include "core/actions/action_service.h"
 #include "core/actions/base_action.h"
 #include "core/base/reflection/class_builder.h"
-#include "core/stepping/package_load_context.h"
+#include "core/contracts/package_contract.h"
 
 namespace {
 

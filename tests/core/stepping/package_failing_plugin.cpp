@@ -1,6 +1,6 @@
 // A package whose initialization fails.
 #include "core/base/exception.h"
-#include "core/stepping/package_load_context.h"
+#include "core/contracts/package_contract.h"
 
 extern "C" void Initialize() { throw quillon::Exception("the package refuses to start"); }
 

@@ -1,4 +1,4 @@
 // A library with a registration entry but no initialization: no package.
-#include "core/stepping/package_load_context.h"
+#include "core/contracts/package_contract.h"
 
 extern "C" void KWRegister(quillon::IPackageLoadContext*) {}

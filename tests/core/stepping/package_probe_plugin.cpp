@@ -1,5 +1,5 @@
 // A plug-in package that registers nothing but a system variable telling which host loaded it.
-#include "core/stepping/package_load_context.h"
+#include "core/contracts/package_contract.h"
 
 namespace {
 int initializations = 0;

@@ -16,7 +16,7 @@
 #include "core/actions/root_action.h"
 #include "core/messaging/message_records.h"
 #include "core/project/target.h"
-#include "core/scripting/engine/script_engine_provider.h"
+#include "core/scriptengines/engine/script_engine_provider.h"
 #include "core/scripting/scripting_services_fixture.h"
 #include "core/stepping/fake_application_instance.h"
 #include "core/stepping/runner_test_actions.h"

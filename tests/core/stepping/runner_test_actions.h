@@ -13,9 +13,9 @@
 
 #include "core/actions/action_interfaces.h"
 #include "core/actions/base_iterator.h"
-#include "core/actions/target_dependency_chain.h"
 #include "core/actions/test_actions.h"
 #include "core/base/variant.h"
+#include "core/contracts/target_dependency_chain_interface.h"
 
 namespace quillon::testing {
 

@@ -7,7 +7,7 @@
 
 #include "core/base/main_thread_queue.h"
 #include "core/base/task_message_queue.h"
-#include "core/project/target_interface.h"
+#include "core/contracts/target_interface.h"
 #include "core/stepping/fake_application_instance.h"
 #include "core/stepping/test_targets.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/project/target_interface.h"
+#include "core/contracts/target_interface.h"
 #include "core/stepping/dependency_graph.h"
 
 namespace quillon {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/project/target_parameter_interface.h"
+#include "core/contracts/target_parameter_interface.h"
 #include "core/stepping/project_run_fixture.h"
 #include "core/stepping/target_dependency_chain.h"
 #include "core/stepping/target_dependency_resolver.h"

@@ -10,7 +10,7 @@
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/base_action.h"
 #include "core/base/variant.h"
-#include "core/scripting/engine/script_engine_base.h"
+#include "core/scriptengines/engine/script_engine_base.h"
 
 namespace quillon::testing {
 

@@ -1,6 +1,6 @@
 // The "Python" engine end to end: scripts run in the embedded interpreter of the QLDLRHost
 // library that lies beside the test program.
-#include "core/scripting/managed/python_script_engine.h"
+#include "core/scriptengines/managed/python_script_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,11 @@
 #include "core/actions/event_script_call.h"
 #include "core/actions/test_actions.h"
 #include "core/base/exception.h"
-#include "core/scripting/engine/fake_user_script_def.h"
-#include "core/scripting/engine/script_engine_provider.h"
+#include "core/scriptengines/engine/fake_user_script_def.h"
+#include "core/scriptengines/engine/script_engine_provider.h"
+#include "core/scriptengines/managed/script_host_loader.h"
+#include "core/scriptengines/managed/script_param_collection.h"
 #include "core/scripting/lent_script_engine.h"
-#include "core/scripting/managed/script_host_loader.h"
-#include "core/scripting/managed/script_param_collection.h"
 #include "core/scripting/scripting_services_fixture.h"
 
 namespace quillon {

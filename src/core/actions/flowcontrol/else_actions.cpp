@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "core/actions/action_context.h"
 #include "core/actions/event_script_call.h"
 #include "core/base/exception.h"
 #include "core/base/reflection/class_builder.h"
+#include "core/contracts/action_context_interface.h"
 
 namespace quillon {
 

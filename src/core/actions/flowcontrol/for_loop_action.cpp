@@ -2,12 +2,12 @@
 
 #include <limits>
 
-#include "core/actions/action_context.h"
 #include "core/actions/action_service.h"
 #include "core/base/convert.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/base/variant.h"
+#include "core/contracts/action_context_interface.h"
 #include "core/serialization/serialization_registry.h"
 
 namespace quillon {

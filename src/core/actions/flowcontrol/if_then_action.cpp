@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <exception>
 
-#include "core/actions/action_context.h"
-#include "core/actions/event_script_call.h"
 #include "core/actions/action_service.h"
+#include "core/actions/event_script_call.h"
 #include "core/actions/flowcontrol/else_actions.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/unicode.h"
 #include "core/base/variant.h"
+#include "core/contracts/action_context_interface.h"
 #include "core/serialization/serialization_registry.h"
 
 namespace quillon {

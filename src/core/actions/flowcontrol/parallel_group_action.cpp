@@ -5,14 +5,14 @@
 #include <exception>
 #include <functional>
 
-#include "core/actions/action_context.h"
 #include "core/actions/action_service.h"
 #include "core/actions/event_script_call.h"
-#include "core/actions/run_engine_factory.h"
-#include "core/actions/stepper_interfaces.h"
 #include "core/base/reflection/class_builder.h"
+#include "core/contracts/action_context_interface.h"
+#include "core/contracts/run_engine_factory_interface.h"
+#include "core/contracts/stepper_interfaces.h"
+#include "core/contracts/target_interface.h"
 #include "core/ioc/core_ioc.h"
-#include "core/project/target_interface.h"
 #include "core/serialization/serialization_registry.h"
 #include "core/variables/variable_interfaces.h"
 

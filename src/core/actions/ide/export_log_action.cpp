@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/actions/action_context.h"
 #include "core/actions/action_service.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/ide/export_log_defaults.h"
@@ -12,10 +11,11 @@
 #include "core/actions/ide/register_ide_actions.h"
 #include "core/base/exception.h"
 #include "core/base/reflection/class_builder.h"
+#include "core/contracts/action_context_interface.h"
+#include "core/contracts/application_instance_interface.h"
+#include "core/contracts/project_interface.h"
+#include "core/contracts/target_interface.h"
 #include "core/options/option_string_expand.h"
-#include "core/project/application_instance_interface.h"
-#include "core/project/project_interface.h"
-#include "core/project/target_interface.h"
 #include "core/serialization/serializable.h"
 
 namespace quillon {

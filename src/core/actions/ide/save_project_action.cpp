@@ -1,10 +1,10 @@
 #include "core/actions/ide/save_project_action.h"
 
+#include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/ide/project_file_writer.h"
 #include "core/actions/ide/register_ide_actions.h"
-#include "core/actions/flowcontrol/register_action_type.h"
 #include "core/base/reflection/class_builder.h"
-#include "core/project/project_interface.h"
+#include "core/contracts/project_interface.h"
 #include "core/utils/file_name_text.h"
 
 namespace quillon {

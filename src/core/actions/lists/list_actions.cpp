@@ -1,6 +1,5 @@
 #include "core/actions/lists/list_actions.h"
 
-#include "core/actions/action_context.h"
 #include "core/actions/action_service.h"
 #include "core/base/convert.h"
 #include "core/base/interfaced_string_list.h"
@@ -8,6 +7,7 @@
 #include "core/base/string_list.h"
 #include "core/base/unicode.h"
 #include "core/base/variant.h"
+#include "core/contracts/action_context_interface.h"
 
 namespace quillon {
 

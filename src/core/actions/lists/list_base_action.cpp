@@ -1,7 +1,7 @@
 #include "core/actions/lists/list_base_action.h"
 
 #include "core/base/reflection/class_builder.h"
-#include "core/project/project_interface.h"
+#include "core/contracts/project_interface.h"
 #include "core/serialization/project_object_list.h"
 
 namespace quillon {

@@ -6,7 +6,7 @@
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
-#include "core/project/project_interface.h"
+#include "core/contracts/project_interface.h"
 #include "core/utils/ini/ini_file.h"
 #include "core/variables/propertysets/property_set_interfaces.h"
 #include "platform/registry_store.h"

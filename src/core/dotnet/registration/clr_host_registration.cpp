@@ -7,7 +7,7 @@
 #include "core/dotnet/clr_host.h"
 #include "core/dotnet/clr_options.h"
 #include "core/dotnet/dotnet_framework.h"
-#include "core/scripting/managed/python_script_engine.h"
+#include "core/scriptengines/managed/python_script_engine.h"
 
 namespace {
 

@@ -3,17 +3,17 @@
 #include "core/base/names.h"
 #include "core/base/reflection/class_info.h"
 #include "core/base/reflection/property_info.h"
+#include "core/contracts/project_interface.h"
 #include "core/project/formats/dsl_escape.h"
 #include "core/project/formats/dsl_lexer.h"
-#include "core/serialization/object_state_guards.h"
 #include "core/project/formats/property_error_report.h"
 #include "core/project/formats/property_text.h"
-#include "core/project/project_interface.h"
+#include "core/serialization/object_state_guards.h"
+#include "core/serialization/rtti.h"
 #include "core/serialization/serializable_object.h"
 #include "core/serialization/serialization_registry.h"
 #include "core/utils/crypto_utils.h"
 #include "core/utils/line_split.h"
-#include "core/utils/rtti.h"
 
 namespace quillon {
 namespace {

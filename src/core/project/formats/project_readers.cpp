@@ -2,11 +2,11 @@
 
 #include "core/base/exception.h"
 #include "core/base/stream.h"
+#include "core/contracts/project_interface.h"
 #include "core/project/formats/dsl_reader.h"
 #include "core/project/formats/project_file_version.h"
 #include "core/project/formats/project_zip_stream.h"
 #include "core/project/formats/xml_reader.h"
-#include "core/project/project_interface.h"
 
 namespace quillon {
 

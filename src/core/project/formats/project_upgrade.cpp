@@ -6,12 +6,12 @@
 #include "core/actions/base_action.h"
 #include "core/base/exception.h"
 #include "core/base/reflection/class_info.h"
+#include "core/contracts/project_interface.h"
+#include "core/contracts/target_interface.h"
 #include "core/ioc/core_ioc.h"
-#include "core/project/project_interface.h"
-#include "core/project/target_interface.h"
+#include "core/serialization/rtti.h"
 #include "core/serialization/serializable_object.h"
 #include "core/serialization/serialization_registry.h"
-#include "core/utils/rtti.h"
 
 namespace quillon {
 namespace {

@@ -2,10 +2,10 @@
 
 #include "core/base/exception.h"
 #include "core/base/stream.h"
+#include "core/contracts/project_interface.h"
 #include "core/project/formats/dsl_writer.h"
 #include "core/project/formats/project_zip_stream.h"
 #include "core/project/formats/xml_writer.h"
-#include "core/project/project_interface.h"
 
 namespace quillon {
 

@@ -3,8 +3,8 @@
 #include "core/base/reflection/class_info.h"
 #include "core/base/reflection/enum_info.h"
 #include "core/base/string_list.h"
+#include "core/serialization/rtti.h"
 #include "core/serialization/serialization_registry.h"
-#include "core/utils/rtti.h"
 
 namespace quillon {
 

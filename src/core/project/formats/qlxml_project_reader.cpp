@@ -4,7 +4,7 @@
 #include "core/project/formats/project_upgrade.h"
 
 #include "core/base/exception.h"
-#include "core/project/project_interface.h"
+#include "core/contracts/project_interface.h"
 #include "core/serialization/qlxml_reader.h"
 #include "core/xml/xml_document.h"
 

@@ -1,7 +1,7 @@
 #include "core/project/formats/qlxml_project_writer.h"
 
 #include "core/base/stream.h"
-#include "core/project/project_interface.h"
+#include "core/contracts/project_interface.h"
 #include "core/serialization/qlxml_writer.h"
 
 namespace quillon {

@@ -1,8 +1,8 @@
 #include "core/variables/filesets/fileset_automation.h"
 
 #include "core/base/names.h"
-#include "core/project/project_interface.h"
 #include "core/base/variant.h"
+#include "core/contracts/project_interface.h"
 #include "core/variables/filesets/fileset_filters.h"
 
 namespace quillon {

@@ -8,7 +8,7 @@
 #include "core/base/string_list.h"
 #include "core/base/unicode.h"
 #include "core/scripting/core_scripting_service.h"
-#include "core/utils/rtti.h"
+#include "core/serialization/rtti.h"
 #include "core/utils/string_checks.h"
 #include "platform/actionctx/strings_object.h"
 

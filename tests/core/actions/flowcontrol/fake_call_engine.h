@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/actions/run_engine_factory.h"
-#include "core/actions/stepper_interfaces.h"
-#include "core/actions/stepping_state_interfaces.h"
-#include "core/actions/target_dependency_runner_interface.h"
 #include "core/base/cancellation_token.h"
+#include "core/contracts/run_engine_factory_interface.h"
+#include "core/contracts/stepper_interfaces.h"
+#include "core/contracts/stepping_state_interfaces.h"
+#include "core/contracts/target_dependency_runner_interface.h"
 
 namespace quillon::testing {
 

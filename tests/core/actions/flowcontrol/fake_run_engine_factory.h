@@ -14,8 +14,8 @@
 
 #include "core/actions/base_action.h"
 #include "core/actions/fake_action_context.h"
-#include "core/actions/run_engine_factory.h"
 #include "core/base/event.h"
+#include "core/contracts/run_engine_factory_interface.h"
 #include "core/project/target.h"
 
 namespace quillon::flowtest {

@@ -13,13 +13,13 @@
 #include "core/actions/core_action_service.h"
 #include "core/actions/fake_action_context.h"
 #include "core/actions/flowcontrol/include_project_parameters.h"
+#include "core/contracts/application_instance_interface.h"
+#include "core/contracts/project_interface.h"
+#include "core/contracts/target_interface.h"
 #include "core/ioc/core_ioc.h"
-#include "core/project/application_instance_interface.h"
-#include "core/project/project_interface.h"
-#include "core/project/target_interface.h"
 #include "core/stepping/application_test_fixture.h"
-#include "core/stepping/stepper.h"
 #include "core/stepping/run_engine_factory.h"
+#include "core/stepping/stepper.h"
 #include "core/variables/variable_interfaces.h"
 
 namespace quillon {

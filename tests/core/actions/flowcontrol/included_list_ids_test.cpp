@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/actions/flowcontrol/run_action_list_action.h"
-#include "core/project/project_interface.h"
-#include "core/project/target_dependency_interface.h"
-#include "core/project/target_interface.h"
+#include "core/contracts/project_interface.h"
+#include "core/contracts/target_dependency_interface.h"
+#include "core/contracts/target_interface.h"
 #include "core/stepping/application_test_fixture.h"
 
 namespace quillon {

@@ -11,8 +11,8 @@
 #include "core/actions/flowcontrol/try_except_finally_actions.h"
 #include "core/actions/register_core_actions.h"
 #include "core/ioc/ioc_exceptions.h"
+#include "core/scriptengines/engine/script_engine_provider.h"
 #include "core/scripting/core_scripting_service.h"
-#include "core/scripting/engine/script_engine_provider.h"
 #include "core/serialization/serialization_registry.h"
 
 namespace quillon {

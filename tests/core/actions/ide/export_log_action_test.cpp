@@ -9,9 +9,9 @@
 
 #include "core/actions/ide/export_log_defaults.h"
 #include "core/actions/variables/variable_action_fixture.h"
+#include "core/contracts/target_interface.h"
 #include "core/logging/log_interfaces.h"
 #include "core/project/target_collection.h"
-#include "core/project/target_interface.h"
 #include "core/stepping/fake_application_instance.h"
 
 namespace quillon {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/actions/fake_action_context.h"
-#include "core/project/project_interface.h"
+#include "core/contracts/project_interface.h"
 #include "core/serialization/serializable.h"
 #include "core/stepping/application_test_fixture.h"
 #include "core/utils/temp_folder.h"

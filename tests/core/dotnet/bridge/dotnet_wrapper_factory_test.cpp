@@ -5,13 +5,13 @@
 #include "core/base/exception.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/weak_referenced_object.h"
-#include "core/dotnet/clr_exception.h"
 #include "core/dotnet/clr_host.h"
 #include "core/dotnet/fake_clr_runtime.h"
 #include "core/dotnet/stub_frameworks.h"
 #include "core/scripting/class_handles.h"
 #include "core/scripting/dispatch_wrapper_registry.h"
 #include "core/utils/temp_folder.h"
+#include "platform/clr/clr_exception.h"
 
 namespace quillon {
 

@@ -13,7 +13,7 @@
 #include "core/dotnet/fake_clr_runtime.h"
 #include "core/dotnet/stub_frameworks.h"
 #include "core/options/options_fixture.h"
-#include "core/scripting/engine/script_engine_provider.h"
+#include "core/scriptengines/engine/script_engine_provider.h"
 #include "core/scripting/script_engine.h"
 
 namespace quillon {

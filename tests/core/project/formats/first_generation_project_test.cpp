@@ -10,10 +10,10 @@
 
 #include "core/actions/base_action.h"
 #include "core/base/exception.h"
+#include "core/contracts/project_interface.h"
+#include "core/contracts/target_interface.h"
 #include "core/project/formats/project_file_factories.h"
 #include "core/project/formats/project_reader.h"
-#include "core/project/project_interface.h"
-#include "core/project/target_interface.h"
 #include "core/serialization/serialization_registry.h"
 #include "core/stepping/application.h"
 #include "core/stepping/engine_startup.h"

@@ -10,9 +10,9 @@
 
 #include "core/base/reflection/enum_info.h"
 #include "core/base/string_list.h"
-#include "core/serialization/serializable_object.h"
-#include "core/project/project_interface.h"
+#include "core/contracts/project_interface.h"
 #include "core/project/fake_project.h"
+#include "core/serialization/serializable_object.h"
 
 namespace quillon::testing {
 

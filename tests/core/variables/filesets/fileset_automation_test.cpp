@@ -9,7 +9,7 @@
 #include <map>
 #include <thread>
 
-#include "core/project/project_interface.h"
+#include "core/contracts/project_interface.h"
 #include "core/project/fake_project.h"
 #include "core/scripting/core_scripting_service.h"
 #include "core/scripting/dispatch_wrapper_registry.h"

@@ -1,0 +1,84 @@
+// The JavaScript language engine behind the script host: one Duktape heap per open, the
+// host's named items as globals (members of global items as bare names), procedures handed
+// out by name, errors reported with their line, and a stop flag any thread may set.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/scriptengines/javascript/duk_heap_state.h"
+#include "platform/activescript/active_script.h"
+
+struct duk_hthread;
+typedef struct duk_hthread duk_context;
+
+namespace quillon::javascript {
+
+class TJavaScriptEngine final : public IActiveScript,
+                                public IActiveScriptParse,
+                                public std::enable_shared_from_this<TJavaScriptEngine> {
+ public:
+  TJavaScriptEngine();
+  ~TJavaScriptEngine() override;
+
+  // IActiveScriptParse
+  HRESULT InitNew() override;
+  HRESULT ParseScriptText(std::string_view code, std::string_view itemName, uint32_t sourceContext,
+                          uint32_t startingLine, uint32_t flags, TVariant* result, TExcepInfo* excepInfo) override;
+  // IActiveScript
+  HRESULT SetScriptSite(const std::shared_ptr<IActiveScriptSite>& site) override;
+  HRESULT SetScriptState(TScriptState state) override;
+  HRESULT GetScriptState(TScriptState& state) override;
+  HRESULT Close() override;
+  HRESULT AddNamedItem(std::string_view name, uint32_t flags) override;
+  HRESULT GetScriptDispatch(std::string_view itemName, std::shared_ptr<IDispatch>& dispatch) override;
+  HRESULT InterruptScriptThread(uint32_t threadId, const TExcepInfo& info, uint32_t flags) override;
+
+  // Used by the script dispatch and the bare-name accessors.
+  duk_context* Context() const { return ctx_; }
+  bool Interrupted() const { return state_.Interrupted.load(); }
+  // Reports the error object at the top of the stack to the site (not an interrupt).
+  void ReportError(bool compiling, uint32_t lineOffset, TExcepInfo* excepInfo);
+  struct GlobalMember {
+    std::shared_ptr<IDispatch> object;
+    int32_t id;
+  };
+  const GlobalMember& Member(std::size_t index) const { return members_[index]; }
+
+ private:
+  struct NamedItem {
+    std::string name;
+    uint32_t flags;
+    std::shared_ptr<IDispatch> object;
+  };
+  struct Pending {
+    std::string code;
+    uint32_t startingLine;
+  };
+
+  std::shared_ptr<IDispatch> ItemObject(NamedItem& item);
+  void DefineVisibleItem(NamedItem& item);
+  // Bare names of global items that the text uses, defined as accessors on the global object.
+  void ResolveGlobalMembers(std::string_view code);
+  HRESULT Run(const std::string& code, uint32_t startingLine, uint32_t flags, TVariant* result,
+              TExcepInfo* excepInfo);
+
+  TDukHeapState state_;
+  duk_context* ctx_ = nullptr;
+  std::shared_ptr<IActiveScriptSite> site_;
+  TScriptState scriptState_ = SCRIPTSTATE_UNINITIALIZED;
+  std::vector<NamedItem> items_;
+  std::vector<Pending> pending_;
+  // Each name is looked up once per open.
+  std::unordered_map<std::string, bool> resolved_;
+  std::vector<GlobalMember> members_;
+  std::shared_ptr<IDispatch> scriptDispatch_;
+};
+
+// Registers "JavaScript" and "JScript" with the engines by ProgID.
+void RegisterJavaScriptEngine();
+
+}  // namespace quillon::javascript

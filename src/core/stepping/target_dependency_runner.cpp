@@ -145,7 +145,7 @@ std::shared_ptr<ITargetDependency> TTargetDependencyRunner::GetNextEnabledDepend
 }
 
 void TTargetDependencyRunner::SendMessage(const std::string& text, TStatusTag tag) {
-  if (targetRunner_ && parentAction_.lock()) targetRunner_->SendMessage(text, tag);
+  if (auto parent = parentAction_.lock(); targetRunner_ && parent) targetRunner_->SendMessage(parent, text, tag);
 }
 
 std::string TTargetDependencyRunner::ExpandExpression(const std::string& text,

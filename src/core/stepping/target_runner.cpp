@@ -87,7 +87,9 @@ std::string TTargetRunner::GetErrors() { return State().GetErrorMsgs(); }
 bool TTargetRunner::GetBuildStopped() { return State().GetBuildStopped(); }
 bool TTargetRunner::GetBuildStoppedResult() { return State().GetBuildStoppedResult(); }
 
-void TTargetRunner::SendMessage(const std::string& text, TStatusTag tag) { context_->SendTargetMessage(text, tag); }
+void TTargetRunner::SendMessage(const std::shared_ptr<IKWAction>& action, const std::string& text, TStatusTag tag) {
+  context_->SendMessage(action, text, tag);
+}
 void TTargetRunner::SendSetLogTitleMessage(const std::string& title) { context_->SendSetLogTitleMessage(title); }
 
 // ---- Next and current action.

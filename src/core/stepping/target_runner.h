@@ -89,7 +89,8 @@ class TTargetRunner : public TStepperTarget, private TRunStepOwner {
 
   // Stopped, without next action, loop or frames; an interrupted runner too.
   void Reset();
-  void SendMessage(const std::string& text, TStatusTag tag);
+  // A status message of `action` (the caller of a nested run), sent through this runner.
+  void SendMessage(const std::shared_ptr<IKWAction>& action, const std::string& text, TStatusTag tag);
   void SendSetLogTitleMessage(const std::string& title);
 
   // ---- For hosts: run chosen actions without flow control; stop at once.

@@ -42,6 +42,9 @@ quillon_cli_test(failing STATUS 1 ARGS "failing.tqp5" WORKDIR ${QUILLON_SAMPLES}
 quillon_cli_test(self_call STATUS 1 ARGS "self_call.tqp5"
   OUT_HAS "Error: Error: Call stack limit has been reached!|Failed action: Run Action List [ Default ]"
   LAST_LINE "Run result: BUILDFAILED")
+# A called list's dependency messages belong to the Run Action List action that called it.
+quillon_cli_test(called_dependencies STATUS 0 ARGS "called_dependencies.tqp5"
+  GOLDEN ${QUILLON_CLI_FIXTURES}/called_dependencies.golden)
 # A host that includes a project twice, sharing its variables and not, in a copy of the two
 # files: the included project's side file is written beside it.
 foreach(project include_host include_child)

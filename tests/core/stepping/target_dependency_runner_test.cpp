@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/contracts/target_parameter_interface.h"
+#include "core/messaging/message_records.h"
 #include "core/stepping/project_run_fixture.h"
 #include "core/stepping/target_dependency_chain.h"
 #include "core/stepping/target_dependency_resolver.h"
@@ -32,6 +33,17 @@ class DependencyRunner : public testing::ProjectRunFixture {
     return runner_->GetRunResult();
   }
 
+  // The runner's own messages: status messages of the calling action, as "tag: text".
+  Texts CallerTexts() const {
+    Texts texts;
+    for (const auto& record : instance_->Channel->Records<TCoreActionStatusMessage>()) {
+      if (record.ActionID != parent_->GetObjectID()) continue;
+      texts.push_back(EnumTypeInfoOf(static_cast<TStatusTag*>(nullptr)).NameOf(int(record.Status)) + ": " +
+                      record.MessageText);
+    }
+    return texts;
+  }
+
   std::shared_ptr<testing::TTracedAction> parent_ = std::make_shared<testing::TTracedAction>();
   std::shared_ptr<TTargetDependencyChain> chain_ = std::make_shared<TTargetDependencyChain>();
   CancellationTokenPtr token_ = std::make_shared<CancellationToken>();
@@ -47,9 +59,11 @@ TEST_F(DependencyRunner, ADiamondRunsTheSharedListOnceAndSaysWhy) {
   Depend("C", "D");
   EXPECT_TRUE(RunList("A"));
   EXPECT_EQ(Executed(), (Texts{"D", "B", "C", "A"}));
-  EXPECT_EQ(ListTexts(), (Texts{"Information: Running Dependencies For [A]", "Information: 1. D", "Information: 2. B",
-                                "Information: 3. D", "Information: 4. C",
-                                "Warning: Skipping Action List [D]. It has already run in this call chain."}));
+  EXPECT_EQ(CallerTexts(), (Texts{"Information: Running Dependencies For [A]", "Information: 1. D", "Information: 2. B",
+                                  "Information: 3. D", "Information: 4. C",
+                                  "Warning: Skipping Action List [D]. It has already run in this call chain."}));
+  // They belong to the calling action, not to any list.
+  EXPECT_TRUE(ListTexts().empty()) << ::testing::PrintToString(ListTexts());
 }
 
 TEST_F(DependencyRunner, ADisabledDependencyIsListedButNotRun) {
@@ -58,7 +72,7 @@ TEST_F(DependencyRunner, ADisabledDependencyIsListedButNotRun) {
   Depend("B", "D");
   EXPECT_TRUE(RunList("A"));
   EXPECT_EQ(Executed(), (Texts{"D", "A"}));
-  EXPECT_EQ(ListTexts(), (Texts{"Information: Running Dependencies For [A]", "Information: 1. D", "Information: 2. B"}));
+  EXPECT_EQ(CallerTexts(), (Texts{"Information: Running Dependencies For [A]", "Information: 1. D", "Information: 2. B"}));
 }
 
 TEST_F(DependencyRunner, AFreshChainRunsAListAgainAndTheOldChainComesBack) {
@@ -77,7 +91,7 @@ TEST_F(DependencyRunner, ASelfDependencyIsReportedAndTheListRunsOnce) {
   Depend("A", "A");
   EXPECT_TRUE(RunList("A"));
   EXPECT_EQ(Executed(), (Texts{"A"}));
-  EXPECT_EQ(ListTexts(), (Texts{"Information: Circular reference found in Action List [A]"}));
+  EXPECT_EQ(CallerTexts(), (Texts{"Information: Circular reference found in Action List [A]"}));
 }
 
 TEST_F(DependencyRunner, AFailingDependencyKeepsTheListFromRunning) {
@@ -100,6 +114,7 @@ TEST_F(DependencyRunner, AProjectRunSendsNoneOfTheRunnersOwnMessages) {
   stepper_->ProcessCommands(runner_, TSteppingMode::None, nullptr);
   EXPECT_EQ(Executed(), (Texts{"B", "A"}));
   EXPECT_TRUE(ListTexts().empty());
+  EXPECT_TRUE(instance_->Channel->Records<TCoreActionStatusMessage>().empty());
 }
 
 TEST_F(DependencyRunner, AMissingDependencyLeavesTheCommandAndNothingRuns) {
@@ -158,7 +173,7 @@ class DependencyParameters : public DependencyRunner {
     dependency_->GetParams()->Add(item);
   }
   bool Logged(const std::string& line) const {
-    for (const auto& text : ListTexts()) {
+    for (const auto& text : CallerTexts()) {
       if (text == line) return true;
     }
     return false;
@@ -182,7 +197,7 @@ TEST_P(ParameterValues, ReachTheListByTypeAndAreLogged) {
   Pass("p", param.passed);
   EXPECT_TRUE(RunList("A"));
   EXPECT_EQ(parameter->GetAsVariant(), param.expected);
-  EXPECT_TRUE(Logged(std::string("Information: Parameter: [p] = [") + param.shown + "]")) << ::testing::PrintToString(ListTexts());
+  EXPECT_TRUE(Logged(std::string("Information: Parameter: [p] = [") + param.shown + "]")) << ::testing::PrintToString(CallerTexts());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -206,8 +221,8 @@ TEST_F(DependencyParameters, ABadConversionIsLoggedAndRaised) {
   Pass("p", "x");
   EXPECT_THROW(RunList("A"), ETargetParameterException);
   bool logged = false;
-  for (const auto& text : ListTexts()) logged |= text.rfind("Error: Error : Setting Parameter [p] - [", 0) == 0;
-  EXPECT_TRUE(logged) << ::testing::PrintToString(ListTexts());
+  for (const auto& text : CallerTexts()) logged |= text.rfind("Error: Error : Setting Parameter [p] - [", 0) == 0;
+  EXPECT_TRUE(logged) << ::testing::PrintToString(CallerTexts());
   EXPECT_EQ(Executed(), Texts{});
 }
 
@@ -227,7 +242,7 @@ TEST_F(DependencyParameters, AnUnknownOutVariableStopsTheDependenciesButTheListR
   EXPECT_EQ(Executed(), (Texts{"B", "A"}));
   EXPECT_TRUE(Logged("Error: Unable to set out variable [x]. [x] does not exist in [" +
                      project_->GetVariables()->GetName() + "] namespace."))
-      << ::testing::PrintToString(ListTexts());
+      << ::testing::PrintToString(CallerTexts());
 }
 
 }  // namespace

@@ -360,7 +360,10 @@ void TTargetRunner::UpdateCallStack(const std::shared_ptr<IKWAction>& action) {
 
 void TTargetRunner::DoRun() {
   if (GetCallDepth() > kMaxCallDepth) {
-    context_->SendTargetMessage("Error: Call stack limit has been reached!", TStatusTag::Error);
+    const char* const refused = "Error: Call stack limit has been reached!";
+    context_->SendTargetMessage(refused, TStatusTag::Error);
+    // No action ran to fail, so the caller would otherwise report the failure without a reason.
+    State().SetErrorMsgs(refused);
     SetRunResult(false);
     SetNextAction(nullptr);
   }

@@ -45,6 +45,11 @@ quillon_cli_test(self_call STATUS 1 ARGS "self_call.tqp5"
 # A called list's dependency messages belong to the Run Action List action that called it.
 quillon_cli_test(called_dependencies STATUS 0 ARGS "called_dependencies.tqp5"
   GOLDEN ${QUILLON_CLI_FIXTURES}/called_dependencies.golden)
+# Two projects that include each other: the second include is refused before it loads, and the
+# first reports why its included project failed.
+quillon_cli_test(include_loop STATUS 1 ARGS "include_loop_a.tqp5"
+  OUT_HAS "  Error: Recursion detected, a project cannot include itself. Use Run Action List to run a different target.|  Error: Errors  : Recursion detected"
+  OUT_LACKS "Call stack limit" LAST_LINE "Run result: BUILDFAILED")
 # A host that includes a project twice, sharing its variables and not, in a copy of the two
 # files: the included project's side file is written beside it.
 foreach(project include_host include_child)

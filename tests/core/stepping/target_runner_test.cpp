@@ -97,6 +97,8 @@ TEST_F(TargetRunnerTest, CallDepthOneHundredRunsAndOneMoreRunsNothing) {
   ASSERT_EQ(status.size(), 1u);
   EXPECT_EQ(status[0].MessageText, "Error: Call stack limit has been reached!");
   EXPECT_EQ(status[0].Status, TStatusTag::Error);
+  // The caller reports the refusal with a reason, though no action failed.
+  EXPECT_EQ(deeper->GetErrors(), "Error: Call stack limit has been reached!");
 }
 
 TEST_F(TargetRunnerTest, ACommentNeitherExecutesNorRunsScripts) {

@@ -1,6 +1,7 @@
 // The execution of Include Project: one TRun per execution owns the included instance, the
 // dependency runner and the temporary list IDs, and its destructor gives all of them back
 // whatever way the execution ends.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -82,7 +83,7 @@ class TCustomIncludeProjectAction::TRun {
   bool Execute();
 
  private:
-  bool IsHostFile(const std::string& file);
+  bool IsOpenInCallChain(const std::string& file);
   void Load(const std::string& file);
   void Prepare();
   void ShareHostVariables();
@@ -125,7 +126,7 @@ bool TCustomIncludeProjectAction::TRun::Execute() {
   std::string file;
   if (!action_.TryExpandExpression("Project", action_.ProjectFile, file, true)) return false;
   file = path_text::ToSlashes(file);
-  if (IsHostFile(file)) {
+  if (IsOpenInCallChain(file)) {
     action_.SendMessage(kRecursion, TStatusTag::Error);
     return false;
   }
@@ -165,9 +166,17 @@ bool TCustomIncludeProjectAction::TRun::Execute() {
   return result;
 }
 
-bool TCustomIncludeProjectAction::TRun::IsHostFile(const std::string& file) {
-  const std::string hostFile = host_->GetProjectFileName();
-  return !hostFile.empty() && SameFile(file, hostFile);
+bool TCustomIncludeProjectAction::TRun::IsOpenInCallChain(const std::string& file) {
+  // The host and every project that includes it, up to the top: a project that includes one
+  // of them would include itself again at every level until the call depth gives out.
+  std::vector<IKWApplicationInstance*> seen;
+  for (auto instance = host_; instance; instance = instance->GetParent()) {
+    if (std::find(seen.begin(), seen.end(), instance.get()) != seen.end()) break;
+    seen.push_back(instance.get());
+    const std::string openFile = instance->GetProjectFileName();
+    if (!openFile.empty() && SameFile(file, openFile)) return true;
+  }
+  return false;
 }
 
 void TCustomIncludeProjectAction::TRun::Load(const std::string& file) {

@@ -383,6 +383,21 @@ TEST_P(IncludeTheHost, IsRefusedAndLoadsNothing) {
 INSTANTIATE_TEST_SUITE_P(Spellings, IncludeTheHost,
                          ::testing::Values("main.tqp5", "./main.tqp5", "sub/../main.tqp5", "link.tqp5"));
 
+// A includes the host, which includes A again: refused at once, not a hundred levels down.
+TEST_F(IncludeProject, AProjectThatIncludesTheHostIsRefusedWhenItIncludesAgain) {
+  auto top = NewInstance(false);
+  ASSERT_TRUE(top->LoadProject(Path("child.tqp5"), TProjectLogMode::DontLoad, nullptr, false, nullptr));
+  host_->SetParentApplication(top, false);
+  const std::size_t made = factory_->made.size();
+  const bool result = Run();
+  host_->SetParentApplication(nullptr, false);
+  EXPECT_FALSE(result);
+  EXPECT_EQ(context_->Messages(),
+            (Texts{"Error: Recursion detected, a project cannot include itself. Use Run Action List to run a "
+                   "different target."}));
+  EXPECT_EQ(factory_->made.size(), made);
+}
+
 TEST(IncludeProjectParameters, OlderLinesSetAValueThatALaterLineReplaces) {
   TIncludeProjectAction action;
   action.Parameters.Add("a=1");

@@ -50,6 +50,9 @@ quillon_cli_test(called_dependencies STATUS 0 ARGS "called_dependencies.tqp5"
 quillon_cli_test(include_loop STATUS 1 ARGS "include_loop_a.tqp5"
   OUT_HAS "  Error: Recursion detected, a project cannot include itself. Use Run Action List to run a different target.|  Error: Errors  : Recursion detected"
   OUT_LACKS "Call stack limit" LAST_LINE "Run result: BUILDFAILED")
+# A list for "is in CSV" whose items are on lines of their own, as a variable of several lines.
+quillon_cli_test(in_csv_lines STATUS 0 ARGS "in_csv_lines.tqp5"
+  OUT_HAS "Success: Expression evaluated True" LAST_LINE "Run result: OK")
 # A host that includes a project twice, sharing its variables and not, in a copy of the two
 # files: the included project's side file is written beside it.
 foreach(project include_host include_child)

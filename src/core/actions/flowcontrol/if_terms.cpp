@@ -6,7 +6,9 @@
 #include "core/base/convert.h"
 #include "core/base/exception.h"
 #include "core/base/names.h"
+#include "core/base/string_list.h"
 #include "core/utils/regular_expression.h"
+#include "core/utils/string_replace.h"
 
 namespace quillon {
 
@@ -128,15 +130,12 @@ bool ApplyOrdering(TKWIfOperator op, int comparison) {
 }
 
 bool IsCSVMember(std::string_view item, std::string_view csv) {
-  // As a string list reads the text with each "," made a line break: an empty text holds no
-  // line and a final separator adds none.
-  if (csv.empty()) return false;
-  size_t start = 0;
-  while (start < csv.size()) {
-    size_t end = csv.find(',', start);
-    if (end == std::string_view::npos) end = csv.size();
-    if (SameText(csv.substr(start, end - start), item)) return true;
-    start = end + 1;
+  // Each "," becomes a line break and a string list reads the text, so line breaks already in
+  // it separate items too; an empty text holds no line and a final separator adds none.
+  TStringList members;
+  members.SetText(FastReplace(csv, ",", "\r\n", true));
+  for (int i = 0; i < members.Count(); ++i) {
+    if (SameText(members[i], item)) return true;
   }
   return false;
 }

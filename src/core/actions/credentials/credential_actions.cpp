@@ -60,8 +60,8 @@ bool TWindowsCredentialWriteAction::Validate(const std::shared_ptr<IKWActionVali
 bool TWindowsCredentialWriteAction::Execute() {
   std::string name, user, secret;
   if (!TryExpandExpression("ApplicationName", Application, name, true)) return false;
-  if (!TryExpandExpression("UserNameVariable", UserName, user, true)) return false;
-  if (!TryExpandExpression("SecretVariable", Secret, secret, true)) return false;
+  if (!TryExpandExpression("UserName", UserName, user, true)) return false;
+  if (!TryExpandExpression("Secret", Secret, secret, true)) return false;
   try {
     TCredentialManager::WriteCredential(name, user, secret, std::string(), uint32_t(Persistence) + 1,
                                         TypeNumber(CredentialType));

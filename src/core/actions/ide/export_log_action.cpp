@@ -110,7 +110,7 @@ void TCustomExportLogAction::GetHiddenProperties(TStringList& list) {
 void TCustomExportLogAction::GetPropertyAlias(TStringList& list) {
   TKWAction::GetPropertyAlias(list);
   for (const char* line :
-       {"OutputFile=Output File", "ExportFormat=Export Format", "IncludeOutput=Include Output",
+       {"[Export Log]", "OutputFile=Output File", "ExportFormat=Export Format", "IncludeOutput=Include Output",
         "ErrorActionsOnly=Error Actions Only", "IncludeActionType=Include Action Name",
         "IncludeActionStartTime=Include Action Start Time", "IncludeActionEndTime=Include Action End Time",
         "IncludeActionRunTime=Include Action Run Time", "IncludeSummary=Include Summary",

@@ -115,7 +115,11 @@ TEST_F(CredentialActionsTest, StoreRefusalsAndEmptyExpansionsAreLogged) {
   writer->Secret = "%EMPTY%";
   Define("EMPTY");
   EXPECT_FALSE(Run(*writer));
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Error: SecretVariable is empty"});
+  // The write action's own properties: it has no variables to name.
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Error: Secret is empty"});
+  writer->UserName = "%EMPTY%";
+  EXPECT_FALSE(Run(*writer));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Error: UserName is empty"});
 }
 
 TEST_F(CredentialActionsTest, ValidationNamesEveryEmptyProperty) {

@@ -284,5 +284,14 @@ TEST_F(ExportLogTest, NewActionsTakeTheLogSettingsAndDescribeThemselves) {
   EXPECT_EQ(Action()->ExportFormat, efHTML);
 }
 
+TEST_F(ExportLogTest, TheInspectorShowsItsCaptionsUnderTheirOwnSection) {
+  TStringList aliases;
+  Action()->GetPropertyAlias(aliases);
+  const int section = aliases.IndexOf("[Export Log]");
+  ASSERT_GE(section, 0);
+  EXPECT_EQ(aliases[section + 1], "OutputFile=Output File");
+  EXPECT_EQ(aliases[aliases.Count() - 1], "NoHeaderForFragment=No header for fragments");
+}
+
 }  // namespace
 }  // namespace quillon

@@ -432,6 +432,25 @@ TEST(OrvenelParser, LongNamesStayLinear) {
   EXPECT_EQ(resolver->log.size(), 2u);  // the first word, then the whole name once
 }
 
+// A chain of 30,000 member calls (240 KB) is one flat reference: parsed in one pass, without
+// recursion as deep as the chain, every call inside the text.
+TEST(OrvenelParser, ALongChainOfMemberCallsStaysFlat) {
+  constexpr int kCalls = 30000;
+  std::string text = "%VAR";
+  for (int i = 0; i < kCalls; ++i) text += ".ToUpper";
+  text += "%";
+  auto resolver = MakeResolver();
+  TOrvenelParser parser(nullptr, resolver, nullptr);
+  const auto result = parser.Parse(text);
+  EXPECT_FALSE(result.GetHasErrors()) << ::testing::PrintToString(Messages(result));
+  ASSERT_EQ(result.GetAST()->GetChildNodes().Count(), 1);
+  const auto reference = result.GetAST()->GetChildNodes().Item(0);
+  ASSERT_EQ(reference->GetChildNodes().Count(), kCalls + 1);
+  const auto last = reference->GetChildNodes().Item(kCalls);
+  EXPECT_EQ(last->GetStartOffset(), int(text.size()) - 7);
+  EXPECT_EQ(last->GetEndTextPosition().Offset(), int(text.size()));
+}
+
 // A resolver that raises (a recursive variable, say) stops the parse; its state is restored.
 TEST(OrvenelParser, ResolverExceptionsPassThrough) {
   class Raising : public FakeResolver {

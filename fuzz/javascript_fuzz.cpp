@@ -1,9 +1,10 @@
 // Feeds text through the script host's JavaScript syntax check and a time-bounded run (a
 // watchdog interrupts it): no input may crash the host or leak.
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -28,18 +29,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     control.CheckSyntax(text, line, column, message);
     // The text's global code runs when the call opens the engine, under the watchdog.
     control.SetScriptText(text + "\nfunction fuzzMain() { return 1; }\n");
-    std::atomic<bool> done{false};
+    // The watchdog waits on a condition rather than polling, so a run that ends at once costs
+    // no sleep: the target then runs well over a thousand inputs a second.
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
     std::thread watchdog([&] {
-      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
-      while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      if (!done) control.InterruptScript();
+      std::unique_lock guard(lock);
+      if (!finished.wait_for(guard, std::chrono::milliseconds(50), [&] { return done; })) control.InterruptScript();
     });
     TVariant result;
     try {
       control.DispatchMethod("fuzzMain", {}, result);
     } catch (const Exception&) {
     }
-    done = true;
+    {
+      std::lock_guard guard(lock);
+      done = true;
+    }
+    finished.notify_one();
     watchdog.join();
   } catch (const Exception&) {
   }

@@ -1,0 +1,10 @@
+' The Format functions, in US English.
+ok FormatNumber(1234.5678) = "1,234.57", "FormatNumber"
+ok FormatNumber(1234.5678, 1) = "1,234.6", "FormatNumber with digits"
+ok FormatNumber(-5, 0, , True) = "(5)", "FormatNumber with parentheses"
+ok FormatNumber(0.5, 2, False) = ".50", "FormatNumber without a leading digit"
+ok FormatNumber(1234567, 0, , , False) = "1234567", "FormatNumber without groups"
+ok FormatCurrency(1234.5) = "$1,234.50", "FormatCurrency"
+ok FormatCurrency(-3) = "($3.00)", "FormatCurrency negative"
+ok FormatPercent(0.256) = "25.60%", "FormatPercent"
+ok FormatPercent(0.5, 0) = "50%", "FormatPercent digits"

@@ -329,7 +329,7 @@ void TVariableNamespace::AddVariable(const std::shared_ptr<IVariable>& variable)
   // Erase first, so the key takes the new variable's spelling.
   if (auto found = FVariables.find(name); found != FVariables.end()) FVariables.erase(found);
   FVariables.emplace(name, variable);
-  FSortedValid = false;
+  InvalidateLists();
 }
 
 std::shared_ptr<IVariable> TVariableNamespace::AddVariable(const std::string& name, const std::string& groupName,
@@ -387,14 +387,14 @@ void TVariableNamespace::RemoveVariable(std::string_view variableName) {
   auto found = FVariables.find(variableName);
   if (found == FVariables.end()) return;
   FVariables.erase(found);
-  FSortedValid = false;
+  InvalidateLists();
 }
 
 void TVariableNamespace::Clear() {
   std::lock_guard lock(FLock);
   FVariables.clear();
   FSorted.clear();
-  FSortedValid = false;
+  InvalidateLists();
 }
 
 std::shared_ptr<IVariable> TVariableNamespace::InsertProxyOf(const std::shared_ptr<IVariable>& variableToProxy,
@@ -419,7 +419,7 @@ void TVariableNamespace::RemoveProxies() {
     if (it->second->GetIsProxy()) {
       it->second->SetExpander(nullptr);
       it = FVariables.erase(it);
-      FSortedValid = false;
+      InvalidateLists();
     } else {
       ++it;
     }

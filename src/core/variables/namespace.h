@@ -3,6 +3,7 @@
 // that holds them, and assignments and resets are announced on the variable channel.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -110,6 +111,11 @@ class TVariableNamespace : public TSerializableObject, public virtual IVariableN
                bool raiseExceptions, TVariableScopes scopeFilter, bool thisNameSpaceOnly, bool includeProxies);
   std::vector<std::string> ResetOrder(const std::vector<std::string>& names);
   void CollectMacroNames(std::vector<std::string>& names, NameSet& seen);
+  // Called under FLock whenever a variable joins or leaves.
+  void InvalidateLists() {
+    FSortedValid = false;
+    macroNamesValid_ = false;
+  }
   void PostChange(const std::shared_ptr<IMessageChannel>& channel, const std::string& name, const TVariant& value,
                   TVariableScope scope, bool isReset);
 
@@ -125,6 +131,12 @@ class TVariableNamespace : public TSerializableObject, public virtual IVariableN
   NameMap<std::shared_ptr<IVariable>> FVariables;
   TVariableList FSorted;  // Variables' order, rebuilt after a change
   bool FSortedValid = false;
+  // The keys of this namespace's announced macros. Every assignment re-announces the macros in
+  // scope, so the list is kept rather than found again among all variables each time; it is
+  // rebuilt when a variable joins or leaves, or any variable's macro flag or scope changes.
+  std::vector<std::string> macroNames_;
+  uint64_t macroNamesGeneration_ = 0;
+  bool macroNamesValid_ = false;
 };
 
 // Registers the class and its former name "TKWVariablesCollection" for project files, and

@@ -153,8 +153,18 @@ void TVariableNamespace::DoReset(const TVariableExpanderFunc& expandExpressionFu
 
 void TVariableNamespace::CollectMacroNames(std::vector<std::string>& names, NameSet& seen) {
   std::lock_guard lock(FLock);
-  for (const auto& [key, variable] : FVariables) {
-    if (!variable->GetIsMacro() || variable->GetVariableScope() == TVariableScope::vtSystem) continue;
+  // Read before the walk: a flag changed during it moves the generation on, and the next call
+  // walks again.
+  const uint64_t generation = MacroLayoutGeneration();
+  if (!macroNamesValid_ || macroNamesGeneration_ != generation) {
+    macroNames_.clear();
+    for (const auto& [key, variable] : FVariables) {
+      if (variable->GetIsMacro() && variable->GetVariableScope() != TVariableScope::vtSystem) macroNames_.push_back(key);
+    }
+    macroNamesGeneration_ = generation;
+    macroNamesValid_ = true;
+  }
+  for (const auto& key : macroNames_) {
     if (seen.insert(key).second) names.push_back(key);
   }
 }

@@ -64,6 +64,10 @@ std::string TextOrEmpty(const TVariant& value) {
 }
 
 // ISO 8601 texts ("2015-03-01T10:20:30") read once their "T" separator is a blank.
+std::atomic<uint64_t> macroLayoutGeneration{1};
+
+void MacroLayoutChanged() { macroLayoutGeneration.fetch_add(1, std::memory_order_release); }
+
 std::string WithoutIsoSeparator(std::string text) {
   if (text.find('T') == std::string::npos) return text;
   const std::size_t at = text.find_first_of("Tt");
@@ -73,9 +77,19 @@ std::string WithoutIsoSeparator(std::string text) {
 
 }  // namespace
 
+uint64_t MacroLayoutGeneration() { return macroLayoutGeneration.load(std::memory_order_acquire); }
+
 TCustomVariable::TCustomVariable() : FValue(std::string()), FDateTimeValue(Now()), FDefaultValue(std::string()) {}
 
 TCustomVariable::~TCustomVariable() = default;
+
+void TCustomVariable::SetVariableScope(TVariableScope value) {
+  if (FVariableScope.exchange(value) != value) MacroLayoutChanged();
+}
+
+void TCustomVariable::SetIsMacro(bool value) {
+  if (FIsMacro.exchange(value) != value) MacroLayoutChanged();
+}
 
 void TCustomVariable::CopyFrom(const TCustomVariable& source) {
   std::scoped_lock lock(FLock, source.FLock);
@@ -90,8 +104,9 @@ void TCustomVariable::CopyFrom(const TCustomVariable& source) {
   FDoubleValue = source.FDoubleValue;
   FBoolValue = source.FBoolValue;
   FFormatString = source.FFormatString;
-  FIsMacro = source.FIsMacro.load();
-  FVariableScope = source.FVariableScope.load();
+  const bool wasMacro = FIsMacro.exchange(source.FIsMacro.load());
+  const TVariableScope oldScope = FVariableScope.exchange(source.FVariableScope.load());
+  if (wasMacro != FIsMacro.load() || oldScope != FVariableScope.load()) MacroLayoutChanged();
   FMakeEnv = source.FMakeEnv.load();
   FIsPersistent = source.FIsPersistent.load();
   FVariableType = source.FVariableType.load();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,6 +13,10 @@
 #include "core/variables/variable_interfaces.h"
 
 namespace quillon {
+
+// Moves on whenever any variable's macro flag or scope changes, so that a namespace can keep
+// the list of its macros and know when to build it again.
+uint64_t MacroLayoutGeneration();
 
 class TCustomVariable : public TSerializableObject, public virtual IVariable, public IVariableInternals {
   QUILLON_CLASS(TCustomVariable, TSerializableObject)
@@ -28,13 +33,13 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
   std::string GetDefaultValue() const override;
   void SetDefaultValue(const std::string& newValue) override;
   TVariableScope GetVariableScope() const override { return FVariableScope; }
-  void SetVariableScope(TVariableScope value) override { FVariableScope = value; }
+  void SetVariableScope(TVariableScope value) override;
   TVariant GetAsVariant() override;
   void SetAsVariant(const TVariant& newValue) override;
   bool GetMakeEnv() const override { return FMakeEnv; }
   void SetMakeEnv(bool value) override { FMakeEnv = value; }
   bool GetIsMacro() const override { return FIsMacro; }
-  void SetIsMacro(bool value) override { FIsMacro = value; }
+  void SetIsMacro(bool value) override;
   bool GetIsPersistent() const override { return FIsPersistent; }
   void SetIsPersistent(bool value) override { FIsPersistent = value; }
   bool GetIsPassword() const override { return FVariableType == TVariableType::btPassword; }

@@ -162,6 +162,29 @@ TEST_F(NamespaceChainTest, AssignmentReannouncesMacros) {
   EXPECT_FALSE(records[1].IsReset);
 }
 
+// The macros a set re-announces are remembered between sets: the memory must follow a flag or
+// scope changed on a variable already held, and variables that join or leave.
+TEST_F(NamespaceChainTest, ReannouncedMacrosFollowLaterChanges) {
+  AddText(*project, "B", "1");
+  auto m = AddText(*local, "M", "[%B%]");
+  auto announced = [&](const char* value) {
+    channel->ClearRecords();
+    local->SetVariableValue("B", TVariant(value));
+    std::vector<std::string> names;
+    for (const auto& record : channel->Records()) names.push_back(record.Name);
+    return names;
+  };
+  EXPECT_EQ(announced("2"), (std::vector<std::string>{"B"}));
+  m->SetIsMacro(true);
+  EXPECT_EQ(announced("3"), (std::vector<std::string>{"B", "M"}));
+  AddText(*project, "N", "<%B%>", TVariableType::btString, true);
+  EXPECT_EQ(announced("4"), (std::vector<std::string>{"B", "M", "N"}));
+  m->SetVariableScope(TVariableScope::vtSystem);
+  EXPECT_EQ(announced("5"), (std::vector<std::string>{"B", "N"}));
+  project->RemoveVariable("N");
+  EXPECT_EQ(announced("6"), (std::vector<std::string>{"B"}));
+}
+
 TEST_F(NamespaceChainTest, AppendJoinsWithTheSeparator) {
   AddText(*project, "L", "a");
   project->AppendToVariable("L", ";", TVariant("b"));

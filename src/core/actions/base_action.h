@@ -315,6 +315,8 @@ class TKWAction : public TSerializableObject,
   // ---- Variables and expressions.
   virtual std::shared_ptr<IVariableNameSpace> GetVariableNameSpace();
   void SetVariable(const std::string& name, const TVariant& value) override;
+  // holdsSecret marks the variable secret for display (or clears the mark), see IVariable.
+  void SetVariable(const std::string& name, const TVariant& value, bool holdsSecret);
   virtual bool IsVariableDefined(const std::string& name);
   virtual bool ResolveVariable(const std::string& name, std::string& value);
   TVariableType GetVariableType(const std::string& name);
@@ -336,6 +338,11 @@ class TKWAction : public TSerializableObject,
   void ResetLocalVariblesForDesignTime();
   virtual std::string ActionExpandExpression(const std::string& text) { return text; }
   std::string ExpandExpression(const std::string& text, bool raiseExceptions);
+  // The same; holdsSecret tells whether the text read a variable that holds a secret.
+  std::string ExpandExpression(const std::string& text, bool raiseExceptions, bool& holdsSecret);
+  // The same, adding the name of each variable read that holds a secret to secretNames.
+  std::string ExpandExpressionNamingSecrets(const std::string& text, bool raiseExceptions,
+                                            std::vector<std::string>& secretNames);
   std::string SafeExpandExpression(const std::string& text, bool raiseExceptions);
   std::string ExpandExpressionDefaults(const std::string& text, bool raiseExceptions);
   std::string ExpandExpressionFunc(bool useDefaults, const std::shared_ptr<IVariableNameSpace>& nameSpace,
@@ -346,6 +353,12 @@ class TKWAction : public TSerializableObject,
   std::string ExpandStringWithDefaultValues(std::string_view text, bool raiseExceptions) override;
   bool TryExpandExpression(const std::string& propertyName, const std::string& value, std::string& newValue,
                            bool failIfBlank) override;
+  // The same; holdsSecret tells whether the text read a variable that holds a secret.
+  bool TryExpandExpression(const std::string& propertyName, const std::string& value, std::string& newValue,
+                           bool failIfBlank, bool& holdsSecret);
+  bool TryExpandExpressionNamingSecrets(const std::string& propertyName, const std::string& value,
+                                        std::string& newValue, bool failIfBlank,
+                                        std::vector<std::string>& secretNames);
   virtual std::shared_ptr<IInterface> GetEnvironmentBlock() { return nullptr; }
 
   // ---- Project services (through the project at the root of the tree).

@@ -51,6 +51,10 @@ void TKWAction::SetVariable(const std::string& name, const TVariant& value) {
   if (auto ns = GetVariableNameSpace()) ns->SetVariableValue(name, value);
 }
 
+void TKWAction::SetVariable(const std::string& name, const TVariant& value, bool holdsSecret) {
+  if (auto ns = GetVariableNameSpace()) ns->SetVariableValue(name, value, holdsSecret);
+}
+
 bool TKWAction::IsVariableDefined(const std::string& name) {
   if (name.empty()) return false;
   auto ns = GetVariableNameSpace();
@@ -125,7 +129,7 @@ void TKWAction::GetVariablesNameDefaultValuePairs(TStringList& list) {
   std::set<std::string> unique;
   for (const auto& variable : ns->AllVariables(TVariableScopes{})) {
     std::string value;
-    if (variable->GetIsPassword() || variable->GetVariableType() == btPassword) {
+    if (variable->GetHoldsSecret()) {
       // A list for display: a password never shows, whatever it holds.
       value = "*****";
     } else {
@@ -189,6 +193,29 @@ std::string TKWAction::ExpandExpression(const std::string& text, bool raiseExcep
                                                raiseExceptions);
 }
 
+std::string TKWAction::ExpandExpression(const std::string& text, bool raiseExceptions, bool& holdsSecret) {
+  std::vector<std::string> secretNames;
+  std::string expanded = ExpandExpressionNamingSecrets(text, raiseExceptions, secretNames);
+  holdsSecret = !secretNames.empty();
+  return expanded;
+}
+
+std::string TKWAction::ExpandExpressionNamingSecrets(const std::string& text, bool raiseExceptions,
+                                                     std::vector<std::string>& secretNames) {
+  if (text.empty()) return {};
+  std::string actionText = ActionExpandExpression(text);
+  if (!HasReferences(actionText)) return actionText;
+  const TAntiRecursionPtr guard = TVariableAntiRecursion::Create();
+  std::string expanded =
+      TExpressionExpander::ExpandExpression(GetProject(), GetVariableNameSpace(), actionText, guard, raiseExceptions);
+  for (const auto& name : guard->GetSecretNames()) {
+    if (std::none_of(secretNames.begin(), secretNames.end(), [&](const std::string& known) { return SameText(known, name); })) {
+      secretNames.push_back(name);
+    }
+  }
+  return expanded;
+}
+
 std::string TKWAction::ExpandExpressionDefaults(const std::string& text, bool raiseExceptions) {
   return ExpandExpressionFunc(true, GetVariableNameSpace(), nullptr, text, raiseExceptions);
 }
@@ -216,8 +243,23 @@ std::string TKWAction::ExpandExpressionFromScript(const std::vector<TVariant>& a
 
 bool TKWAction::TryExpandExpression(const std::string& propertyName, const std::string& value, std::string& newValue,
                                     bool failIfBlank) {
+  bool holdsSecret = false;
+  return TryExpandExpression(propertyName, value, newValue, failIfBlank, holdsSecret);
+}
+
+bool TKWAction::TryExpandExpression(const std::string& propertyName, const std::string& value, std::string& newValue,
+                                    bool failIfBlank, bool& holdsSecret) {
+  std::vector<std::string> secretNames;
+  const bool expanded = TryExpandExpressionNamingSecrets(propertyName, value, newValue, failIfBlank, secretNames);
+  holdsSecret = !secretNames.empty();
+  return expanded;
+}
+
+bool TKWAction::TryExpandExpressionNamingSecrets(const std::string& propertyName, const std::string& value,
+                                                 std::string& newValue, bool failIfBlank,
+                                                 std::vector<std::string>& secretNames) {
   try {
-    newValue = ExpandExpression(value, true);
+    newValue = ExpandExpressionNamingSecrets(value, true, secretNames);
     if (failIfBlank && newValue.empty()) {
       SendMessage(propertyName + " is empty", TStatusTag::Error);
       return false;

@@ -1,11 +1,13 @@
 #include "core/actions/execute_base_action.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/event_script_call.h"
 #include "core/base/exception.h"
+#include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/base/variant.h"
@@ -14,6 +16,7 @@
 #include "core/utils/encodings.h"
 #include "core/utils/path_text.h"
 #include "core/utils/path_utils.h"
+#include "core/utils/string_replace.h"
 #include "core/variables/variable_exceptions.h"
 
 namespace quillon {
@@ -178,7 +181,8 @@ void TKWExecuteAbstractAction::BeforeExecute(ICommandLineBuilder& /*builder*/) {
 void TKWExecuteAbstractAction::OnFailure(int32_t exitCode) {
   // A killed process was already reported by the clean-exit check.
   if (exitCode == static_cast<int32_t>(kProcessKilledExitCode)) return;
-  SendMessage("Action Failed\r\n" + GetExecutable() + " returned : " + std::to_string(exitCode), TStatusTag::Error);
+  const std::string program = shownExecutable_.empty() ? GetExecutable() : shownExecutable_;
+  SendMessage("Action Failed\r\n" + program + " returned : " + std::to_string(exitCode), TStatusTag::Error);
 }
 
 void TKWExecuteAbstractAction::OnExeNotFound(const std::string& executable) {
@@ -193,12 +197,38 @@ void TKWExecuteAbstractAction::OnStdErrData(IProcess& /*process*/, const std::st
   SendMessage(text, TStatusTag::Error);
 }
 
+// ---- Secrets on the command line.
+
+void TKWExecuteAbstractAction::NoteCommandLineSecrets(const std::vector<std::string>& names) {
+  for (const auto& name : names) {
+    if (std::none_of(commandLineSecrets_.begin(), commandLineSecrets_.end(),
+                     [&](const std::string& known) { return SameText(known, name); })) {
+      commandLineSecrets_.push_back(name);
+    }
+  }
+}
+
+void TKWExecuteAbstractAction::WarnOfCommandLineSecrets() {
+  for (const auto& name : commandLineSecrets_) {
+    SendMessage("The command line of " + shownExecutable_ + " holds the value of password variable " + name +
+                    "; other local users can read it while the program runs.",
+                TStatusTag::Warning);
+  }
+}
+
+std::string TKWExecuteAbstractAction::ShownError(const std::string& error, const std::string& executable) const {
+  if (commandLineSecrets_.empty() || executable.empty() || shownExecutable_ == executable) return error;
+  return SuperFastStringReplace(error, executable, shownExecutable_, TReplaceFlags{rfReplaceAll});
+}
+
 // ---- The run.
 
 bool TKWExecuteAbstractAction::AddExtraParams(const std::string& propertyName, const std::string& text,
                                               ICommandLineBuilder& builder) {
   std::string expanded;
-  if (!TryExpandExpression(propertyName, text, expanded, false)) return false;
+  std::vector<std::string> secretNames;
+  if (!TryExpandExpressionNamingSecrets(propertyName, text, expanded, false, secretNames)) return false;
+  NoteCommandLineSecrets(secretNames);
   // The whole text as the name of one argument: it goes in as the user wrote it, unquoted,
   // and the process layer splits it into separate arguments without a shell.
   if (expanded.empty()) return true;
@@ -214,6 +244,8 @@ bool TKWExecuteAbstractAction::AddExtraParams(const std::string& propertyName, c
 
 bool TKWExecuteAbstractAction::Execute() {
   TKWMultiExecAction::Execute();
+  commandLineSecrets_.clear();
+  shownExecutable_.clear();
   const bool withGroups = LogWithGroups();
   if (!BeforeGetCommandLine()) return false;
   TCommandLine builder;
@@ -229,10 +261,13 @@ bool TKWExecuteAbstractAction::Execute() {
   if (!AfterGetCommandLine()) return false;
 
   std::string executable;
-  if (!CatchExpressionError([&] { executable = ExpandExpression(GetExecutable(), true); }, error)) {
+  std::vector<std::string> executableSecrets;
+  if (!CatchExpressionError(
+          [&] { executable = ExpandExpressionNamingSecrets(GetExecutable(), true, executableSecrets); }, error)) {
     SendMessage("Failed to get executable : " + error, TStatusTag::Error);
     return false;
   }
+  NoteCommandLineSecrets(executableSecrets);
   if (executable.empty()) {
     SendMessage("Target executable not specified.", TStatusTag::Error);
     return false;
@@ -252,9 +287,10 @@ bool TKWExecuteAbstractAction::Execute() {
   }
   const std::string resolved = TPathUtils::ExpandRelativePath(executable, startDir);
   if (IsFile(resolved)) executable = resolved;
+  shownExecutable_ = commandLineSecrets_.empty() ? executable : GetExecutableToLog();
   // A bare program name is left to the search along PATH.
   if (HasSeparator(executable) && !IsFile(executable)) {
-    OnExeNotFound(executable);
+    OnExeNotFound(shownExecutable_);
     return false;
   }
   return RunProcess(executable, startDir, builder, withGroups);
@@ -264,9 +300,11 @@ bool TKWExecuteAbstractAction::RunProcess(const std::string& executable, const s
                                           ICommandLineBuilder& builder, bool withGroups) {
   std::string inputFile;
   if (!inputFile_.empty()) {
-    if (!TryExpandExpression("InputFile", inputFile_, inputFile, false)) return false;
+    bool secret = false;
+    if (!TryExpandExpression("InputFile", inputFile_, inputFile, false, secret)) return false;
     if (!inputFile.empty() && !IsFile(inputFile)) {
-      SendMessage("Input file doesn't exist: " + inputFile, TStatusTag::Error);
+      SendMessage("Input file doesn't exist: " + (secret ? SafeExpandExpression(inputFile_, false) : inputFile),
+                  TStatusTag::Error);
       return false;
     }
   }
@@ -297,14 +335,15 @@ bool TKWExecuteAbstractAction::RunProcess(const std::string& executable, const s
     process->SetInputFile(inputFile);
     process->SetEncoding(outputEncoding_);
   } catch (const std::exception& e) {
-    SendMessage(e.what(), TStatusTag::Error);
+    SendMessage(ShownError(e.what(), executable), TStatusTag::Error);
     OnFailure(kPrepareFailed);
     return false;
   }
 
   if (withGroups) {
-    StartMessageGroup("Executing external process: " + executable, gtMessages, TStatusTag::Information);
+    StartMessageGroup("Executing external process: " + shownExecutable_, gtMessages, TStatusTag::Information);
   }
+  WarnOfCommandLineSecrets();
   if (GetLogProcessParameters()) {
     if (!startDir.empty()) SendMessage("Starting Directory: " + startDir, TStatusTag::Information);
     const std::string parameters = GetParametersStrToLog(builder);
@@ -323,7 +362,7 @@ bool TKWExecuteAbstractAction::RunAndJudge(IProcess& process, const std::string&
   bool outputGroupOpen = false;
   auto openOutputGroup = [&] {
     if (!withGroups) return;
-    StartMessageGroup("Output from " + executable, gtConsole, TStatusTag::Information);
+    StartMessageGroup("Output from " + shownExecutable_, gtConsole, TStatusTag::Information);
     outputGroupOpen = true;
   };
   auto closeOutputGroup = [&](bool ok) {
@@ -374,7 +413,7 @@ bool TKWExecuteAbstractAction::RunAndJudge(IProcess& process, const std::string&
       OnFailure(exitCode);
     }
   } catch (const std::exception& e) {
-    SendMessage(e.what(), TStatusTag::Error);
+    SendMessage(ShownError(e.what(), executable), TStatusTag::Error);
     closeOutputGroup(false);
     OnFailure(kRunFailed);
     result = false;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/actions/multi_exec_action.h"
 #include "core/process/process_interfaces.h"
@@ -86,6 +87,9 @@ class TKWExecuteAbstractAction : public TKWMultiExecAction, public IStdIOCallbac
   virtual bool GetCommandLine(ICommandLineBuilder& /*builder*/) { return true; }
   // The program to run; may contain expressions.
   virtual std::string GetExecutable() = 0;
+  // The program as the log shows it: password values masked. Asked only when the program's
+  // text reads a secret.
+  virtual std::string GetExecutableToLog() { return "*****"; }
   virtual std::string GetStartingDir(const std::string& executable);
   virtual bool BeforeGetCommandLine() { return true; }
   virtual bool AfterGetCommandLine() { return true; }
@@ -98,7 +102,14 @@ class TKWExecuteAbstractAction : public TKWMultiExecAction, public IStdIOCallbac
   virtual void OnProcessOutput(TStringList& /*lines*/) {}
   virtual bool LogWithGroups() { return true; }
 
+  // Names variables holding a secret whose values reach the command line; the run warns of
+  // each before the program starts.
+  void NoteCommandLineSecrets(const std::vector<std::string>& names);
+
  private:
+  void WarnOfCommandLineSecrets();
+  // The process layer's error text with the program shown as the log shows it.
+  std::string ShownError(const std::string& error, const std::string& executable) const;
   // Expands an extra parameter text and adds it as one unquoted argument; false when the
   // expansion failed (it logged why).
   bool AddExtraParams(const std::string& propertyName, const std::string& text, ICommandLineBuilder& builder);
@@ -121,6 +132,9 @@ class TKWExecuteAbstractAction : public TKWMultiExecAction, public IStdIOCallbac
   uint32_t processID_ = 0;
   std::string lastCommandLine_;
   const TEncoding* outputEncoding_;
+  // Of the current run.
+  std::vector<std::string> commandLineSecrets_;
+  std::string shownExecutable_;
 };
 
 }  // namespace quillon

@@ -2,6 +2,7 @@
 
 #include "core/base/format.h"
 #include "core/base/variant.h"
+#include "core/utils/secret_text.h"
 #include "core/variables/variable_interfaces.h"
 
 namespace quillon {
@@ -13,12 +14,20 @@ bool CopyOutVariable(const std::shared_ptr<IVariableNameSpace>& callerNs, const 
   if (!callerNs) {
     reason = "Failed to retrieve the Action List runners namespace.";
   } else {
-    TVariant value =
-        parameters && parameters->IsVariableDefined(name) ? parameters->GetVariableValue(name) : TVariant::Null();
-    if (callerNs->IsVariableDefined(outName)) {
-      callerNs->SetVariableValue(outName, value);
+    std::shared_ptr<IVariable> parameter;
+    const bool defined = parameters && parameters->IsVariableDefined(name);
+    TVariant value = defined ? parameters->GetVariableValue(name) : TVariant::Null();
+    const bool secret = defined && parameters->TryResolveVariable(name, parameter) && parameter &&
+                        parameter->GetHoldsSecret();
+    std::shared_ptr<IVariable> outVariable;
+    if (callerNs->IsVariableDefined(outName) && callerNs->TryResolveVariable(outName, outVariable) && outVariable) {
+      callerNs->SetVariableValue(outName, value, secret);
       std::string text;
-      if (value.IsNull() || !value.TryToString(text)) text = "_UnableToConvert_";
+      if (outVariable->GetHoldsSecret()) {
+        text = kSecretMask;
+      } else if (value.IsNull() || !value.TryToString(text)) {
+        text = "_UnableToConvert_";
+      }
       report(Format("Out variable [%s] was set to [%s].", {outName, text}), TStatusTag::Success);
       return true;
     }

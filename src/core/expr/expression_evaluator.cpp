@@ -196,6 +196,10 @@ IDescriptorPtr TOrvenelEvaluator::ValueOfLastChild(const TOrvenelASTNodeBase& no
 
 IDescriptorPtr TOrvenelEvaluator::VariableValue(IVariable& variable, bool useDefault, bool expand) const {
   const bool defaults = useDefault || defaults_;
+  if (variable.GetHoldsSecret()) {
+    antiRecursion_->NoteSecretRead(variable.GetName());
+    if (maskPasswords_) return TextValue("*****");
+  }
   TVariableType kind = variable.GetVariableType();
   if (kind == TVariableType::btVariant && variable.CanConvertToString()) kind = KindOfVariant(variable.GetVariantType());
   switch (kind) {
@@ -213,8 +217,6 @@ IDescriptorPtr TOrvenelEvaluator::VariableValue(IVariable& variable, bool useDef
     case TVariableType::btBoolean:
       return std::make_shared<TBooleanDescriptor>(variable.GetAsVariant(expander_, antiRecursion_, true).ToBoolean());
     case TVariableType::btPassword:
-      if (maskPasswords_) return TextValue("*****");
-      [[fallthrough]];
     case TVariableType::btString:
       break;
   }

@@ -18,7 +18,8 @@ namespace quillon {
 class TOrvenelEvaluator {
  public:
   // expander reads and expands variable texts in turn (the engine's callback); defaults takes
-  // every variable by its default text; maskPasswords gives "*****" for password variables.
+  // every variable by its default text; maskPasswords gives "*****" for every variable that
+  // holds a secret. Each read of such a variable is noted on the guard.
   TOrvenelEvaluator(TVariableExpanderFunc expander, std::shared_ptr<IVariableNameSpace> nameSpace,
                     TAntiRecursionPtr antiRecursion, bool defaults, bool maskPasswords);
 

@@ -8,6 +8,7 @@
 #include "core/expr/datetime_descriptor.h"
 #include "core/expr/number_descriptors.h"
 #include "core/expr/text_descriptor.h"
+#include "core/variables/anti_recursion.h"
 #include "core/variables/variable_interfaces.h"
 
 namespace quillon {
@@ -15,6 +16,12 @@ namespace quillon {
 namespace {
 
 IDescriptorPtr ReadVariable(IVariable& variable, const TAntiRecursionPtr& antiRecursion, bool maskPasswords) {
+  if (variable.GetHoldsSecret()) {
+    if (antiRecursion) antiRecursion->NoteSecretRead(variable.GetName());
+    // The same mask as the display expansion's plain reference, so a member chain tells
+    // nothing either, not even the length.
+    if (maskPasswords) return std::make_shared<TTextDescriptor>(std::string("*****"));
+  }
   switch (variable.GetVariableType()) {
     case TVariableType::btVariant:
       return std::make_shared<TTextDescriptor>(
@@ -29,10 +36,7 @@ IDescriptorPtr ReadVariable(IVariable& variable, const TAntiRecursionPtr& antiRe
     case TVariableType::btBoolean:
       return std::make_shared<TBooleanDescriptor>(variable.GetAsVariant(antiRecursion, true).ToBoolean());
     case TVariableType::btPassword:
-      // The same mask as the display expansion's plain reference, so a member chain tells
-      // nothing either, not even the length.
-      return std::make_shared<TTextDescriptor>(maskPasswords ? std::string("*****")
-                                                             : variable.GetAsString(antiRecursion, true));
+      return std::make_shared<TTextDescriptor>(variable.GetAsString(antiRecursion, true));
   }
   return std::make_shared<TTextDescriptor>(std::string());
 }

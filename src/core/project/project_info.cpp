@@ -1,5 +1,7 @@
 #include "core/project/project_info.h"
 
+#include <string_view>
+
 #include "core/base/string_list.h"
 #include "core/project/side_file_name.h"
 #include "core/variables/anti_recursion.h"
@@ -11,6 +13,9 @@ namespace {
 
 // The variable's own text value; for a password the stored password, not its default text.
 std::string TextValue(IVariable& variable) { return variable.GetAsString(TVariableAntiRecursion::Create(), true); }
+
+// Opens the stored text of an ordinary variable that held a value made of a secret.
+constexpr std::string_view kSecretValuePrefix = "*****:";
 
 }  // namespace
 
@@ -96,8 +101,13 @@ void TKWProjectInfo::LoadPersistentVariables(TCryptoAlgorithm algorithm,
       continue;
     }
     std::string value = GetPersistentVariableValue(variable->GetName());
+    const bool marked = value.starts_with(kSecretValuePrefix);
     if (variable->GetVariableType() == TVariableType::btPassword) value = TCryptoUtils::DecryptString(algorithm, value);
+    if (marked && variable->GetVariableType() != TVariableType::btPassword) {
+      value = TCryptoUtils::DecryptString(algorithm, value.substr(kSecretValuePrefix.size()));
+    }
     variable->SetAsString(value);
+    if (marked) variable->SetSecretMark(true);
   }
 }
 
@@ -106,7 +116,13 @@ void TKWProjectInfo::StoreVariables(TCryptoAlgorithm algorithm, const std::share
   for (const auto& variable : nameSpace->Variables()) {
     if (!variable->GetIsPersistent() || !variable->CanConvertToString()) continue;
     std::string value = TextValue(*variable);
-    if (variable->GetVariableType() == TVariableType::btPassword) value = TCryptoUtils::EncryptString(algorithm, value);
+    if (variable->GetVariableType() == TVariableType::btPassword) {
+      value = TCryptoUtils::EncryptString(algorithm, value);
+    } else if (variable->GetHoldsSecret()) {
+      // A value made of a password is kept enciphered like one, and says so, so that it
+      // comes back marked.
+      value = std::string(kSecretValuePrefix) + TCryptoUtils::EncryptString(algorithm, value);
+    }
     SetPersistentVariableValue(variable->GetName(), value);
   }
 }

@@ -21,6 +21,7 @@
 #include "core/stepping/target_dependency_chain.h"
 #include "core/stepping/target_dependency_resolver.h"
 #include "core/stepping/target_runner.h"
+#include "core/utils/secret_text.h"
 #include "core/utils/string_replace.h"
 #include "core/variables/anti_recursion.h"
 #include "core/variables/target_param_values.h"
@@ -332,39 +333,55 @@ bool TTargetDependencyRunner::StepTarget(IStepper& stepper, TStepMode mode, cons
 
 // ---- Parameters.
 
-void TTargetDependencyRunner::FillParameter(const std::shared_ptr<IVariable>& parameter, const std::string& valueText) {
+void TTargetDependencyRunner::FillParameter(const std::shared_ptr<IVariable>& parameter, const std::string& valueText,
+                                            bool holdsSecret) {
   auto* typed = dynamic_cast<ITargetParameter*>(parameter.get());
   const TTargetParamType type = typed ? typed->GetParamType() : paString;
   std::string text = TrimControlAndBlanks(valueText);
+  bool secret = holdsSecret;
   if (text.empty()) {
     if (type == paInteger || type == paFloat || type == paDateTime) text = "0";
     if (type == paBoolean) text = "false";
   } else {
-    text = ExpandExpression(text, GetVariableNamespace(), true);
+    const TAntiRecursionPtr guard = TVariableAntiRecursion::Create();
+    text = TExpressionExpander::ExpandExpression(Project(), GetVariableNamespace(), text, guard, true);
+    secret = secret || guard->GetSecretRead();
     text = FastReplace(text, CRLFToken, "\r\n", true);
   }
   if (!text.empty()) {
-    // Values convert with the fixed format settings, never the machine's locale.
-    switch (type) {
-      case paInteger:
-        parameter->SetAsVariant(TVariant(StrToInt(text)));
-        break;
-      case paFloat:
-        parameter->SetAsVariant(TVariant(StrToFloat(text, DefaultFormatSettings())));
-        break;
-      case paBoolean:
-        parameter->SetAsVariant(TVariant(StrToBool(text)));
-        break;
-      case paDateTime:
-        parameter->SetAsVariant(TVariant::FromDate(StrToDateTime(text, DefaultFormatSettings())));
-        break;
-      case paString:
-        parameter->SetAsVariant(TVariant(text));
-        break;
+    // A parameter is a variable of the called list like any other: it carries the mark, and
+    // a value it cannot convert is quoted as displayed.
+    parameter->SetSecretMark(secret);
+    try {
+      // Values convert with the fixed format settings, never the machine's locale.
+      switch (type) {
+        case paInteger:
+          parameter->SetAsVariant(TVariant(StrToInt(text)));
+          break;
+        case paFloat:
+          parameter->SetAsVariant(TVariant(StrToFloat(text, DefaultFormatSettings())));
+          break;
+        case paBoolean:
+          parameter->SetAsVariant(TVariant(StrToBool(text)));
+          break;
+        case paDateTime:
+          parameter->SetAsVariant(TVariant::FromDate(StrToDateTime(text, DefaultFormatSettings())));
+          break;
+        case paString:
+          parameter->SetAsVariant(TVariant(text));
+          break;
+      }
+    } catch (const EConvertError& e) {
+      if (!parameter->GetHoldsSecret()) throw;
+      throw EConvertError(MaskSecret(e.Message(), text));
     }
   }
   std::string shown;
-  if (!parameter->GetIsPassword() && parameter->CanConvertToString()) shown = parameter->GetAsVariant().ToString();
+  if (parameter->GetHoldsSecret()) {
+    shown = kSecretMask;
+  } else if (parameter->CanConvertToString()) {
+    shown = parameter->GetAsVariant().ToString();
+  }
   if (application_) {
     if (auto channel = application_->GetVariableMessageChannel()) {
       TChannelHelper(channel->GetQueue())
@@ -397,7 +414,8 @@ bool TTargetDependencyRunner::InternalFillParamsForTarget(const std::shared_ptr<
     const int index = paramValues->IndexOfName(parameter->GetName());
     if (index < 0) continue;
     try {
-      FillParameter(parameter, paramValues->GetParameterValueItem(index)->GetValue());
+      const auto item = paramValues->GetParameterValueItem(index);
+      FillParameter(parameter, item->GetValue(), item->GetHoldsSecret());
     } catch (const Exception& e) {
       SendMessage(Format("Error : Setting Parameter [%s] - [%s]", {parameter->GetName(), e.Message()}), TStatusTag::Error);
       throw;

@@ -124,7 +124,8 @@ class TTargetDependencyRunner : public TDebugTargetNested,
   std::shared_ptr<ITargetCollection> Lists() const;
   // The name of the project's list of that ID; the ID itself when there is none.
   std::string ListName(const std::string& targetID) const;
-  void FillParameter(const std::shared_ptr<IVariable>& parameter, const std::string& valueText);
+  // holdsSecret: the value text was expanded by the caller from a text that read a secret.
+  void FillParameter(const std::shared_ptr<IVariable>& parameter, const std::string& valueText, bool holdsSecret);
 
   std::weak_ptr<IKWAction> parentAction_;
   std::weak_ptr<IVariableNameSpace> parentActionNs_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/base/names.h"
+
 namespace quillon {
 
 bool TVariableAntiRecursion::TryPushVariable(const std::string& variable) {
@@ -16,6 +18,14 @@ bool TVariableAntiRecursion::TryPopVariable(const std::string& variable) {
   if (FAntiRecursionStack.empty() || FAntiRecursionStack.back() != variable) return false;
   FAntiRecursionStack.pop_back();
   return true;
+}
+
+void TVariableAntiRecursion::NoteSecretRead(const std::string& variableName) {
+  FSecretRead = true;
+  for (const auto& known : FSecretNames) {
+    if (SameText(known, variableName)) return;
+  }
+  FSecretNames.push_back(variableName);
 }
 
 }  // namespace quillon

@@ -1,5 +1,6 @@
-// The stack of variable keys under evaluation that one expansion carries, so that a variable
-// whose value leads back to itself is detected instead of looping.
+// The state one expansion carries through every nested read: the stack of variable keys under
+// evaluation, so that a variable whose value leads back to itself is detected instead of
+// looping, and whether any read reached a secret, so that the result can be marked secret.
 #pragma once
 
 #include <memory>
@@ -19,6 +20,12 @@ class IVariableAntiRecursion : public virtual IInterface {
   virtual bool TryPushVariable(const std::string& variable) = 0;
   // Pops only when the key is on top; false otherwise and on an empty guard.
   virtual bool TryPopVariable(const std::string& variable) = 0;
+  // Noted by every read of a variable that holds a secret; never cleared by the expansion
+  // itself. The names, each once, in the order first read, for a warning that names them.
+  virtual void NoteSecretRead(const std::string& variableName) = 0;
+  virtual bool GetSecretRead() const = 0;
+  virtual void SetSecretRead(bool value) = 0;
+  virtual const std::vector<std::string>& GetSecretNames() const = 0;
 };
 
 // Belongs to one expansion on one thread, so it takes no lock. Users push lower-cased keys.
@@ -28,11 +35,35 @@ class TVariableAntiRecursion : public IVariableAntiRecursion {
 
   bool TryPushVariable(const std::string& variable) override;
   bool TryPopVariable(const std::string& variable) override;
+  void NoteSecretRead(const std::string& variableName) override;
+  bool GetSecretRead() const override { return FSecretRead; }
+  void SetSecretRead(bool value) override { FSecretRead = value; }
+  const std::vector<std::string>& GetSecretNames() const override { return FSecretNames; }
 
   std::size_t Depth() const noexcept { return FAntiRecursionStack.size(); }
 
  private:
   std::vector<std::string> FAntiRecursionStack;
+  bool FSecretRead = false;
+  std::vector<std::string> FSecretNames;
+};
+
+// Reads whether what happens in its lifetime reached a secret, apart from what the guard had
+// noted before; on exit the guard notes both, so an enclosing expansion still sees the read.
+class TSecretReadScope {
+ public:
+  explicit TSecretReadScope(IVariableAntiRecursion& guard) : guard_(guard), before_(guard.GetSecretRead()) {
+    guard_.SetSecretRead(false);
+  }
+  ~TSecretReadScope() { guard_.SetSecretRead(before_ || guard_.GetSecretRead()); }
+  TSecretReadScope(const TSecretReadScope&) = delete;
+  TSecretReadScope& operator=(const TSecretReadScope&) = delete;
+
+  bool SecretRead() const { return guard_.GetSecretRead(); }
+
+ private:
+  IVariableAntiRecursion& guard_;
+  bool before_;
 };
 
 }  // namespace quillon

@@ -229,28 +229,39 @@ TVariant TVariableNamespace::GetVariableValue(std::string_view variableName) {
 }
 
 void TVariableNamespace::SetVariableValue(std::string_view variableName, const TVariant& value) {
+  SetVariableValue(variableName, value, false);
+}
+
+void TVariableNamespace::SetVariableValue(std::string_view variableName, const TVariant& value, bool holdsSecret) {
   auto variable = ResolveVariable(variableName);
   if (!variable) return;
   variable->SetAsVariant(value);
+  variable->SetSecretMark(holdsSecret);
   auto channel = GetMessageChannel();
   if (!channel || !channel->GetEnabled()) return;
   const TVariableScope scope = variable->GetVariableScope();
-  PostChange(channel, variable->GetName(), variable->GetIsPassword() ? TVariant("*****") : value, scope, false);
+  PostChange(channel, variable->GetName(), variable->GetHoldsSecret() ? TVariant("*****") : value, scope, false);
   if (scope != TVariableScope::vtSystem) ResetDependantMacros(variableName);
 }
 
 void TVariableNamespace::AppendToVariable(std::string_view variableName, const std::string& separator,
                                           const TVariant& value) {
+  AppendToVariable(variableName, separator, value, false);
+}
+
+void TVariableNamespace::AppendToVariable(std::string_view variableName, const std::string& separator,
+                                          const TVariant& value, bool holdsSecret) {
   auto variable = ResolveVariable(variableName);
   if (!variable) return;
   std::string text = variable->GetAsString();
   if (!text.empty()) text += separator;
   text += value.ToString();
   variable->SetAsVariant(TVariant(text));
+  if (holdsSecret) variable->SetSecretMark(true);
   auto channel = GetMessageChannel();
   if (!channel || !channel->GetEnabled()) return;
   const TVariableScope scope = variable->GetVariableScope();
-  PostChange(channel, variable->GetName(), variable->GetIsPassword() ? TVariant("*****") : TVariant(text), scope,
+  PostChange(channel, variable->GetName(), variable->GetHoldsSecret() ? TVariant("*****") : TVariant(text), scope,
              false);
   if (scope != TVariableScope::vtSystem) ResetDependantMacros(variableName);
 }

@@ -55,7 +55,10 @@ class TVariableNamespace : public TSerializableObject, public virtual IVariableN
   void RemoveVariable(std::string_view variableName) override;
   TVariant GetVariableValue(std::string_view variableName) override;
   void SetVariableValue(std::string_view variableName, const TVariant& value) override;
+  void SetVariableValue(std::string_view variableName, const TVariant& value, bool holdsSecret) override;
   void AppendToVariable(std::string_view variableName, const std::string& separator, const TVariant& value) override;
+  void AppendToVariable(std::string_view variableName, const std::string& separator, const TVariant& value,
+                        bool holdsSecret) override;
   bool CanConvertToString(std::string_view variableName) override;
   std::shared_ptr<IVariableNameSpace> ThreadSafeClone() override { return DoThreadSafeClone(); }
   std::shared_ptr<IVariableNameSpace> Copy() override;

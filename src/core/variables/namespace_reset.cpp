@@ -12,7 +12,7 @@ namespace {
 constexpr int kMinimumPassLimit = 1000;
 
 TVariant AnnouncedValue(IVariable& variable) {
-  if (variable.GetIsPassword()) return TVariant("****");
+  if (variable.GetHoldsSecret()) return TVariant("****");
   try {
     return variable.GetAsVariant();
   } catch (const std::exception& e) {

@@ -22,6 +22,9 @@ class ITargetParamValue : public virtual IInterface {
   virtual void SetValue(const std::string& value) = 0;
   virtual std::string GetOutVariableName() const = 0;
   virtual void SetOutVariableName(const std::string& value) = 0;
+  // The value was expanded already from a text that read a secret; never stored.
+  virtual bool GetHoldsSecret() const = 0;
+  virtual void SetHoldsSecret(bool value) = 0;
 };
 
 using TTargetParamValues = std::vector<std::shared_ptr<ITargetParamValue>>;
@@ -56,11 +59,14 @@ class TTargetParamValue : public TSerializableObject, public ITargetParamValue {
   void SetValue(const std::string& value) override { FValue = value; }
   std::string GetOutVariableName() const override { return FOutVariableName; }
   void SetOutVariableName(const std::string& value) override { FOutVariableName = value; }
+  bool GetHoldsSecret() const override { return FHoldsSecret; }
+  void SetHoldsSecret(bool value) override { FHoldsSecret = value; }
 
  private:
   std::string FVariableName;
   std::string FValue;
   std::string FOutVariableName;
+  bool FHoldsSecret = false;
 };
 
 class TTargetParamValueList : public TSerializableObject, public ITargetParamValueList {

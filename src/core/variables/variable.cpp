@@ -111,6 +111,7 @@ void TCustomVariable::CopyFrom(const TCustomVariable& source) {
   FIsPersistent = source.FIsPersistent.load();
   FVariableType = source.FVariableType.load();
   FCanonicalizePath = source.FCanonicalizePath.load();
+  FSecretMark = source.FSecretMark.load();
 }
 
 void TCustomVariable::ReadingCreated(const std::shared_ptr<ISerializable>& parent, const std::string& originalClass) {
@@ -478,8 +479,10 @@ void TCustomVariable::Reset(const TVariableExpanderFunc& expandExpressionFunc, c
         if (!expandExpressionFunc) {
           throw EAssertionFailed(std::string("ExpanderFunc not assigned (") + kSourcePath + ")");
         }
+        const TSecretReadScope secretRead(*guard);
         const std::string expanded =
             expandExpressionFunc(false, GetVariableNamespace(), guard, defaultText, raiseExceptions);
+        SetSecretMark(secretRead.SecretRead());
         if (FVariableType == TVariableType::btVariant) {
           SetValue(CreateDefaultValue(expanded));
         } else {

@@ -43,6 +43,10 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
   bool GetIsPersistent() const override { return FIsPersistent; }
   void SetIsPersistent(bool value) override { FIsPersistent = value; }
   bool GetIsPassword() const override { return FVariableType == TVariableType::btPassword; }
+  bool GetHoldsSecret() const override {
+    return FSecretMark.load(std::memory_order_relaxed) || FVariableType == TVariableType::btPassword;
+  }
+  void SetSecretMark(bool value) override { FSecretMark.store(value, std::memory_order_relaxed); }
   bool GetCanonicalizePath() const override { return FCanonicalizePath; }
   void SetCanonicalizePath(bool value) override { FCanonicalizePath = value; }
   void Reset(const TVariableExpanderFunc& expandExpressionFunc, const TAntiRecursionPtr& antiRecursion,
@@ -125,6 +129,7 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
   std::atomic<bool> FIsMacro{false};
   std::atomic<bool> FIsPersistent{false};
   std::atomic<bool> FCanonicalizePath{false};
+  std::atomic<bool> FSecretMark{false};
   std::atomic<TVariableType> FVariableType{TVariableType::btVariant};
   std::atomic<TVariableScope> FVariableScope{TVariableScope::vtProject};
 };

@@ -53,6 +53,11 @@ class IVariable : public virtual IInterface {
   virtual bool GetIsPersistent() const = 0;
   virtual void SetIsPersistent(bool value) = 0;
   virtual bool GetIsPassword() const = 0;
+  // A password, or a variable whose value was computed from one (directly or through another
+  // such value): shown as "*****" wherever a password is. The mark lives only while the value
+  // does: it is never stored, and changes nothing that reads the value.
+  virtual bool GetHoldsSecret() const = 0;
+  virtual void SetSecretMark(bool value) = 0;
   virtual bool GetCanonicalizePath() const = 0;
   virtual void SetCanonicalizePath(bool value) = 0;
   virtual void Reset(const TVariableExpanderFunc& expandExpressionFunc, const TAntiRecursionPtr& antiRecursion,
@@ -147,9 +152,15 @@ class IVariableNameSpace : public virtual IInterface {
   virtual bool IsVariableOverridden(const std::shared_ptr<IVariableNameSpace>& rootNS, std::string_view name) = 0;
   virtual void RemoveVariable(std::string_view variableName) = 0;
   virtual TVariant GetVariableValue(std::string_view variableName) = 0;
+  // From a value that holds no secret: clears the variable's secret mark.
   virtual void SetVariableValue(std::string_view variableName, const TVariant& value) = 0;
+  // holdsSecret marks the variable (or clears the mark) before the change is announced.
+  virtual void SetVariableValue(std::string_view variableName, const TVariant& value, bool holdsSecret) = 0;
   virtual void AppendToVariable(std::string_view variableName, const std::string& separator,
                                 const TVariant& value) = 0;
+  // The variable keeps its mark: what it held before is still part of its value.
+  virtual void AppendToVariable(std::string_view variableName, const std::string& separator,
+                                const TVariant& value, bool holdsSecret) = 0;
   virtual bool CanConvertToString(std::string_view variableName) = 0;
   virtual std::shared_ptr<IVariableNameSpace> ThreadSafeClone() = 0;
   virtual std::shared_ptr<IVariableNameSpace> Copy() = 0;

@@ -39,6 +39,8 @@ class TVariableProxy : public TSerializableObject, public IVariable, public IVar
   bool GetIsPersistent() const override { return FVariable->GetIsPersistent(); }
   void SetIsPersistent(bool value) override { FVariable->SetIsPersistent(value); }
   bool GetIsPassword() const override { return FVariable->GetIsPassword(); }
+  bool GetHoldsSecret() const override { return FVariable->GetHoldsSecret(); }
+  void SetSecretMark(bool value) override { FVariable->SetSecretMark(value); }
   bool GetCanonicalizePath() const override { return FVariable->GetCanonicalizePath(); }
   void SetCanonicalizePath(bool value) override { FVariable->SetCanonicalizePath(value); }
   void Reset(const TVariableExpanderFunc& expandExpressionFunc, const TAntiRecursionPtr& antiRecursion,

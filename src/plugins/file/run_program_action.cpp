@@ -182,7 +182,12 @@ bool TCustomRunProgramAction::ReturnCodePasses(uint32_t exitCode) const {
   return false;
 }
 
-std::string TCustomRunProgramAction::GetCommandLineParams() { return Trimmed(ExpandExpression(params_, true)); }
+std::string TCustomRunProgramAction::GetCommandLineParams() {
+  std::vector<std::string> secretNames;
+  std::string params = Trimmed(ExpandExpressionNamingSecrets(params_, true, secretNames));
+  NoteCommandLineSecrets(secretNames);
+  return params;
+}
 
 std::string TCustomRunProgramAction::GetCommandLineParamsToLog() {
   return Trimmed(SafeExpandExpression(params_, false));
@@ -215,13 +220,25 @@ bool TCustomRunProgramAction::GetCommandLine(ICommandLineBuilder& builder) {
   return true;
 }
 
+namespace {
+
+std::string WithoutQuotes(const std::string& text) {
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+  return text;
+}
+
+}  // namespace
+
 std::string TCustomRunProgramAction::GetExecutable() {
   std::string executable;
-  if (!TryExpandExpression("Program Name", programName_, executable, true)) return {};
-  if (executable.size() >= 2 && executable.front() == '"' && executable.back() == '"') {
-    return executable.substr(1, executable.size() - 2);
-  }
-  return executable;
+  std::vector<std::string> secretNames;
+  if (!TryExpandExpressionNamingSecrets("Program Name", programName_, executable, true, secretNames)) return {};
+  NoteCommandLineSecrets(secretNames);
+  return WithoutQuotes(executable);
+}
+
+std::string TCustomRunProgramAction::GetExecutableToLog() {
+  return WithoutQuotes(SafeExpandExpression(programName_, false));
 }
 
 std::string TCustomRunProgramAction::GetStartingDir(const std::string& /*executable*/) {

@@ -63,6 +63,7 @@ class TCustomRunProgramAction : public TKWExecuteAbstractAction {
  protected:
   bool GetCommandLine(ICommandLineBuilder& builder) override;
   std::string GetExecutable() override;
+  std::string GetExecutableToLog() override;
   std::string GetStartingDir(const std::string& executable) override;
   void BeforeExecute(ICommandLineBuilder& builder) override;
   bool InterpretResult(int32_t exitCode) override;

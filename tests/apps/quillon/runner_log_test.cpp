@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "apps/quillon/runner_fixture.h"
 #include "core/base/string_list.h"
 #include "core/logging/file_text.h"
 #include "core/logging/log_archive.h"
@@ -17,72 +18,12 @@
 #include "core/logging/log_transformer.h"
 #include "test_paths.h"
 
-extern char** environ;
-
 namespace quillon::testing {
 namespace {
 
 std::string SamplesDir() { return FixturesDir() + "/../../samples"; }
 
-struct TRun {
-  int Status = -1;
-  std::string Out;
-  std::string Err;
-};
-
-class RunnerLogTest : public LogDbTest {
- protected:
-  void SetUp() override {
-    LogDbTest::SetUp();
-    for (const char* folder : {"USER_SETTINGS", "MACHINE_SETTINGS", "USER_DATA", "MACHINE_DATA", "DOCUMENTS",
-                               "COMMON_DOCUMENTS", "COMMON_FILES", "TEMP", "RUNTIME", "USER_REGISTRY",
-                               "MACHINE_REGISTRY", "MACHINE_LOCKS"}) {
-      environment_.push_back("QUILLON_" + std::string(folder) + "_DIR=" + Path("sandbox/") + folder);
-    }
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-      if (!std::string_view(*variable).starts_with("QUILLON_")) environment_.emplace_back(*variable);
-    }
-  }
-
-  std::string Copy(const std::string& from, const std::string& name) {
-    std::filesystem::copy_file(from + "/" + name, Path(name));
-    return Path(name);
-  }
-
-  // Starts the runner on the project in the test's folder; output goes to files.
-  pid_t Start(const std::string& project, const std::string& tag) {
-    std::vector<std::string> argv = {RunnerProgram(), project};
-    std::vector<char*> args;
-    for (std::string& arg : argv) args.push_back(arg.data());
-    args.push_back(nullptr);
-    std::vector<char*> env;
-    for (std::string& variable : environment_) env.push_back(variable.data());
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, Path(tag + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, Path(tag + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t child = -1;
-    const int rc = posix_spawn(&child, args[0], &files, nullptr, args.data(), env.data());
-    posix_spawn_file_actions_destroy(&files);
-    EXPECT_EQ(rc, 0);
-    return child;
-  }
-  TRun Finish(pid_t child, const std::string& tag) {
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadFile(Path(tag + ".out")),
-            ReadFile(Path(tag + ".err"))};
-  }
-  TRun Run(const std::string& project, const std::string& tag = "run") { return Finish(Start(project, tag), tag); }
-  void WaitForOutput(const std::string& tag, const std::string& text) {
-    for (int i = 0; i < 600 && ReadFile(Path(tag + ".out")).find(text) == std::string::npos; ++i) ::usleep(50000);
-    ASSERT_NE(ReadFile(Path(tag + ".out")).find(text), std::string::npos) << ReadFile(Path(tag + ".out"));
-  }
-
-  std::vector<std::string> environment_;
-  TCollectingErrorSink sink_;
-};
+class RunnerLogTest : public RunnerTest {};
 
 // Lines of the console that name an action: not indented, not an action list's message, not
 // the result lines.

@@ -87,6 +87,7 @@ void TWindowsCredentialReadAction::SetSecretVariable(const std::string& name, co
   std::shared_ptr<IVariable> variable;
   if (!ns || !ns->TryResolveVariable(name, variable) || !variable) return;
   variable->SetAsVariant(TVariant(secret));
+  variable->SetSecretMark(true);
   auto channel = ns->GetMessageChannel();
   if (!channel || !channel->GetEnabled()) return;
   channel->GetQueue().PostMessage(TCoreVariableChangeMessage(variable->GetName(), TVariant(std::string(kMasked)),

@@ -1,5 +1,6 @@
 #include "core/actions/flowcontrol/include_project_action.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "core/contracts/target_dependency_runner_interface.h"
 #include "core/contracts/target_interface.h"
 #include "core/contracts/target_parameter_interface.h"
+#include "core/utils/secret_text.h"
 #include "core/utils/string_replace.h"
 #include "core/variables/target_param_values.h"
 #include "core/variables/variable_interfaces.h"
@@ -191,6 +193,7 @@ void TCustomIncludeProjectAction::TerminateAction() {
 bool TCustomIncludeProjectAction::GetIncludedProjectParameters(
     const std::shared_ptr<IKWApplicationInstance>& included, const std::shared_ptr<ITargetParamValueList>& paramValues,
     const std::shared_ptr<IProjectParameterCollection>& variables) {
+  secretVariables_.clear();
   // The list's name as written: a name that needs expanding names no list here, so every
   // parameter then goes to the included project's variables.
   std::shared_ptr<ITargetParametersCollection> listParameters;
@@ -210,14 +213,21 @@ bool TCustomIncludeProjectAction::GetIncludedProjectParameters(
     if (name.empty()) continue;
     try {
       const std::string expandedName = ExpandExpression(name, true);
-      const std::string value = ExpandExpression(parameter->GetValue(), true);
+      bool secret = false;
+      const std::string value = ExpandExpression(parameter->GetValue(), true, secret);
       if (auto declared = listParameters ? listParameters->GetParamByName(expandedName) : nullptr) {
         // Under the parameter's own spelling: the runner matches names exactly.
         paramValues->AddParamValue(declared->GetName(), value);
+        const int index = paramValues->IndexOfName(declared->GetName());
+        if (index >= 0) paramValues->GetParameterValueItem(index)->SetHoldsSecret(secret);
       } else {
         variables->Add(expandedName, value, parameter->GetOutVariableName());
+        if (secret) secretVariables_.push_back(expandedName);
       }
-      if (LogParameters) SendMessage(Format("[%s] set to [%s]", {name, value}), TStatusTag::Information);
+      if (LogParameters) {
+        SendMessage(Format("[%s] set to [%s]", {name, secret ? std::string(kSecretMask) : value}),
+                    TStatusTag::Information);
+      }
     } catch (const std::exception& e) {
       SendMessage("Error expanding variables in Parameter :" + name + " : " + e.what(), TStatusTag::Error);
       result = false;
@@ -241,8 +251,10 @@ bool TCustomIncludeProjectAction::SetParameterVariables(const std::shared_ptr<IV
       SendMessage("Warning -  Variable : [" + name + "] does not exist in the included project", TStatusTag::Warning);
       continue;
     }
+    const bool secret = std::any_of(secretVariables_.begin(), secretVariables_.end(),
+                                    [&](const std::string& known) { return SameText(known, name); });
     try {
-      nameSpace->SetVariableValue(name, TVariant(entry->GetValue()));
+      nameSpace->SetVariableValue(name, TVariant(entry->GetValue()), secret);
     } catch (const std::exception& e) {
       SendMessage(std::string("Error Setting Variable in Included project! : ") + e.what(), TStatusTag::Error);
       result = false;

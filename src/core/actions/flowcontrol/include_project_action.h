@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/actions/action_interfaces.h"
 #include "core/actions/base_action.h"
@@ -96,6 +97,8 @@ class TCustomIncludeProjectAction : public TKWAction, public IKWIncludeProjectAc
   std::shared_ptr<ITargetDependencyRunner> runner_;  // guarded by lock_, only during a run
   std::string errors_;
   std::string errorActionDescription_;
+  // Of the current run: the included project's variables whose values read a secret.
+  std::vector<std::string> secretVariables_;
 };
 
 class TIncludeProjectAction : public TCustomIncludeProjectAction {

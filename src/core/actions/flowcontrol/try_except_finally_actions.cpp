@@ -161,8 +161,10 @@ void TKWRaiseExceptionAction::GetPropertyHelp(TStringList& list) {
 
 bool TKWRaiseExceptionAction::Execute() {
   std::string message;
-  if (TryExpandExpression("ExceptionMessage", ExceptionMessage, message, false) && !message.empty()) {
-    SendMessage(message, TStatusTag::Error);
+  bool secret = false;
+  if (TryExpandExpression("ExceptionMessage", ExceptionMessage, message, false, secret) && !message.empty()) {
+    // The text is logged, kept as the run's error and handed to a Catch: it reads as displayed.
+    SendMessage(secret ? SafeExpandExpression(ExceptionMessage, false) : message, TStatusTag::Error);
   }
   return false;
 }

@@ -64,9 +64,10 @@ bool TAppendToVariableAction::Execute() {
     if (!IsVariableDefined(VariableName)) {
       throw EFailAction("Variable " + VariableName + " is not defined or in scope.");
     }
-    const std::string text = ExpandVariables ? ExpandExpression(NewValue, true) : NewValue;
+    bool secret = false;
+    const std::string text = ExpandVariables ? ExpandExpression(NewValue, true, secret) : NewValue;
     const char* separator = Separator == sepCRLF ? "\r\n" : Separator == sepTab ? "\t" : "";
-    GetVariableNameSpace()->AppendToVariable(VariableName, separator, TVariant(text));
+    GetVariableNameSpace()->AppendToVariable(VariableName, separator, TVariant(text), secret);
     SendMessage("Value appended to variable : " + VariableName, TStatusTag::Success);
     return true;
   } catch (const std::exception& e) {

@@ -75,12 +75,12 @@ void TKWDefineVariableAction::GetPropertyHelp(TStringList& list) {
   list.Add("ExpandExpressionBeforeSetting=Determins if the variable value will be expanded or not");
 }
 
-void TKWDefineVariableAction::UpdateExisting(const std::string& name, const std::string& defaultText,
+void TKWDefineVariableAction::UpdateExisting(const std::string& name, const std::string& defaultText, bool secret,
                                              const std::shared_ptr<IVariableNameSpace>& projectVariables) {
   if (SetDefaultIfUndefined) {
-    SendMessage("Setting default to " + defaultText, TStatusTag::Information);
+    SendMessage("Setting default to " + (secret ? std::string("*****") : defaultText), TStatusTag::Information);
     if (HoldsOldDefault(GetVariableValue(name), GetVariableDefaultValue(name))) {
-      SetVariable(name, TVariant(defaultText));
+      SetVariable(name, TVariant(defaultText), secret);
     }
     SetVariableDefaultValue(name, defaultText);
   }
@@ -106,7 +106,9 @@ bool TKWDefineVariableAction::Execute() {
   std::string name;
   if (!TryExpandExpression("Variable Name", KWVariable, name, true)) return false;
   std::string defaultText = DefaultValue;
-  if (ExpandExpressionBeforeSetting && !TryExpandExpression("Default Value", DefaultValue, defaultText, false)) {
+  bool secret = false;
+  if (ExpandExpressionBeforeSetting &&
+      !TryExpandExpression("Default Value", DefaultValue, defaultText, false, secret)) {
     return false;
   }
   if (auto objects = project ? project->GetProjectObjectList() : nullptr; objects && objects->FindObjectByName(name)) {
@@ -119,15 +121,18 @@ bool TKWDefineVariableAction::Execute() {
       return false;
     }
     SendMessage("Warning: Variable " + name + " is already defined.", TStatusTag::Warning);
-    UpdateExisting(name, defaultText, projectVariables);
+    UpdateExisting(name, defaultText, secret || BasicType == btPassword, projectVariables);
     return true;
   }
   if (!projectVariables) throw EFailAction("The project has no variables");
   projectVariables->AddVariable(name, "Runtime Defined", BasicType, FormatString, defaultText,
                                 EnvironmentVariable, Macro, Persistent, "", "");
-  projectVariables->SetVariableValue(name, TVariant(defaultText));
+  projectVariables->SetVariableValue(name, TVariant(defaultText), secret);
   SendMessage("New project variable " + name + " defined.", TStatusTag::Success);
-  if (!defaultText.empty()) SendMessage("Default value : " + defaultText, TStatusTag::Success);
+  if (!defaultText.empty()) {
+    const bool masked = secret || BasicType == btPassword;
+    SendMessage("Default value : " + (masked ? std::string("*****") : defaultText), TStatusTag::Success);
+  }
   if (project->GetIsIncluded()) {
     project->AddRuntimeDefinedVariable(name, BasicType, FormatString, defaultText, EnvironmentVariable, Macro,
                                        Persistent);

@@ -40,8 +40,9 @@ class TKWDefineVariableAction : public TKWAction {
   bool Execute() override;
 
  private:
-  // The variable exists: its default (and, while unchanged, its value) and its options.
-  void UpdateExisting(const std::string& name, const std::string& defaultText,
+  // The variable exists: its default (and, while unchanged, its value) and its options; secret
+  // masks the default in the log and marks the value.
+  void UpdateExisting(const std::string& name, const std::string& defaultText, bool secret,
                       const std::shared_ptr<IVariableNameSpace>& projectVariables);
 };
 

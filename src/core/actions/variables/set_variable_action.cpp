@@ -11,6 +11,8 @@
 #include "core/base/string_list.h"
 #include "core/base/variant.h"
 #include "core/types/variable_types.h"
+#include "core/utils/secret_text.h"
+#include "core/variables/variable_interfaces.h"
 
 namespace quillon {
 
@@ -107,7 +109,7 @@ std::string TSetVariableAction::GetToken() const { return EncryptString(NewValue
 void TSetVariableAction::SetToken(const std::string& value) { NewValue = DecryptString(value); }
 
 std::string TSetVariableAction::GetFormattedDescription() {
-  const std::string shown = ForceType == ftPassword ? "*****" : NewValue;
+  const std::string shown = ForceType == ftPassword ? std::string(kSecretMask) : NewValue;
   if (ApplyToExisting && Modifier != smNone) {
     return InternalGetActionName() + " [ " + ModifierWord(Modifier) + " variable " + VariableName + " ]";
   }
@@ -137,10 +139,16 @@ void TSetVariableAction::GetPropertyHelp(TStringList& list) {
   list.Add("DoExpandExpression=Variables in the New Value field will be expanded if this option is checked");
 }
 
+bool TSetVariableAction::HoldsSecret(const std::string& name) {
+  auto nameSpace = GetVariableNameSpace();
+  std::shared_ptr<IVariable> variable;
+  return nameSpace && nameSpace->TryResolveVariable(name, variable) && variable && variable->GetHoldsSecret();
+}
+
 bool TSetVariableAction::SourceText(std::string& text, bool& secret) {
   if (ApplyToExisting) {
-    secret = IsPasswordVariable(VariableName);
-    text = ExpandExpression("%" + VariableName + "%", true);
+    text = ExpandExpression("%" + VariableName + "%", true, secret);
+    secret = secret || HoldsSecret(VariableName);
     return true;
   }
   if (!DoExpandExpression) {
@@ -151,75 +159,74 @@ bool TSetVariableAction::SourceText(std::string& text, bool& secret) {
   if (SingleReference(NewValue, name)) {
     const TVariant value = GetVariableValue(name);
     text = GetVariableAsString(name);
-    secret = IsPasswordVariable(name);
+    secret = HoldsSecret(name);
     if (value.VarType() == varDate && ForceType == ftDateTime) {
-      SetVariable(VariableName, value);
-      SendMessage("Variable " + VariableName + " set to (datetime): " + (secret ? "*****" : text),
+      SetVariable(VariableName, value, secret);
+      SendMessage("Variable " + VariableName + " set to (datetime): " + (secret ? std::string(kSecretMask) : text),
                   TStatusTag::Information);
       return false;
     }
     return true;
   }
-  text = ExpandExpression(NewValue, true);
-  // A password variable anywhere in the text: the display expansion tells, as it masks them.
-  if (NewValue.find_first_of("%$") != std::string::npos) {
-    const std::string shown = SafeExpandExpression(NewValue, false);
-    secret = shown != text && shown.find("*****") != std::string::npos;
-  }
+  // The expansion notes every read of a variable that holds a secret, members and copies too.
+  text = ExpandExpression(NewValue, true, secret);
   return true;
 }
 
-void TSetVariableAction::StoreValue(const std::string& text, const std::string& shown) {
+void TSetVariableAction::StoreValue(const std::string& text, bool secret) {
   const std::string prefix = "Variable " + VariableName + " set to";
+  const std::string shown = secret ? std::string(kSecretMask) : text;
   switch (ForceType) {
     case ftDefault:
-      SetVariable(VariableName, CreateValueType(text));
+      SetVariable(VariableName, CreateValueType(text), secret);
       SendMessage(prefix + ": " + shown, TStatusTag::Information);
       return;
     case ftString:
-      SetVariable(VariableName, TVariant(text));
+      SetVariable(VariableName, TVariant(text), secret);
       SendMessage(prefix + " (string): " + shown, TStatusTag::Information);
       return;
     case ftInteger:
-      SetVariable(VariableName, TVariant(int32_t(StrToInt(text))));
+      SetVariable(VariableName, TVariant(int32_t(StrToInt(text))), secret);
       SendMessage(prefix + " (integer): " + shown, TStatusTag::Information);
       return;
     case ftFloat:
-      SetVariable(VariableName, TVariant(StrToFloat(text)));
+      SetVariable(VariableName, TVariant(StrToFloat(text)), secret);
       SendMessage(prefix + " (float): " + shown, TStatusTag::Information);
       return;
     case ftBoolean:
-      SetVariable(VariableName, TVariant(StrToBool(text)));
+      SetVariable(VariableName, TVariant(StrToBool(text)), secret);
       SendMessage(prefix + " (boolean): " + shown, TStatusTag::Information);
       return;
     case ftDateTime:
-      SetVariable(VariableName, TVariant::FromDate(StrToDateTime(text)));
+      SetVariable(VariableName, TVariant::FromDate(StrToDateTime(text)), secret);
       SendMessage(prefix + " (datetime): " + shown, TStatusTag::Information);
       return;
     case ftPassword:
-      SetVariable(VariableName, TVariant(text));
+      SetVariable(VariableName, TVariant(text), true);
       SendMessage(prefix + " (password): ****", TStatusTag::Information);
       return;
   }
 }
 
 bool TSetVariableAction::Execute() {
+  std::string source;
+  std::string text;
+  bool secret = false;
   try {
     if (VariableName.empty()) throw EFailAction("No Variable specified");
     if (!IsVariableDefined(VariableName)) throw EFailAction("Variable " + VariableName + " no longer defined.");
-    std::string text;
-    bool secret = false;
-    if (!SourceText(text, secret)) return true;
-    text = ApplyModifier(text);
-    secret = secret || Modifier == smDecrypt || IsPasswordVariable(VariableName);
-    StoreValue(text, secret ? "*****" : text);
+    if (!SourceText(source, secret)) return true;
+    text = ApplyModifier(source);
+    secret = secret || Modifier == smDecrypt || ForceType == ftPassword || IsPasswordVariable(VariableName);
+    StoreValue(text, secret);
     SendMessage("Success", TStatusTag::Success);
     return true;
   } catch (const std::exception& e) {
-    const bool secret = ForceType == ftPassword || IsPasswordVariable(VariableName);
-    SendMessage("Unable to Set Variable : " + VariableName + " to : " + (secret ? "*****" : NewValue),
+    secret = secret || ForceType == ftPassword || IsPasswordVariable(VariableName);
+    SendMessage("Unable to Set Variable : " + VariableName + " to : " + (secret ? std::string(kSecretMask) : NewValue),
                 TStatusTag::Error);
-    SendMessage(e.what(), TStatusTag::Error);
+    // A conversion error quotes the value it could not read.
+    SendMessage(secret ? MaskSecret(MaskSecret(e.what(), text), source) : std::string(e.what()), TStatusTag::Error);
     return false;
   }
 }

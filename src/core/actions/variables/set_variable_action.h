@@ -64,11 +64,13 @@ class TSetVariableAction : public TKWAction {
   bool IsPlainValue() const { return ForceType != ftPassword; }
   bool IsPasswordValue() const { return ForceType == ftPassword; }
   bool IsPasswordVariable(const std::string& name);
+  // A password, or a variable marked as holding a value computed from one.
+  bool HoldsSecret(const std::string& name);
   // The modifier applied to value, with its log line.
   std::string ApplyModifier(const std::string& value);
-  // Stores text by ForceType and logs the line; shown is what the log may show of it.
-  void StoreValue(const std::string& text, const std::string& shown);
-  // The text the action works on, and whether it holds a password variable's value; false
+  // Stores text by ForceType, marking the variable when secret, and logs the line.
+  void StoreValue(const std::string& text, bool secret);
+  // The text the action works on, and whether it holds a secret value; false
   // when a date-time value was copied as it is, which ends the action.
   bool SourceText(std::string& text, bool& secret);
 };

@@ -525,6 +525,10 @@ TVariant TKWActiveScriptEngine::GetUserVar(const std::string& name, int32_t id) 
   }
   if (FGlobalVars && FVariableNameSpace) {
     if (auto mapped = FIndexToName.find(id); mapped != FIndexToName.end()) {
+      std::shared_ptr<IVariable> variable;
+      if (FVariableNameSpace->TryResolveVariable(mapped->second, variable) && variable && variable->GetHoldsSecret()) {
+        FSecretRead = true;
+      }
       return FVariableNameSpace->GetVariableValue(mapped->second);
     }
   }
@@ -543,7 +547,7 @@ int32_t TKWActiveScriptEngine::SetUserVar(const std::string&, int32_t id, const 
   }
   if (FGlobalVars && FVariableNameSpace) {
     if (auto mapped = FIndexToName.find(id); mapped != FIndexToName.end()) {
-      FVariableNameSpace->SetVariableValue(mapped->second, value);
+      FVariableNameSpace->SetVariableValue(mapped->second, value, FSecretRead);
       return S_OK;
     }
   }

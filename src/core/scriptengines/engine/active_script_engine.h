@@ -62,6 +62,8 @@ class TKWActiveScriptEngine : public TKWScriptEngine {
   int32_t FNextIndex = 0;
   std::shared_ptr<IVariableNameSpace> FVariableNameSpace;
   bool FGlobalVars = false;
+  // Once the script read a variable that holds a secret, what it assigns may be made of it.
+  bool FSecretRead = false;
 };
 
 // The VBScript engine class's texts.

@@ -76,6 +76,7 @@ HRESULT TKWVariablesScriptObject::Read(DISPID id, TVariant& result, const std::v
         if (!FNameSpace || !FNameSpace->TryResolveVariable(args.front().ToString(), variable) || !variable) {
           return E_INVALIDARG;
         }
+        FSecretRead = FSecretRead || variable->GetHoldsSecret();
         result = variable->GetAsVariant();
         return S_OK;
       case kGetVariableByIndex: {
@@ -95,6 +96,7 @@ HRESULT TKWVariablesScriptObject::Read(DISPID id, TVariant& result, const std::v
     auto name = FNameOfId.find(id);
     if (name == FNameOfId.end() || !FNameSpace) return E_FAIL;
     if (!FNameSpace->TryResolveVariable(name->second, variable) || !variable) return E_FAIL;
+    FSecretRead = FSecretRead || variable->GetHoldsSecret();
     result = variable->GetAsVariant();
     return S_OK;
   } catch (...) {
@@ -109,7 +111,7 @@ HRESULT TKWVariablesScriptObject::Assign(DISPID id, const TVariant& value) {
     if (name == FNameOfId.end() || !FNameSpace) return E_FAIL;
     std::shared_ptr<IVariable> variable;
     if (!FNameSpace->TryResolveVariable(name->second, variable) || !variable) return E_FAIL;
-    FNameSpace->SetVariableValue(variable->GetName(), value);
+    FNameSpace->SetVariableValue(variable->GetName(), value, FSecretRead);
     return S_OK;
   } catch (...) {
     return E_FAIL;

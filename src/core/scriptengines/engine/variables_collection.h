@@ -40,6 +40,8 @@ class TKWVariablesScriptObject : public IVariablesScriptObject, public IDispatch
   std::shared_ptr<IKWAction> FAction;
   std::shared_ptr<IVariableNameSpace> FNameSpace;
   std::vector<std::string> FNames;
+  // Once the script read a variable that holds a secret, what it assigns may be made of it.
+  bool FSecretRead = false;
   NameMap<DISPID> FIdOfName;
   std::unordered_map<DISPID, std::string> FNameOfId;
   DISPID FCount = 0;

@@ -20,10 +20,14 @@ IVariableNameSpace& TKWVariablesPSDispatch::NameSpace() {
 }
 
 void TKWVariablesPSDispatch::SetVariable(const std::string& name, const TVariant& value) {
-  NameSpace().SetVariableValue(name, value);
+  NameSpace().SetVariableValue(name, value, secretRead_);
 }
 
-TVariant TKWVariablesPSDispatch::GetVariable(const std::string& name) { return NameSpace().GetVariableValue(name); }
+TVariant TKWVariablesPSDispatch::GetVariable(const std::string& name) {
+  std::shared_ptr<IVariable> variable;
+  if (NameSpace().TryResolveVariable(name, variable) && variable && variable->GetHoldsSecret()) secretRead_ = true;
+  return NameSpace().GetVariableValue(name);
+}
 
 std::string TKWVariablesPSDispatch::GetVariableList() {
   std::string text;

@@ -31,6 +31,8 @@ class TKWVariablesPSDispatch final : public TDispatchObject, public IQLScriptVar
   IVariableNameSpace& NameSpace();
 
   std::shared_ptr<IVariableNameSpace> FNameSpace;
+  // Once the script read a variable that holds a secret, what it sets may be made of it.
+  bool secretRead_ = false;
 };
 
 }  // namespace quillon

@@ -84,6 +84,12 @@ class SecretCanaryTest : public RunnerTest {
   std::vector<std::pair<std::string, std::string>> WrittenTexts(const TRun& run, const std::string& project) {
     std::vector<std::pair<std::string, std::string>> texts = {{"stdout", run.Out}, {"stderr", run.Err}};
     for (const char* side : {"", "-wal"}) texts.emplace_back(std::string("log5") + side, ReadFile(Path("canary.log5") + side));
+    // Read before the archive below opens the log, which it keeps locked.
+    const auto history = QueryRows(Path("canary.log5"), "SELECT * FROM \"canary:KWBuildHistory\"");
+    EXPECT_FALSE(history.empty());
+    std::string rows;
+    for (const auto& row : history) rows += row + "\n";
+    texts.emplace_back("history", rows);
     TKWLogArchive archive;
     EXPECT_TRUE(archive.Open(Path("canary.log5"), true, {}));
     const std::string buildID = archive.GetLatestBuildHistoryItem()->GetBuildID();
@@ -99,11 +105,6 @@ class SecretCanaryTest : public RunnerTest {
     texts.emplace_back("text export", ReadFile(text));
     texts.emplace_back("XML export", ReadFile(xml));
     texts.emplace_back("HTML export", ReadFile(Path("run.html")));
-    const auto history = QueryRows(Path("canary.log5"), "SELECT * FROM \"canary:KWBuildHistory\"");
-    EXPECT_FALSE(history.empty());
-    std::string rows;
-    for (const auto& row : history) rows += row + "\n";
-    texts.emplace_back("history", rows);
     return texts;
   }
 };
@@ -177,7 +178,7 @@ TEST_F(SecretCanaryTest, MaskingChangesNothingTheActionsCompute) {
   EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
   const std::string canary = kCanary;
   EXPECT_EQ(ReadFile(Path("child.out")),
-            canary + " copied-" + canary + "-here " + canary.substr(1, 5) + " " + canary + "\n")
+            canary + " copied-" + canary + "-here " + canary.substr(0, 5) + " " + canary + "\n")
       << run.Out;
   EXPECT_EQ(run.Out.find(canary), std::string::npos) << run.Out;
 }

@@ -145,10 +145,12 @@ TEST_F(ProjectInfoTest, ADamagedFileRaisesWithItsNameAndAnOddStateReadsTrue) {
   EXPECT_EQ(info.GetProjectAuthor(), "");
 }
 
+// A password, and an ordinary variable whose value was made of one, which comes back marked.
 TEST_F(ProjectInfoTest, PasswordsAreNeverStoredInClear) {
   auto variables = ProjectVariables();
   AddPersistent(*variables, "Secret", TVariableType::btPassword, "hunter2-plain");
   AddPersistent(*variables, "Plain", TVariableType::btString, "visible");
+  AddPersistent(*variables, "Derived", TVariableType::btString, "from-hunter2")->SetSecretMark(true);
   variables->AddVariable("Passing", "", TVariableType::btString, "", "", false, false, false, "", "");
 
   TKWProjectInfo info(Project());
@@ -158,17 +160,21 @@ TEST_F(ProjectInfoTest, PasswordsAreNeverStoredInClear) {
   info.SavePersistentVariables(TCryptoAlgorithm::AES256, variables);
   info.Save();
   const std::string text = testing::TempFolder::Read(InfoFile());
-  EXPECT_EQ(text.find("hunter2-plain"), std::string::npos);
+  EXPECT_EQ(text.find("hunter2"), std::string::npos);
   EXPECT_NE(text.find("visible"), std::string::npos);
 
   auto reloaded = ProjectVariables();
   auto secret = AddPersistent(*reloaded, "Secret", TVariableType::btPassword, "");
   auto plain = AddPersistent(*reloaded, "Plain", TVariableType::btString, "");
+  auto derived = AddPersistent(*reloaded, "Derived", TVariableType::btString, "");
   TKWProjectInfo loaded(Project());
   loaded.Load(false);
   loaded.LoadPersistentVariables(TCryptoAlgorithm::AES256, reloaded);
   EXPECT_EQ(secret->GetAsVariant().ToString(), "hunter2-plain");
   EXPECT_EQ(plain->GetAsVariant().ToString(), "visible");
+  EXPECT_FALSE(plain->GetHoldsSecret());
+  EXPECT_EQ(derived->GetAsVariant().ToString(), "from-hunter2");
+  EXPECT_TRUE(derived->GetHoldsSecret());
 }
 
 TEST_F(ProjectInfoTest, OldSideFilesAreReadOnlyWhenUpgrading) {

@@ -15,7 +15,8 @@ using Expander = TExpressionExpander;
 
 struct TSecretReadCase {
   const char* Text;
-  // The names noted, joined by ","; empty when the text reads no secret.
+  // The names noted, joined by ","; empty when the text reads no secret. A macro is marked by
+  // its own reset, so it is named after what it read.
   const char* Names;
 };
 
@@ -51,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, SecretReadTest,
                                            TSecretReadCase{"%Password.Length%", "Password"},
                                            TSecretReadCase{"%Names%", "Password"},
                                            TSecretReadCase{"a %Marked% b", "Marked"},
-                                           TSecretReadCase{"%MacroOfPassword%", "Password"},
+                                           TSecretReadCase{"%MacroOfPassword%", "Password,MacroOfPassword"},
                                            TSecretReadCase{"%Password% %Marked% %Password%", "Password,Marked"}));
 
 TEST_F(SecretReadTest, TheDisplayFormMasksAMarkedVariableLikeAPassword) {

@@ -53,7 +53,6 @@ inline void StartEngineOnce() {
 }
 
 inline int LoadProjectFromBytes(const uint8_t* data, std::size_t size, const std::string& extension) {
-  StartEngineOnce();
   const std::filesystem::path file = LoadFolder() / ("p" + extension);
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -75,3 +74,9 @@ inline int LoadProjectFromBytes(const uint8_t* data, std::size_t size, const std
 }
 
 }  // namespace fuzzing
+
+// The engine starts before the first input, so its start-up counts against no input's time.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzing::StartEngineOnce();
+  return 0;
+}

@@ -30,7 +30,16 @@ std::unique_ptr<TKWLogArchiveDBImpl> StartedRun(const std::string& file) {
   auto log = std::make_unique<TKWLogArchiveDBImpl>(file, false, nullptr);
   log->Receiver_StartBuild("bench", 45000, false, "", false, "");
   log->Receiver_StartActionList(kList, "", "Main", 1, 0, 45000);
-  log->Receiver_StartAction(kAction, kAction, kList, "", "Name", "T", "act", 1, 0, 1, quillon::bsRunning, 45000, false);
+  log->Receiver_StartAction({.ActionID = kAction,
+                             .OriginalActionID = kAction,
+                             .ActionListID = kList,
+                             .ActionName = "Name",
+                             .ActionType = "T",
+                             .MessageText = "act",
+                             .Instance = 1,
+                             .ActionListInstance = 1,
+                             .Status = quillon::bsRunning,
+                             .DateTime = 45000});
   return log;
 }
 
@@ -95,7 +104,16 @@ void BM_ActionStartEndPairs(benchmark::State& state) {
     state.ResumeTiming();
     for (int i = 0; i < 10000; ++i) {
       const std::string id = ActionID(i);
-      log->Receiver_StartAction(id, id, kList, "", "Name", "T", "act", 1, 0, 1, quillon::bsRunning, 45000, false);
+      log->Receiver_StartAction({.ActionID = id,
+                                 .OriginalActionID = id,
+                                 .ActionListID = kList,
+                                 .ActionName = "Name",
+                                 .ActionType = "T",
+                                 .MessageText = "act",
+                                 .Instance = 1,
+                                 .ActionListInstance = 1,
+                                 .Status = quillon::bsRunning,
+                                 .DateTime = 45000});
       log->Receiver_EndAction(id, kList, 1, 1, true, quillon::bsCompleted, 45000, false);
     }
     log->Receiver_CommitLog();
@@ -130,7 +148,16 @@ void BM_MessageSearchOver1000000(benchmark::State& state) {
   // 1,000 actions of 1,000 messages; one message in a thousand holds the searched word.
   for (int a = 0; a < 1000; ++a) {
     const std::string id = ActionID(a);
-    log->Receiver_StartAction(id, id, kList, "", "Name", "T", "act", 1, 0, 1, quillon::bsRunning, 45000, false);
+    log->Receiver_StartAction({.ActionID = id,
+                               .OriginalActionID = id,
+                               .ActionListID = kList,
+                               .ActionName = "Name",
+                               .ActionType = "T",
+                               .MessageText = "act",
+                               .Instance = 1,
+                               .ActionListInstance = 1,
+                               .Status = quillon::bsRunning,
+                               .DateTime = 45000});
     for (int m = 0; m < 1000; ++m) {
       const std::string text = m == 500 ? "Linking Needle.so: échec" : MessageText(m);
       log->Receiver_LogMessage(id, 1, text, quillon::TStatusTag::Information, 45000);

@@ -100,8 +100,16 @@ struct TBigRun {
     log->Receiver_StartActionList(kServiceList, "", "Main", 1, 0, 45000);
     for (int a = 0; a < kActions; ++a) {
       const std::string id = ServiceActionID(a);
-      log->Receiver_StartAction(id, id, kServiceList, "", "Name", "TBench", "Action " + std::to_string(a), 1, 0, 1,
-                                bsRunning, 45000 + a / 86400.0, false);
+      log->Receiver_StartAction({.ActionID = id,
+                                 .OriginalActionID = id,
+                                 .ActionListID = kServiceList,
+                                 .ActionName = "Name",
+                                 .ActionType = "TBench",
+                                 .MessageText = "Action " + std::to_string(a),
+                                 .Instance = 1,
+                                 .ActionListInstance = 1,
+                                 .Status = bsRunning,
+                                 .DateTime = 45000 + a / 86400.0});
       for (int m = 0; m < kMessagesPerAction; ++m) {
         log->Receiver_LogMessage(id, 1, "Compiling unit " + std::to_string(m) + " of action " + std::to_string(a),
                                  TStatusTag::Information, 45000);

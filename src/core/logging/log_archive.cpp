@@ -48,72 +48,72 @@ TKWLogArchive::TKWLogArchive() = default;
 
 TKWLogArchive::~TKWLogArchive() {
   {
-    std::lock_guard events(FEventLock);
-    FStopping = true;
+    std::lock_guard events(eventLock_);
+    stopping_ = true;
   }
-  FEvent.notify_all();
-  if (FCommitWatch.joinable()) FCommitWatch.join();
-  std::lock_guard lock(FLock);
-  FLogArchiveDBImpl.reset();
+  event_.notify_all();
+  if (commitWatch_.joinable()) commitWatch_.join();
+  std::lock_guard lock(lock_);
+  logArchiveDBImpl_.reset();
 }
 
 void TKWLogArchive::Publish(bool open, bool running) {
   {
-    std::lock_guard events(FEventLock);
-    FIsOpen = open;
-    FBuildRunning = running;
+    std::lock_guard events(eventLock_);
+    isOpen_ = open;
+    buildRunning_ = running;
   }
-  FEvent.notify_all();
+  event_.notify_all();
 }
 
 std::string TKWLogArchive::GetErrorMessage() {
-  std::lock_guard lock(FLock);
-  return FErrorMessage;
+  std::lock_guard lock(lock_);
+  return errorMessage_;
 }
 
 std::string TKWLogArchive::GetFileName() {
-  std::lock_guard lock(FLock);
-  return FLogArchiveDBImpl ? FLogArchiveDBImpl->GetFileName() : FFileName;
+  std::lock_guard lock(lock_);
+  return logArchiveDBImpl_ ? logArchiveDBImpl_->GetFileName() : fileName_;
 }
 
 int TKWLogArchive::GetMaxEntries() {
-  std::lock_guard lock(FLock);
-  return FMaxEntries;
+  std::lock_guard lock(lock_);
+  return maxEntries_;
 }
 
 void TKWLogArchive::SetMaxEntries(int value) {
-  std::lock_guard lock(FLock);
-  FMaxEntries = value < 1 ? 1 : value;
+  std::lock_guard lock(lock_);
+  maxEntries_ = value < 1 ? 1 : value;
 }
 
 int TKWLogArchive::GetDBErrorCount() {
-  std::lock_guard lock(FLock);
-  return FDBErrorCount;
+  std::lock_guard lock(lock_);
+  return dbErrorCount_;
 }
 
-bool TKWLogArchive::GetIsOpen() { return FIsOpen.load(); }
+bool TKWLogArchive::GetIsOpen() { return isOpen_.load(); }
 
 template <class F>
 auto TKWLogArchive::WithLog(F&& use) -> decltype(use(std::declval<TKWLogArchiveDBImpl&>())) {
   using TResult = decltype(use(std::declval<TKWLogArchiveDBImpl&>()));
-  std::lock_guard lock(FLock);
-  if (!FLogArchiveDBImpl) return TResult();
+  std::lock_guard lock(lock_);
+  if (!logArchiveDBImpl_) return TResult();
   try {
-    return use(*FLogArchiveDBImpl);
+    return use(*logArchiveDBImpl_);
   } catch (...) {
-    ++FDBErrorCount;
+    ++dbErrorCount_;
     throw;
   }
 }
 
 template <class F>
 void TKWLogArchive::Write(F&& write) {
-  std::lock_guard lock(FLock);
-  if (!FLogArchiveDBImpl || FDBErrorCount > 0) return;
+  std::lock_guard lock(lock_);
+  if (!logArchiveDBImpl_ || dbErrorCount_ > 0) return;
   try {
-    write(*FLogArchiveDBImpl);
+    write(*logArchiveDBImpl_);
   } catch (...) {
-    ++FDBErrorCount;
+    ++dbErrorCount_;
     throw;
   }
 }
@@ -144,35 +144,35 @@ auto TKWLogArchive::WithRun(const std::string& buildID, bool raiseWhenMissing, F
 
 bool TKWLogArchive::OpenLocked(const std::string& fileName, bool readOnly, const TDBProgressCallback& progressCallback) {
   if (fileName.empty()) throw EAssertionFailed("AFileName is blank");
-  FLogArchiveDBImpl.reset();
-  Publish(false, FBuildRunning.load());
+  logArchiveDBImpl_.reset();
+  Publish(false, buildRunning_.load());
   if (!IsKWLogArchiveDB(fileName)) {
-    FErrorMessage = kRefusedName;
+    errorMessage_ = kRefusedName;
     return false;
   }
-  FFileName = fileName;
+  fileName_ = fileName;
   try {
-    FLogArchiveDBImpl = std::make_unique<TKWLogArchiveDBImpl>(fileName, readOnly, progressCallback);
+    logArchiveDBImpl_ = std::make_unique<TKWLogArchiveDBImpl>(fileName, readOnly, progressCallback);
   } catch (const ELogFileLocked& error) {
     // Another instance writes into it: nothing is moved.
-    FErrorMessage = error.what();
+    errorMessage_ = error.what();
     return false;
   }
-  FDBErrorCount = 0;
-  Publish(true, FBuildRunning.load());
+  dbErrorCount_ = 0;
+  Publish(true, buildRunning_.load());
   return true;
 }
 
 bool TKWLogArchive::Open(const std::string& fileName, bool readOnly, const TDBProgressCallback& progressCallback) {
   std::exception_ptr failure;
   {
-    std::lock_guard lock(FLock);
+    std::lock_guard lock(lock_);
     try {
       return OpenLocked(fileName, readOnly, progressCallback);
     } catch (const EAssertionFailed&) {
       throw;
     } catch (const std::exception& error) {
-      FErrorMessage = error.what();
+      errorMessage_ = error.what();
       failure = std::current_exception();
     }
   }
@@ -184,9 +184,9 @@ bool TKWLogArchive::Open(const std::string& fileName, bool readOnly, const TDBPr
 }
 
 void TKWLogArchive::Close() {
-  std::lock_guard lock(FLock);
-  FLogArchiveDBImpl.reset();
-  Publish(false, FBuildRunning.load());
+  std::lock_guard lock(lock_);
+  logArchiveDBImpl_.reset();
+  Publish(false, buildRunning_.load());
 }
 
 void TKWLogArchive::Clear() {
@@ -194,11 +194,11 @@ void TKWLogArchive::Clear() {
 }
 
 bool TKWLogArchive::SaveAs(const std::string& fileName, bool overwriteExisting) {
-  std::lock_guard lock(FLock);
+  std::lock_guard lock(lock_);
   if (!IsKWLogArchiveDB(fileName)) throw Exception(kRefusedName);
-  if (FBuildRunning) throw Exception("Can't close log file while running");
-  const std::string current = FLogArchiveDBImpl ? FLogArchiveDBImpl->GetFileName() : SanitiseLogFileName(FFileName);
-  FLogArchiveDBImpl.reset();
+  if (buildRunning_) throw Exception("Can't close log file while running");
+  const std::string current = logArchiveDBImpl_ ? logArchiveDBImpl_->GetFileName() : SanitiseLogFileName(fileName_);
+  logArchiveDBImpl_.reset();
   Publish(false, false);
   try {
     const std::string target = SanitiseLogFileName(fileName);
@@ -223,10 +223,10 @@ bool TKWLogArchive::SaveAs(const std::string& fileName, bool overwriteExisting) 
       }
       if (!Exists(target)) throw Exception("Error saving log file as : " + fileName + ". File not copied.");
       if (!OpenLocked(target, false, {})) {
-        throw Exception("Error opening new log file " + fileName + " : " + FErrorMessage);
+        throw Exception("Error opening new log file " + fileName + " : " + errorMessage_);
       }
     }
-    FFileName = fileName;
+    fileName_ = fileName;
     return true;
   } catch (...) {
     try {
@@ -244,13 +244,13 @@ bool TKWLogArchive::RecoverFromBrokenLogFile(const std::exception& error) {
   bool reopened = false;
   std::exception_ptr reopenFailure;
   {
-    std::lock_guard lock(FLock);
-    const std::string file = FLogArchiveDBImpl ? FLogArchiveDBImpl->GetFileName() : SanitiseLogFileName(FFileName);
+    std::lock_guard lock(lock_);
+    const std::string file = logArchiveDBImpl_ ? logArchiveDBImpl_->GetFileName() : SanitiseLogFileName(fileName_);
     report.Add("An error occurred while running : " + OneLine(error.what()));
     report.Add("The log file " + std::filesystem::path(file).filename().string() + " is corrupt.");
     report.Add("Stack trace :\n" + stackTrace);
-    FLogArchiveDBImpl.reset();
-    Publish(false, FBuildRunning.load());
+    logArchiveDBImpl_.reset();
+    Publish(false, buildRunning_.load());
     const std::string newName = RecoveryName(file);
     report.Add("The corrupt log file will be renamed to " + newName);
     if (std::rename(file.c_str(), newName.c_str()) != 0) {
@@ -260,17 +260,17 @@ bool TKWLogArchive::RecoverFromBrokenLogFile(const std::exception& error) {
         if (Exists(file + side)) std::rename((file + side).c_str(), (newName + side).c_str());
       }
     }
-    FErrorMessage.clear();
+    errorMessage_.clear();
     try {
-      reopened = OpenLocked(FFileName, false, {});
+      reopened = OpenLocked(fileName_, false, {});
     } catch (const std::exception& failure) {
-      FErrorMessage = failure.what();
+      errorMessage_ = failure.what();
       reopenFailure = std::current_exception();
     }
-    if (!FErrorMessage.empty()) report.Add("Failed to reopen log file : " + FErrorMessage);
+    if (!errorMessage_.empty()) report.Add("Failed to reopen log file : " + errorMessage_);
     // The fresh log holds no row of the run under way: its later writes would fail there and
     // move the fresh log aside in turn. The next run writes again.
-    if (reopened && FBuildRunning.load()) FDBErrorCount = 1;
+    if (reopened && buildRunning_.load()) dbErrorCount_ = 1;
   }
   std::string text;
   for (const std::string& line : report) text += (text.empty() ? "" : "\n") + line;
@@ -280,8 +280,8 @@ bool TKWLogArchive::RecoverFromBrokenLogFile(const std::exception& error) {
 }
 
 void TKWLogArchive::WaitForBuildFinish() {
-  std::unique_lock events(FEventLock);
-  FEvent.wait(events, [this] { return !FBuildRunning.load() || !FIsOpen.load(); });
+  std::unique_lock events(eventLock_);
+  event_.wait(events, [this] { return !buildRunning_.load() || !isOpen_.load(); });
 }
 
 // Reading ------------------------------------------------------------------------------------
@@ -300,7 +300,7 @@ void TKWLogArchive::PackLogfile(const TDBProgressCallback& progressCallback) {
 
 void TKWLogArchive::GetBuildHistoryIDs(bool getDeletedBuilds, TStringList& ids, bool byDateDesc) {
   WithLog([&](TKWLogArchiveDBImpl& log) {
-    if (FDBErrorCount == 0) log.GetBuildIDs(getDeletedBuilds, ids, byDateDesc, true);
+    if (dbErrorCount_ == 0) log.GetBuildIDs(getDeletedBuilds, ids, byDateDesc, true);
   });
 }
 
@@ -401,36 +401,36 @@ bool TKWLogArchive::ExportBuildLogAction(TExportFormat exportFormat, const std::
 void TKWLogArchive::Receiver_StartBuild(const std::string& messageText, TDateTime dateTime, bool isRestart,
                                         const std::string& serverProjectID, bool isAutoStart,
                                         const std::string& startedBy) {
-  std::lock_guard lock(FLock);
-  FDBErrorCount = 0;
+  std::lock_guard lock(lock_);
+  dbErrorCount_ = 0;
   // The run counts as started whether or not it could be written.
   struct TStarted {
     TKWLogArchive& Archive;
-    ~TStarted() { Archive.Publish(Archive.FIsOpen.load(), true); }
+    ~TStarted() { Archive.Publish(Archive.isOpen_.load(), true); }
   } started{*this};
-  if (!FCommitWatch.joinable()) FCommitWatch = std::thread([this] { CommitWatch(); });
-  if (!FLogArchiveDBImpl) return;
+  if (!commitWatch_.joinable()) commitWatch_ = std::thread([this] { CommitWatch(); });
+  if (!logArchiveDBImpl_) return;
   try {
-    FLogArchiveDBImpl->Receiver_StartBuild(messageText, dateTime, isRestart, serverProjectID, isAutoStart, startedBy);
+    logArchiveDBImpl_->Receiver_StartBuild(messageText, dateTime, isRestart, serverProjectID, isAutoStart, startedBy);
   } catch (...) {
-    ++FDBErrorCount;
+    ++dbErrorCount_;
     throw;
   }
 }
 
 void TKWLogArchive::Receiver_EndBuild(bool buildResult, TDateTime dateTime, bool isStopped,
                                       const std::string& actionIDInError, int32_t actionIDInErrorInst) {
-  std::lock_guard lock(FLock);
+  std::lock_guard lock(lock_);
   struct TEnded {
     TKWLogArchive& Archive;
-    ~TEnded() { Archive.Publish(Archive.FIsOpen.load(), false); }
+    ~TEnded() { Archive.Publish(Archive.isOpen_.load(), false); }
   } ended{*this};
-  if (!FLogArchiveDBImpl || FDBErrorCount > 0) return;
+  if (!logArchiveDBImpl_ || dbErrorCount_ > 0) return;
   try {
-    FLogArchiveDBImpl->Receiver_EndBuild(buildResult, dateTime, FMaxEntries, isStopped, actionIDInError,
+    logArchiveDBImpl_->Receiver_EndBuild(buildResult, dateTime, maxEntries_, isStopped, actionIDInError,
                                          actionIDInErrorInst);
   } catch (...) {
-    ++FDBErrorCount;
+    ++dbErrorCount_;
     throw;
   }
 }
@@ -464,8 +464,19 @@ void TKWLogArchive::Receiver_StartAction(const std::string& actionID, const std:
                                          int32_t actionListInstance, TKWActionStatus actionStatus,
                                          TDateTime dateTime, bool hidden) {
   Write([&](TKWLogArchiveDBImpl& log) {
-    log.Receiver_StartAction(actionID, originalActionID, actionListID, parentActionID, actionName, actionType,
-                             messageText, instance, parentInstance, actionListInstance, actionStatus, dateTime, hidden);
+    log.Receiver_StartAction({.ActionID = actionID,
+                              .OriginalActionID = originalActionID,
+                              .ParentActionID = parentActionID,
+                              .ActionListID = actionListID,
+                              .ActionName = actionName,
+                              .ActionType = actionType,
+                              .MessageText = messageText,
+                              .Instance = instance,
+                              .ParentInstance = parentInstance,
+                              .ActionListInstance = actionListInstance,
+                              .Status = actionStatus,
+                              .DateTime = dateTime,
+                              .Hidden = hidden});
   });
 }
 
@@ -516,22 +527,22 @@ void TKWLogArchive::Receiver_TerminateBuildNOW() {
 // The commit watch -----------------------------------------------------------------------------
 
 void TKWLogArchive::CommitWatch() {
-  std::unique_lock events(FEventLock);
-  while (!FStopping) {
-    if (!FBuildRunning.load()) {
-      FEvent.wait(events, [this] { return FStopping || FBuildRunning.load(); });
+  std::unique_lock events(eventLock_);
+  while (!stopping_) {
+    if (!buildRunning_.load()) {
+      event_.wait(events, [this] { return stopping_ || buildRunning_.load(); });
       continue;
     }
-    if (FEvent.wait_for(events, kCommitCheckInterval, [this] { return FStopping; })) break;
+    if (event_.wait_for(events, kCommitCheckInterval, [this] { return stopping_; })) break;
     events.unlock();
     std::exception_ptr failure;
     {
-      std::lock_guard lock(FLock);
-      if (FLogArchiveDBImpl && FDBErrorCount == 0 && FBuildRunning.load()) {
+      std::lock_guard lock(lock_);
+      if (logArchiveDBImpl_ && dbErrorCount_ == 0 && buildRunning_.load()) {
         try {
-          FLogArchiveDBImpl->CheckTransaction();
+          logArchiveDBImpl_->CheckTransaction();
         } catch (const std::exception&) {
-          ++FDBErrorCount;
+          ++dbErrorCount_;
           failure = std::current_exception();
         }
       }

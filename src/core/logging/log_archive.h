@@ -108,10 +108,10 @@ class TKWLogArchive : public IKWLogArchive {
   void Receiver_TerminateBuildNOW() override;
 
   int GetDBErrorCount();
-  bool GetBuildRunning() const { return FBuildRunning.load(); }
+  bool GetBuildRunning() const { return buildRunning_.load(); }
 
  private:
-  // Steps 1 to 4 of an open, under the lock: false with FErrorMessage for a refused name or a
+  // Steps 1 to 4 of an open, under the lock: false with errorMessage_ for a refused name or a
   // locked log; raises when the log cannot be opened otherwise.
   bool OpenLocked(const std::string& fileName, bool readOnly, const TDBProgressCallback& progressCallback);
   // Calls the open log under the lock; a default (neutral) answer when none is open. Errors
@@ -129,20 +129,20 @@ class TKWLogArchive : public IKWLogArchive {
   void Publish(bool open, bool running);
   void CommitWatch();
 
-  std::mutex FLock;
-  std::string FFileName;
-  std::string FErrorMessage;
-  int FMaxEntries = 25;
-  std::unique_ptr<TKWLogArchiveDBImpl> FLogArchiveDBImpl;
-  std::atomic<bool> FIsOpen{false};
-  std::atomic<bool> FBuildRunning{false};
-  int FDBErrorCount = 0;
+  std::mutex lock_;
+  std::string fileName_;
+  std::string errorMessage_;
+  int maxEntries_ = 25;
+  std::unique_ptr<TKWLogArchiveDBImpl> logArchiveDBImpl_;
+  std::atomic<bool> isOpen_{false};
+  std::atomic<bool> buildRunning_{false};
+  int dbErrorCount_ = 0;
 
   // Build end and close wake whoever waits for the run, and the commit watch.
-  std::mutex FEventLock;
-  std::condition_variable FEvent;
-  bool FStopping = false;
-  std::thread FCommitWatch;
+  std::mutex eventLock_;
+  std::condition_variable event_;
+  bool stopping_ = false;
+  std::thread commitWatch_;
 };
 
 // Binds IKWLogArchive and IKWBuildHistoryCollection in the container, a new one per resolve

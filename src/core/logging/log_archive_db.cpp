@@ -57,30 +57,43 @@ bool HasAnyTable(TSQLiteDatabase& db) {
 
 int64_t OrdinalOf(bool value) { return value ? 1 : 0; }
 
+// Every field of the row, so the report says which parent the run never wrote.
+std::string ParentNotFoundText(const TLogActionStart& action) {
+  std::string text = kParentErrorStart;
+  text.append(action.ActionID).append(" ActionListID: ").append(action.ActionListID);
+  text.append(" ParentActionID: ").append(action.ParentActionID).append(" ActionName: ").append(action.ActionName);
+  text.append(" ActionType: ").append(action.ActionType);
+  text += " ActionStatus: " + std::to_string(int(action.Status)) + " Instance: " + std::to_string(action.Instance) +
+          " Parent Instance: " + std::to_string(action.ParentInstance) +
+          " ActionList Instance: " + std::to_string(action.ActionListInstance);
+  text.append(" Message: ").append(action.MessageText);
+  return text + " DateTime: " + DateTimeToStr(action.DateTime) + kParentErrorEnd;
+}
+
 }  // namespace
 
 TKWLogArchiveDBImpl::TKWLogArchiveDBImpl(const std::string& fileName, bool readOnly,
                                          const TDBProgressCallback& progressCallback, TClock clock)
-    : FFileName(SanitiseLogFileName(fileName)),
-      FOpenedReadOnly(readOnly),
-      FReadOnly(readOnly),
-      FClock(clock ? std::move(clock) : TClock(&std::chrono::steady_clock::now)) {
-  if (!IsKWLogArchiveDB(FFileName)) throw Exception("Log files must have extension : .log5");
+    : fileName_(SanitiseLogFileName(fileName)),
+      openedReadOnly_(readOnly),
+      readOnly_(readOnly),
+      clock_(clock ? std::move(clock) : TClock(&std::chrono::steady_clock::now)) {
+  if (!IsKWLogArchiveDB(fileName_)) throw Exception("Log files must have extension : .log5");
   Open(progressCallback);
 }
 
 void TKWLogArchiveDBImpl::Open(const TDBProgressCallback& progressCallback) {
-  const std::string base = BaseNameOf(FFileName);
+  const std::string base = BaseNameOf(fileName_);
   if (!IsLogTableBaseName(base)) throw EDatabaseError("Unable to open log file " + base + "\r\nNo table name");
   const TLogTableNames names(base);
-  auto lock = std::make_unique<TLogFileLock>(FFileName);
+  auto lock = std::make_unique<TLogFileLock>(fileName_);
   std::unique_ptr<TSQLiteDatabase> db;
-  if (!FileExists(FFileName)) {
+  if (!FileExists(fileName_)) {
     // Side files of an earlier log of that name would be replayed into the new one.
-    for (const char* side : {"-wal", "-shm", "-journal"}) std::remove((FFileName + side).c_str());
+    for (const char* side : {"-wal", "-shm", "-journal"}) std::remove((fileName_ + side).c_str());
     try {
-      db = std::make_unique<TSQLiteDatabase>(FFileName, true);
-      ConfigureConnection(*db, FFileName);
+      db = std::make_unique<TSQLiteDatabase>(fileName_, true);
+      ConfigureConnection(*db, fileName_);
       db->Exec("BEGIN IMMEDIATE");
       CreateLogTables(*db, names);
       db->Exec("COMMIT");
@@ -88,16 +101,16 @@ void TKWLogArchiveDBImpl::Open(const TDBProgressCallback& progressCallback) {
       db.reset();
       throw EDatabaseError(std::string("Error creating log file!\r\n") + error.what());
     }
-    if (!FileExists(FFileName)) throw EDatabaseError("Error creating log file!");
+    if (!FileExists(fileName_)) throw EDatabaseError("Error creating log file!");
   } else {
     try {
-      db = std::make_unique<TSQLiteDatabase>(FFileName, false);
-      ConfigureConnection(*db, FFileName);
+      db = std::make_unique<TSQLiteDatabase>(fileName_, false);
+      ConfigureConnection(*db, fileName_);
     } catch (const std::exception& error) {
       throw EDatabaseError("Unable to open log file " + base + "\r\n" + error.what());
     }
   }
-  FConnection = std::make_shared<TLogConnection>(std::move(lock), std::move(db), names);
+  connection_ = std::make_shared<TLogConnection>(std::move(lock), std::move(db), names);
   AdoptRenamedLogTables(Db(), names);
   // A file without any table is a log whose creation was cut short.
   if (!TableExists(Db(), names.Base) && !HasAnyTable(Db())) {
@@ -106,7 +119,7 @@ void TKWLogArchiveDBImpl::Open(const TDBProgressCallback& progressCallback) {
     Db().Exec("COMMIT");
   }
   if (!TableExists(Db(), names.Base)) {
-    FReadOnly = true;
+    readOnly_ = true;
     throw EDatabaseError("Table does not exist");
   }
   if (ReadLogVersion(Db(), names) < kLatestLogVersion) {
@@ -117,15 +130,15 @@ void TKWLogArchiveDBImpl::Open(const TDBProgressCallback& progressCallback) {
 }
 
 TKWLogArchiveDBImpl::~TKWLogArchiveDBImpl() {
-  if (!FConnection) return;
+  if (!connection_) return;
   try {
     std::lock_guard use(Db().UseLock());
     if (Db().InTransaction()) Db().Exec("COMMIT");
   } catch (...) {
     // Closing never throws; what was not committed is lost with the connection.
   }
-  FBuildItemCache.clear();
-  FConnection.reset();
+  buildItemCache_.clear();
+  connection_.reset();
 }
 
 int TKWLogArchiveDBImpl::GetTableVersion() {
@@ -150,17 +163,17 @@ void TKWLogArchiveDBImpl::OpenSQLFailed(const std::exception& error, const std::
 
 void TKWLogArchiveDBImpl::BeginRun() {
   if (!Db().InTransaction()) Db().Exec("BEGIN IMMEDIATE");
-  FLastTickCount = FClock();
+  lastTickCount_ = clock_();
 }
 
 void TKWLogArchiveDBImpl::CheckTransaction() {
-  if (FReadOnly) return;
-  const auto now = FClock();
-  if (now - FLastTickCount > kCommitInterval) ForceCommit(now);
+  if (readOnly_) return;
+  const auto now = clock_();
+  if (now - lastTickCount_ > kCommitInterval) ForceCommit(now);
 }
 
 void TKWLogArchiveDBImpl::ForceCommit(std::chrono::steady_clock::time_point now) {
-  if (FReadOnly) return;
+  if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
   if (!Db().InTransaction()) return;
   try {
@@ -169,8 +182,8 @@ void TKWLogArchiveDBImpl::ForceCommit(std::chrono::steady_clock::time_point now)
   } catch (const ESQLiteError& error) {
     throw EKWLogErrorException(error.Message());
   }
-  FLastTickCount = now == std::chrono::steady_clock::time_point{} ? FClock() : now;
-  if (FCommitListener) FCommitListener();
+  lastTickCount_ = now == std::chrono::steady_clock::time_point{} ? clock_() : now;
+  if (commitListener_) commitListener_();
 }
 
 void TKWLogArchiveDBImpl::Commit() {
@@ -188,17 +201,17 @@ void TKWLogArchiveDBImpl::Checkpoint() {
 
 // Row look-ups ----------------------------------------------------------------------------
 
-int64_t TKWLogArchiveDBImpl::GetLogIDofAction(const std::string& actionID, int32_t instanceID) {
+int64_t TKWLogArchiveDBImpl::GetLogIDofAction(std::string_view actionID, int32_t instanceID) {
   const std::string id = LogGuidText(actionID);
-  const int64_t cached = FLogIDCache.TestCache(id, instanceID);
+  const int64_t cached = logIDCache_.TestCache(id, instanceID);
   if (cached != -1 || instanceID < 0) return cached;
   std::lock_guard use(Db().UseLock());
   TSQLiteStatement statement =
       Db().Prepare("SELECT LogID FROM " + Names().Main + " WHERE BuildID = ? AND ActionID = ? AND Instance = ? LIMIT 1");
-  statement.Bind(1, std::string_view(FCurrentBuildID)).Bind(2, std::string_view(id)).Bind(3, int64_t{instanceID});
+  statement.Bind(1, std::string_view(currentBuildID_)).Bind(2, std::string_view(id)).Bind(3, int64_t{instanceID});
   if (!statement.Step()) return -1;
   const int64_t logID = statement.Int(0);
-  FLogIDCache.Add(id, instanceID, logID);
+  logIDCache_.Add(id, instanceID, logID);
   return logID;
 }
 
@@ -217,8 +230,8 @@ int64_t TKWLogArchiveDBImpl::FindParentWithRetry(const std::string& actionID, in
 void TKWLogArchiveDBImpl::Receiver_StartBuild(const std::string& messageText, TDateTime dateTime, bool isRestart,
                                               const std::string& serverProjectID, bool isAutoStart,
                                               const std::string& startedBy) {
-  FReadOnly = FOpenedReadOnly || IsReadOnlyFile(FFileName);
-  if (FReadOnly) return;
+  readOnly_ = openedReadOnly_ || IsReadOnlyFile(fileName_);
+  if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
   // A restart continues the latest run; with none in the log it starts a new one.
   std::string restartID;
@@ -227,36 +240,36 @@ void TKWLogArchiveDBImpl::Receiver_StartBuild(const std::string& messageText, TD
   }
   const bool restarting = !restartID.empty();
   if (restarting) {
-    FCurrentBuildID = restartID;
-  } else if (FCurrentBuildID.empty() || serverProjectID.empty()) {
-    FCurrentBuildID = LogGuidText(TSystemUtils::NewGUIDString());
+    currentBuildID_ = restartID;
+  } else if (currentBuildID_.empty() || serverProjectID.empty()) {
+    currentBuildID_ = LogGuidText(TSystemUtils::NewGUIDString());
   }
-  FServerProjectID = serverProjectID;
-  if (restarting) FBuildItemCache.clear();
-  FLogIDCache.Clear();
-  FTotalActions = FSuccessfulActions = FSkippedActions = FErrorActions = FIgnoredActions = 0;
+  serverProjectID_ = serverProjectID;
+  if (restarting) buildItemCache_.clear();
+  logIDCache_.Clear();
+  totalActions_ = successfulActions_ = skippedActions_ = errorActions_ = ignoredActions_ = 0;
   BeginRun();
   if (restarting) {
     TSQLiteStatement find = Db().Prepare("SELECT LogID FROM " + Names().Main + " WHERE BuildID = ? AND LogType = 1");
-    find.Bind(1, std::string_view(FCurrentBuildID));
+    find.Bind(1, std::string_view(currentBuildID_));
     int rows = 0;
     while (find.Step()) {
       ++rows;
-      FCurrentBuildLogID = find.Int(0);
+      currentBuildLogID_ = find.Int(0);
     }
     if (rows != 1) throw Exception("Unable to find LogID of inserted record in StartBuild");
     return;
   }
   TSQLiteStatement insert = Db().Prepare("INSERT INTO " + Names().Main +
                                          " (BuildID, LogType, StartTime, ItemName, Result) VALUES (?, 1, ?, ?, 1)");
-  insert.Bind(1, std::string_view(FCurrentBuildID)).Bind(2, dateTime).Bind(3, std::string_view(messageText));
+  insert.Bind(1, std::string_view(currentBuildID_)).Bind(2, dateTime).Bind(3, std::string_view(messageText));
   RunSQL(insert);
-  FCurrentBuildLogID = Db().LastInsertRowID();
+  currentBuildLogID_ = Db().LastInsertRowID();
   TSQLiteStatement history = Db().Prepare(
       "INSERT INTO " + Names().History +
       " (BuildID, LogID, StartTime, BuildTitle, BuildAutoStarted, Deleted, StartedBy, Result) VALUES (?, ?, ?, ?, ?, 0, ?, 1)");
-  history.Bind(1, std::string_view(FCurrentBuildID))
-      .Bind(2, FCurrentBuildLogID)
+  history.Bind(1, std::string_view(currentBuildID_))
+      .Bind(2, currentBuildLogID_)
       .Bind(3, dateTime)
       .Bind(4, std::string_view(messageText))
       .Bind(5, OrdinalOf(isAutoStart))
@@ -267,29 +280,29 @@ void TKWLogArchiveDBImpl::Receiver_StartBuild(const std::string& messageText, TD
 void TKWLogArchiveDBImpl::Receiver_StartActionList(const std::string& actionListID, const std::string& parentActionID,
                                                    const std::string& messageText, int32_t actionListInstance,
                                                    int32_t parentInstance, TDateTime dateTime) {
-  if (FReadOnly) return;
+  if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
   int64_t parent = parentActionID.empty() ? -1 : GetLogIDofAction(parentActionID, parentInstance);
-  if (parent == -1) parent = FCurrentBuildLogID;
+  if (parent == -1) parent = currentBuildLogID_;
   const std::string id = LogGuidText(actionListID);
   TSQLiteStatement insert =
       Db().Prepare("INSERT INTO " + Names().Main +
                    " (BuildID, ActionID, ParentID, LogType, StartTime, ItemName, Instance, Result)"
                    " VALUES (?, ?, ?, 2, ?, ?, ?, 1)");
-  insert.Bind(1, std::string_view(FCurrentBuildID))
+  insert.Bind(1, std::string_view(currentBuildID_))
       .BindTextOrNull(2, id)
       .Bind(3, parent)
       .Bind(4, dateTime)
       .Bind(5, std::string_view(messageText))
       .Bind(6, int64_t{actionListInstance});
   RunSQL(insert);
-  FLogIDCache.Add(id, actionListInstance, Db().LastInsertRowID());
+  logIDCache_.Add(id, actionListInstance, Db().LastInsertRowID());
   CheckTransaction();
 }
 
 void TKWLogArchiveDBImpl::Receiver_EndActionList(const std::string& actionListID, int32_t instance,
                                                  TDateTime dateTime, bool result) {
-  if (FReadOnly) return;
+  if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
   const int64_t row = GetLogIDofAction(actionListID, instance);
   TSQLiteStatement update =
@@ -298,70 +311,57 @@ void TKWLogArchiveDBImpl::Receiver_EndActionList(const std::string& actionListID
   RunSQL(update);
 }
 
-void TKWLogArchiveDBImpl::Receiver_StartAction(const std::string& actionID, const std::string& originalActionID,
-                                               const std::string& actionListID, const std::string& parentActionID,
-                                               const std::string& actionName, const std::string& actionType,
-                                               const std::string& messageText, int32_t instance,
-                                               int32_t parentInstance, int32_t actionListInstance,
-                                               TKWActionStatus actionStatus, TDateTime dateTime, bool hidden) {
-  if (FReadOnly) return;
+void TKWLogArchiveDBImpl::Receiver_StartAction(const TLogActionStart& action) {
+  if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
   int64_t parent = -1;
-  if (!parentActionID.empty()) {
+  if (!action.ParentActionID.empty()) {
     for (int attempt = 0; attempt < 2 && parent == -1; ++attempt) {
       if (attempt == 1) CheckTransaction();
-      parent = GetLogIDofAction(parentActionID, parentInstance);
-      if (parent == -1) parent = GetLogIDofAction(actionListID, actionListInstance);
+      parent = GetLogIDofAction(action.ParentActionID, action.ParentInstance);
+      if (parent == -1) parent = GetLogIDofAction(action.ActionListID, action.ActionListInstance);
     }
-    if (parent == -1) {
-      throw Exception(kParentErrorStart + actionID + " ActionListID: " + actionListID +
-                      " ParentActionID: " + parentActionID + " ActionName: " + actionName +
-                      " ActionType: " + actionType + " ActionStatus: " + std::to_string(int(actionStatus)) +
-                      " Instance: " + std::to_string(instance) + " Parent Instance: " +
-                      std::to_string(parentInstance) + " ActionList Instance: " +
-                      std::to_string(actionListInstance) + " Message: " + messageText +
-                      " DateTime: " + DateTimeToStr(dateTime) + kParentErrorEnd);
-    }
+    if (parent == -1) throw Exception(ParentNotFoundText(action));
   } else {
-    if (actionListID.empty()) throw EAssertionFailed("An action without parent needs its action list");
-    parent = GetLogIDofAction(actionListID, actionListInstance);
-    if (parent == -1) parent = FCurrentBuildLogID;
+    if (action.ActionListID.empty()) throw EAssertionFailed("An action without parent needs its action list");
+    parent = GetLogIDofAction(action.ActionListID, action.ActionListInstance);
+    if (parent == -1) parent = currentBuildLogID_;
   }
-  const std::string id = LogGuidText(actionID);
+  const std::string id = LogGuidText(action.ActionID);
   TSQLiteStatement insert = Db().Prepare(
       "INSERT INTO " + Names().Main +
       " (BuildID, ActionID, OriginalActionID, Instance, ParentID, LogType, Result, StartTime, ItemName, ActionName,"
       " ActionType, Status, Hidden) VALUES (?, ?, ?, ?, ?, 3, 1, ?, ?, ?, ?, ?, ?)");
-  insert.Bind(1, std::string_view(FCurrentBuildID))
+  insert.Bind(1, std::string_view(currentBuildID_))
       .BindTextOrNull(2, id)
-      .BindTextOrNull(3, LogGuidText(originalActionID))
-      .Bind(4, int64_t{instance})
+      .BindTextOrNull(3, LogGuidText(action.OriginalActionID))
+      .Bind(4, int64_t{action.Instance})
       .Bind(5, parent)
-      .Bind(6, dateTime)
-      .Bind(7, std::string_view(messageText))
-      .Bind(8, std::string_view(actionName))
-      .Bind(9, std::string_view(actionType))
-      .Bind(10, int64_t(actionStatus))
-      .Bind(11, OrdinalOf(hidden));
+      .Bind(6, action.DateTime)
+      .Bind(7, action.MessageText)
+      .Bind(8, action.ActionName)
+      .Bind(9, action.ActionType)
+      .Bind(10, int64_t(action.Status))
+      .Bind(11, OrdinalOf(action.Hidden));
   RunSQL(insert);
   const int64_t logID = Db().LastInsertRowID();
   CheckTransaction();
-  if (logID != 0) FLogIDCache.Add(id, instance, logID);
+  if (logID != 0) logIDCache_.Add(id, action.Instance, logID);
 }
 
 void TKWLogArchiveDBImpl::Receiver_EndAction(const std::string& actionID, const std::string& actionListID,
                                              int32_t instance, int32_t actionListInstance, bool actionResult,
                                              TKWActionStatus actionStatus, TDateTime dateTime, bool isEndGroup) {
-  if (FReadOnly) return;
+  if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
   if (!isEndGroup) {
-    ++FTotalActions;
+    ++totalActions_;
     switch (actionStatus) {
       case bsSkipped:
-      case bsCompletedSkipped: ++FSkippedActions; break;
-      case bsCompleted: ++FSuccessfulActions; break;
-      case bsError: ++FErrorActions; break;
-      case bsErrorIgnored: ++FIgnoredActions; break;
+      case bsCompletedSkipped: ++skippedActions_; break;
+      case bsCompleted: ++successfulActions_; break;
+      case bsError: ++errorActions_; break;
+      case bsErrorIgnored: ++ignoredActions_; break;
       default: break;
     }
   }
@@ -384,14 +384,14 @@ void TKWLogArchiveDBImpl::Receiver_EndAction(const std::string& actionID, const 
     }
   }
   CheckTransaction();
-  std::lock_guard groups(FMessageGroupStackLock);
-  FMessageGroupStacks.erase(row);
+  std::lock_guard groups(messageGroupStackLock_);
+  messageGroupStacks_.erase(row);
 }
 
 void TKWLogArchiveDBImpl::Receiver_ActionChildrenDone(const std::string& actionListID, int32_t actionListInstance,
                                                       const std::string& actionID, int32_t instance,
                                                       bool hasChildErrors) {
-  if (FReadOnly) return;
+  if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
   if (hasChildErrors) {
     TSQLiteStatement update = Db().Prepare("UPDATE " + Names().Main + " SET HasChildErrors = True WHERE LogID = ?");
@@ -414,7 +414,7 @@ int64_t TKWLogArchiveDBImpl::InsertMessage(int64_t parentID, const std::string& 
 
 void TKWLogArchiveDBImpl::Receiver_LogMessage(const std::string& actionID, int32_t instance,
                                               const std::string& messageText, TStatusTag tag, TDateTime dateTime) {
-  if (FReadOnly) return;
+  if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
   int64_t row = GetLogIDofAction(actionID, instance);
   if (row == -1) {
@@ -428,37 +428,37 @@ void TKWLogArchiveDBImpl::Receiver_LogMessage(const std::string& actionID, int32
 
 void TKWLogArchiveDBImpl::Receiver_LogTargetMessage(const std::string& parentActionID, int32_t parentInstance,
                                                     TStatusTag tag, const std::string& messageText) {
-  if (FReadOnly) return;
+  if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
   int64_t row = parentActionID.empty() ? -1 : GetLogIDofAction(parentActionID, parentInstance);
-  if (row == -1) row = FCurrentBuildLogID;
+  if (row == -1) row = currentBuildLogID_;
   InsertMessage(row, messageText, tag);
 }
 
 void TKWLogArchiveDBImpl::Receiver_StartMessageGroup(const std::string& actionID, int32_t instance,
                                                      const std::string& groupName, TMessageGroupType groupType,
                                                      TStatusTag tag) {
-  if (FReadOnly) return;
+  if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
   const int64_t row =
       FindParentWithRetry(actionID, instance, " Instance: " + std::to_string(instance) + " Group: " + groupName);
   const int64_t messageID =
       InsertMessage(row, "@STARTGROUP@" + std::to_string(int(groupType)) + "@" + groupName, tag);
   CheckTransaction();
-  std::lock_guard groups(FMessageGroupStackLock);
-  FMessageGroupStacks[row].push_back(messageID);
+  std::lock_guard groups(messageGroupStackLock_);
+  messageGroupStacks_[row].push_back(messageID);
 }
 
 void TKWLogArchiveDBImpl::Receiver_EndMessageGroup(const std::string& actionID, int32_t instance, TStatusTag tag) {
-  if (FReadOnly) return;
+  if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
   const int64_t row = FindParentWithRetry(actionID, instance, " Instance: " + std::to_string(instance));
   InsertMessage(row, "@ENDGROUP", tag);
   int64_t opening = -1;
   {
-    std::lock_guard groups(FMessageGroupStackLock);
-    const auto found = FMessageGroupStacks.find(row);
-    if (found != FMessageGroupStacks.end() && !found->second.empty()) {
+    std::lock_guard groups(messageGroupStackLock_);
+    const auto found = messageGroupStacks_.find(row);
+    if (found != messageGroupStacks_.end() && !found->second.empty()) {
       opening = found->second.back();
       found->second.pop_back();
     }
@@ -473,26 +473,26 @@ void TKWLogArchiveDBImpl::Receiver_EndMessageGroup(const std::string& actionID, 
 
 void TKWLogArchiveDBImpl::Receiver_SetActionLogTitle(const std::string& actionID, int32_t instance,
                                                      const std::string& message) {
-  if (FReadOnly) return;
+  if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
   std::string sql = "UPDATE " + Names().Main + " SET ItemName = ? WHERE BuildID = ? AND ActionID = ? AND LogType = 3";
   if (instance >= 0) sql += " AND Instance = ?";
   TSQLiteStatement update = Db().Prepare(sql);
-  update.Bind(1, std::string_view(message)).Bind(2, std::string_view(FCurrentBuildID)).Bind(3, LogGuidText(actionID));
+  update.Bind(1, std::string_view(message)).Bind(2, std::string_view(currentBuildID_)).Bind(3, LogGuidText(actionID));
   if (instance >= 0) update.Bind(4, int64_t{instance});
   RunSQL(update);
 }
 
 void TKWLogArchiveDBImpl::Receiver_SetLogTitle(const std::string& messageText) {
-  if (FReadOnly) return;
+  if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
   TSQLiteStatement run = Db().Prepare("UPDATE " + Names().Main + " SET ItemName = ? WHERE BuildID = ? AND LogType = 1");
-  run.Bind(1, std::string_view(messageText)).Bind(2, std::string_view(FCurrentBuildID));
+  run.Bind(1, std::string_view(messageText)).Bind(2, std::string_view(currentBuildID_));
   RunSQL(run);
   TSQLiteStatement history = Db().Prepare("UPDATE " + Names().History + " SET BuildTitle = ? WHERE BuildID = ?");
-  history.Bind(1, std::string_view(messageText)).Bind(2, std::string_view(FCurrentBuildID));
+  history.Bind(1, std::string_view(messageText)).Bind(2, std::string_view(currentBuildID_));
   RunSQL(history);
-  FBuildItemCache.erase(FCurrentBuildID);
+  buildItemCache_.erase(currentBuildID_);
 }
 
 void TKWLogArchiveDBImpl::UpdateHistoryAtEnd(TDateTime endTime, bool result, bool stopped,
@@ -506,36 +506,36 @@ void TKWLogArchiveDBImpl::UpdateHistoryAtEnd(TDateTime endTime, bool result, boo
   update.Bind(1, endTime)
       .Bind(2, OrdinalOf(result))
       .Bind(3, OrdinalOf(stopped))
-      .Bind(4, int64_t{FTotalActions})
-      .Bind(5, int64_t{FSuccessfulActions})
-      .Bind(6, int64_t{FSkippedActions})
-      .Bind(7, int64_t{FErrorActions})
-      .Bind(8, int64_t{FIgnoredActions})
+      .Bind(4, int64_t{totalActions_})
+      .Bind(5, int64_t{successfulActions_})
+      .Bind(6, int64_t{skippedActions_})
+      .Bind(7, int64_t{errorActions_})
+      .Bind(8, int64_t{ignoredActions_})
       .BindTextOrNull(9, lastError)
-      .Bind(10, std::string_view(FCurrentBuildID));
+      .Bind(10, std::string_view(currentBuildID_));
   if (!errorActionID.empty()) update.Bind(11, LogGuidText(errorActionID));
-  if (RunSQL(update) == 0) throw EAssertionFailed("The run " + FCurrentBuildID + " has no history row");
+  if (RunSQL(update) == 0) throw EAssertionFailed("The run " + currentBuildID_ + " has no history row");
 }
 
 void TKWLogArchiveDBImpl::EndRunState() {
-  FBuildItemCache.erase(FCurrentBuildID);
+  buildItemCache_.erase(currentBuildID_);
   Commit();
   {
-    std::lock_guard groups(FMessageGroupStackLock);
-    FMessageGroupStacks.clear();
+    std::lock_guard groups(messageGroupStackLock_);
+    messageGroupStacks_.clear();
   }
-  FCurrentBuildID.clear();
-  FCurrentBuildLogID = -1;
+  currentBuildID_.clear();
+  currentBuildLogID_ = -1;
 }
 
 void TKWLogArchiveDBImpl::Receiver_EndBuild(bool buildResult, TDateTime dateTime, int maxBuildHistory,
                                             bool isStopped, const std::string& actionIDInError,
                                             int32_t actionIDInErrorInst) {
-  if (FReadOnly) return;
+  if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
   TSQLiteStatement run =
       Db().Prepare("UPDATE " + Names().Main + " SET EndTime = ?, Result = ? WHERE BuildID = ? AND LogType = 1");
-  run.Bind(1, dateTime).Bind(2, OrdinalOf(buildResult)).Bind(3, std::string_view(FCurrentBuildID));
+  run.Bind(1, dateTime).Bind(2, OrdinalOf(buildResult)).Bind(3, std::string_view(currentBuildID_));
   RunSQL(run);
   const std::string lastError = GetLastActionErrorText(actionIDInError, actionIDInErrorInst);
   UpdateHistoryAtEnd(dateTime, buildResult, isStopped, actionIDInError, lastError);
@@ -545,14 +545,14 @@ void TKWLogArchiveDBImpl::Receiver_EndBuild(bool buildResult, TDateTime dateTime
 }
 
 void TKWLogArchiveDBImpl::Receiver_TerminateBuildNOW() {
-  if (FReadOnly) return;
+  if (readOnly_) return;
   // Nothing to end between runs.
-  if (FCurrentBuildID.empty()) return;
+  if (currentBuildID_.empty()) return;
   std::lock_guard use(Db().UseLock());
-  FLogIDCache.Clear();
+  logIDCache_.Clear();
   TSQLiteStatement run =
       Db().Prepare("UPDATE " + Names().Main + " SET EndTime = ?, Result = False WHERE BuildID = ? AND LogType = 1");
-  run.Bind(1, 0.0).Bind(2, std::string_view(FCurrentBuildID));
+  run.Bind(1, 0.0).Bind(2, std::string_view(currentBuildID_));
   RunSQL(run);
   UpdateHistoryAtEnd(2.0, false, true, {}, "BUILD TERMINATED");
   EndRunState();
@@ -560,7 +560,7 @@ void TKWLogArchiveDBImpl::Receiver_TerminateBuildNOW() {
 }
 
 void TKWLogArchiveDBImpl::Receiver_CommitLog() {
-  if (FReadOnly) return;
+  if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
   Commit();
 }

@@ -10,8 +10,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/logging/log_action_start.h"
 #include "core/logging/log_connection.h"
 #include "core/logging/log_id_cache.h"
 #include "core/logging/log_interfaces.h"
@@ -38,16 +40,16 @@ class TKWLogArchiveDBImpl {
   TKWLogArchiveDBImpl(const TKWLogArchiveDBImpl&) = delete;
   TKWLogArchiveDBImpl& operator=(const TKWLogArchiveDBImpl&) = delete;
 
-  const std::string& GetFileName() const { return FFileName; }
-  bool GetReadOnly() const { return FReadOnly; }
+  const std::string& GetFileName() const { return fileName_; }
+  bool GetReadOnly() const { return readOnly_; }
   int GetTableVersion();
   // The row of that action or action list in the current run; -1 when there is none.
-  int64_t GetLogIDofAction(const std::string& actionID, int32_t instanceID);
+  int64_t GetLogIDofAction(std::string_view actionID, int32_t instanceID);
   // Commits and renews the run's transaction when more than 2000 ms passed since the last.
   void CheckTransaction();
   void ForceCommit(std::chrono::steady_clock::time_point now);
   // Called after each commit that renews a run's transaction (tests watch durability by it).
-  void SetCommitListener(std::function<void()> listener) { FCommitListener = std::move(listener); }
+  void SetCommitListener(std::function<void()> listener) { commitListener_ = std::move(listener); }
 
   // Run writers.
   void Receiver_StartBuild(const std::string& messageText, TDateTime dateTime, bool isRestart,
@@ -61,12 +63,9 @@ class TKWLogArchiveDBImpl {
   void Receiver_LogTargetMessage(const std::string& parentActionID, int32_t parentInstance, TStatusTag tag,
                                  const std::string& messageText);
   void Receiver_EndActionList(const std::string& actionListID, int32_t instance, TDateTime dateTime, bool result);
-  // The action list comes before the parent action here (the archive swaps them).
-  void Receiver_StartAction(const std::string& actionID, const std::string& originalActionID,
-                            const std::string& actionListID, const std::string& parentActionID,
-                            const std::string& actionName, const std::string& actionType,
-                            const std::string& messageText, int32_t instance, int32_t parentInstance,
-                            int32_t actionListInstance, TKWActionStatus actionStatus, TDateTime dateTime, bool hidden);
+  // Under its parent action's row, or its list's when the parent has none yet; an action without
+  // a parent under its list's row, or the run's. Raises when a named parent has no row at all.
+  void Receiver_StartAction(const TLogActionStart& action);
   void Receiver_EndAction(const std::string& actionID, const std::string& actionListID, int32_t instance,
                           int32_t actionListInstance, bool actionResult, TKWActionStatus actionStatus,
                           TDateTime dateTime, bool isEndGroup);
@@ -101,8 +100,8 @@ class TKWLogArchiveDBImpl {
   void ClearCache();
 
  private:
-  TSQLiteDatabase& Db() { return FConnection->Db(); }
-  const TLogTableNames& Names() const { return FConnection->Names(); }
+  TSQLiteDatabase& Db() { return connection_->Db(); }
+  const TLogTableNames& Names() const { return connection_->Names(); }
   // Runs a writing statement; a failure raises "Exception class : <class>" CR LF <message> CR LF
   // "SQL : <statement>".
   int RunSQL(TSQLiteStatement& statement);
@@ -119,25 +118,25 @@ class TKWLogArchiveDBImpl {
   void EndRunState();
   std::string DateFilter(TDateTime fromDate, TDateTime toDate, std::vector<double>& values) const;
 
-  std::string FFileName;
-  bool FOpenedReadOnly;
-  bool FReadOnly;
-  TClock FClock;
-  std::shared_ptr<TLogConnection> FConnection;
-  std::map<std::string, std::shared_ptr<TKWBuildHistoryItem>> FBuildItemCache;
-  TLogIdCache FLogIDCache;
-  std::string FServerProjectID;
-  std::string FCurrentBuildID;
-  int64_t FCurrentBuildLogID = -1;
-  std::chrono::steady_clock::time_point FLastTickCount{};
-  int32_t FTotalActions = 0;
-  int32_t FSuccessfulActions = 0;
-  int32_t FSkippedActions = 0;
-  int32_t FErrorActions = 0;
-  int32_t FIgnoredActions = 0;
-  std::mutex FMessageGroupStackLock;
-  std::map<int64_t, std::vector<int64_t>> FMessageGroupStacks;
-  std::function<void()> FCommitListener;
+  std::string fileName_;
+  bool openedReadOnly_;
+  bool readOnly_;
+  TClock clock_;
+  std::shared_ptr<TLogConnection> connection_;
+  std::map<std::string, std::shared_ptr<TKWBuildHistoryItem>> buildItemCache_;
+  TLogIdCache logIDCache_;
+  std::string serverProjectID_;
+  std::string currentBuildID_;
+  int64_t currentBuildLogID_ = -1;
+  std::chrono::steady_clock::time_point lastTickCount_{};
+  int32_t totalActions_ = 0;
+  int32_t successfulActions_ = 0;
+  int32_t skippedActions_ = 0;
+  int32_t errorActions_ = 0;
+  int32_t ignoredActions_ = 0;
+  std::mutex messageGroupStackLock_;
+  std::map<int64_t, std::vector<int64_t>> messageGroupStacks_;
+  std::function<void()> commitListener_;
 };
 
 }  // namespace quillon

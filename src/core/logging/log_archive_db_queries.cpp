@@ -23,8 +23,8 @@ void TKWLogArchiveDBImpl::GetBuildIDs(bool alsoGetDeletedBuilds, TStringList& bu
       buildIDList.Add(row.BuildID);
       if (!cacheBuilds) continue;
       const std::string key = LogGuidText(row.BuildID);
-      if (FBuildItemCache.count(key) == 0) {
-        FBuildItemCache[key] = std::make_shared<TKWBuildHistoryItem>(FConnection, std::move(row));
+      if (buildItemCache_.count(key) == 0) {
+        buildItemCache_[key] = std::make_shared<TKWBuildHistoryItem>(connection_, std::move(row));
       }
     }
   } catch (const std::exception& error) {
@@ -50,10 +50,10 @@ std::shared_ptr<IKWBuildHistoryItem> TKWLogArchiveDBImpl::GetLatestBuildHistoryI
 
 std::shared_ptr<IKWBuildHistoryItemPrivate> TKWLogArchiveDBImpl::GetBuildLogByBuildID(const std::string& buildID) {
   const std::string key = LogGuidText(buildID);
-  const auto found = FBuildItemCache.find(key);
-  if (found != FBuildItemCache.end()) return found->second;
-  auto item = TKWBuildHistoryItem::Load(FConnection, key);
-  FBuildItemCache[key] = item;
+  const auto found = buildItemCache_.find(key);
+  if (found != buildItemCache_.end()) return found->second;
+  auto item = TKWBuildHistoryItem::Load(connection_, key);
+  buildItemCache_[key] = item;
   return item;
 }
 
@@ -166,7 +166,7 @@ std::string TKWLogArchiveDBImpl::GetLastActionErrorText(const std::string& actio
 }
 
 void TKWLogArchiveDBImpl::DeleteBuildLog(const std::string& buildID) {
-  if (FReadOnly) return;
+  if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
   const std::string id = LogGuidText(buildID);
   // By the run's own rows: the rows of one run need not be consecutive.
@@ -181,21 +181,21 @@ void TKWLogArchiveDBImpl::DeleteBuildLog(const std::string& buildID) {
       Db().Prepare("UPDATE " + Names().History + " SET Deleted = True, LogID = 0 WHERE BuildID = ?");
   history.Bind(1, std::string_view(id));
   RunSQL(history);
-  FBuildItemCache.erase(id);
+  buildItemCache_.erase(id);
 }
 
 void TKWLogArchiveDBImpl::DeleteAllData() {
-  if (FReadOnly) return;
+  if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
   Db().Exec("DELETE FROM " + Names().Main);
   Db().Exec("DELETE FROM " + Names().Messages);
   TSQLiteStatement history = Db().Prepare("UPDATE " + Names().History + " SET Deleted = True, LogID = 0");
   RunSQL(history);
-  FBuildItemCache.clear();
+  buildItemCache_.clear();
 }
 
 void TKWLogArchiveDBImpl::CheckMaximumBuilds(int maxBuilds) {
-  if (FReadOnly) return;
+  if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
   const bool ownTransaction = !Db().InTransaction();
   if (ownTransaction) Db().Exec("BEGIN IMMEDIATE");
@@ -216,11 +216,11 @@ void TKWLogArchiveDBImpl::PackLogfile(const TDBProgressCallback& progressCallbac
   Commit();
   Db().Exec("VACUUM");
   Checkpoint();
-  FBuildItemCache.clear();
-  FLogIDCache.Clear();
+  buildItemCache_.clear();
+  logIDCache_.Clear();
   if (progressCallback) progressCallback("", 100, true);
 }
 
-void TKWLogArchiveDBImpl::ClearCache() { FBuildItemCache.clear(); }
+void TKWLogArchiveDBImpl::ClearCache() { buildItemCache_.clear(); }
 
 }  // namespace quillon

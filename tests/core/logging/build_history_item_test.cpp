@@ -29,8 +29,17 @@ class BuildHistoryItemTest : public LogDbTest {
     for (std::size_t i = 0; i < actions.size(); ++i) {
       const TActionSpec& spec = actions[i];
       const std::string id = ActionID(int(i));
-      log_->Receiver_StartAction(id, id, kList, "", "Name", "T", spec.Title, 1, 0, 1, bsRunning, At(2024, 5, 1),
-                                 spec.Hidden);
+      log_->Receiver_StartAction({.ActionID = id,
+                                  .OriginalActionID = id,
+                                  .ActionListID = kList,
+                                  .ActionName = "Name",
+                                  .ActionType = "T",
+                                  .MessageText = spec.Title,
+                                  .Instance = 1,
+                                  .ActionListInstance = 1,
+                                  .Status = bsRunning,
+                                  .DateTime = At(2024, 5, 1),
+                                  .Hidden = spec.Hidden});
       for (const char* message : spec.Messages) {
         log_->Receiver_LogMessage(id, 1, message, TStatusTag::Information, At(2024, 5, 1));
       }

@@ -22,8 +22,19 @@ inline void WriteExportFixtureRun(TKWLogArchiveDBImpl& log, bool running = false
   auto at = [&](int second) { return start + second / 86400.0; };
   auto action = [&](int n, const char* list, const char* parent, const char* title, bool hidden, int second) {
     const std::string id = FixtureAction(n);
-    log.Receiver_StartAction(id, id, list, parent ? std::string(parent) : std::string(), "Action " + std::to_string(n),
-                             "TFixtureAction", title, 1, parent ? 1 : 0, 1, bsRunning, at(second), hidden);
+    log.Receiver_StartAction({.ActionID = id,
+                              .OriginalActionID = id,
+                              .ParentActionID = parent ? parent : "",
+                              .ActionListID = list,
+                              .ActionName = "Action " + std::to_string(n),
+                              .ActionType = "TFixtureAction",
+                              .MessageText = title,
+                              .Instance = 1,
+                              .ParentInstance = parent ? 1 : 0,
+                              .ActionListInstance = 1,
+                              .Status = bsRunning,
+                              .DateTime = at(second),
+                              .Hidden = hidden});
   };
   auto end = [&](int n, const char* list, TKWActionStatus status, int second) {
     const bool ok = status != bsError;

@@ -32,7 +32,16 @@ constexpr const char* kCrashAction = "{0D000000-0000-0000-0000-0000000000A1}";
   });
   log.Receiver_StartBuild("crash", 45000, false, "", false, "");
   log.Receiver_StartActionList(kCrashList, "", "Main", 1, 0, 45000);
-  log.Receiver_StartAction(kCrashAction, kCrashAction, kCrashList, "", "Name", "T", "act", 1, 0, 1, bsRunning, 45000, false);
+  log.Receiver_StartAction({.ActionID = kCrashAction,
+                            .OriginalActionID = kCrashAction,
+                            .ActionListID = kCrashList,
+                            .ActionName = "Name",
+                            .ActionType = "T",
+                            .MessageText = "act",
+                            .Instance = 1,
+                            .ActionListInstance = 1,
+                            .Status = bsRunning,
+                            .DateTime = 45000});
   for (;;) {
     ++written;
     log.Receiver_LogMessage(kCrashAction, 1, "m" + std::to_string(written), TStatusTag::Information, 45000);

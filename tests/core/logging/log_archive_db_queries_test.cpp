@@ -21,7 +21,16 @@ class LogArchiveDbQueriesTest : public LogDbTest {
   void WriteRun(TDateTime start, bool result, int messages = 1, int maxBuilds = 1000) {
     log_->Receiver_StartBuild("run", start, false, "", false, "");
     log_->Receiver_StartActionList(kQueriesList, "", "Main", 1, 0, start);
-    log_->Receiver_StartAction(kQueriesAction, kQueriesAction, kQueriesList, "", "Name", "T", "act", 1, 0, 1, bsRunning, start, false);
+    log_->Receiver_StartAction({.ActionID = kQueriesAction,
+                                .OriginalActionID = kQueriesAction,
+                                .ActionListID = kQueriesList,
+                                .ActionName = "Name",
+                                .ActionType = "T",
+                                .MessageText = "act",
+                                .Instance = 1,
+                                .ActionListInstance = 1,
+                                .Status = bsRunning,
+                                .DateTime = start});
     for (int i = 1; i <= messages; ++i) {
       log_->Receiver_LogMessage(kQueriesAction, 1, "message " + std::to_string(i), TStatusTag::Information, start);
     }
@@ -102,7 +111,16 @@ TEST_F(LogArchiveDbQueriesTest, SuccessRatioCountsFinishedRunsInTheRange) {
 TEST_F(LogArchiveDbQueriesTest, LastErrorTextHoldsTheLastTwentyMessagesOldestFirst) {
   log_->Receiver_StartBuild("run", At(2024, 1, 1), false, "", false, "");
   log_->Receiver_StartActionList(kQueriesList, "", "Main", 1, 0, At(2024, 1, 1));
-  log_->Receiver_StartAction(kQueriesAction, kQueriesAction, kQueriesList, "", "Name", "T", "act", 1, 0, 1, bsRunning, At(2024, 1, 1), false);
+  log_->Receiver_StartAction({.ActionID = kQueriesAction,
+                              .OriginalActionID = kQueriesAction,
+                              .ActionListID = kQueriesList,
+                              .ActionName = "Name",
+                              .ActionType = "T",
+                              .MessageText = "act",
+                              .Instance = 1,
+                              .ActionListInstance = 1,
+                              .Status = bsRunning,
+                              .DateTime = At(2024, 1, 1)});
   for (int i = 1; i <= 25; ++i) {
     log_->Receiver_LogMessage(kQueriesAction, 1, "m" + std::to_string(i), TStatusTag::Error, At(2024, 1, 1));
   }

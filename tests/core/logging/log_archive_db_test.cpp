@@ -20,8 +20,16 @@ class LogArchiveDbTest : public LogDbTest {
   void WriteFailingRun(TKWLogArchiveDBImpl& log) {
     log.Receiver_StartBuild("Demo.qlp", At(2024, 5, 1, 9), false, "", false, "tester");
     log.Receiver_StartActionList(kDbList, "", "Main", 1, 0, At(2024, 5, 1, 9));
-    log.Receiver_StartAction(kA1, kA1, kDbList, "", "Run Program", "TRunProgramAction", "Compile", 1, 0, 1, bsRunning,
-                             At(2024, 5, 1, 9), false);
+    log.Receiver_StartAction({.ActionID = kA1,
+                              .OriginalActionID = kA1,
+                              .ActionListID = kDbList,
+                              .ActionName = "Run Program",
+                              .ActionType = "TRunProgramAction",
+                              .MessageText = "Compile",
+                              .Instance = 1,
+                              .ActionListInstance = 1,
+                              .Status = bsRunning,
+                              .DateTime = At(2024, 5, 1, 9)});
     log.Receiver_LogMessage(kA1, 1, "line1\r\nline2", TStatusTag::Information, At(2024, 5, 1, 9));
     log.Receiver_StartMessageGroup(kA1, 1, "G", gtOther, TStatusTag::Information);
     log.Receiver_LogMessage(kA1, 1, "in group", TStatusTag::Information, At(2024, 5, 1, 9));
@@ -149,8 +157,16 @@ TEST_F(LogArchiveDbTest, AGroupEndNeitherCountsNorChangesAResult) {
   auto log = OpenLog();
   log->Receiver_StartBuild("Demo.qlp", At(2024, 5, 1), false, "", false, "");
   log->Receiver_StartActionList(kDbList, "", "Main", 1, 0, At(2024, 5, 1));
-  log->Receiver_StartAction(kA1, kA1, kDbList, "", "Group", "TGroupAction", "G", 1, 0, 1, bsRunning, At(2024, 5, 1),
-                            false);
+  log->Receiver_StartAction({.ActionID = kA1,
+                             .OriginalActionID = kA1,
+                             .ActionListID = kDbList,
+                             .ActionName = "Group",
+                             .ActionType = "TGroupAction",
+                             .MessageText = "G",
+                             .Instance = 1,
+                             .ActionListInstance = 1,
+                             .Status = bsRunning,
+                             .DateTime = At(2024, 5, 1)});
   log->Receiver_EndAction(kA1, kDbList, 1, 1, false, bsError, At(2024, 5, 1, 0, 1), true);
   log->Receiver_EndBuild(true, At(2024, 5, 1, 0, 2), 25, false, "", -1);
   log.reset();
@@ -174,8 +190,16 @@ TEST_F(LogArchiveDbTest, TitlesAreStoredAsGiven) {
   auto log = OpenLog();
   log->Receiver_StartBuild("Demo.qlp", At(2024, 5, 1), false, "", false, "");
   log->Receiver_StartActionList(kDbList, "", "Main", 1, 0, At(2024, 5, 1));
-  log->Receiver_StartAction(kA1, kA1, kDbList, "", "Run Program", "TRunProgramAction", "x", 1, 0, 1, bsRunning,
-                            At(2024, 5, 1), false);
+  log->Receiver_StartAction({.ActionID = kA1,
+                             .OriginalActionID = kA1,
+                             .ActionListID = kDbList,
+                             .ActionName = "Run Program",
+                             .ActionType = "TRunProgramAction",
+                             .MessageText = "x",
+                             .Instance = 1,
+                             .ActionListInstance = 1,
+                             .Status = bsRunning,
+                             .DateTime = At(2024, 5, 1)});
   log->Receiver_SetActionLogTitle(kA1, 1, "it's \"done\"\r\nnext");
   log->Receiver_SetLogTitle("run 'one'");
   log->Receiver_EndBuild(true, At(2024, 5, 1, 0, 2), 25, false, "", -1);
@@ -190,11 +214,27 @@ TEST_F(LogArchiveDbTest, AnInstanceStartedTwiceFailsWithoutTheRowsValues) {
   auto log = OpenLog();
   log->Receiver_StartBuild("Demo.qlp", At(2024, 5, 1), false, "", false, "");
   log->Receiver_StartActionList(kDbList, "", "Main", 1, 0, At(2024, 5, 1));
-  log->Receiver_StartAction(kA1, kA1, kDbList, "", "Run Program", "T", "canary-title", 1, 0, 1, bsRunning,
-                            At(2024, 5, 1), false);
+  log->Receiver_StartAction({.ActionID = kA1,
+                             .OriginalActionID = kA1,
+                             .ActionListID = kDbList,
+                             .ActionName = "Run Program",
+                             .ActionType = "T",
+                             .MessageText = "canary-title",
+                             .Instance = 1,
+                             .ActionListInstance = 1,
+                             .Status = bsRunning,
+                             .DateTime = At(2024, 5, 1)});
   try {
-    log->Receiver_StartAction(kA1, kA1, kDbList, "", "Run Program", "T", "canary-title", 1, 0, 1, bsRunning,
-                              At(2024, 5, 1), false);
+    log->Receiver_StartAction({.ActionID = kA1,
+                               .OriginalActionID = kA1,
+                               .ActionListID = kDbList,
+                               .ActionName = "Run Program",
+                               .ActionType = "T",
+                               .MessageText = "canary-title",
+                               .Instance = 1,
+                               .ActionListInstance = 1,
+                               .Status = bsRunning,
+                               .DateTime = At(2024, 5, 1)});
     FAIL() << "written twice";
   } catch (const EDatabaseError& error) {
     EXPECT_NE(error.Message().find("UNIQUE"), std::string::npos) << error.Message();
@@ -225,7 +265,16 @@ TEST_F(LogArchiveDbTest, WithTheRealClockNothingCommitsBeforeTwoSeconds) {
   log.SetCommitListener([&] { ++commits; });
   log.Receiver_StartBuild("Demo.qlp", At(2024, 5, 1), false, "", false, "");
   log.Receiver_StartActionList(kDbList, "", "Main", 1, 0, At(2024, 5, 1));
-  log.Receiver_StartAction(kA1, kA1, kDbList, "", "Run Program", "T", "x", 1, 0, 1, bsRunning, At(2024, 5, 1), false);
+  log.Receiver_StartAction({.ActionID = kA1,
+                            .OriginalActionID = kA1,
+                            .ActionListID = kDbList,
+                            .ActionName = "Run Program",
+                            .ActionType = "T",
+                            .MessageText = "x",
+                            .Instance = 1,
+                            .ActionListInstance = 1,
+                            .Status = bsRunning,
+                            .DateTime = At(2024, 5, 1)});
   const auto start = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(300)) {
     log.Receiver_LogMessage(kA1, 1, "m", TStatusTag::Information, At(2024, 5, 1));

@@ -70,6 +70,45 @@ TEST_F(LogArchiveTest, OpensWritesReadsAndKeepsTheNewestRuns) {
   EXPECT_EQ(archive_.GetFileName(), Path("Build.log5"));
 }
 
+// The archive takes the parent action before the action list and the database the other way
+// round; a nested action must land under its parent action, not beside it under the list.
+TEST_F(LogArchiveTest, ANestedActionHangsUnderItsParentActionAndTheOuterOneUnderItsList) {
+  ASSERT_TRUE(archive_.Open(Path("Build.log5"), false, {}));
+  archive_.Receiver_StartBuild("nested", 45000, false, "", false, "");
+  archive_.Receiver_StartActionList(kMainList, "", "Main", 1, 0, 45000);
+  archive_.Receiver_StartAction(FixtureAction(1), FixtureAction(1), "", kMainList, "Group", "TGroupAction", "Outer", 1,
+                                0, 1, bsRunning, 45000, false);
+  archive_.Receiver_StartAction(FixtureAction(2), FixtureAction(2), FixtureAction(1), kMainList, "Step", "T", "Inner",
+                                1, 1, 1, bsRunning, 45000, false);
+  archive_.Receiver_EndBuild(true, 45000, false, "", -1);
+  const std::string run = archive_.GetLatestBuildHistoryItem()->GetBuildID();
+  auto outer = archive_.GetLogsForAction(run, FixtureAction(1))->GetLogItem(0);
+  auto inner = archive_.GetLogsForAction(run, FixtureAction(2))->GetLogItem(0);
+  EXPECT_EQ(inner->GetParentLogID(), outer->GetLogID());
+  auto list = archive_.GetLogEntry(run, outer->GetParentLogID());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetLogItemType(), liActionList);
+  EXPECT_EQ(list->GetLogTitle(), "Main");
+}
+
+// A parent the run never wrote is reported with both identifiers under their own names.
+TEST_F(LogArchiveTest, AMissingParentIsReportedWithTheListAndTheParentNamedRight) {
+  ASSERT_TRUE(archive_.Open(Path("Build.log5"), false, {}));
+  archive_.Receiver_StartBuild("orphan", 45000, false, "", false, "");
+  try {
+    archive_.Receiver_StartAction(FixtureAction(2), FixtureAction(2), FixtureAction(7), FixtureAction(8), "Step", "T",
+                                  "Inner", 3, 4, 5, bsRunning, 45000, false);
+    FAIL() << "written";
+  } catch (const Exception& error) {
+    EXPECT_NE(error.Message().find("ActionID: " + FixtureAction(2) + " ActionListID: " + FixtureAction(8) +
+                                   " ParentActionID: " + FixtureAction(7) + " ActionName: Step ActionType: T" +
+                                   " ActionStatus: 3 Instance: 3 Parent Instance: 4 ActionList Instance: 5" +
+                                   " Message: Inner DateTime: "),
+              std::string::npos)
+        << error.Message();
+  }
+}
+
 TEST_F(LogArchiveTest, AfterAFailedWriteTheRunWritesNothingMoreAndTheNextRunWrites) {
   ASSERT_TRUE(archive_.Open(Path("Build.log5"), false, {}));
   archive_.Receiver_StartBuild("broken", 45000, false, "", false, "");

@@ -177,7 +177,16 @@ TEST_F(LogExportTest, EverythingWrittenIsEscaped) {
   const std::string id = FixtureAction(1);
   log_->Receiver_StartBuild("Escapes", 45000, false, "", false, "");
   log_->Receiver_StartActionList(kMainList, "", forged, 1, 0, 45000);
-  log_->Receiver_StartAction(id, id, kMainList, "", forged, "T<>", forged, 1, 0, 1, bsRunning, 45000, false);
+  log_->Receiver_StartAction({.ActionID = id,
+                              .OriginalActionID = id,
+                              .ActionListID = kMainList,
+                              .ActionName = forged,
+                              .ActionType = "T<>",
+                              .MessageText = forged,
+                              .Instance = 1,
+                              .ActionListInstance = 1,
+                              .Status = bsRunning,
+                              .DateTime = 45000});
   log_->Receiver_LogMessage(id, 1, "end ]]> of data", TStatusTag::Information, 45000);
   log_->Receiver_LogMessage(id, 1, "<script>alert(1)</script>", TStatusTag::Information, 45000);
   log_->Receiver_StartMessageGroup(id, 1, forged, TMessageGroupType(0), TStatusTag::Information);

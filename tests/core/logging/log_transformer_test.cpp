@@ -132,7 +132,16 @@ TEST_F(LogTransformerTest, OurSheetsWriteEveryTextEscaped) {
   const std::string forged = std::string("x\"<b>&") + "\x1b" + "\r\n<script>alert(1)</script>";
   log->Receiver_StartBuild(forged, 45000, false, "", false, "");
   log->Receiver_StartActionList(kMainList, "", forged, 1, 0, 45000);
-  log->Receiver_StartAction(id, id, kMainList, "", forged, "T", forged, 1, 0, 1, bsRunning, 45000, false);
+  log->Receiver_StartAction({.ActionID = id,
+                             .OriginalActionID = id,
+                             .ActionListID = kMainList,
+                             .ActionName = forged,
+                             .ActionType = "T",
+                             .MessageText = forged,
+                             .Instance = 1,
+                             .ActionListInstance = 1,
+                             .Status = bsRunning,
+                             .DateTime = 45000});
   log->Receiver_LogMessage(id, 1, "end ]]> <script>alert(2)</script>", TStatusTag::Error, 45000);
   log->Receiver_StartMessageGroup(id, 1, "<script>", TMessageGroupType(0), TStatusTag::Information);
   log->Receiver_EndAction(id, kMainList, 1, 1, false, bsError, 45000, false);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/options/option_table.h"
 #include "core/options/options_service.h"
 #include "core/utils/ini/ini_file.h"
 #include "core/utils/product_files.h"
@@ -29,17 +30,20 @@ std::optional<long long> ParseInteger(std::string_view text) {
 
 }  // namespace
 
-void TKWCLROptions::LoadOptions(IKWOptionsReader& reader) {
-  hostedFrameworkVersion_ = reader.ReadString("HostedFrameworkVersion", "v4.0");
-  customAppDomain_ = reader.ReadBool("UseCustomAppDomain", true);
-  unloadOnBuildEnd_ = reader.ReadBool("UnloadOnBuildEnd", false);
+const TOptionTable<TKWCLROptions>& TKWCLROptions::Table() {
+  static const TOptionTable<TKWCLROptions> table{
+      {"HostedFrameworkVersion", &TKWCLROptions::hostedFrameworkVersion_, "v4.0"},
+      {"UseCustomAppDomain", &TKWCLROptions::customAppDomain_, true},
+      {"UnloadOnBuildEnd", &TKWCLROptions::unloadOnBuildEnd_, false},
+  };
+  return table;
 }
+
+void TKWCLROptions::LoadOptions(IKWOptionsReader& reader) { Table().Load(*this, reader); }
 
 void TKWCLROptions::SaveOptions(IKWOptionsWriter& writer) {
   TKWOptionsObject::SaveOptions(writer);
-  writer.WriteString("HostedFrameworkVersion", hostedFrameworkVersion_);
-  writer.WriteBool("UseCustomAppDomain", customAppDomain_);
-  writer.WriteBool("UnloadOnBuildEnd", unloadOnBuildEnd_);
+  Table().Save(*this, writer);
 }
 
 void TKWCLROptions::SetHostedFrameworkVersion(const std::string& value) {

@@ -11,6 +11,9 @@
 
 namespace quillon {
 
+template <class Owner>
+class TOptionTable;
+
 class IKWCLROptions : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{0F388084-CBC3-4C25-86C6-A514B356E9EC}";
@@ -44,6 +47,8 @@ class TKWCLROptions : public TKWOptionsObject, public IKWCLROptions {
   void SetUnloadOnBuildEnd(bool value) override;
 
  private:
+  static const TOptionTable<TKWCLROptions>& Table();
+
   std::string hostedFrameworkVersion_ = "4.0";
   bool customAppDomain_ = true;
   bool unloadOnBuildEnd_ = false;

@@ -2,6 +2,7 @@
 
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
+#include "core/options/option_table.h"
 #include "core/options/options_service.h"
 #include "core/options/options_store.h"
 #include "core/options/options_store_interfaces.h"
@@ -81,71 +82,76 @@ void TKWLogOptions::AssignOtherXMLOptions(const std::string& value) {
   SetModified(true);
 }
 
+const TOptionTable<TKWLogOptions>& TKWLogOptions::Table() {
+  using TSelf = TKWLogOptions;
+  using TCustom = TOptionTable<TSelf>::TCustom;
+  static const TOptionTable<TSelf> table{
+      {"ConfirmClearLogFile", &TSelf::confirmClearLogFile_, true},
+      {"ConfirmDeleteRunLog", &TSelf::confirmDeleteRunLog_, true},
+      {"IncludeActionOutput", &TSelf::includeActionOutput_, true},
+      {"OnlyIncludeErrorAction", &TSelf::onlyIncludeErrorAction_, false},
+      {"LogHistoryCount", &TSelf::logHistoryCount_, 25},
+      {"DefExportFormat",
+       TCustom{[](const TSelf& o, IKWOptionsWriter& writer,
+                  std::string_view key) { writer.WriteInteger(key, int32_t(o.defExportFormat_)); },
+               [](TSelf& o, IKWOptionsReader& reader, std::string_view key) {
+                 const int32_t format = reader.ReadInteger(key, 1);
+                 o.defExportFormat_ = format >= 0 && format <= 2 ? TExportFormat(format) : efHTML;
+               }}},
+      {"DefExportHtmlTheme",
+       TCustom{[](const TSelf& o, IKWOptionsWriter& writer,
+                  std::string_view key) { writer.WriteInteger(key, int32_t(o.defExportHtmlTheme_)); },
+               [](TSelf& o, IKWOptionsReader& reader, std::string_view key) {
+                 const int32_t theme = reader.ReadInteger(key, 2);
+                 o.defExportHtmlTheme_ = theme >= 0 && theme <= 1 ? TLogExportHtmlTheme(theme) : HostTheme();
+               }}},
+      // The default style follows the template, which loads first as a plain row.
+      {"DefExportHtmlStyle",
+       TCustom{[](const TSelf& o, IKWOptionsWriter& writer,
+                  std::string_view key) { writer.WriteInteger(key, int32_t(o.defExportHtmlStyle_)); },
+               [](TSelf& o, IKWOptionsReader& reader, std::string_view key) {
+                 const bool standardTemplate = o.defaultHTMLExportTemplate_.empty() ||
+                                               SameText(o.defaultHTMLExportTemplate_, kDefaultTemplate);
+                 const int32_t style = reader.ReadInteger(key, standardTemplate ? 0 : 2);
+                 o.defExportHtmlStyle_ =
+                     style >= 0 && style <= 2 ? TLogExportHTMLStyle(style) : TLogExportHTMLStyle::Flat;
+               }}},
+      {"DefaultHTMLExportTemplate", &TSelf::defaultHTMLExportTemplate_, kDefaultTemplate},
+      {"IncludeActionRunTime", &TSelf::includeActionRunTime_, true},
+      {"IncludeActionStartTime", &TSelf::includeActionStartTime_, true},
+      {"IncludeActionEndTime", &TSelf::includeActionEndTime_, true},
+      {"IncludeActionType", &TSelf::includeActionType_, true},
+      {"IncludeSummary", &TSelf::includeSummary_, true},
+      {"IncludeHeading", &TSelf::includeHeading_, true},
+      {"IncludeLineNumbers", &TSelf::includeLineNumbers_, true},
+      {"IncludeSearch", &TSelf::includeSearch_, true},
+      {"IncludeOtherXMLOptions",
+       TCustom{[](const TSelf& o, IKWOptionsWriter& writer,
+                  std::string_view key) { writer.WriteString(key, o.OtherXMLOptionsText()); },
+               [](TSelf& o, IKWOptionsReader& reader, std::string_view key) {
+                 o.otherXMLOptions_.SetDelimitedText(reader.ReadString(key, ""));
+               }}},
+      {"AutoCollapse", &TSelf::autoCollapse_, true},
+      {"LiveLogging", &TSelf::liveLogging_, false},
+      {"ShowMessagesError", &TSelf::showMessagesError_, true},
+      {"ShowMessagesInfo", &TSelf::showMessagesInfo_, true},
+      {"ShowMessagesSuccess", &TSelf::showMessagesSuccess_, true},
+      {"ShowMessagesWarning", &TSelf::showMessagesWarning_, true},
+      {"ShowMessageHierarchy", &TSelf::showMessageHierarchy_, true},
+      {"ShowHiddenActions", &TSelf::showHiddenActions_, false},
+      {"SwitchToLiveLoggingTabIfEnabled", &TSelf::switchToLiveLoggingTab_, true},
+  };
+  return table;
+}
+
 void TKWLogOptions::SaveOptions(IKWOptionsWriter& writer) {
   TKWOptionsObject::SaveOptions(writer);
-  writer.WriteBool("ConfirmClearLogFile", confirmClearLogFile_);
-  writer.WriteBool("ConfirmDeleteRunLog", confirmDeleteRunLog_);
-  writer.WriteBool("IncludeActionOutput", includeActionOutput_);
-  writer.WriteBool("OnlyIncludeErrorAction", onlyIncludeErrorAction_);
-  writer.WriteInteger("LogHistoryCount", logHistoryCount_);
-  writer.WriteInteger("DefExportFormat", int32_t(defExportFormat_));
-  writer.WriteInteger("DefExportHtmlTheme", int32_t(defExportHtmlTheme_));
-  writer.WriteInteger("DefExportHtmlStyle", int32_t(defExportHtmlStyle_));
-  writer.WriteString("DefaultHTMLExportTemplate", defaultHTMLExportTemplate_);
-  writer.WriteBool("IncludeActionRunTime", includeActionRunTime_);
-  writer.WriteBool("IncludeActionStartTime", includeActionStartTime_);
-  writer.WriteBool("IncludeActionEndTime", includeActionEndTime_);
-  writer.WriteBool("IncludeActionType", includeActionType_);
-  writer.WriteBool("IncludeSummary", includeSummary_);
-  writer.WriteBool("IncludeHeading", includeHeading_);
-  writer.WriteBool("IncludeLineNumbers", includeLineNumbers_);
-  writer.WriteBool("IncludeSearch", includeSearch_);
-  writer.WriteString("IncludeOtherXMLOptions", OtherXMLOptionsText());
-  writer.WriteBool("AutoCollapse", autoCollapse_);
-  writer.WriteBool("LiveLogging", liveLogging_);
-  writer.WriteBool("ShowMessagesError", showMessagesError_);
-  writer.WriteBool("ShowMessagesInfo", showMessagesInfo_);
-  writer.WriteBool("ShowMessagesSuccess", showMessagesSuccess_);
-  writer.WriteBool("ShowMessagesWarning", showMessagesWarning_);
-  writer.WriteBool("ShowMessageHierarchy", showMessageHierarchy_);
-  writer.WriteBool("ShowHiddenActions", showHiddenActions_);
-  writer.WriteBool("SwitchToLiveLoggingTabIfEnabled", switchToLiveLoggingTab_);
+  Table().Save(*this, writer);
 }
 
 void TKWLogOptions::LoadOptions(IKWOptionsReader& reader) {
   TKWOptionsObject::LoadOptions(reader);
-  confirmClearLogFile_ = reader.ReadBool("ConfirmClearLogFile", true);
-  confirmDeleteRunLog_ = reader.ReadBool("ConfirmDeleteRunLog", true);
-  includeActionOutput_ = reader.ReadBool("IncludeActionOutput", true);
-  onlyIncludeErrorAction_ = reader.ReadBool("OnlyIncludeErrorAction", false);
-  includeActionRunTime_ = reader.ReadBool("IncludeActionRunTime", true);
-  includeActionStartTime_ = reader.ReadBool("IncludeActionStartTime", true);
-  includeActionEndTime_ = reader.ReadBool("IncludeActionEndTime", true);
-  includeActionType_ = reader.ReadBool("IncludeActionType", true);
-  includeSummary_ = reader.ReadBool("IncludeSummary", true);
-  includeHeading_ = reader.ReadBool("IncludeHeading", true);
-  includeLineNumbers_ = reader.ReadBool("IncludeLineNumbers", true);
-  includeSearch_ = reader.ReadBool("IncludeSearch", true);
-  otherXMLOptions_.SetDelimitedText(reader.ReadString("IncludeOtherXMLOptions", ""));
-  logHistoryCount_ = reader.ReadInteger("LogHistoryCount", 25);
-  liveLogging_ = reader.ReadBool("LiveLogging", false);
-  autoCollapse_ = reader.ReadBool("AutoCollapse", true);
-  showMessagesError_ = reader.ReadBool("ShowMessagesError", true);
-  showMessagesInfo_ = reader.ReadBool("ShowMessagesInfo", true);
-  showMessagesSuccess_ = reader.ReadBool("ShowMessagesSuccess", true);
-  showMessagesWarning_ = reader.ReadBool("ShowMessagesWarning", true);
-  showMessageHierarchy_ = reader.ReadBool("ShowMessageHierarchy", true);
-  showHiddenActions_ = reader.ReadBool("ShowHiddenActions", false);
-  switchToLiveLoggingTab_ = reader.ReadBool("SwitchToLiveLoggingTabIfEnabled", true);
-  const int32_t format = reader.ReadInteger("DefExportFormat", 1);
-  defExportFormat_ = format >= 0 && format <= 2 ? TExportFormat(format) : efHTML;
-  defaultHTMLExportTemplate_ = reader.ReadString("DefaultHTMLExportTemplate", kDefaultTemplate);
-
-  const bool standardTemplate = defaultHTMLExportTemplate_.empty() || SameText(defaultHTMLExportTemplate_, kDefaultTemplate);
-  const int32_t style = reader.ReadInteger("DefExportHtmlStyle", standardTemplate ? 0 : 2);
-  defExportHtmlStyle_ = style >= 0 && style <= 2 ? TLogExportHTMLStyle(style) : TLogExportHTMLStyle::Flat;
-  const int32_t theme = reader.ReadInteger("DefExportHtmlTheme", 2);
-  defExportHtmlTheme_ = theme >= 0 && theme <= 1 ? TLogExportHtmlTheme(theme) : HostTheme();
+  Table().Load(*this, reader);
 }
 
 void RegisterLogOptions() { OptionsService()->RegisterOption(OptionsClassOf<TKWLogOptions>(), "LOGOPT"); }

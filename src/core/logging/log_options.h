@@ -12,6 +12,9 @@
 
 namespace quillon {
 
+template <class Owner>
+class TOptionTable;
+
 class IKWLogOptions : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{BBE1D952-4CD2-454B-B32F-5AD15629E9A0}";
@@ -148,6 +151,8 @@ class TKWLogOptions : public TKWOptionsObject, public IKWLogOptions {
   std::string OtherXMLOptionsText() const;
 
  private:
+  static const TOptionTable<TKWLogOptions>& Table();
+
   template <class T>
   void Assign(T& field, const T& value) {
     if (field == value) return;

@@ -2,6 +2,7 @@
 
 #include "core/base/exception.h"
 #include "core/base/reflection/class_builder.h"
+#include "core/options/option_table.h"
 #include "core/options/options_service.h"
 #include "core/utils/set_utils.h"
 #include "core/utils/string_replace.h"
@@ -35,65 +36,91 @@ TKWOrvenelListTypes TKWVariableOptions::TextToListTypes(std::string_view text) {
   return TKWOrvenelListTypes::FromBits(TSetUtils::StringToSetKW(&EnumInfo<TKWOrvenelListType>(), rest));
 }
 
+const TOptionTable<TKWVariableOptions>& TKWVariableOptions::Table() {
+  using TSelf = TKWVariableOptions;
+  static const TOptionTable<TSelf> table{
+      {"ResetVarsOnRunSelected", &TSelf::resetOnRunSelected_, true},
+      {"ResetVarsOnRunSelectedAndChild", &TSelf::resetOnRunSelectedAndChild_, true},
+      {"ResetVarsOnRunFromCurrent", &TSelf::resetOnRunFromCurrent_, true},
+      {"ShowCurrentValueInToolTips", &TSelf::showValueInToolTips_, false},
+      {"VariablesEditDlgProjectWidth", &TSelf::projectWidth_, 0},
+      {"VariablesEditDlgSystemWidth", &TSelf::systemWidth_, 0},
+      {"VariablesEditDlgCommentPos", &TSelf::commentPos_, 85},
+      {"EnableOrvenel", &TSelf::enableOrvenel_, true},
+      {"OrvenelListTypes",
+       TOptionTable<TSelf>::TCustom{
+           [](const TSelf& o, IKWOptionsWriter& writer, std::string_view key) {
+             writer.WriteString(key, ListTypesToText(o.listTypes_));
+           },
+           [](TSelf& o, IKWOptionsReader& reader, std::string_view key) {
+             try {
+               o.listTypes_ = TextToListTypes(reader.ReadString(key, kDefaultListTypes));
+             } catch (const EConvertError&) {
+               // A member name this version does not know must not stop the settings from loading.
+               o.listTypes_ = TextToListTypes(kDefaultListTypes);
+             }
+           }}},
+  };
+  return table;
+}
+
 void TKWVariableOptions::SaveOptions(IKWOptionsWriter& writer) {
   TKWOptionsObject::SaveOptions(writer);
-  writer.WriteBool("ResetVarsOnRunSelected", resetOnRunSelected_);
-  writer.WriteBool("ResetVarsOnRunSelectedAndChild", resetOnRunSelectedAndChild_);
-  writer.WriteBool("ResetVarsOnRunFromCurrent", resetOnRunFromCurrent_);
-  writer.WriteBool("ShowCurrentValueInToolTips", showValueInToolTips_);
-  writer.WriteInteger("VariablesEditDlgProjectWidth", projectWidth_);
-  writer.WriteInteger("VariablesEditDlgSystemWidth", systemWidth_);
-  writer.WriteInteger("VariablesEditDlgCommentPos", commentPos_);
-  writer.WriteBool("EnableOrvenel", enableOrvenel_);
-  writer.WriteString("OrvenelListTypes", ListTypesToText(listTypes_));
+  Table().Save(*this, writer);
 }
 
 void TKWVariableOptions::LoadOptions(IKWOptionsReader& reader) {
   TKWOptionsObject::LoadOptions(reader);
-  resetOnRunSelected_ = reader.ReadBool("ResetVarsOnRunSelected", true);
-  resetOnRunSelectedAndChild_ = reader.ReadBool("ResetVarsOnRunSelectedAndChild", true);
-  resetOnRunFromCurrent_ = reader.ReadBool("ResetVarsOnRunFromCurrent", true);
-  showValueInToolTips_ = reader.ReadBool("ShowCurrentValueInToolTips", false);
-  projectWidth_ = reader.ReadInteger("VariablesEditDlgProjectWidth", 0);
-  systemWidth_ = reader.ReadInteger("VariablesEditDlgSystemWidth", 0);
-  commentPos_ = reader.ReadInteger("VariablesEditDlgCommentPos", 85);
-  enableOrvenel_ = reader.ReadBool("EnableOrvenel", true);
-  try {
-    listTypes_ = TextToListTypes(reader.ReadString("OrvenelListTypes", kDefaultListTypes));
-  } catch (const EConvertError&) {
-    // A member name this version does not know must not stop the settings from loading.
-    listTypes_ = TextToListTypes(kDefaultListTypes);
-  }
+  Table().Load(*this, reader);
+}
+
+const TOptionTable<TKWValidateOptions>& TKWValidateOptions::Table() {
+  using TSelf = TKWValidateOptions;
+  static const TOptionTable<TSelf> table{
+      {"AutoValidation", &TSelf::autoValidation_, true},
+      {"ValidateOnRun", &TSelf::validateOnRun_, true},
+      {"ValidateOnRunSel", &TSelf::validateOnRunSel_, true},
+  };
+  return table;
 }
 
 void TKWValidateOptions::SaveOptions(IKWOptionsWriter& writer) {
   TKWOptionsObject::SaveOptions(writer);
-  writer.WriteBool("AutoValidation", autoValidation_);
-  writer.WriteBool("ValidateOnRun", validateOnRun_);
-  writer.WriteBool("ValidateOnRunSel", validateOnRunSel_);
+  Table().Save(*this, writer);
 }
 
 void TKWValidateOptions::LoadOptions(IKWOptionsReader& reader) {
   TKWOptionsObject::LoadOptions(reader);
-  autoValidation_ = reader.ReadBool("AutoValidation", true);
-  validateOnRun_ = reader.ReadBool("ValidateOnRun", true);
-  validateOnRunSel_ = reader.ReadBool("ValidateOnRunSel", true);
+  Table().Load(*this, reader);
+}
+
+const TOptionTable<TKWScriptDebuggerOptions>& TKWScriptDebuggerOptions::Table() {
+  using TSelf = TKWScriptDebuggerOptions;
+  static const TOptionTable<TSelf> table{
+      {"EnableScriptDebugging",
+       TOptionTable<TSelf>::TCustom{
+           [](const TSelf& o, IKWOptionsWriter& writer, std::string_view key) {
+             writer.WriteBool(key, o.scriptDebugging_);
+           },
+           // Earlier versions kept the switch under another name.
+           [](TSelf& o, IKWOptionsReader& reader, std::string_view key) {
+             o.scriptDebugging_ = reader.ReadBool(key, reader.ReadBool("DebugDisplayScriptError", true));
+           }}},
+      {"OptionExplicit", &TSelf::optionExplicit_, false},
+      {"PythonLibraryDir", &TSelf::pythonLibraryDir_, ""},
+      {"AddVariablesToGlobalScope", &TSelf::addGlobalVars_, true},
+  };
+  return table;
 }
 
 void TKWScriptDebuggerOptions::SaveOptions(IKWOptionsWriter& writer) {
   TKWOptionsObject::SaveOptions(writer);
-  writer.WriteBool("EnableScriptDebugging", scriptDebugging_);
-  writer.WriteBool("OptionExplicit", optionExplicit_);
-  writer.WriteString("PythonLibraryDir", pythonLibraryDir_);
-  writer.WriteBool("AddVariablesToGlobalScope", addGlobalVars_);
+  Table().Save(*this, writer);
 }
 
 void TKWScriptDebuggerOptions::LoadOptions(IKWOptionsReader& reader) {
   TKWOptionsObject::LoadOptions(reader);
-  scriptDebugging_ = reader.ReadBool("EnableScriptDebugging", reader.ReadBool("DebugDisplayScriptError", true));
-  optionExplicit_ = reader.ReadBool("OptionExplicit", false);
-  pythonLibraryDir_ = reader.ReadString("PythonLibraryDir", "");
-  addGlobalVars_ = reader.ReadBool("AddVariablesToGlobalScope", true);
+  Table().Load(*this, reader);
 }
 
 void RegisterGeneralOptions() {

@@ -12,6 +12,9 @@
 
 namespace quillon {
 
+template <class Owner>
+class TOptionTable;
+
 // Which kinds of names expression completion lists.
 QUILLON_ENUM(TKWOrvenelListType, qlLocal, qlParameters, qlProject, qlSystem, qlEnvironment, qlPropertySet, qlFileSet,
              qlActionListParameters)
@@ -114,6 +117,8 @@ class TKWVariableOptions : public TKWGeneralOptionsObject, public IKWVariableOpt
   static TKWOrvenelListTypes TextToListTypes(std::string_view text);
 
  private:
+  static const TOptionTable<TKWVariableOptions>& Table();
+
   bool resetOnRunSelected_ = true;
   bool resetOnRunSelectedAndChild_ = true;
   bool resetOnRunFromCurrent_ = false;
@@ -144,6 +149,8 @@ class TKWValidateOptions : public TKWGeneralOptionsObject, public IKWValidateOpt
   void SetValidateOnRunSel(bool value) override { Assign(validateOnRunSel_, value); }
 
  private:
+  static const TOptionTable<TKWValidateOptions>& Table();
+
   bool autoValidation_ = true;
   bool validateOnRun_ = true;
   bool validateOnRunSel_ = true;
@@ -168,6 +175,8 @@ class TKWScriptDebuggerOptions : public TKWGeneralOptionsObject, public IKWScrip
   void SetPythonLibraryDir(const std::string& value) override { Assign(pythonLibraryDir_, value); }
 
  private:
+  static const TOptionTable<TKWScriptDebuggerOptions>& Table();
+
   bool scriptDebugging_ = true;
   bool optionExplicit_ = false;
   std::string pythonLibraryDir_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/options/option_round_trip.h"
 #include "core/options/options_fixture.h"
 
 namespace quillon {
@@ -90,6 +91,22 @@ TEST_F(CLROptionsTest, SavedValuesComeBackInANewProcess) {
   EXPECT_FALSE(options->GetUseCustomAppDomain());
   EXPECT_TRUE(options->GetUnloadOnBuildEnd());
 }
+
+class CLROptionsRoundTrip : public testing::OptionRoundTripTest {};
+
+TEST_P(CLROptionsRoundTrip, KeysOrderAndValuesHold) {
+  EXPECT_EQ(GetParam().savedAfterLoading(GetParam().stored), GetParam().saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, CLROptionsRoundTrip,
+    ::testing::Values(
+        testing::OptionRoundTripCase{"Defaults", &testing::OptionRoundTripTest::SavedAfterLoading<TKWCLROptions>, "",
+                                     "HostedFrameworkVersion=v4.0\r\nUseCustomAppDomain=1\r\nUnloadOnBuildEnd=0\r\n"},
+        testing::OptionRoundTripCase{"EveryKeyChanged", &testing::OptionRoundTripTest::SavedAfterLoading<TKWCLROptions>,
+                                     "HostedFrameworkVersion=v2.0\r\nUseCustomAppDomain=0\r\nUnloadOnBuildEnd=1\r\n",
+                                     "HostedFrameworkVersion=v2.0\r\nUseCustomAppDomain=0\r\nUnloadOnBuildEnd=1\r\n"}),
+    testing::RoundTripName);
 
 }  // namespace
 }  // namespace quillon

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/options/option_round_trip.h"
 #include "core/options/options_store.h"
 #include "core/options/options_store_interfaces.h"
 #include "core/utils/temp_folder.h"
@@ -134,6 +135,50 @@ TEST_F(LogOptionsTest, SettersMarkChangesExceptTheOneRunSwitch) {
   options.SetIncludeSummary(false);
   EXPECT_TRUE(options.IsModified());
 }
+
+class LogOptionsRoundTrip : public testing::OptionRoundTripTest {};
+
+TEST_P(LogOptionsRoundTrip, KeysOrderAndValuesHold) {
+  EXPECT_EQ(GetParam().savedAfterLoading(GetParam().stored), GetParam().saved);
+}
+
+constexpr const char* kLogOptionsChanged =
+    "ConfirmClearLogFile=0\r\nConfirmDeleteRunLog=0\r\nIncludeActionOutput=0\r\nOnlyIncludeErrorAction=1\r\n"
+    "LogHistoryCount=7\r\nDefExportFormat=0\r\nDefExportHtmlTheme=0\r\nDefExportHtmlStyle=1\r\n"
+    "DefaultHTMLExportTemplate=/srv/mine.xsl\r\nIncludeActionRunTime=0\r\nIncludeActionStartTime=0\r\n"
+    "IncludeActionEndTime=0\r\nIncludeActionType=0\r\nIncludeSummary=0\r\nIncludeHeading=0\r\n"
+    "IncludeLineNumbers=0\r\nIncludeSearch=0\r\nIncludeOtherXMLOptions=a=1\t\"b=two words\"\r\nAutoCollapse=0\r\n"
+    "LiveLogging=1\r\nShowMessagesError=0\r\nShowMessagesInfo=0\r\nShowMessagesSuccess=0\r\n"
+    "ShowMessagesWarning=0\r\nShowMessageHierarchy=0\r\nShowHiddenActions=1\r\nSwitchToLiveLoggingTabIfEnabled=0\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, LogOptionsRoundTrip,
+    ::testing::Values(
+        testing::OptionRoundTripCase{
+            "Defaults", &testing::OptionRoundTripTest::SavedAfterLoading<TKWLogOptions>, "",
+            "ConfirmClearLogFile=1\r\nConfirmDeleteRunLog=1\r\nIncludeActionOutput=1\r\nOnlyIncludeErrorAction=0\r\n"
+            "LogHistoryCount=25\r\nDefExportFormat=1\r\nDefExportHtmlTheme=1\r\nDefExportHtmlStyle=0\r\n"
+            "DefaultHTMLExportTemplate=ConvertLogToHTML.xsl\r\nIncludeActionRunTime=1\r\nIncludeActionStartTime=1\r\n"
+            "IncludeActionEndTime=1\r\nIncludeActionType=1\r\nIncludeSummary=1\r\nIncludeHeading=1\r\n"
+            "IncludeLineNumbers=1\r\nIncludeSearch=1\r\nIncludeOtherXMLOptions=\r\nAutoCollapse=1\r\n"
+            "LiveLogging=0\r\nShowMessagesError=1\r\nShowMessagesInfo=1\r\nShowMessagesSuccess=1\r\n"
+            "ShowMessagesWarning=1\r\nShowMessageHierarchy=1\r\nShowHiddenActions=0\r\n"
+            "SwitchToLiveLoggingTabIfEnabled=1\r\n"},
+        testing::OptionRoundTripCase{"EveryKeyChanged", &testing::OptionRoundTripTest::SavedAfterLoading<TKWLogOptions>,
+                                     kLogOptionsChanged, kLogOptionsChanged},
+        // Numbers out of range fall back; a template of one's own makes the style custom.
+        testing::OptionRoundTripCase{
+            "OutOfRange", &testing::OptionRoundTripTest::SavedAfterLoading<TKWLogOptions>,
+            "DefExportFormat=9\r\nDefExportHtmlTheme=-1\r\nDefaultHTMLExportTemplate=Mine.xsl\r\n",
+            "ConfirmClearLogFile=1\r\nConfirmDeleteRunLog=1\r\nIncludeActionOutput=1\r\nOnlyIncludeErrorAction=0\r\n"
+            "LogHistoryCount=25\r\nDefExportFormat=1\r\nDefExportHtmlTheme=1\r\nDefExportHtmlStyle=2\r\n"
+            "DefaultHTMLExportTemplate=Mine.xsl\r\nIncludeActionRunTime=1\r\nIncludeActionStartTime=1\r\n"
+            "IncludeActionEndTime=1\r\nIncludeActionType=1\r\nIncludeSummary=1\r\nIncludeHeading=1\r\n"
+            "IncludeLineNumbers=1\r\nIncludeSearch=1\r\nIncludeOtherXMLOptions=\r\nAutoCollapse=1\r\n"
+            "LiveLogging=0\r\nShowMessagesError=1\r\nShowMessagesInfo=1\r\nShowMessagesSuccess=1\r\n"
+            "ShowMessagesWarning=1\r\nShowMessageHierarchy=1\r\nShowHiddenActions=0\r\n"
+            "SwitchToLiveLoggingTabIfEnabled=1\r\n"}),
+    testing::RoundTripName);
 
 }  // namespace
 }  // namespace quillon

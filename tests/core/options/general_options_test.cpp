@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/options/option_round_trip.h"
 #include "core/options/options_fixture.h"
 
 namespace quillon {
@@ -104,6 +105,51 @@ TEST_F(GeneralOptionsTest, AccessorsAnswerNothingWithoutRegistration) {
   EXPECT_EQ(ValidateOptions(), nullptr);
   EXPECT_EQ(ScriptOptions(), nullptr);
 }
+
+
+class GeneralOptionsRoundTrip : public testing::OptionRoundTripTest {};
+
+TEST_P(GeneralOptionsRoundTrip, KeysOrderAndValuesHold) {
+  EXPECT_EQ(GetParam().savedAfterLoading(GetParam().stored), GetParam().saved);
+}
+
+constexpr const char* kVariablesChanged =
+    "ResetVarsOnRunSelected=0\r\nResetVarsOnRunSelectedAndChild=0\r\nResetVarsOnRunFromCurrent=0\r\n"
+    "ShowCurrentValueInToolTips=1\r\nVariablesEditDlgProjectWidth=120\r\nVariablesEditDlgSystemWidth=240\r\n"
+    "VariablesEditDlgCommentPos=60\r\nEnableOrvenel=0\r\nOrvenelListTypes=[qlLocal,qlParameters]\r\n";
+constexpr const char* kValidateChanged = "AutoValidation=0\r\nValidateOnRun=0\r\nValidateOnRunSel=0\r\n";
+constexpr const char* kScriptsChanged =
+    "EnableScriptDebugging=0\r\nOptionExplicit=1\r\nPythonLibraryDir=/opt/py\r\nAddVariablesToGlobalScope=0\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, GeneralOptionsRoundTrip,
+    ::testing::Values(
+        testing::OptionRoundTripCase{
+            "VariablesDefaults", &testing::OptionRoundTripTest::SavedAfterLoading<TKWVariableOptions>, "",
+            "ResetVarsOnRunSelected=1\r\nResetVarsOnRunSelectedAndChild=1\r\nResetVarsOnRunFromCurrent=1\r\n"
+            "ShowCurrentValueInToolTips=0\r\nVariablesEditDlgProjectWidth=0\r\nVariablesEditDlgSystemWidth=0\r\n"
+            "VariablesEditDlgCommentPos=85\r\nEnableOrvenel=1\r\nOrvenelListTypes=[qlLocal,qlProject,qlSystem,"
+            "qlEnvironment,qlPropertySet,qlFileSet,qlActionListParameters]\r\n"},
+        testing::OptionRoundTripCase{"VariablesChanged",
+                                     &testing::OptionRoundTripTest::SavedAfterLoading<TKWVariableOptions>,
+                                     kVariablesChanged, kVariablesChanged},
+        testing::OptionRoundTripCase{"ValidateDefaults",
+                                     &testing::OptionRoundTripTest::SavedAfterLoading<TKWValidateOptions>, "",
+                                     "AutoValidation=1\r\nValidateOnRun=1\r\nValidateOnRunSel=1\r\n"},
+        testing::OptionRoundTripCase{"ValidateChanged",
+                                     &testing::OptionRoundTripTest::SavedAfterLoading<TKWValidateOptions>,
+                                     kValidateChanged, kValidateChanged},
+        testing::OptionRoundTripCase{
+            "ScriptsDefaults", &testing::OptionRoundTripTest::SavedAfterLoading<TKWScriptDebuggerOptions>, "",
+            "EnableScriptDebugging=1\r\nOptionExplicit=0\r\nPythonLibraryDir=\r\nAddVariablesToGlobalScope=1\r\n"},
+        testing::OptionRoundTripCase{"ScriptsChanged",
+                                     &testing::OptionRoundTripTest::SavedAfterLoading<TKWScriptDebuggerOptions>,
+                                     kScriptsChanged, kScriptsChanged},
+        testing::OptionRoundTripCase{
+            "ScriptsOlderKey", &testing::OptionRoundTripTest::SavedAfterLoading<TKWScriptDebuggerOptions>,
+            "DebugDisplayScriptError=0\r\n",
+            "EnableScriptDebugging=0\r\nOptionExplicit=0\r\nPythonLibraryDir=\r\nAddVariablesToGlobalScope=1\r\n"}),
+    testing::RoundTripName);
 
 }  // namespace
 }  // namespace quillon

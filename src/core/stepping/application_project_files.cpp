@@ -32,11 +32,15 @@ bool TKWApplication::LoadProject(const std::string& fileName, TProjectLogMode lo
   TProjectFileVersion version = cCurrentProjectFileVersion;
   try {
     auto reader = TProjectReaderFactory::CreateReader(fileName);
+    std::shared_ptr<IKWProject> project;
     {
       TFileMutex lock;
       lock.Acquire(fileName);
-      FProject = reader->LoadFromFile(fileName);
+      project = reader->LoadFromFile(fileName);
     }
+    // Readers answer no project for a document that holds none (an empty root element).
+    if (!project) throw EKWProjectLoadException("The project file holds no project");
+    FProject = std::move(project);
     FProject->SetModified(reader->GetIsModified());
     version = reader->GetProjectVersion();
     FProject->SetFileName(fileName);

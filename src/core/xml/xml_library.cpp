@@ -2,6 +2,7 @@
 
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
+#include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 
 #include <algorithm>
@@ -83,6 +84,39 @@ void CaptureFirstError(void* userData, xmlErrorPtr error) {
   first->column = error->int2;
 }
 
+// The library reports some errors with no parser at hand (a failed conversion of the input's
+// encoding, the I/O layer behind it) to a handler per thread, which prints them on standard
+// error. While a call of ours runs, they are kept instead, to join the error it reports.
+class LibraryErrorCapture {
+ public:
+  LibraryErrorCapture() : previous_(xmlStructuredError), previousContext_(xmlStructuredErrorContext) {
+    xmlSetStructuredErrorFunc(this, &LibraryErrorCapture::Keep);
+  }
+  ~LibraryErrorCapture() { xmlSetStructuredErrorFunc(previousContext_, previous_); }
+  LibraryErrorCapture(const LibraryErrorCapture&) = delete;
+  LibraryErrorCapture& operator=(const LibraryErrorCapture&) = delete;
+
+  // The messages kept, each as "domain: message", joined by "; ".
+  std::string Text() const { return text_; }
+
+ private:
+  static void Keep(void* self, xmlErrorPtr error) {
+    auto* capture = static_cast<LibraryErrorCapture*>(self);
+    if (!capture || !error) return;
+    const std::string message = Trimmed(error->message);
+    if (message.empty() || capture->text_.find(message) != std::string::npos) return;
+    if (!capture->text_.empty()) capture->text_ += "; ";
+    const char* domain = error->domain == XML_FROM_IO     ? "I/O error: "
+                         : error->domain == XML_FROM_I18N ? "encoding error: "
+                                                          : "XML error: ";
+    capture->text_ += domain + message;
+  }
+
+  xmlStructuredErrorFunc previous_;
+  void* previousContext_;
+  std::string text_;
+};
+
 // Set while this thread parses a document of ours: internal entities are substituted then, and
 // substitution would otherwise read whatever an external entity names.
 thread_local bool refuseExternalEntities = false;
@@ -131,6 +165,7 @@ _xmlDoc* Parse(std::string_view text, bool preserveWhiteSpace, TXmlParseError& e
   int options = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
   if (!preserveWhiteSpace) options |= XML_PARSE_NOBLANKS;
   xmlDocPtr doc = nullptr;
+  LibraryErrorCapture libraryErrors;
   if (text.size() <= static_cast<std::size_t>(INT32_MAX)) {
     RefuseExternalEntitiesScope refuse;
     doc = xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), nullptr,
@@ -149,6 +184,7 @@ _xmlDoc* Parse(std::string_view text, bool preserveWhiteSpace, TXmlParseError& e
       first.column = last->int2;
     }
     error.reason = text.size() > static_cast<std::size_t>(INT32_MAX) ? "The document is too large" : first.message;
+    if (!libraryErrors.Text().empty()) error.reason += " (" + libraryErrors.Text() + ")";
     error.line = first.line;
     error.linePos = first.column;
     error.srcText = LineOf(text, first.line);
@@ -163,12 +199,15 @@ std::string Save(_xmlDoc* doc, _xmlNode* node, std::string_view encoding, int op
   Initialize();
   std::string out;
   const std::string encodingName = encoding.empty() ? std::string("UTF-8") : std::string(encoding);
+  LibraryErrorCapture libraryErrors;
   xmlSaveCtxtPtr context = xmlSaveToIO(WriteToString, CloseNothing, &out, encodingName.c_str(), options);
   if (!context) throw EXMLError("Cannot write XML in the encoding \"" + encodingName + "\"");
   xmlSaveSetEscape(context, EscapeText);
   const long result = doc ? xmlSaveDoc(context, doc) : xmlSaveTree(context, node);
   xmlSaveClose(context);
-  if (result < 0) throw EXMLError("Cannot write XML in the encoding \"" + encodingName + "\"");
+  if (result < 0 || !libraryErrors.Text().empty())
+    throw EXMLError("Cannot write XML in the encoding \"" + encodingName + "\"" +
+                    (libraryErrors.Text().empty() ? std::string() : " (" + libraryErrors.Text() + ")"));
   // A reader learns the encoding from the first bytes of the declaration. An encoding that
   // writes "<?xml" in a form no reader recognises (UTF-7 does) would leave a file that never
   // loads again, so it is refused rather than written.

@@ -69,7 +69,8 @@ class TBaseParser {
   // Reports at the current token, up to where the lexer stands.
   virtual void ReportError(TError errorType) { ReportError(errorType, std::string()); }
   virtual void ReportError(TError errorType, const std::string& extra) {
-    ReportError(errorType, current_.StartPosition(), lexer_->TextPosition(), current_.ToDisplayString(), extra);
+    ReportError(errorType, current_.StartPosition(), lexer_->TextPosition(),
+                ParseErrorExcerpt(current_.ToDisplayString()), extra);
   }
   // Records "[Expression Error]: <text> [<context>]". Errors never go backwards: one that
   // starts before the end of the last recorded error is dropped.

@@ -1,5 +1,6 @@
 #include "core/expr/parse_error_context.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "core/base/format.h"
@@ -9,6 +10,7 @@ namespace quillon {
 namespace {
 
 constexpr int kContextWidth = 50;
+constexpr int kExcerptWidth = 80;
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -53,16 +55,32 @@ std::string_view After(std::string_view source, std::size_t begin, int units) {
 }  // namespace
 
 std::string ParseErrorContext(std::string_view source, int prevStart, int prevEnd, int curStart, int curEnd) {
-  const std::string_view prev = Span(source, prevStart, prevEnd);
-  const std::string_view cur = Span(source, curStart, curEnd);
-  const int pad = (kContextWidth - int(Utf16Length(prev)) - int(Utf16Length(cur))) / 2;
+  std::string_view prev = Span(source, prevStart, prevEnd);
+  std::string_view cur = Span(source, curStart, curEnd);
+  // Only the tokens' ends next to the caret are measured: a token may be the whole file.
+  const int half = kContextWidth / 2;
+  const int prevUnits = int(Utf16Length(Before(prev, prev.size(), kContextWidth + 1)));
+  const int curUnits = int(Utf16Length(After(cur, 0, kContextWidth + 1)));
+  const int curShare = std::min(curUnits, std::max(half, kContextWidth - prevUnits));
+  const int prevShare = std::min(prevUnits, kContextWidth - curShare);
+  const bool prevCut = prevUnits > prevShare;
+  const bool curCut = curUnits > curShare;
+  prev = Before(prev, prev.size(), prevShare);
+  cur = After(cur, 0, curShare);
+  const int pad = (kContextWidth - prevShare - curShare) / 2;
   std::string_view before;
   std::string_view after;
   if (pad > 0) {
-    if (prevStart >= 1) before = Before(source, std::size_t(prevStart - 1), pad);
-    if (curStart >= 1) after = After(source, std::size_t(curEnd < 1 ? 0 : curEnd - 1), pad);
+    if (prevStart >= 1 && !prevCut) before = Before(source, std::size_t(prevStart - 1), pad);
+    if (curStart >= 1 && !curCut) after = After(source, std::size_t(curEnd < 1 ? 0 : curEnd - 1), pad);
   }
   return Format("[%s%s%s%s%s]", {before, prev, "\xE2\x80\xB8", cur, after});
+}
+
+std::string ParseErrorExcerpt(std::string_view text) {
+  const std::string_view head = After(text, 0, kExcerptWidth + 1);
+  if (head.size() == text.size()) return std::string(text);
+  return std::string(After(text, 0, kExcerptWidth - 3)) + "...";
 }
 
 }  // namespace quillon

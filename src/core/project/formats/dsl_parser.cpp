@@ -47,8 +47,35 @@ std::string TDSLParser::GetErrorString(TDSLParserErrorType errorType, const std:
     case E::NestingTooDeep:
       return "Objects nested deeper than " + std::to_string(kMaxNestingDepth) + " levels.";
     case E::PropertyRefused: return "Property \"" + tokenText + "\" was refused: " + extra;
+    case E::UnclosedObject: return "The text ends inside " + extra + ": its end is missing.";
+    case E::UnclosedQuote: return "The quoted value that starts here has no closing quote.";
+    case E::NulCharacter: return "A NUL character cannot stand in a project file.";
   }
   return {};
+}
+
+void TDSLParser::ReportError(TDSLParserErrorType errorType, const std::string& extra) {
+  TBaseParser::ReportError(AtNul() ? E::NulCharacter : errorType, extra);
+}
+
+// The lexer ends the text at a NUL as at its real end; only the position tells them apart.
+bool TDSLParser::AtNul() const {
+  if (Kind() != K::tkEOF) return false;
+  const std::string_view source = GetLexer().Source();
+  const int offset = CurrentToken().StartOffset();
+  return offset >= 1 && std::size_t(offset - 1) < source.size() && source[std::size_t(offset - 1)] == '\0';
+}
+
+// A quoted text that the end of the text (or a NUL) cut off would load half a value.
+bool TDSLParser::CheckQuotedTextClosed() {
+  const std::string_view source = GetLexer().Source();
+  const int after = CurrentToken().EndOffset();
+  const bool closed = after >= 1 && std::size_t(after - 1) < source.size() && source[std::size_t(after - 1)] == '"';
+  if (closed) return true;
+  const bool nul = after >= 1 && std::size_t(after - 1) < source.size() && source[std::size_t(after - 1)] == '\0';
+  TBaseParser::ReportError(nul ? E::NulCharacter : E::UnclosedQuote, CurrentToken().StartPosition(),
+                           GetLexer().TextPosition(), std::string(), std::string());
+  return false;
 }
 
 void TDSLParser::SkipWhiteSpace() {
@@ -80,8 +107,9 @@ void TDSLParser::DoParse(ParseData& parseData) {
 
 void TDSLParser::MatchProject() {
   AdvanceToNext();
-  while (Kind() != K::tkProject && Kind() != K::tkEOF) AdvanceToNext();
-  if (Kind() == K::tkEOF) {
+  // The keyword can only be the first token: anything else is the error, found here rather
+  // than after a walk over the rest of the text.
+  if (Kind() != K::tkProject) {
     ReportError(E::ExpectedProject);
     return;
   }
@@ -98,11 +126,12 @@ void TDSLParser::MatchProject() {
   node_->SetStartTextPosition(CurrentToken().StartPosition());
   project->SetObjectStates({osReading});
   project->SetRootObject(project);
+  const TOpenObject open{"project", CurrentToken().Line()};
   AdvanceToNext();
-  MatchObject(project, project, 0);
+  MatchObject(project, project, 0, open);
 }
 
-bool TDSLParser::MatchObject(const ObjectPtr& object, const ObjectPtr& root, int depth) {
+bool TDSLParser::MatchObject(const ObjectPtr& object, const ObjectPtr& root, int depth, const TOpenObject& open) {
   SkipWhiteSpaceAndNewLines();
   if (Kind() != K::tkBegin) {
     ReportError(E::ExpectedBegin);
@@ -110,17 +139,21 @@ bool TDSLParser::MatchObject(const ObjectPtr& object, const ObjectPtr& root, int
   }
   TLoadedGuard guard(*object);
   AdvanceToNext();
-  const bool result = MatchObjectBody(object, root, depth);
+  const bool result = MatchObjectBody(object, root, depth, open);
   guard.Finish();
   return result;
 }
 
-bool TDSLParser::MatchObjectBody(const ObjectPtr& object, const ObjectPtr& root, int depth) {
+bool TDSLParser::MatchObjectBody(const ObjectPtr& object, const ObjectPtr& root, int depth,
+                                 const TOpenObject& open) {
   for (;;) {
-    if (Kind() == K::tkEOF) return true;
     SkipWhiteSpaceAndNewLines();
-    // A body that runs to the end of the text counts as complete, blank lines or not.
-    if (Kind() == K::tkEOF) return true;
+    // The writer closes every body it opens: a body that runs to the end of the text is a
+    // file cut short, and running what it holds would run half a project.
+    if (Kind() == K::tkEOF) {
+      ReportError(E::UnclosedObject, "\"" + open.name + "\" (line " + std::to_string(open.line) + ")");
+      return false;
+    }
     if (Kind() == K::tkText) {
       if (!MatchProperty(object, root, depth)) return false;
     } else if (Kind() == K::tkEnd) {
@@ -183,6 +216,7 @@ bool TDSLParser::ReadPropertyValue(std::string& value) {
     ReportError(E::ExpectedText);
     return false;
   }
+  if (!CheckQuotedTextClosed()) return false;
   value = UnEscapeString(CurrentToken().Text());
   for (;;) {
     AdvanceToNext();
@@ -196,6 +230,7 @@ bool TDSLParser::ReadPropertyValue(std::string& value) {
     SkipNewLine();
     SkipWhiteSpace();
     if (Kind() != K::tkQuotedText) break;
+    if (!CheckQuotedTextClosed()) return false;
     value += "\r\n";
     value += UnEscapeString(CurrentToken().Text());
   }
@@ -305,7 +340,7 @@ bool TDSLParser::MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPt
     if (!child) throw Exception("Invalid Implememtation Class : " + cls->Name());
     child->SetObjectStates({osReading});
     child->SetRootObject(root);
-    if (!MatchObject(child, root, depth + 1)) {
+    if (!MatchObject(child, root, depth + 1, TOpenObject{name, PrevToken().Line()})) {
       child->SetObjectStates({});
       return false;
     }
@@ -322,7 +357,7 @@ bool TDSLParser::MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPt
       TSerializableObject::CreateForReading(TSerializableObject::StaticClass(), parent, std::string());
   placeholder->SetObjectStates({osReading});
   placeholder->SetRootObject(root);
-  return MatchObject(placeholder, root, depth + 1);
+  return MatchObject(placeholder, root, depth + 1, TOpenObject{name, PrevToken().Line()});
 }
 
 void TDSLParser::SetProperty(ISerializable& object, const TPropertyInfo& property, const std::string& value) {

@@ -41,9 +41,17 @@ class TDSLParser : public TBaseParser<TDSLTokenKind, TDSLASTNodeType, TDSLParser
   void DoParse(ParseData& parseData) override;
   std::string GetErrorString(TDSLParserErrorType errorType, const std::string& tokenText,
                              const std::string& extra) const override;
+  using TBaseParser::ReportError;
+  // An error found at a NUL character is reported as the NUL: what follows it was never read.
+  void ReportError(TDSLParserErrorType errorType, const std::string& extra) override;
 
  private:
   using ObjectPtr = std::shared_ptr<ISerializable>;
+  // The object whose body is being read, as errors name it: its header and the header's line.
+  struct TOpenObject {
+    std::string name;
+    int line = 1;
+  };
 
   TDSLTokenKind Kind() const { return CurrentToken().TokenKind(); }
   void SkipWhiteSpace();
@@ -51,14 +59,16 @@ class TDSLParser : public TBaseParser<TDSLTokenKind, TDSLASTNodeType, TDSLParser
   void SkipWhiteSpaceAndNewLines();
 
   void MatchProject();
-  bool MatchObject(const ObjectPtr& object, const ObjectPtr& root, int depth);
-  bool MatchObjectBody(const ObjectPtr& object, const ObjectPtr& root, int depth);
+  bool MatchObject(const ObjectPtr& object, const ObjectPtr& root, int depth, const TOpenObject& open);
+  bool MatchObjectBody(const ObjectPtr& object, const ObjectPtr& root, int depth, const TOpenObject& open);
   bool MatchObjectEnd();
   bool MatchProperty(const ObjectPtr& object, const ObjectPtr& root, int depth);
   bool MatchPropertyValue(const ObjectPtr& object, const std::string& name);
   bool MatchScriptProperty(const ObjectPtr& object, const std::string& name);
   bool MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPtr& root, const std::string& name, int depth);
   bool ReadPropertyValue(std::string& value);
+  bool CheckQuotedTextClosed();
+  bool AtNul() const;
   bool ReadScriptProperty(std::string& text);
   bool UpdateCustomProperty(const ObjectPtr& object, const std::string& name, const std::string& value,
                             bool& handled);

@@ -3,11 +3,34 @@
 #include "core/base/exception.h"
 #include "core/base/stream.h"
 #include "core/project/formats/dsl_parser.h"
+#include "core/project/formats/dsl_text_decoding.h"
+#include "core/project/formats/dsl_types.h"
+#include "core/utils/file_reader.h"
 
 namespace quillon {
+namespace {
 
-std::shared_ptr<IKWProject> TDSLReader::LoadFromStream(TStream& stream) {
-  TTextReader reader = TTextReader::FromStream(stream);
+// Enough for a byte-order mark and the keyword in any encoding, and for an excerpt of the text.
+constexpr std::size_t kHeadBytes = 4096;
+
+std::string ReadHead(TStream& stream) {
+  std::string head(kHeadBytes, '\0');
+  std::size_t used = 0;
+  while (used < head.size()) {
+    const std::size_t n = stream.Read(head.data() + used, head.size() - used);
+    if (n == 0) break;
+    used += n;
+  }
+  head.resize(used);
+  return head;
+}
+
+bool StartsWithProjectKeyword(std::string_view text) {
+  const std::size_t end = text.find_first_of(std::string_view(" \t\r\n\0", 5));
+  return end != std::string_view::npos && GetKeyword(text.substr(0, end), true) == TDSLTokenKind::tkProject;
+}
+
+std::shared_ptr<IKWProject> Parse(TTextReader& reader) {
   TDSLParser parser;
   const TDSLParseResult result = parser.Parse(reader);
   if (result.GetHasErrors()) {
@@ -22,6 +45,21 @@ std::shared_ptr<IKWProject> TDSLReader::LoadFromStream(TStream& stream) {
   }
   auto node = std::dynamic_pointer_cast<TProjectASTNode>(result.GetAST());
   return node ? node->GetProject() : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<IKWProject> TDSLReader::LoadFromStream(TStream& stream) {
+  std::string bytes = ReadHead(stream);
+  if (bytes.size() == kHeadBytes) {
+    // A text that does not open with the keyword is refused from its first bytes: a file of
+    // gigabytes that is no project is never read whole.
+    TTextReader head(DecodeProjectText(bytes, true));
+    if (!StartsWithProjectKeyword(head.Content())) return Parse(head);
+    bytes += ReadRestOfStream(stream);
+  }
+  TTextReader reader(DecodeProjectText(bytes));
+  return Parse(reader);
 }
 
 std::shared_ptr<IKWProject> TDSLReader::LoadFromFile(const std::string& fileName) {

@@ -16,7 +16,7 @@ class TStream;
 class IDSLReader : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{D2B4B21A-B401-45D0-A02F-9B4C492AB291}";
-  // From the stream's position to its end; the encoding follows the byte-order mark.
+  // From the stream's position to its end, decoded as DecodeProjectText says.
   virtual std::shared_ptr<IKWProject> LoadFromStream(TStream& stream) = 0;
   virtual std::shared_ptr<IKWProject> LoadFromFile(const std::string& fileName) = 0;
 };

@@ -42,6 +42,12 @@ enum class TDSLParserErrorType : uint8_t {
   NestingTooDeep,
   // A custom-property object refused a member given to it.
   PropertyRefused,
+  // The text ends inside an object body: a file cut short.
+  UnclosedObject,
+  // A quoted value runs to the end of the text.
+  UnclosedQuote,
+  // A NUL character, which no file the writer makes holds.
+  NulCharacter,
 };
 
 // The single node type of the format's syntax tree: the project.

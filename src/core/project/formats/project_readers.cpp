@@ -30,10 +30,8 @@ std::shared_ptr<IKWProject> TXMLProjectReader::LoadFromStream(TStream& stream) {
 }
 
 std::shared_ptr<IKWProject> TZipProjectReader::LoadFromFile(const std::string& fileName) {
-  TMemoryStream unpacked;
-  NewProjectZipStream()->ReadArchive(fileName, ProjectArchiveEntryName(inner_->GetProjectVersion()), unpacked);
-  unpacked.SetPosition(0);
-  return LoadFromStream(unpacked);
+  const auto entry = OpenProjectArchiveEntry(fileName, ProjectArchiveEntryName(inner_->GetProjectVersion()));
+  return LoadFromStream(*entry);
 }
 
 std::shared_ptr<IKWProject> TZipProjectReader::LoadFromStream(TStream& stream) { return inner_->LoadFromStream(stream); }

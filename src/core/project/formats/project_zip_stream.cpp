@@ -108,17 +108,57 @@ void Unpack(zip_t* zip, zip_uint64_t index, const std::string& fileName, TStream
   }
 }
 
-}  // namespace
+// Inflates one entry on demand; the archive stays open as long as the stream.
+class TArchiveEntryStream : public TStream {
+ public:
+  TArchiveEntryStream(TZipPtr zip, zip_uint64_t index, std::string fileName)
+      : zip_(std::move(zip)), fileName_(std::move(fileName)), limit_(ProjectArchiveEntryLimit()) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(zip_.get(), index, 0, &stat) != 0) Fail(fileName_, zip_strerror(zip_.get()));
+    entry_ = (stat.valid & ZIP_STAT_NAME) && stat.name ? stat.name : "#" + std::to_string(index);
+    if (stat.valid & ZIP_STAT_SIZE) {
+      if (stat.size > limit_) TooLarge();
+      size_ = int64_t(stat.size);
+    }
+    file_.reset(zip_fopen_index(zip_.get(), index, 0));
+    if (!file_) Fail(fileName_, zip_strerror(zip_.get()));
+  }
 
-bool TKWProjectZipToStream::WriteArchive(const std::string& archiveFileName, TStream& source, bool protect) {
-  std::string archive;
-  if (!Pack(ReadWhole(source), protect, archive)) return false;
-  WriteFileAtomically(archiveFileName, archive, 0666, TLinkAtPath::Follow);
-  return true;
-}
+  std::size_t Read(void* buffer, std::size_t count) override {
+    if (count == 0) return 0;
+    const zip_int64_t read = zip_fread(file_.get(), buffer, count);
+    if (read < 0) Fail(fileName_, zip_file_strerror(file_.get()));
+    position_ += read;
+    if (uint64_t(position_) > limit_) TooLarge();
+    return std::size_t(read);
+  }
+  std::size_t Write(const void*, std::size_t) override { throw EStreamError("Stream write error"); }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+    const int64_t target = origin == soBeginning ? offset : origin == soCurrent ? position_ + offset : size_ + offset;
+    if (target != position_) throw EStreamError("A project archive entry is read forward only");
+    return position_;
+  }
+  int64_t Size() const override { return size_; }
 
-bool TKWProjectZipToStream::ReadArchive(const std::string& archiveFileName, std::string_view entryName,
-                                        TStream& destination) {
+ protected:
+  int64_t GetPosition() const override { return position_; }
+
+ private:
+  [[noreturn]] void TooLarge() const {
+    Fail(fileName_, "the entry \"" + entry_ + "\" is larger than the limit of " + std::to_string(limit_) + " bytes");
+  }
+
+  TZipPtr zip_;
+  TZipFilePtr file_;
+  std::string fileName_;
+  std::string entry_;
+  uint64_t limit_;
+  int64_t size_ = 0;
+  int64_t position_ = 0;
+};
+
+TZipPtr OpenArchive(const std::string& archiveFileName) {
   int code = 0;
   TZipPtr zip(zip_open(archiveFileName.c_str(), ZIP_RDONLY, &code));
   if (!zip) {
@@ -131,6 +171,40 @@ bool TKWProjectZipToStream::ReadArchive(const std::string& archiveFileName, std:
   // Set for every archive: an entry that is not protected reads the same.
   const std::string password = ProjectArchivePassword();
   zip_set_default_password(zip.get(), password.c_str());
+  return zip;
+}
+
+}  // namespace
+
+std::unique_ptr<TStream> OpenProjectArchiveEntry(const std::string& archiveFileName, std::string_view entryName) {
+  TZipPtr zip = OpenArchive(archiveFileName);
+  zip_int64_t index = -1;
+  if (!entryName.empty()) {
+    index = zip_name_locate(zip.get(), std::string(entryName).c_str(), ZIP_FL_NOCASE);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    // An empty entry of the version's name gives way to the first entry, as ReadArchive has it.
+    if (index >= 0 && zip_stat_index(zip.get(), zip_uint64_t(index), 0, &stat) == 0 &&
+        (stat.valid & ZIP_STAT_SIZE) && stat.size == 0)
+      index = -1;
+  }
+  if (index < 0) {
+    if (zip_get_num_entries(zip.get(), 0) <= 0) return std::make_unique<TMemoryStream>();
+    index = 0;
+  }
+  return std::make_unique<TArchiveEntryStream>(std::move(zip), zip_uint64_t(index), archiveFileName);
+}
+
+bool TKWProjectZipToStream::WriteArchive(const std::string& archiveFileName, TStream& source, bool protect) {
+  std::string archive;
+  if (!Pack(ReadWhole(source), protect, archive)) return false;
+  WriteFileAtomically(archiveFileName, archive, 0666, TLinkAtPath::Follow);
+  return true;
+}
+
+bool TKWProjectZipToStream::ReadArchive(const std::string& archiveFileName, std::string_view entryName,
+                                        TStream& destination) {
+  TZipPtr zip = OpenArchive(archiveFileName);
   destination.SetPosition(0);
   if (!entryName.empty()) {
     const zip_int64_t index = zip_name_locate(zip.get(), std::string(entryName).c_str(), ZIP_FL_NOCASE);

@@ -40,4 +40,9 @@ class TKWProjectZipToStream : public IKWProjectZipStream {
 
 std::shared_ptr<IKWProjectZipStream> NewProjectZipStream();
 
+// The entry ReadArchive would unpack, as a stream that inflates it as it is read, so a reader
+// that refuses an entry from its first bytes never unpacks the rest. It reads forward only (a
+// seek may only name the position it stands at) and is empty for an archive without entries.
+std::unique_ptr<TStream> OpenProjectArchiveEntry(const std::string& archiveFileName, std::string_view entryName);
+
 }  // namespace quillon

@@ -76,9 +76,36 @@ TEST_F(DSLParser, ReadsObjectsPropertiesAndChildren) {
 
 TEST_F(DSLParser, AcceptsLooseLayout) {
   EXPECT_EQ(Load("project begin\r\ntitle = a\r\nend")->Title, "a");
-  EXPECT_EQ(Load("project\r\n\r\n\r\n  begin\r\n  title = b\r\n")->Title, "b");
+  EXPECT_EQ(Load("project\r\n\r\n\r\n  begin\r\n  title = b\r\nend")->Title, "b");
   EXPECT_EQ(Load("Project\nBEGIN\n title = c\nEND  \n")->Title, "c");
-  EXPECT_EQ(Load("project\r\nbegin\r\n  fmtlist\r\n  begin\r\n    name = x\r\n")->children.size(), 1u);
+  // Blank lines and blanks after the last "end" are no part of the project.
+  EXPECT_EQ(Load("project\r\nbegin\r\n  fmtlist\r\n  begin\r\n  end\r\nend\r\n\r\n  \r\n")->children.size(), 1u);
+}
+
+TEST_F(DSLParser, ATextCutShortNamesWhatItLeftOpen) {
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"project\r\nbegin\r\n  title = a\r\n", "Error 1 [4],[1] [Expression Error]: The text ends inside \"project\" (line 1)"},
+      {"project\r\nbegin\r\n  fmtlist\r\n  begin\r\n    name = x\r\n  \r\n",
+       "Error 1 [7],[1] [Expression Error]: The text ends inside \"fmtlist\" (line 3): its end is missing."},
+      {"project\r\nbegin\r\n  title = \"a b\r\nend\r\n",
+       "Error 1 [3],[12] [Expression Error]: The quoted value that starts here has no closing quote."},
+      {"project\r\nbegin\r\n  title = \"a\" +\r\n          \"b\\\"\r\nend",
+       "Error 1 [4],[12] [Expression Error]: The quoted value that starts here has no closing quote."},
+      {std::string("project\r\nbegin\r\n  title = a\r\n\0end\r\n", 35),
+       "Error 1 [4],[1] [Expression Error]: A NUL character cannot stand in a project file."},
+      {std::string("project\r\nbegin\r\n  title = \"a\0b\"\r\nend", 36),
+       "Error 1 [3],[12] [Expression Error]: A NUL character cannot stand in a project file."},
+      {std::string("project\r\nbegin\r\n  title =\0 a\r\nend", 33),
+       "Error 1 [3],[10] [Expression Error]: A NUL character cannot stand in a project file."},
+  };
+  for (const Case& c : cases) {
+    const std::string error = LoadError(c.text);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
 }
 
 struct ErrorCase {
@@ -98,8 +125,9 @@ TEST_P(DSLParserErrors, ReportTheTokenFound) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DSLParserErrors,
     ::testing::Values(ErrorCase{"", "Expected project but got \"\"."},
-                      ErrorCase{" project\r\nbegin\r\nend", "Expected project but got \"\"."},
-                      ErrorCase{"\r\nproject\r\nbegin\r\nend", "Expected project but got \"\"."},
+                      ErrorCase{" project\r\nbegin\r\nend", "Expected project but got \"White Space\"."},
+                      ErrorCase{"\r\nproject\r\nbegin\r\nend", "Expected project but got \"CRLF\"."},
+                      ErrorCase{"projects\r\nbegin\r\nend", "Expected project but got \"projects\"."},
                       ErrorCase{"project\r\ntitle = x", "Expected begin but got \"title\"."},
                       ErrorCase{"project\r\nbegin\r\n  title =\r\nend", "Expected Text but got \"CRLF\"."},
                       ErrorCase{"project\r\nbegin\r\nend x", "Expected CRLF but got \"x\"."},
@@ -216,6 +244,7 @@ TEST_F(DSLParser, DeepNestingIsAnErrorNotACrash) {
   // 256 levels still load.
   std::string fine = "project\r\nbegin\r\n";
   for (int i = 0; i < 256; ++i) fine += "fmtlist\r\nbegin\r\n";
+  for (int i = 0; i < 257; ++i) fine += "end\r\n";
   EXPECT_EQ(Load(fine)->children.size(), 1u);
 }
 

@@ -1,5 +1,7 @@
 #include "core/project/formats/dsl_escape.h"
 
+#include "core/utils/string_replace.h"
+
 namespace quillon {
 namespace {
 
@@ -17,16 +19,15 @@ std::string EscapeString(std::string_view text) {
   return result;
 }
 
-// One pass from left to right: a backslash before an escaped character stands for that
-// character; any other backslash stays as it is.
+// Five replacements over the whole text, in this order: stored files rely on it. On values
+// written by hand it differs from one pass: two backslashes and "=" end as a plain "=".
 std::string UnEscapeString(std::string_view text) {
-  std::string result;
-  result.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 1 < text.size() && IsEscaped(text[i + 1])) ++i;
-    result += text[i];
-  }
-  return result;
+  if (text.find('\\') == std::string_view::npos) return std::string(text);
+  std::string result = SuperFastStringReplace(text, "\\\\", "\\", TReplaceFlags{rfReplaceAll});
+  result = SuperFastStringReplace(result, "\\\"", "\"", TReplaceFlags{rfReplaceAll});
+  result = SuperFastStringReplace(result, "\\+", "+", TReplaceFlags{rfReplaceAll});
+  result = SuperFastStringReplace(result, "\\=", "=", TReplaceFlags{rfReplaceAll});
+  return SuperFastStringReplace(result, "\\>", ">", TReplaceFlags{rfReplaceAll});
 }
 
 }  // namespace quillon

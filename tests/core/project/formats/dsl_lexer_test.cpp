@@ -136,5 +136,25 @@ TEST(DSLEscape, EscapesTheFiveCharactersAndBack) {
   }
 }
 
+struct UnescapeCase {
+  const char* text;
+  const char* value;
+};
+
+class DSLUnescape : public ::testing::TestWithParam<UnescapeCase> {};
+
+// Values written by hand, where five whole-text replacements in order and one pass differ: the
+// pair of backslashes made one is read again by the later replacements.
+TEST_P(DSLUnescape, AppliesTheFiveReplacementsInOrder) {
+  EXPECT_EQ(UnEscapeString(GetParam().text), GetParam().value) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(HandWritten, DSLUnescape,
+                         ::testing::Values(UnescapeCase{R"(\\=)", "="}, UnescapeCase{R"(\\+)", "+"},
+                                           UnescapeCase{R"(\\>)", ">"}, UnescapeCase{R"(\\")", "\""},
+                                           UnescapeCase{R"(a\\\\=b)", R"(a\=b)"},
+                                           UnescapeCase{R"(\\\=)", R"(\=)"}, UnescapeCase{R"(\\\\\")", R"(\\")"},
+                                           UnescapeCase{R"(\\\+)", R"(\+)"}));
+
 }  // namespace
 }  // namespace quillon

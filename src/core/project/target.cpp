@@ -8,6 +8,7 @@
 #include "core/actions/root_action.h"
 #include "core/base/exception.h"
 #include "core/base/guid.h"
+#include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/contracts/project_interface.h"
 #include "core/project/target_dependency.h"
@@ -102,6 +103,23 @@ std::string TTarget::GetListName() const {
 }
 
 void TTarget::SetListName(const std::string& value) {
+  // Lists are found by name ("Default" starts the run): a second list of the same name would
+  // hide the first. Lists not yet in their project's collection (being read, cloned) pass.
+  if (auto project = std::dynamic_pointer_cast<IKWProject>(GetRootObject())) {
+    if (auto lists = project->GetActionLists()) {
+      bool member = false;
+      bool taken = false;
+      for (int32_t i = 0; i < lists->GetCount(); ++i) {
+        auto list = lists->GetListByIndex(i);
+        if (list.get() == this) {
+          member = true;
+        } else if (list && SameText(list->GetListName(), value)) {
+          taken = true;
+        }
+      }
+      if (member && taken) throw Exception("Action List : [" + value + "] already exists");
+    }
+  }
   std::lock_guard lock(textLock_);
   name_ = value;
 }

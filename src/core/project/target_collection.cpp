@@ -7,6 +7,7 @@
 #include "core/base/reflection/class_builder.h"
 #include "core/contracts/project_interface.h"
 #include "core/ioc/core_ioc.h"
+#include "core/project/formats/property_error_report.h"
 #include "core/project/target.h"
 #include "core/project/target_dependency.h"
 #include "core/project/target_parameter.h"
@@ -114,6 +115,7 @@ void TTargetCollection::Swap(int32_t index1, int32_t index2) {
 
 void TTargetCollection::Reset() {
   RemoveAll();
+  defaultRead_ = false;
   AddNewActionList("Default")->SetIsMain(true);
 }
 
@@ -153,10 +155,31 @@ void TTargetCollection::AddChildObject(const std::shared_ptr<ISerializable>& chi
     entries_.push_back(Entry{target->GetTargetID(), target});
     return;
   }
-  // The start list is always first and main; a later "Default" replaces an earlier one.
-  std::erase_if(entries_, [](const Entry& e) { return SameText(e.target->GetListName(), "Default"); });
+  auto first = GetListByName("Default");
+  if (first && defaultRead_) {
+    // Editors and merges make files with two start lists; the later one keeps its actions
+    // under a name of its own, and a save keeps both.
+    const std::string renamed = FreeListName("Default_");
+    ReportPropertyError("Warning: the action list \"" + target->GetListName() + "\" " + target->GetTargetID() +
+                        " has the name of the start list \"" + first->GetListName() + "\" " +
+                        first->GetTargetID() + "; it was renamed \"" + renamed + "\".");
+    target->SetListName(renamed);
+    entries_.push_back(Entry{target->GetTargetID(), target});
+    return;
+  }
+  // The start list is always first and main. It takes the place of the empty one that a new
+  // project is made with.
+  if (first) RemoveActionList(first);
   entries_.insert(entries_.begin(), Entry{target->GetTargetID(), target});
   target->SetIsMain(true);
+  defaultRead_ = true;
+}
+
+std::string TTargetCollection::FreeListName(const std::string& prefix) const {
+  for (int n = 1;; ++n) {
+    std::string name = prefix + std::to_string(n);
+    if (!GetListByName(name)) return name;
+  }
 }
 
 void RegisterTargetTypes() {

@@ -49,10 +49,14 @@ class TTargetCollection : public TSerializableObject, public ITargetCollection {
   std::shared_ptr<IKWProject> Project() const { return project_.lock(); }
   void BindToProject(const std::shared_ptr<ITarget>& target, bool setProject) const;
   void RemoveAll();
+  // prefix followed by the lowest number from 1 that no list's name holds.
+  std::string FreeListName(const std::string& prefix) const;
 
   std::vector<Entry> entries_;
   std::unordered_map<std::string, std::shared_ptr<ITarget>> pushed_;  // replaced lists by TargetID
   std::weak_ptr<IKWProject> project_;
+  // A "Default" list was read into the collection since it was made or reset.
+  bool defaultRead_ = false;
 };
 
 // Registers the action-list classes for project files, the conversion from the former type

@@ -80,6 +80,20 @@ TEST_F(ProjectTest, ANewProjectHasOneDefaultListAndReportsItselfModified) {
   EXPECT_EQ(TSerializationRegistry::FindClass("project.globalscript"), &TKWProjectGlobalScript::StaticClass());
 }
 
+TEST_F(ProjectTest, AListCannotTakeTheNameOfAnotherList) {
+  auto build = Lists().AddNewActionList("Build");
+  try {
+    build->SetListName("DEFAULT");
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Action List : [DEFAULT] already exists");
+  }
+  EXPECT_EQ(build->GetListName(), "Build");
+  build->SetListName("BUILD");  // its own name, in another case
+  build->SetListName("Deploy");
+  EXPECT_EQ(Lists().GetListByName("deploy"), build);
+}
+
 TEST_F(ProjectTest, CryptoLevelIsStoredOnlyForAES256AndOddValuesReadAsBlowfish) {
   const TPropertyInfo& level = Property("CryptoLevel");
   EXPECT_FALSE(level.IsStored(*project_));

@@ -10,6 +10,7 @@
 #include "core/ioc/core_ioc.h"
 #include "core/ioc/ioc_exceptions.h"
 #include "core/project/fake_target_project.h"
+#include "core/project/formats/property_error_report.h"
 #include "core/project/target.h"
 #include "core/project/target_dependency.h"
 #include "core/project/target_parameter.h"
@@ -44,19 +45,28 @@ class TargetCollection : public ::testing::Test {
   }
 };
 
-TEST_F(TargetCollection, ReadingPutsDefaultFirstAndALaterDefaultReplacesIt) {
+TEST_F(TargetCollection, ReadingPutsDefaultFirstAndKeepsALaterDefaultUnderAFreeName) {
   TTargetCollection lists;
+  lists.Reset();  // a new project's empty start list, which the first one read replaces
   auto first = Named("Build");
   auto defaultList = Named("Default");
+  auto handNamed = Named("default_1");
   auto later = Named("DEFAULT");
   lists.AddChildObject(first);
   lists.AddChildObject(defaultList);
   EXPECT_EQ(Names(lists), (std::vector<std::string>{"Default", "Build"}));
   EXPECT_TRUE(defaultList->GetIsMain());
+  lists.AddChildObject(handNamed);
+  std::string warning;
+  SetPropertyErrorReporter([&](const std::string& message) { warning += message; });
   lists.AddChildObject(later);
-  EXPECT_EQ(Names(lists), (std::vector<std::string>{"DEFAULT", "Build"}));
-  EXPECT_TRUE(later->GetIsMain());
-  EXPECT_EQ(lists.GetStartActionList(), later);
+  SetPropertyErrorReporter(nullptr);
+  EXPECT_EQ(Names(lists), (std::vector<std::string>{"Default", "Build", "default_1", "Default_2"}));
+  EXPECT_FALSE(later->GetIsMain());
+  EXPECT_EQ(lists.GetStartActionList(), defaultList);
+  EXPECT_EQ(warning, "Warning: the action list \"DEFAULT\" " + later->GetTargetID() +
+                         " has the name of the start list \"Default\" " + defaultList->GetTargetID() +
+                         "; it was renamed \"Default_2\".");
   try {
     lists.AddChildObject(std::make_shared<TTargetDependencies>());
     ADD_FAILURE() << "no exception";

@@ -1,5 +1,7 @@
 #include "core/project/formats/dsl_writer.h"
 
+#include "core/actions/action_interfaces.h"
+
 #include "core/base/exception.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_info.h"
@@ -27,6 +29,60 @@ std::string_view TrimScript(std::string_view text) {
   while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
   return text;
+}
+
+// Why the reader would not give the name back as it was written; empty when it would.
+std::string NameFault(std::string_view name) {
+  if (name.empty()) return "it is empty";
+  if (name.find_first_of(std::string_view(" \t\r\n\0", 5)) != std::string_view::npos)
+    return "it holds a blank, a tab or a line break";
+  if (name.find_first_of("\"=+>") == 0) return "it starts with a character the format reads on its own";
+  if (GetKeyword(name, false) != TDSLTokenKind::tkText) return "it is a keyword of the format";
+  return {};
+}
+
+void CheckName(std::string_view name) {
+  const std::string fault = NameFault(name);
+  if (!fault.empty()) throw Exception("The name \"" + std::string(name) + "\" cannot be stored in a project file: " + fault);
+}
+
+// The reader ends a script block at the first word "endscript" in it, in any case; "=", "+"
+// and ">" at the start of a word stand on their own, so they do not hide it. 0 when no line
+// holds one, else the line's number from 1.
+int EndScriptLine(std::string_view script) {
+  int number = 0;
+  int found = 0;
+  SplitStr(script, [&](std::string_view line) {
+    ++number;
+    if (found != 0) return;
+    std::size_t at = 0;
+    while (at < line.size()) {
+      at = line.find_first_not_of(" \t", at);
+      if (at == std::string_view::npos) break;
+      std::size_t end = line.find_first_of(" \t", at);
+      if (end == std::string_view::npos) end = line.size();
+      std::string_view word = line.substr(at, end - at);
+      while (!word.empty() && (word.front() == '=' || word.front() == '+' || word.front() == '>'))
+        word.remove_prefix(1);
+      if (GetKeyword(word, false) == TDSLTokenKind::tkEndScript) {
+        found = number;
+        return;
+      }
+      at = end;
+    }
+  });
+  return found;
+}
+
+// Actions are many and share a header: failures name the one at fault by its title.
+std::string ObjectLabel(ISerializable& object, const std::string& name) {
+  auto* action = dynamic_cast<IKWAction*>(&object);
+  if (action == nullptr || action->GetParent() == nullptr) return name;  // a list's root is no step
+  try {
+    return name + " [" + action->GetDescription() + "]";
+  } catch (const std::exception&) {
+    return name;
+  }
 }
 
 }  // namespace
@@ -85,6 +141,7 @@ void TDSLWriter::WriteObject(ISerializable& object, bool isRoot) {
   if (name.empty()) throw Exception("No serializationType for " + std::string(implementation.ClassName()));
   const int indent = indent_;
   try {
+    CheckName(name);
     WriteLine(name);
     WriteLine("begin");
     indent_ += 2;
@@ -98,7 +155,7 @@ void TDSLWriter::WriteObject(ISerializable& object, bool isRoot) {
     }
   } catch (const std::exception& e) {
     indent_ = indent;
-    throw Exception(name + ": " + e.what());
+    throw Exception(ObjectLabel(object, name) + ": " + e.what());
   }
 }
 
@@ -121,7 +178,11 @@ void TDSLWriter::WriteMember(const std::string& name, const std::string& value, 
   // Readers end the text at a NUL: everything after it would silently vanish.
   if (value.find('\0') != std::string::npos)
     throw Exception("The value of " + name + " holds a NUL character, which a project file cannot store");
+  CheckName(name);
   if (isScript) {
+    if (const int line = EndScriptLine(value))
+      throw Exception("The script \"" + name + "\" holds the word endscript on its line " + std::to_string(line) +
+                      ", which would end the script block: a project file cannot store it");
     WriteScript(name, value);
     return;
   }

@@ -188,5 +188,60 @@ TEST_F(DSLWriter, FilesCarryTheMarkOfTheirEncodingAndRoundTrip) {
   EXPECT_EQ(testing::TempFolder::Read(utf8), "\xEF\xBB\xBF" + Write(project));
 }
 
+struct RefusedCase {
+  std::string script;
+  std::string customName;
+  std::string message;
+};
+
+class DSLWriterRefuses : public DSLWriter, public ::testing::WithParamInterface<RefusedCase> {};
+
+// What the reader would not give back is refused, and the file on disk stays as it was.
+TEST_P(DSLWriterRefuses, WhatCannotBeReadBack) {
+  auto project = std::make_shared<TFmtProject>();
+  auto list = std::make_shared<TFmtList>();
+  list->Script = GetParam().script;
+  if (!GetParam().customName.empty()) list->values[GetParam().customName] = "v";
+  project->children.push_back(list);
+  testing::TempFolder folder;
+  const std::string file = folder.Write("x.tqp5", "old project");
+  try {
+    TDSLWriter().WriteToFile(project, file, UTF16);
+    FAIL() << "written";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "project: fmtlist: " + GetParam().message);
+  }
+  EXPECT_EQ(testing::TempFolder::Read(file), "old project");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DSLWriterRefuses,
+    ::testing::Values(
+        RefusedCase{"one\r\n  endscript\r\nthree", "",
+                    "The script \"script\" holds the word endscript on its line 2, which would end the script block: "
+                    "a project file cannot store it"},
+        RefusedCase{"x = 1 EndScript", "",
+                    "The script \"script\" holds the word endscript on its line 1, which would end the script block: "
+                    "a project file cannot store it"},
+        RefusedCase{"\n\nx\n=endscript", "",
+                    "The script \"script\" holds the word endscript on its line 4, which would end the script block: "
+                    "a project file cannot store it"},
+        RefusedCase{"", "two words",
+                    "The name \"as.two words\" cannot be stored in a project file: it holds a blank, a tab or a line "
+                    "break"},
+        RefusedCase{"", "tab\there",
+                    "The name \"as.tab\there\" cannot be stored in a project file: it holds a blank, a tab or a line "
+                    "break"},
+        RefusedCase{"", "line\nbreak",
+                    "The name \"as.line\nbreak\" cannot be stored in a project file: it holds a blank, a tab or a "
+                    "line break"}));
+
+TEST_F(DSLWriter, ScriptsThatOnlyMentionEndscriptAreWritten) {
+  for (const std::string script : {"x = \"endscript\"", "endscripts", "call(endscript)", "end"}) {
+    const std::string text = WriteList([&](TFmtList& list) { list.Script = script; });
+    EXPECT_EQ(dynamic_cast<TFmtList&>(*Read(text)->children[0]).Script, script + "\r\n");
+  }
+}
+
 }  // namespace
 }  // namespace quillon

@@ -49,31 +49,32 @@ std::shared_ptr<IKWAction> AddRunActionList(const std::shared_ptr<IKWAction>& pa
   return run;
 }
 
-// The start list becomes the first list, as a reader places it.
-void MakeStartList(ITargetCollection& lists, const std::shared_ptr<ITarget>& list) {
-  list->SetListName("Default");
-  list->SetIsMain(true);
-  lists.RemoveActionList(list);
-  lists.Insert(list, 0);
+// "Default_" unless another list has that name already: then the first free "Default_N".
+std::string FreeOldDefaultName(const ITargetCollection& lists) {
+  std::string name = "Default_";
+  for (int n = 1; lists.GetListByName(name); ++n) name = "Default_" + std::to_string(n);
+  return name;
 }
 
 }  // namespace
 
+// The lists keep their order and their main flags but for Main's: the run starts at the list
+// named "Default" wherever it stands (GetStartActionList), so an upgraded project need not hold
+// it first. A save writes the lists in this order, and reading that file puts "Default" first
+// again, as every reader of the current formats does.
 std::shared_ptr<IKWProject> UpgradeTo8(const std::shared_ptr<IKWProject>& project) {
   if (!project) return project;
   auto lists = project->GetActionLists();
   auto main = lists ? lists->GetListByName("Main") : nullptr;
+  // Without "Main" there is nothing to wrap: the project reads as it stands.
   if (!main) return project;
 
-  if (auto old = lists->GetListByName("Default")) {
-    old->SetListName("Default_");
-    old->SetIsMain(false);
-  }
+  if (auto old = lists->GetListByName("Default")) old->SetListName(FreeOldDefaultName(*lists));
   main->SetIsMain(false);
   auto onFailure = lists->GetListByName("OnFailure");
   if (!onFailure || !AsAction(onFailure->GetRootAction()).GetHasChildActions()) {
     if (onFailure) lists->RemoveActionList(onFailure);
-    MakeStartList(*lists, main);
+    main->SetListName("Default");
     return project;
   }
 

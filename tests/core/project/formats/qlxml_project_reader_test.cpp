@@ -131,7 +131,7 @@ TEST_F(LegacyProjects, MainWithAnEmptyOnFailureEndsAsDefaultAlone) {
   ASSERT_EQ(lists->GetCount(), 1);
   auto start = lists->GetListByIndex(0);
   EXPECT_EQ(start->GetListName(), "Default");
-  EXPECT_TRUE(start->GetIsMain());
+  EXPECT_FALSE(start->GetIsMain());  // Main's flag goes; the run finds the start list by name
   EXPECT_EQ(start->GetTargetID(), "{5A0B1C2D-0001-4E5F-8A9B-0000000000A1}");
   EXPECT_EQ(Node(start->GetRootAction()).GetChildActionCount(), 1);
   EXPECT_EQ(lists->GetStartActionList(), start);
@@ -152,7 +152,7 @@ TEST_F(LegacyProjects, ANonEmptyOnFailureIsCalledFromANewStartList) {
   EXPECT_EQ(start->GetListName(), "Default");
   EXPECT_TRUE(start->GetIsMain());
   EXPECT_EQ(lists->GetListByTargetID("{5A0B1C2D-0004-4E5F-8A9B-0000000000A0}")->GetListName(), "Default_");
-  EXPECT_FALSE(lists->GetListByName("Default_")->GetIsMain());
+  EXPECT_TRUE(lists->GetListByName("Default_")->GetIsMain());  // as it was read
   ASSERT_TRUE(lists->GetListByName("Main"));
   ASSERT_TRUE(lists->GetListByName("OnFailure"));
   EXPECT_FALSE(lists->GetListByName("Main")->GetIsMain());
@@ -177,6 +177,20 @@ TEST_F(LegacyProjects, ANonEmptyOnFailureIsCalledFromANewStartList) {
                             Node(catchAction.GetChildAction(1)).ClassType().FindProperty("BuildResult")),
             "False");
   EXPECT_EQ(root.GetChildAction(0)->GetRootObject(), std::dynamic_pointer_cast<ISerializable>(project));
+}
+
+TEST_F(LegacyProjects, TheUpgradeKeepsTheListsOrderAndMainFlags) {
+  auto project = LoadEdited("onfailure.tqp4", ">OnFailure<", ">Other<", "noonfailure.tqp4");
+  auto lists = project->GetActionLists();
+  ASSERT_EQ(lists->GetCount(), 3);
+  EXPECT_EQ(lists->GetListByIndex(0)->GetListName(), "Default_");
+  EXPECT_EQ(lists->GetListByIndex(1)->GetListName(), "Default");
+  EXPECT_EQ(lists->GetListByIndex(2)->GetListName(), "Other");
+  EXPECT_TRUE(lists->GetListByIndex(0)->GetIsMain());
+  EXPECT_FALSE(lists->GetListByIndex(1)->GetIsMain());
+  // The run starts at the former Main.
+  ASSERT_TRUE(lists->GetStartActionList());
+  EXPECT_EQ(lists->GetStartActionList()->GetTargetID(), "{5A0B1C2D-0004-4E5F-8A9B-0000000000A1}");
 }
 
 TEST_F(LegacyProjects, TheRunOfAnOnFailureWhoseActionsAreAllDisabledIsDisabled) {

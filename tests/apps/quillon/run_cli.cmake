@@ -18,7 +18,7 @@ endforeach()
 # A managed runtime's framework folder, so the runner finds the .NET framework it cannot start.
 file(MAKE_DIRECTORY "${SANDBOX}/MANAGED_RUNTIME/4.5")
 # The runner logs beside the project: it runs on copies, in the sandbox, never in the tree.
-file(GLOB projects "${WORKDIR}/*.tqp5")
+file(GLOB projects "${WORKDIR}/*.tqp5" "${WORKDIR}/*.tqx5" "${WORKDIR}/*.tqz5")
 if(projects)
   file(COPY ${projects} DESTINATION "${SANDBOX}/work")
   set(WORKDIR "${SANDBOX}/work")

@@ -144,9 +144,22 @@ class TTargetRunner : public TStepperTarget, private TRunStepOwner {
   // Whether an interruption ends the list; token: the run's cancellation token, if any.
   bool CheckInterruptions(CancellationToken* token);
   bool StepAction(const std::shared_ptr<IKWAction>& action);
+  // The phases of one step, over what the step has settled so far.
+  struct TStepOutcome;
+  void RunStep(TStepOutcome& step);
+  bool PrepareStep(TStepOutcome& step);
+  bool GuardStep(TStepOutcome& step);
+  bool ExecuteStep(TStepOutcome& step);
+  void RecordBuildStop(TStepOutcome& step);
+  void SettleStep(TStepOutcome& step);
+  bool RouteStep(TStepOutcome& step);
+  void ChooseNextStep(TStepOutcome& step);
+  void KeepStepErrors(TStepOutcome& step);
+  void CloseStep(TStepOutcome& step);
+  void OpenTerminateWindow(TStepOutcome& step);
+  void CloseTerminateWindow(TStepOutcome& step);
   void DoStartAction(TKWAction& action, const std::shared_ptr<IKWAction>& ref);
   void DoEndAction(TKWAction& action, const std::shared_ptr<IKWAction>& ref, bool result);
-  void CloseTerminateWindow(TKWAction& action);
   void IncrementErrorCount(TKWAction& action);
   void IncrementIgnoredErrors(TKWAction& action);
   void DoTerminateAction();

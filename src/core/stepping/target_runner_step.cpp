@@ -1,9 +1,11 @@
-// One step of the action-list runner: the action's start, condition and scripts, its
-// execution inside the terminate window, its outcome and counters, and the choice of the next
-// action; and the terminate request that may reach the action while it executes.
+// One step of the action-list runner, in phases over one outcome: the action's start, its
+// condition, its execution inside the terminate window with its scripts and counters, the
+// routing by action type and the choice of the next action; the closing runs on every way out.
+// Also the terminate request that may reach the action while it executes.
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "core/actions/action_interfaces.h"
 #include "core/actions/base_action.h"
@@ -17,6 +19,24 @@
 #include "core/stepping/target_runner.h"
 
 namespace quillon {
+
+// What one step has settled so far; the phases read and write it in turn.
+struct TTargetRunner::TStepOutcome {
+  TStepOutcome(TKWAction& action, const std::shared_ptr<IKWAction>& ref)
+      : action_(action), ref_(ref), type_(ref->GetActionType()) {}
+  bool IsComment() const { return type_ == atCommentAction; }
+
+  TKWAction& action_;
+  const std::shared_ptr<IKWAction>& ref_;
+  const TKWActionType type_;
+  bool stoppedBefore_ = false;  // the run had been stopped before the step began
+  bool skip_ = false;           // the condition or the before script passed the action over
+  bool executed_ = false;       // the action ran and succeeded, its after script too
+  bool result_ = false;
+  bool continueRun_ = false;
+  bool handled_ = false;  // the action type's own routing chose the next action
+  bool windowOpen_ = false;
+};
 
 namespace {
 
@@ -38,6 +58,36 @@ void IncrementVariable(TKWAction& action, const std::string& name, bool skipEmpt
   }
   action.SetVariable(name, TVariant(count + 1));
 }
+
+// Runs a step's closing on every way out of the step. The normal way calls Close, so a fault
+// of the closing reaches the caller. While a fault of the step unwinds, the destructor closes
+// and drops a fault of the closing: a destructor never throws, and the step's fault, the first,
+// is the one the caller hears of.
+template <typename Closing>
+class TStepClosingGuard {
+ public:
+  explicit TStepClosingGuard(Closing closing) : closing_(std::move(closing)) {}
+  TStepClosingGuard(const TStepClosingGuard&) = delete;
+  TStepClosingGuard& operator=(const TStepClosingGuard&) = delete;
+  ~TStepClosingGuard() {
+    if (closed_) return;
+    closed_ = true;
+    try {
+      closing_();
+    } catch (...) {
+      // The step's own fault is on its way to the caller.
+    }
+  }
+
+  void Close() {
+    closed_ = true;
+    closing_();
+  }
+
+ private:
+  Closing closing_;
+  bool closed_ = false;
+};
 
 }  // namespace
 
@@ -61,199 +111,219 @@ void TTargetRunner::DoEndAction(TKWAction& action, const std::shared_ptr<IKWActi
   context_->SendEndActionMessage(action, ref, result);
 }
 
-void TTargetRunner::CloseTerminateWindow(TKWAction& action) {
-  action.SetCanTerminateChanged(nullptr);
+bool TTargetRunner::StepAction(const std::shared_ptr<IKWAction>& ref) {
+  TStepOutcome step(BaseOf(ref), ref);
+  SetCurrentAction(ref);
+  State().SendStateUpdate();
+  step.stoppedBefore_ = State().GetBuildStopped();
+  TStepClosingGuard closing([this, &step] { CloseStep(step); });
+  RunStep(step);
+  closing.Close();
+  return step.result_;
+}
+
+void TTargetRunner::RunStep(TStepOutcome& step) {
+  if (!PrepareStep(step) || !GuardStep(step) || !ExecuteStep(step)) return;
+  CloseTerminateWindow(step);
+  State().SendStateUpdate();
+  SetNextAction(nullptr);
+  if (!RouteStep(step)) ChooseNextStep(step);
+  KeepStepErrors(step);
+}
+
+// The action's start; false when its local variables cannot be reset, which ends the list.
+bool TTargetRunner::PrepareStep(TStepOutcome& step) {
+  TKWAction& action = step.action_;
+  if (!exitActionList_) exitActionList_ = step.type_ == atExitActionListAction;
+  UpdateExceptionStack(step.ref_);
+
+  bool localsFailed = false;
+  std::string localsError;
+  try {
+    action.ResetLocalVariables();
+  } catch (const std::exception& e) {
+    localsFailed = true;
+    localsError = ExceptionMessage(e);
+  }
+  if (ClassImplements<IKWScriptDebuggerEnable>(action)) {
+    dynamic_cast<IKWScriptDebuggerEnable&>(action).SetScriptDebuggerEnable(scriptDebuggerEnable_);
+  }
+  DoStartAction(action, step.ref_);
+  if (!localsFailed) return true;
+  SetNextAction(nullptr);
+  SetRunResult(false);
+  action.SetActionStatus(bsError);
+  action.SendMessage("Error in Action Local variables : " + localsError, TStatusTag::Error);
+  return false;
+}
+
+// The condition; false when it cannot be evaluated, which ends the step where it stands.
+bool TTargetRunner::GuardStep(TStepOutcome& step) {
+  return stepScripts_->CheckCondition(step.action_, step.ref_, step.skip_);
+}
+
+// The before script and the action's run, or the pass over a skipped action or a comment,
+// inside the terminate window; false when a nested run was interrupted: that ends this list
+// too, and the next action still names this one.
+bool TTargetRunner::ExecuteStep(TStepOutcome& step) {
+  OpenTerminateWindow(step);
+  const bool beforeFailed =
+      !step.skip_ && !step.IsComment() && !stepScripts_->DoBeforeScript(step.action_, step.ref_, step.skip_);
+  // A skipped Exit Action List does not exit.
+  if (exitActionList_ && step.skip_) exitActionList_ = false;
+
+  if (step.skip_ || State().GetIsStopped() || step.IsComment()) {
+    step.result_ = true;
+    step.continueRun_ = true;
+    if (step.ref_->GetActionStatus() != bsCompleted && State().GetIsDebugging()) step.ref_->SetActionStatus(bsSkipped);
+    return true;
+  }
+  if (!beforeFailed) step.result_ = step.action_.DoExecute();
+  step.executed_ = step.result_;
+  State().SetCurrentActionCanSkipPause(false);
+  RecordBuildStop(step);
+  step.continueRun_ = step.result_ || step.action_.GetIgnoreFailure();
+  if (State().GetIsInteruptedStopped()) return false;
+  SettleStep(step);
+  return true;
+}
+
+void TTargetRunner::OpenTerminateWindow(TStepOutcome& step) {
+  // From here to the closing of the window another thread may terminate the action.
+  terminateWindow_.Open();
+  step.windowOpen_ = true;
+  State().SetCanTerminate(true);
+  State().SendStateUpdate();
+  if (GetNextAction()) step.action_.SetCanTerminateChanged([this](bool) { OnNextActionCanTerminateChanged(); });
+}
+
+void TTargetRunner::CloseTerminateWindow(TStepOutcome& step) {
+  if (!step.windowOpen_) return;
+  step.windowOpen_ = false;
+  step.action_.SetCanTerminateChanged(nullptr);
   terminateWindow_.Close();
   State().SetCanTerminate(false);
 }
 
-bool TTargetRunner::StepAction(const std::shared_ptr<IKWAction>& ref) {
-  TKWAction& action = BaseOf(ref);
-  const TKWActionType type = ref->GetActionType();
-  SetCurrentAction(ref);
-  State().SendStateUpdate();
-  const bool stoppedBefore = State().GetBuildStopped();
-
-  bool skip = false;
-  bool executed = false;
-  bool result = false;
-  bool continueRun = false;
-  bool handled = false;
-  bool windowOpen = false;
-  auto closeWindow = [&] {
-    if (!windowOpen) return;
-    windowOpen = false;
-    CloseTerminateWindow(action);
-  };
-  // The closing part runs after every way out of the step, an exception included.
-  auto closing = [&] {
-    closeWindow();
-    DoEndAction(action, ref, executed || action.GetIgnoreFailure());
-    std::shared_ptr<IKWAction> next = GetNextAction();
-    UpdateCallStack(next);
-    if (!next && State().GetIsPaused()) SetRunState(asStopped);
-    SetCurrentAction(nullptr);
-  };
-
-  try {
-    [&] {
-      if (!exitActionList_) exitActionList_ = type == atExitActionListAction;
-      UpdateExceptionStack(ref);
-
-      bool localsFailed = false;
-      std::string localsError;
-      try {
-        action.ResetLocalVariables();
-      } catch (const std::exception& e) {
-        localsFailed = true;
-        localsError = ExceptionMessage(e);
-      }
-      if (ClassImplements<IKWScriptDebuggerEnable>(action)) {
-        dynamic_cast<IKWScriptDebuggerEnable&>(action).SetScriptDebuggerEnable(scriptDebuggerEnable_);
-      }
-      DoStartAction(action, ref);
-      if (localsFailed) {
-        SetNextAction(nullptr);
-        SetRunResult(false);
-        action.SetActionStatus(bsError);
-        action.SendMessage("Error in Action Local variables : " + localsError, TStatusTag::Error);
-        return;
-      }
-      if (!stepScripts_->CheckCondition(action, ref, skip)) return;
-
-      // From here to the closing of the window another thread may terminate the action.
-      terminateWindow_.Open();
-      windowOpen = true;
-      State().SetCanTerminate(true);
-      State().SendStateUpdate();
-      if (GetNextAction()) action.SetCanTerminateChanged([this](bool) { OnNextActionCanTerminateChanged(); });
-
-      const bool comment = type == atCommentAction;
-      bool beforeFailed = false;
-      if (!skip && !comment && !stepScripts_->DoBeforeScript(action, ref, skip)) {
-        beforeFailed = true;
-        result = false;
-      }
-      // A skipped Exit Action List does not exit.
-      if (exitActionList_ && skip) exitActionList_ = false;
-
-      if (skip || State().GetIsStopped() || comment) {
-        result = true;
-        continueRun = true;
-        if (ref->GetActionStatus() != bsCompleted && State().GetIsDebugging()) ref->SetActionStatus(bsSkipped);
-      } else {
-        if (!beforeFailed) result = action.DoExecute();
-        executed = result;
-        State().SetCurrentActionCanSkipPause(false);
-        if (!State().GetBuildStopped()) {
-          if (type == atAsyncAction) {
-            auto* group = dynamic_cast<IKWAsyncGroupAction*>(&action);
-            State().SetBuildStopped(group && group->GetBuildStopped());
-          } else {
-            State().SetBuildStopped(type == atStopAction);
-          }
-          State().SetBuildStoppedResult(result || action.GetIgnoreFailure());
-        } else {
-          result = State().GetBuildStoppedResult();
-        }
-        continueRun = result || action.GetIgnoreFailure();
-        // A nested run that was interrupted ends this list too; the next action still names
-        // this one.
-        if (State().GetIsInteruptedStopped()) return;
-        if (!stepScripts_->DoAfterScript(action, ref, executed, continueRun)) {
-          continueRun = action.GetIgnoreFailure();
-          result = false;
-          executed = false;
-        }
-
-        if (!executed) {
-          if (continueRun) IncrementIgnoredErrors(action);
-          IncrementErrorCount(action);
-        }
-        if (continueRun) action.SaveDynamicProperties();
-        result = continueRun;
-        if (!result) {
-          ref->SetActionStatus(bsError);
-          errorActionID_ = ref->GetObjectID();
-          errorActionInstance_ = action.GetRunCount();
-        } else if (executed) {
-          if (ref->GetActionStatus() == bsError) ref->SetActionStatus(bsCompleted);
-        } else {
-          ref->SetActionStatus(bsErrorIgnored);
-        }
-      }
-
-      closeWindow();
-      State().SendStateUpdate();
-      SetNextAction(nullptr);
-
-      switch (type) {
-        case atEndAction:
-          StepAction_End(ref, handled, result);
-          break;
-        case atStopAction:
-          StepAction_StopBuild(ref, handled, result);
-          break;
-        case atExitActionListAction:
-          StepAction_ExitTarget(ref, handled);
-          break;
-        case atRunActionListAction:
-          StepAction_RunTarget(stoppedBefore, handled, result);
-          break;
-        case atExitLoop:
-          StepAction_ExitLoop(ref, handled, result);
-          break;
-        case atIncludeProjectAction:
-          StepAction_IncludeProject(ref, stoppedBefore, handled, result);
-          break;
-        default:
-          break;
-      }
-
-      if (!handled) {
-        std::shared_ptr<IKWAction> next;
-        if (skip && ref->GetActionStatus() == bsCompleted) {
-          ref->SetActionStatus(bsSkipped);
-          next = action.GetNextAction(context_, ref);
-          ref->SetActionStatus(bsCompleted);
-        } else if (action.GetIsErrorFatal() && ref->GetActionStatus() == bsError) {
-          SetRunResult(false);
-          result = false;
-          fatalActionError_ = true;
-        } else if (!result) {
-          next = HandleAction_RaiseException(ref);
-          if (next) result = true;
-        } else {
-          next = action.GetNextAction(context_, ref);
-          if (!next && exceptionBlockStack_->Depth() > 0) {
-            // The list would end inside a try block.
-            if (type == atExitActionListAction || State().GetBuildStopped()) {
-              next = HandleAction_StopBuild(ref, TStepperTarget::GetRunResult());
-              if (next) result = true;
-            } else {
-              next = HandleAction_RaiseException(ref);
-              result = next ? true : TStepperTarget::GetRunResult() && exceptionOccurred_;
-            }
-          } else if (!next) {
-            result = TStepperTarget::GetRunResult() && !exceptionOccurred_;
-          }
-        }
-        SetNextAction(next);
-      }
-
-      // Only a step that executed and failed leaves its texts: a skipped action or a Comment
-      // after the failure (in a Finally block) must not wipe them.
-      if (!executed && !skip && !comment && !action.GetIgnoreFailure()) {
-        State().SetErrorMsgs(action.GetErrors());
-        State().SetErrorActionDesc(action.ExpandExpression(action.GetErrorActionDescription(), false));
-      }
-    }();
-  } catch (...) {
-    closing();
-    throw;
+// The first stop of the run is taken from this action (a Stop Run, a group whose branch
+// stopped); once stopped, the stop's result is the step's.
+void TTargetRunner::RecordBuildStop(TStepOutcome& step) {
+  if (State().GetBuildStopped()) {
+    step.result_ = State().GetBuildStoppedResult();
+    return;
   }
-  closing();
-  return result;
+  if (step.type_ == atAsyncAction) {
+    auto* group = dynamic_cast<IKWAsyncGroupAction*>(&step.action_);
+    State().SetBuildStopped(group && group->GetBuildStopped());
+  } else {
+    State().SetBuildStopped(step.type_ == atStopAction);
+  }
+  State().SetBuildStoppedResult(step.result_ || step.action_.GetIgnoreFailure());
+}
+
+// The after script, the error counters, the dynamic properties and the action's status.
+void TTargetRunner::SettleStep(TStepOutcome& step) {
+  TKWAction& action = step.action_;
+  if (!stepScripts_->DoAfterScript(action, step.ref_, step.executed_, step.continueRun_)) {
+    step.continueRun_ = action.GetIgnoreFailure();
+    step.result_ = false;
+    step.executed_ = false;
+  }
+
+  if (!step.executed_) {
+    if (step.continueRun_) IncrementIgnoredErrors(action);
+    IncrementErrorCount(action);
+  }
+  if (step.continueRun_) action.SaveDynamicProperties();
+  step.result_ = step.continueRun_;
+  if (!step.result_) {
+    step.ref_->SetActionStatus(bsError);
+    errorActionID_ = step.ref_->GetObjectID();
+    errorActionInstance_ = action.GetRunCount();
+  } else if (step.executed_) {
+    if (step.ref_->GetActionStatus() == bsError) step.ref_->SetActionStatus(bsCompleted);
+  } else {
+    step.ref_->SetActionStatus(bsErrorIgnored);
+  }
+}
+
+// The action types that choose the next action themselves; true when this one did.
+bool TTargetRunner::RouteStep(TStepOutcome& step) {
+  switch (step.type_) {
+    case atEndAction:
+      StepAction_End(step.ref_, step.handled_, step.result_);
+      break;
+    case atStopAction:
+      StepAction_StopBuild(step.ref_, step.handled_, step.result_);
+      break;
+    case atExitActionListAction:
+      StepAction_ExitTarget(step.ref_, step.handled_);
+      break;
+    case atRunActionListAction:
+      StepAction_RunTarget(step.stoppedBefore_, step.handled_, step.result_);
+      break;
+    case atExitLoop:
+      StepAction_ExitLoop(step.ref_, step.handled_, step.result_);
+      break;
+    case atIncludeProjectAction:
+      StepAction_IncludeProject(step.ref_, step.stoppedBefore_, step.handled_, step.result_);
+      break;
+    default:
+      break;
+  }
+  return step.handled_;
+}
+
+// The next action from the action's own answer, a fatal failure, or the exception frames.
+void TTargetRunner::ChooseNextStep(TStepOutcome& step) {
+  TKWAction& action = step.action_;
+  const std::shared_ptr<IKWAction>& ref = step.ref_;
+  std::shared_ptr<IKWAction> next;
+  if (step.skip_ && ref->GetActionStatus() == bsCompleted) {
+    ref->SetActionStatus(bsSkipped);
+    next = action.GetNextAction(context_, ref);
+    ref->SetActionStatus(bsCompleted);
+  } else if (action.GetIsErrorFatal() && ref->GetActionStatus() == bsError) {
+    SetRunResult(false);
+    step.result_ = false;
+    fatalActionError_ = true;
+  } else if (!step.result_) {
+    next = HandleAction_RaiseException(ref);
+    if (next) step.result_ = true;
+  } else {
+    next = action.GetNextAction(context_, ref);
+    if (!next && exceptionBlockStack_->Depth() > 0) {
+      // The list would end inside a try block.
+      if (step.type_ == atExitActionListAction || State().GetBuildStopped()) {
+        next = HandleAction_StopBuild(ref, TStepperTarget::GetRunResult());
+        if (next) step.result_ = true;
+      } else {
+        next = HandleAction_RaiseException(ref);
+        step.result_ = next ? true : TStepperTarget::GetRunResult() && exceptionOccurred_;
+      }
+    } else if (!next) {
+      step.result_ = TStepperTarget::GetRunResult() && !exceptionOccurred_;
+    }
+  }
+  SetNextAction(next);
+}
+
+// Only a step that executed and failed leaves its texts: a skipped action or a Comment after
+// the failure (in a Finally block) must not wipe them.
+void TTargetRunner::KeepStepErrors(TStepOutcome& step) {
+  TKWAction& action = step.action_;
+  if (step.executed_ || step.skip_ || step.IsComment() || action.GetIgnoreFailure()) return;
+  State().SetErrorMsgs(action.GetErrors());
+  State().SetErrorActionDesc(action.ExpandExpression(action.GetErrorActionDescription(), false));
+}
+
+void TTargetRunner::CloseStep(TStepOutcome& step) {
+  CloseTerminateWindow(step);
+  DoEndAction(step.action_, step.ref_, step.executed_ || step.action_.GetIgnoreFailure());
+  std::shared_ptr<IKWAction> next = GetNextAction();
+  UpdateCallStack(next);
+  if (!next && State().GetIsPaused()) SetRunState(asStopped);
+  SetCurrentAction(nullptr);
 }
 
 // ---- Termination, from the stepper's thread.

@@ -2,6 +2,8 @@
 // action channel that keeps every message posted on it, in order; the rest answers empty.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,6 +28,7 @@ class RecordingActionChannel : public IMessageChannel {
   void SetIncludeParentID(bool) override {}
   TChannelHelper GetQueue() override {
     return TChannelHelper([this](const std::shared_ptr<IMessage>& message) {
+      if (OnPost) OnPost(message->MessagePtr()->MsgID);
       std::lock_guard lock(mutex_);
       messages_.push_back(message);
     });
@@ -66,6 +69,9 @@ class RecordingActionChannel : public IMessageChannel {
     std::lock_guard lock(mutex_);
     messages_.clear();
   }
+
+  // Told the ID of every message before it is kept; a throw here is a failing post.
+  std::function<void(uint32_t)> OnPost;
 
  private:
   mutable std::mutex mutex_;

@@ -3,6 +3,7 @@
 #include "core/actions/base_action.h"
 #include "core/base/exception.h"
 #include "core/contracts/target_interface.h"
+#include "core/stepping/base_action_or_null.h"
 
 namespace quillon {
 
@@ -22,14 +23,22 @@ void TStepperTargetBase::ProcessCommands(IStepper& stepper, TSteppingMode initia
 void TStepperTargetBase::ProcessInitialStepMode(IStepper& stepper, TSteppingMode initialStepMode,
                                                 const std::shared_ptr<IKWAction>& firstAction) {
   std::shared_ptr<IKWAction> action = firstAction;
-  if (!action) {
-    std::shared_ptr<ITarget> target = GetTarget();
-    auto* root = target ? dynamic_cast<TKWAction*>(target->GetRootAction().get()) : nullptr;
-    if (!root || !root->GetHasChildActions()) return;
-    action = root->GetFirstExcutableChildAction();
-  }
+  if (!action && !FindFirstAction(action)) return;
   if (!action) throw Exception("ProcessInitialStepMode - first action is nil");
-  switch (initialStepMode) {
+  StartInStepMode(stepper, initialStepMode, action);
+}
+
+bool TStepperTargetBase::FindFirstAction(std::shared_ptr<IKWAction>& action) {
+  std::shared_ptr<ITarget> target = GetTarget();
+  TKWAction* root = target ? BaseActionOrNull(target->GetRootAction()) : nullptr;
+  if (!root || !root->GetHasChildActions()) return false;
+  action = root->GetFirstExcutableChildAction();
+  return true;
+}
+
+void TStepperTargetBase::StartInStepMode(IStepper& stepper, TSteppingMode stepMode,
+                                         const std::shared_ptr<IKWAction>& action) {
+  switch (stepMode) {
     case TSteppingMode::None:
       HandleCommandRunFrom(stepper, action);
       break;

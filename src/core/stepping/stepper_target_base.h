@@ -27,6 +27,11 @@ class TStepperTargetBase : public virtual IStepperTarget {
   // children returns at once.
   virtual void ProcessInitialStepMode(IStepper& stepper, TSteppingMode initialStepMode,
                                       const std::shared_ptr<IKWAction>& firstAction);
+  // The first runnable child of the list's root into action (null when none runs); false when
+  // the root has no children, and then nothing starts.
+  bool FindFirstAction(std::shared_ptr<IKWAction>& action);
+  // Hands the run's start at action to the command handler of the step mode.
+  void StartInStepMode(IStepper& stepper, TSteppingMode stepMode, const std::shared_ptr<IKWAction>& action);
   virtual void ProcessSingleCommand(IStepper& stepper, TSteppingCommand command);
   virtual void ProcessCommandsUntilStopped(IStepper& stepper);
   virtual void DoOnProcessCommandsComplete(IStepperTarget& debugTarget, ISteppingTargetState& state);

@@ -186,11 +186,9 @@ void TTargetRunner::ResetBuildStatus(bool resetActions) {
 
 void TTargetRunner::ProcessInitialStepMode(IStepper& stepper, TSteppingMode initialStepMode,
                                            const std::shared_ptr<IKWAction>& firstAction) {
+  // Unlike the base, a list whose children are all disabled starts with no action and ends.
   std::shared_ptr<IKWAction> action = firstAction;
-  if (!action) {
-    if (!RootHasChildren()) return;
-    action = FirstAction();
-  }
+  if (!action && !FindFirstAction(action)) return;
   if (CheckBreakCondition(action)) {
     SetNextAction(action);
     context_->SendActionListStartMessage();
@@ -198,17 +196,7 @@ void TTargetRunner::ProcessInitialStepMode(IStepper& stepper, TSteppingMode init
     SetRunState(asPaused);
     return;
   }
-  switch (initialStepMode) {
-    case TSteppingMode::None:
-      HandleCommandRunFrom(stepper, action);
-      break;
-    case TSteppingMode::SteppingInto:
-      HandleCommandStepIntoFrom(stepper, action);
-      break;
-    case TSteppingMode::SteppingOver:
-      HandleCommandStepOverFrom(stepper, action);
-      break;
-  }
+  StartInStepMode(stepper, initialStepMode, action);
 }
 
 void TTargetRunner::StartRunAt(const std::shared_ptr<IKWAction>& action) {

@@ -21,6 +21,8 @@
 #include "core/stepping/return_codes.h"
 #include "core/utils/global_error.h"
 #include "core/utils/path_utils.h"
+#include "core/variables/global_namespace_manager.h"
+#include "core/variables/variable_exceptions.h"
 #include "quillon/console_output.h"
 #include "quillon/package_selection.h"
 #include "quillon/project_run.h"
@@ -85,7 +87,35 @@ class TConsoleSubscription {
   std::shared_ptr<IMessageDispatcher> dispatcher_;
 };
 
+// Scripts and conditions that ask how the project runs hear: from a console, started without
+// anyone at the screen.
+void DeclareConsoleRun() {
+  auto system = TCoreGlobalVariableNamespaceManager::Service()->GetSystemVariableNamespace();
+  system->SetVariableValue("ISCONSOLE", TVariant(true));
+  system->SetVariableValue("ISAUTORUN", TVariant(true));
+  system->SetVariableValue("ISINTERACTIVE", TVariant(false));
+}
+
+std::string WithLineFeeds(std::string text) {
+  for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) text.erase(at, 1);
+  return text;
+}
+
 }  // namespace
+
+int TRunnerApp::ResetVariables(IKWApplicationInstance& instance) {
+  // Variables start the run at their default values; a default that cannot become its
+  // variable's value stops the run before it starts.
+  try {
+    instance.ResetVariables();
+    return rcOK;
+  } catch (const EVariableResetException& e) {
+    err_ << "Unable to set the variable " << e.VariableName() << ": " << WithLineFeeds(e.what()) << '\n';
+  } catch (const std::exception& e) {
+    err_ << "Unable to set the project's variables: " << WithLineFeeds(e.what()) << '\n';
+  }
+  return rcErrorSettingVariable;
+}
 
 int TRunnerApp::Main(const std::vector<std::string>& arguments) {
   // Auto-reset: each signal wakes the main thread once.
@@ -133,46 +163,65 @@ int TRunnerApp::RunWithEngine(const std::string& projectFile, const std::optiona
     // No managed runtime here: .NET assemblies do not run, and everything else does.
   }
   int result = rcOK;
-  {
-    LoadPackages(packages);
-    TKWAction::SetConsoleHost(true);
-    // A project naming an action type no loaded package provides must not run without it.
-    SetClassNotFoundProc([](const std::string&, bool& raiseException) { raiseException = true; });
-
-    RegisterLogOptions();
-    // Recovery of a broken run log reports here; nothing else would show it.
-    TGlobalErrorToStream errorSink(err_);
-    std::shared_ptr<IKWApplicationInstance> instance = NewApplicationInstance(runLog_);
-    instance->SetDisableSaveLogtoArchive(!runLog_);
-    try {
-      // The run log lies beside the project, or where its ".tqlcfg" says.
-      instance->LoadProject(projectFile, runLog_ ? TProjectLogMode::UseConfig : TProjectLogMode::DontLoad, nullptr,
-                            false, nullptr);
-      if (auto log = instance->GetLogFile(); log && log->GetIsOpen()) {
-        if (auto logOptions = LogOptions()) log->SetMaxEntries(logOptions->GetLogHistoryCount());
-      }
-    } catch (const std::exception& e) {
-      err_ << "Unable to load project " << projectFile << ": " << e.what() << '\n';
-      result = rcProjectLoadError;
-    }
-    if (result == rcOK && !instance->GetProject()->GetProjectHasActions()) {
-      err_ << "The project's main action list holds no action to run.\n";
-      result = rcEmptyMainActionList;
-    }
-    if (result == rcOK) {
-      // Variables start the run at their default values.
-      instance->ResetVariables();
-      // With the log off, its receiver would only take every message to write nothing.
-      if (!runLog_) instance->SetLogReceiver(nullptr);
-      // The loaded project's instance owns the channel its run posts to.
-      TConsoleOutput console(out_);
-      TConsoleSubscription subscription(instance->GetActionMessageChannel(), console);
-      result = RunProject(instance, console, signals, out_, err_);
-    }
-    instance->CloseProject();
+  try {
+    result = LoadAndRun(projectFile, packages, signals);
+  } catch (const std::exception& e) {
+    err_ << "The engine raised an exception: " << WithLineFeeds(e.what()) << '\n';
+    result = rcUnhandledException;
+  } catch (...) {
+    err_ << "The engine raised an exception of an unknown kind\n";
+    result = rcUnhandledException;
   }
   ShutDownCore();
   return result;
+}
+
+int TRunnerApp::LoadAndRun(const std::string& projectFile, const std::optional<std::string>& packages,
+                           TSignalWatch& signals) {
+  LoadPackages(packages);
+  TKWAction::SetConsoleHost(true);
+  DeclareConsoleRun();
+  // A project naming an action type no loaded package provides must not run without it.
+  SetClassNotFoundProc([](const std::string&, bool& raiseException) { raiseException = true; });
+
+  RegisterLogOptions();
+  // Recovery of a broken run log reports here; nothing else would show it.
+  TGlobalErrorToStream errorSink(err_);
+  std::shared_ptr<IKWApplicationInstance> instance = NewApplicationInstance(runLog_);
+  instance->SetDisableSaveLogtoArchive(!runLog_);
+  // The project closes however the run ends.
+  struct TCloseProject {
+    IKWApplicationInstance& Instance;
+    ~TCloseProject() {
+      try {
+        Instance.CloseProject();
+      } catch (const std::exception&) {
+        // Nothing is left to save: the run is over.
+      }
+    }
+  } closeProject{*instance};
+  try {
+    // The run log lies beside the project, or where its ".tqlcfg" says.
+    instance->LoadProject(projectFile, runLog_ ? TProjectLogMode::UseConfig : TProjectLogMode::DontLoad, nullptr,
+                          false, nullptr);
+    if (auto log = instance->GetLogFile(); log && log->GetIsOpen()) {
+      if (auto logOptions = LogOptions()) log->SetMaxEntries(logOptions->GetLogHistoryCount());
+    }
+  } catch (const std::exception& e) {
+    err_ << "Unable to load project " << projectFile << ": " << e.what() << '\n';
+    return rcProjectLoadError;
+  }
+  if (!instance->GetProject()->GetProjectHasActions()) {
+    err_ << "The project's main action list holds no action to run.\n";
+    return rcEmptyMainActionList;
+  }
+  if (const int status = ResetVariables(*instance); status != rcOK) return status;
+  // With the log off, its receiver would only take every message to write nothing.
+  if (!runLog_) instance->SetLogReceiver(nullptr);
+  // The loaded project's instance owns the channel its run posts to.
+  TConsoleOutput console(out_);
+  TConsoleSubscription subscription(instance->GetActionMessageChannel(), console);
+  return RunProject(instance, console, signals, out_, err_);
 }
 
 int TRunnerApp::Finish(int returnCode, const TSignalWatch& signals) {

@@ -28,7 +28,11 @@ class TRunnerApp {
   // The engine's part, once the options are good and the project file exists.
   int RunWithEngine(const std::string& projectFile, const std::optional<std::string>& packages,
                     TSignalWatch& signals);
+  // Loads the project and runs it; the engine is up.
+  int LoadAndRun(const std::string& projectFile, const std::optional<std::string>& packages, TSignalWatch& signals);
   void LoadPackages(const std::optional<std::string>& packages);
+  // Sets every variable to its default before the run; answers the status to go on with.
+  int ResetVariables(IKWApplicationInstance& instance);
   // Prints the last line; answers the status the process ends with.
   int Finish(int returnCode, const TSignalWatch& signals);
 

@@ -14,6 +14,7 @@ std::atomic<std::size_t> limit{TExpansionBudget::kDefaultLimit};
 // Per thread, because one expansion's levels may pass through several engines.
 thread_local int openScopes = 0;
 thread_local std::size_t spent = 0;
+thread_local std::string overrun;
 
 }  // namespace
 
@@ -24,16 +25,24 @@ void TExpansionBudget::SetLimit(std::size_t bytes) { limit.store(bytes, std::mem
 void TExpansionBudget::Reset() { SetLimit(kDefaultLimit); }
 
 TExpansionBudget::Scope::Scope() {
-  if (openScopes++ == 0) spent = 0;
+  if (openScopes++ == 0) {
+    spent = 0;
+    overrun.clear();
+  }
+  overranBefore_ = !overrun.empty();
 }
+
+std::string TExpansionBudget::Scope::Overrun() const { return overranBefore_ ? std::string() : overrun; }
 
 TExpansionBudget::Scope::~Scope() { --openScopes; }
 
 void TExpansionBudget::Spend(std::size_t bytes, std::string_view reference) {
   const std::size_t most = Limit();
   spent = bytes > most - std::min(spent, most) ? most + 1 : spent + bytes;
-  if (spent > most)
-    throw Exception("Expanded text exceeds " + std::to_string(most) + " bytes at " + std::string(reference));
+  if (spent <= most) return;
+  std::string message = "Expanded text exceeds " + std::to_string(most) + " bytes at " + std::string(reference);
+  if (overrun.empty()) overrun = message;
+  throw Exception(std::move(message));
 }
 
 }  // namespace quillon

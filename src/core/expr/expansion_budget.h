@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace quillon {
@@ -27,6 +28,13 @@ class TExpansionBudget {
     ~Scope();
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
+
+    // The error of the first overrun since this scope opened, empty while there was none. An
+    // expansion that forgives its failures still hears of this one here.
+    std::string Overrun() const;
+
+   private:
+    bool overranBefore_;
   };
 
   // Counts the text that expanding the named reference gave. Raises Exception "Expanded text

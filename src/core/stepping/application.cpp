@@ -3,6 +3,7 @@
 #include "core/actions/base_action.h"
 #include "core/base/names.h"
 #include "core/contracts/project_interface.h"
+#include "core/expr/expansion_budget.h"
 #include "core/ioc/core_ioc.h"
 #include "core/logging/log_interfaces.h"
 #include "core/logging/log_receiver.h"
@@ -225,7 +226,13 @@ TVariableExpanderFunc TKWApplication::ExpandExpressionFunc() {
   return [project = FProject](bool useDefault, const std::shared_ptr<IVariableNameSpace>& nameSpace,
                               const TAntiRecursionPtr& guard, const std::string& value, bool raise) {
     auto hook = GetNamespaceExpansionHook();
-    return hook && *hook ? (*hook)(useDefault, project, nameSpace, guard, value, raise) : value;
+    if (!hook || !*hook) return value;
+    // Raising off forgives a reference that cannot be expanded, not a text past the expansion
+    // budget: that default would start the run empty without a word.
+    const TExpansionBudget::Scope budget;
+    std::string text = (*hook)(useDefault, project, nameSpace, guard, value, raise);
+    if (std::string overrun = budget.Overrun(); !overrun.empty()) throw Exception(std::move(overrun));
+    return text;
   };
 }
 

@@ -63,6 +63,28 @@ std::string TextOrEmpty(const TVariant& value) {
   return text;
 }
 
+// What a typed variable written without a default starts at. An empty text is no number, truth
+// value or date, and a project variable declared as Integer with nothing else is common enough
+// that it must not stop the run: it starts at zero, as an action list's parameters do.
+bool ZeroOfType(TVariableType type, TVariant& zero) {
+  switch (type) {
+    case TVariableType::btInteger:
+      zero = TVariant(int64_t{0});
+      return true;
+    case TVariableType::btDouble:
+      zero = TVariant(0.0);
+      return true;
+    case TVariableType::btBoolean:
+      zero = TVariant(false);
+      return true;
+    case TVariableType::btDateTime:
+      zero = TVariant::FromDate(0.0);
+      return true;
+    default:
+      return false;
+  }
+}
+
 // ISO 8601 texts ("2015-03-01T10:20:30") read once their "T" separator is a blank.
 std::atomic<uint64_t> macroLayoutGeneration{1};
 
@@ -483,8 +505,12 @@ void TCustomVariable::Reset(const TVariableExpanderFunc& expandExpressionFunc, c
         const std::string expanded =
             expandExpressionFunc(false, GetVariableNamespace(), guard, defaultText, raiseExceptions);
         SetSecretMark(secretRead.SecretRead());
+        TVariant zero;
         if (FVariableType == TVariableType::btVariant) {
           SetValue(CreateDefaultValue(expanded));
+        } else if (defaultText.empty() && ZeroOfType(FVariableType, zero)) {
+          SetValue(TVariant(expanded));
+          StoreTyped(zero);
         } else {
           SetValue(TVariant(expanded));
           StoreTyped(TVariant(expanded));

@@ -82,3 +82,17 @@ quillon_cli_test(password_canary STATUS 0 ARGS "password.tqp5"
 quillon_cli_test(python_event_scripts STATUS 0 ARGS "python_event_scripts.tqp5"
   OUT_HAS "Python 3.11 says hello: Set Variable Greeting|{\"skip\": false}|Greeting is now: from the project"
   LAST_LINE "Run result: OK")
+
+# A typed variable written without a default starts at its type's zero; a default that cannot
+# become its variable's value, or defaults that refer to each other, stop the run before it
+# starts, with the engine's words on standard error.
+quillon_cli_test(typed_variables_without_default STATUS 0 ARGS "typed_without_default.tqp5"
+  OUT_HAS "Information: Count=[0] Ratio=[0] Flag=[False]" LAST_LINE "Run result: OK")
+quillon_cli_test(bad_integer_default STATUS 14 ARGS "bad_integer_default.tqp5"
+  ERR_HAS "Unable to set the variable Count: Variable Count Is of Type Integer" OUT_LACKS "never"
+  LAST_LINE "Run result: ERRORSETTINGVARIABLE")
+quillon_cli_test(recursive_defaults STATUS 14 ARGS "recursive_defaults.tqp5"
+  ERR_HAS "recursive variable reference" OUT_LACKS "never" LAST_LINE "Run result: ERRORSETTINGVARIABLE")
+# The command-line runner is a console, and nobody sits at it.
+quillon_cli_test(run_mode STATUS 0 ARGS "run_mode.tqp5"
+  OUT_HAS "Information: console=True interactive=False" LAST_LINE "Run result: OK")

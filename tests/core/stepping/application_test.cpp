@@ -21,6 +21,8 @@
 #include "core/stepping/application_test_fixture.h"
 #include "core/stepping/engine_startup.h"
 #include "core/variables/expansion_hook.h"
+#include "core/expr/expansion_budget.h"
+#include "core/variables/variable_exceptions.h"
 #include "core/variables/variable_interfaces.h"
 
 namespace quillon {
@@ -83,6 +85,62 @@ TEST_F(ApplicationTest, TheProjectsFileNameFillsTheApplicationVariables) {
   }
   EXPECT_EQ(variables->GetVariableValue("TQPROJECT").ToString(), "/srv/build/demo.tqp5");
   EXPECT_EQ(app->GetVariableDefaultValue("PROJECTDIR"), "/srv/build");
+}
+
+// Sets the expansion budget for one test.
+class BudgetOf {
+ public:
+  explicit BudgetOf(std::size_t bytes) { TExpansionBudget::SetLimit(bytes); }
+  ~BudgetOf() { TExpansionBudget::Reset(); }
+  BudgetOf(const BudgetOf&) = delete;
+  BudgetOf& operator=(const BudgetOf&) = delete;
+};
+
+TEST_F(ApplicationTest, TheResetBeforeARunForgivesBadReferencesButNotADefaultPastTheBudget) {
+  StartWithFakeArchives();
+  auto app = NewInstance();
+  app->NewProject();
+  auto variables = app->GetVariableNameSpace();
+  auto add = [&](const std::string& name, const std::string& defaultValue) {
+    variables->AddVariable(name, "", TVariableType::btString, "", defaultValue, false, false, false, "", "");
+  };
+  // B0 is ten bytes and each Bi names the one before twice: B12 is 40 KiB.
+  add("B0", "xxxxxxxxxx");
+  for (int i = 1; i <= 12; ++i) add("B" + std::to_string(i), "%B" + std::to_string(i - 1) + "%%B" + std::to_string(i - 1) + "%");
+  add("Unknown", "%Nowhere.Member(%");
+  const BudgetOf budget(64 * 1024);
+  app->ResetVariables();
+  EXPECT_EQ(variables->GetVariableValue("B12").ToString().size(), 40960u);
+
+  add("X", "%B12%%B12%");
+  try {
+    app->ResetVariables();
+    FAIL() << "X was reset to [" << variables->GetVariableValue("X").ToString().size() << " bytes]";
+  } catch (const EVariableResetException& e) {
+    EXPECT_EQ(e.VariableName(), "X");
+    EXPECT_EQ(std::string(e.what()), "Expanded text exceeds 65536 bytes at B12");
+  }
+}
+
+TEST_F(ApplicationTest, ATypedVariableWithoutADefaultStartsAtItsTypesZero) {
+  StartWithFakeArchives();
+  auto app = NewInstance();
+  app->NewProject();
+  auto variables = app->GetVariableNameSpace();
+  for (const auto& [name, type] : std::vector<std::pair<std::string, TVariableType>>{
+           {"Count", TVariableType::btInteger}, {"Ratio", TVariableType::btDouble},
+           {"Flag", TVariableType::btBoolean}, {"When", TVariableType::btDateTime}}) {
+    variables->AddVariable(name, "", type, "", "", false, false, false, "", "");
+  }
+  variables->AddVariable("Bad", "", TVariableType::btInteger, "", "%Missing%", false, false, false, "", "");
+  // An empty default is no mistake; a default that expands to nothing a number can be is one.
+  EXPECT_THROW(app->ResetVariables(), EVariableResetException);
+  variables->RemoveVariable("Bad");
+  app->ResetVariables();
+  EXPECT_EQ(variables->GetVariableValue("Count").ToInt64(), 0);
+  EXPECT_EQ(variables->GetVariableValue("Ratio").ToDouble(), 0.0);
+  EXPECT_FALSE(variables->GetVariableValue("Flag").ToBoolean());
+  EXPECT_EQ(variables->GetVariableValue("When").ToDateTime(), 0.0);
 }
 
 TEST_F(ApplicationTest, ObjectListsAreNewAndEmptyWithoutMatchingObjects) {

@@ -96,3 +96,8 @@ quillon_cli_test(recursive_defaults STATUS 14 ARGS "recursive_defaults.tqp5"
 # The command-line runner is a console, and nobody sits at it.
 quillon_cli_test(run_mode STATUS 0 ARGS "run_mode.tqp5"
   OUT_HAS "Information: console=True interactive=False" LAST_LINE "Run result: OK")
+
+add_test(NAME cli_closed_pipe
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/closed_pipe_test.sh $<TARGET_FILE:quillon> ${QUILLON_CLI_FIXTURES}/closed_pipe.tqp5
+          ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/closed_pipe)
+set_tests_properties(cli_closed_pipe PROPERTIES TIMEOUT 60)

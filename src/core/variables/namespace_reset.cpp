@@ -3,6 +3,7 @@
 
 #include "core/messaging/message_interfaces.h"
 #include "core/variables/namespace.h"
+#include "core/variables/variable.h"
 #include "core/variables/variable_exceptions.h"
 
 namespace quillon {

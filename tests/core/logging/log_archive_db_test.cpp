@@ -197,6 +197,19 @@ TEST_F(LogArchiveDbTest, ADamagedRunTableIsRefusedByName) {
   }
 }
 
+TEST_F(LogArchiveDbTest, APackDuringARunKeepsTheRunInOneTransaction) {
+  TManualClock clock;
+  TKWLogArchiveDBImpl log(Path("Demo.log5"), false, nullptr, clock.Function());
+  int renewed = 0;
+  log.SetCommitListener([&] { ++renewed; });
+  log.Receiver_StartBuild("Demo.qlp", At(2024, 5, 1), false, "", false, "");
+  log.PackLogfile(nullptr);
+  clock.Advance(std::chrono::milliseconds(2500));
+  log.Receiver_StartActionList(kDbList, "", "Main", 1, 0, At(2024, 5, 1));
+  // Only an open transaction is committed and renewed by the two-second rule.
+  EXPECT_EQ(renewed, 1);
+}
+
 TEST_F(LogArchiveDbTest, TerminatingLeavesTheRunStopped) {
   auto log = OpenLog();
   log->Receiver_StartBuild("Demo.qlp", At(2024, 5, 1), false, "", false, "");

@@ -90,6 +90,9 @@ class ITargetRunnerStateSetter : public virtual ISteppingTargetStateSetter {
   virtual void SetCurrentAction(const std::shared_ptr<IKWAction>& action) = 0;
   virtual void SetNextAction(const std::shared_ptr<IKWAction>& action) = 0;
   virtual void SetCurrentActionCanSkipPause(bool value) = 0;
+  // The runner lends the current action an engine for one of its event scripts and takes it
+  // back: the snapshot follows the loan, since the script starts after the action became current.
+  virtual void SetCurrentActionEngineIsRunning(bool value) = 0;
 };
 
 }  // namespace quillon

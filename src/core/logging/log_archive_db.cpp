@@ -122,11 +122,36 @@ void TKWLogArchiveDBImpl::Open(const TDBProgressCallback& progressCallback) {
     readOnly_ = true;
     throw EDatabaseError("Table does not exist");
   }
+  // The run table is read once now: a damaged one is refused here, not in the middle of a run.
+  try {
+    Db().Prepare("SELECT * FROM " + names.Main + " LIMIT 1").Step();
+  } catch (const std::exception& error) {
+    readOnly_ = true;
+    throw EDatabaseError("Unable to open table " + base + "\r\n" + error.what());
+  }
   if (ReadLogVersion(Db(), names) < kLatestLogVersion) {
     if (progressCallback) progressCallback("Upgrading Log File...", 0, false);
     UpgradeLogDatabase(ReadLogVersion(Db(), names), Db(), names);
     if (progressCallback) progressCallback("Upgrading Log File...", 100, true);
   }
+  if (!openedReadOnly_ && !IsReadOnlyFile(fileName_)) CloseUnfinishedRuns();
+}
+
+// One writer holds the file, so a run without an end time was cut short (killed, or the
+// machine stopped): it failed and was stopped, and must not count as the last good run. Only a
+// completed run checkpoints the write-ahead log, so a run of kills would grow it without end.
+void TKWLogArchiveDBImpl::CloseUnfinishedRuns() {
+  Db().Exec("BEGIN IMMEDIATE");
+  try {
+    Db().Exec("UPDATE " + Names().Main + " SET Result = False WHERE LogType = 1 AND EndTime IS NULL");
+    Db().Exec("UPDATE " + Names().History +
+              " SET Result = False, BuildStopped = True WHERE EndTime IS NULL AND Deleted = False");
+    Db().Exec("COMMIT");
+  } catch (...) {
+    Db().Exec("ROLLBACK");
+    throw;
+  }
+  Checkpoint();
 }
 
 TKWLogArchiveDBImpl::~TKWLogArchiveDBImpl() {

@@ -108,6 +108,7 @@ class TKWLogArchiveDBImpl {
   // Wraps a failure of a read: "<message> : <statement>".
   [[noreturn]] void OpenSQLFailed(const std::exception& error, const std::string& sql);
   void Open(const TDBProgressCallback& progressCallback);
+  void CloseUnfinishedRuns();
   void BeginRun();
   void Commit();
   void Checkpoint();

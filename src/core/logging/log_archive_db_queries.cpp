@@ -71,7 +71,7 @@ int TKWLogArchiveDBImpl::GetBuildCount() {
 int TKWLogArchiveDBImpl::GetActionCountOfLastGoodBuild() {
   std::lock_guard use(Db().UseLock());
   const std::string sql = "SELECT TotalActions FROM " + Names().History +
-                          " WHERE Result = True AND BuildStopped = False ORDER BY LogID DESC LIMIT 1";
+                          " WHERE Result = True AND BuildStopped = False AND EndTime IS NOT NULL ORDER BY LogID DESC LIMIT 1";
   try {
     TSQLiteStatement select = Db().Prepare(sql);
     return select.Step() ? int(select.Int(0)) : 0;
@@ -216,6 +216,8 @@ void TKWLogArchiveDBImpl::PackLogfile(const TDBProgressCallback& progressCallbac
   Commit();
   Db().Exec("VACUUM");
   Checkpoint();
+  // A pack during a run: the run's rows go on being written in one transaction.
+  if (!currentBuildID_.empty()) BeginRun();
   buildItemCache_.clear();
   logIDCache_.Clear();
   if (progressCallback) progressCallback("", 100, true);

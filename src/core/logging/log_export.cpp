@@ -1,5 +1,7 @@
 #include "core/logging/log_export.h"
 
+#include <filesystem>
+
 #include "core/logging/build_history_item.h"
 #include "core/logging/log_connection.h"
 #include "core/logging/log_export_writer.h"
@@ -147,6 +149,14 @@ bool ExportRunLog(TLogConnection& connection, const TBuildHistoryRow& run, const
   if (outputFileName.empty() && request.Format == efXML) {
     outputFileName = TFileInfo::GetTemporaryFileName("KW");
     if (outputFileName.empty()) throw EStreamError("Unable to create a temporary file for the export");
+  }
+  // The earlier file is replaced only once the export is written; a name that no file could
+  // replace (a folder, say) is refused before anything is read.
+  std::error_code ignored;
+  const auto existing = std::filesystem::status(outputFileName, ignored).type();
+  if (existing != std::filesystem::file_type::not_found && existing != std::filesystem::file_type::regular &&
+      existing != std::filesystem::file_type::none) {
+    throw Exception("Unable to delete existing build history file: " + outputFileName);
   }
   auto file = CreateBufferedTextFileBuilder(outputFileName, fmCreate, kBufferSize, false, &TEncoding::Utf8());
   auto writer = request.Format == efXML ? NewXMLExportWriter(file, request.Options)

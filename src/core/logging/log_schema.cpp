@@ -84,7 +84,7 @@ const std::vector<TTableDef>& LatestLayout() {
   return layout;
 }
 
-std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+std::string Quoted(std::string_view name) { return QuoteSqlIdentifier(name); }
 
 std::string CreateTableSql(const std::string& table, const TTableDef& def) {
   std::string sql = "CREATE TABLE " + Quoted(table) + " (";

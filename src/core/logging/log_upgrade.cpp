@@ -22,9 +22,28 @@ bool HasColumn(TSQLiteDatabase& db, const std::string& table, const char* column
   return statement.Step();
 }
 
-// Steps 2 and 3: a column re-created under a new type, its values carried over.
+struct TIndexText {
+  std::string Name;
+  std::string Sql;
+};
+
+// The indexes that name the column, as the file stores them.
+std::vector<TIndexText> IndexesOn(TSQLiteDatabase& db, const std::string& table, const std::string& column) {
+  TSQLiteStatement select = db.Prepare(
+      "SELECT m.name, m.sql FROM sqlite_master m WHERE m.type = 'index' AND m.tbl_name = ? AND m.sql IS NOT NULL"
+      " AND EXISTS (SELECT 1 FROM pragma_index_info(m.name) i WHERE i.name = ? COLLATE NOCASE)");
+  select.Bind(1, std::string_view(table)).Bind(2, std::string_view(column));
+  std::vector<TIndexText> indexes;
+  while (select.Step()) indexes.push_back({select.Text(0), select.Text(1)});
+  return indexes;
+}
+
+// Steps 2 and 3: a column re-created under a new type, its values carried over. SQLite drops no
+// column an index uses: such indexes go first and come back on the retyped column.
 void RetypeColumn(TSQLiteDatabase& db, const TLogTableNames& names, const std::string& column,
                   const std::string& type) {
+  const std::vector<TIndexText> indexes = IndexesOn(db, names.Base, column);
+  for (const TIndexText& index : indexes) db.Exec("DROP INDEX " + QuoteSqlIdentifier(index.Name));
   const std::string temporary = column + "New";
   db.Exec("ALTER TABLE " + names.Main + " ADD COLUMN " + temporary + " " + type);
   db.Exec("UPDATE " + names.Main + " SET " + temporary + " = " + column);
@@ -32,6 +51,7 @@ void RetypeColumn(TSQLiteDatabase& db, const TLogTableNames& names, const std::s
   db.Exec("ALTER TABLE " + names.Main + " ADD COLUMN " + column + " " + type);
   db.Exec("UPDATE " + names.Main + " SET " + column + " = " + temporary);
   db.Exec("ALTER TABLE " + names.Main + " DROP COLUMN " + temporary);
+  for (const TIndexText& index : indexes) db.Exec(index.Sql);
 }
 
 int CountActions(TSQLiteDatabase& db, const TLogTableNames& names, const std::string& buildID, int status) {

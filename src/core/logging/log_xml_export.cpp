@@ -4,6 +4,7 @@
 // escaped, and every message keeps its text whole.
 #include "core/base/format.h"
 #include "core/logging/log_export_writer.h"
+#include "core/logging/log_items.h"
 #include "core/utils/string_replace.h"
 #include "core/utils/system_utils.h"
 #include "core/xml/xml_text.h"
@@ -55,10 +56,16 @@ std::string CDataText(std::string_view text) {
   return FastReplace(FastReplace(data, "\r\n", "\n", true), "\r", "\n", true);
 }
 
+// A row still running has no end yet: its end and run time are empty, as the row's own value.
+std::string EndStamp(TDateTime end) { return end == kNotEndedTime ? std::string() : Stamp(end); }
+std::string RunTimeStamp(TDateTime start, TDateTime end) {
+  return end == kNotEndedTime ? std::string() : Stamp(end - start);
+}
+
 // The start day, start, end and run-time attributes of an element or of the root.
 std::string TimeAttributes(TDateTime start, TDateTime end) {
   return Attribute("datetime", Stamp(int64_t(start))) + Attribute("starttime", Stamp(start)) +
-         Attribute("endtime", Stamp(end)) + Attribute("runtime", Stamp(end - start));
+         Attribute("endtime", EndStamp(end)) + Attribute("runtime", RunTimeStamp(start, end));
 }
 
 class TXMLExportWriter : public TLogExportWriter {
@@ -97,8 +104,8 @@ class TXMLExportWriter : public TLogExportWriter {
     if (Has(eoIncludeActionType)) tag += Attribute("actiontype", row.ActionType);
     tag += Attribute("datetime", Stamp(int64_t(row.StartTime)));
     if (Has(eoIncludeActionStartTime)) tag += Attribute("starttime", Stamp(row.StartTime));
-    if (Has(eoIncludeActionEndTime)) tag += Attribute("endtime", Stamp(row.EndTime));
-    if (Has(eoIncludeActionRunTime)) tag += Attribute("runtime", Stamp(row.EndTime - row.StartTime));
+    if (Has(eoIncludeActionEndTime)) tag += Attribute("endtime", EndStamp(row.EndTime));
+    if (Has(eoIncludeActionRunTime)) tag += Attribute("runtime", RunTimeStamp(row.StartTime, row.EndTime));
     tag += Attribute("status", std::to_string(row.Status)) + Attribute("statusText", ExportStatusText(row.Status)) +
            Attribute("actionid", row.ActionID) + Attribute("originalactionid", row.OriginalActionID) + instance +
            results + ">";
@@ -130,8 +137,12 @@ class TXMLExportWriter : public TLogExportWriter {
         }
         indent_ = std::max(indent_ - 2, n + 2);
       } else {
+        // An element carries one tag: a failed script's error lines after its information must
+        // not read as information.
+        if (openTexts_ > 0 && message.Tag != openTag_) CloseMessage();
         if (openTexts_ == 0) {
           indent_ += 2;
+          openTag_ = message.Tag;
           Write(Blanks() + "<message " + TagAttributes(message) + " ><![CDATA[");
         } else {
           Write("\n");
@@ -168,6 +179,7 @@ class TXMLExportWriter : public TLogExportWriter {
 
   int indent_ = 0;
   int openTexts_ = 0;
+  int32_t openTag_ = 0;  // the tag of the open message element
   int openGroups_ = 0;
 };
 

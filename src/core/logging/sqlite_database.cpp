@@ -26,7 +26,36 @@ void UnicodeLowerFunction(sqlite3_context* context, int, sqlite3_value** argv) {
   sqlite3_result_text(context, lower.data(), int(lower.size()), SQLITE_TRANSIENT);
 }
 
+// Whether what follows a statement holds only blanks, semicolons and comments.
+bool IsBlankTail(std::string_view tail) {
+  std::size_t i = 0;
+  while (i < tail.size()) {
+    const char c = tail[i];
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ';') {
+      ++i;
+    } else if (tail.substr(i, 2) == "--") {
+      const std::size_t end = tail.find('\n', i);
+      i = end == std::string_view::npos ? tail.size() : end + 1;
+    } else if (tail.substr(i, 2) == "/*") {
+      const std::size_t end = tail.find("*/", i + 2);
+      i = end == std::string_view::npos ? tail.size() : end + 2;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string QuoteSqlIdentifier(std::string_view name) {
+  std::string quoted = "\"";
+  for (char c : name) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
 
 // TSQLiteStatement --------------------------------------------------------------------------
 
@@ -141,12 +170,7 @@ TSQLiteStatement TSQLiteDatabase::Prepare(const std::string& sql) {
       return TSQLiteStatement(*this, sql, statement);
     }
   }
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v3(db_, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
-      SQLITE_OK) {
-    Fail();
-  }
-  return TSQLiteStatement(*this, sql, statement);
+  return TSQLiteStatement(*this, sql, PrepareOne(sql, SQLITE_PREPARE_PERSISTENT));
 }
 
 void TSQLiteDatabase::GiveBack(const std::string& sql, sqlite3_stmt* statement) {
@@ -156,13 +180,30 @@ void TSQLiteDatabase::GiveBack(const std::string& sql, sqlite3_stmt* statement) 
   cache_.emplace(sql, statement);
 }
 
+sqlite3_stmt* TSQLiteDatabase::PrepareOne(const std::string& sql, unsigned flags) {
+  sqlite3_stmt* statement = nullptr;
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v3(db_, sql.c_str(), int(sql.size()), flags, &statement, &tail) != SQLITE_OK) Fail();
+  // Text is one statement: a second one, made from a name read out of a file, must never run.
+  if (tail != nullptr && !IsBlankTail(std::string_view(tail, std::size_t(sql.c_str() + sql.size() - tail)))) {
+    sqlite3_finalize(statement);
+    throw ESQLiteError("More than one SQL statement in: " + sql);
+  }
+  if (statement == nullptr) throw ESQLiteError("No SQL statement in: " + sql);
+  return statement;
+}
+
 void TSQLiteDatabase::Exec(const std::string& sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    const std::string message = error != nullptr ? error : sqlite3_errmsg(db_);
-    sqlite3_free(error);
+  sqlite3_stmt* statement = PrepareOne(sql, 0);
+  int code;
+  while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+  }
+  if (code != SQLITE_DONE) {
+    const std::string message = sqlite3_errmsg(db_);
+    sqlite3_finalize(statement);
     throw ESQLiteError(message);
   }
+  sqlite3_finalize(statement);
 }
 
 int64_t TSQLiteDatabase::LastInsertRowID() const { return sqlite3_last_insert_rowid(db_); }

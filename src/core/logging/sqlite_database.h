@@ -22,6 +22,10 @@ QUILLON_DECLARE_EXCEPTION(ESQLiteError, EDatabaseError);
 
 class TSQLiteDatabase;
 
+// A name in double quotes with its own quotes doubled: a table or column name read from a file
+// stays one identifier in SQL text.
+std::string QuoteSqlIdentifier(std::string_view name);
+
 // A prepared statement lent from the connection's cache for one use: bind, step, read, and
 // it goes back to the cache (reset, bindings cleared) when this handle ends.
 class TSQLiteStatement {
@@ -70,7 +74,8 @@ class TSQLiteDatabase {
 
   // A statement from the cache, prepared on first use.
   TSQLiteStatement Prepare(const std::string& sql);
-  // Runs statements without parameters (schema changes, pragmas, transactions).
+  // Runs one statement without parameters (schema changes, pragmas, transactions). Neither
+  // this nor Prepare runs text holding a second statement: it raises ESQLiteError.
   void Exec(const std::string& sql);
   int64_t LastInsertRowID() const;
   bool InTransaction() const;
@@ -85,6 +90,7 @@ class TSQLiteDatabase {
  private:
   friend class TSQLiteStatement;
   void GiveBack(const std::string& sql, sqlite3_stmt* statement);
+  sqlite3_stmt* PrepareOne(const std::string& sql, unsigned flags);
 
   sqlite3* db_ = nullptr;
   std::recursive_mutex use_;

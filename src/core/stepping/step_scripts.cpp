@@ -76,18 +76,42 @@ std::shared_ptr<IKWActionScriptEngine> TStepScripts::GetScriptEngine(const std::
                                                                      const std::string& language) {
   std::shared_ptr<IKWScriptEngineProvider> provider = provider_ ? provider_ : TCoreScripting::Provider();
   std::shared_ptr<IKWActionScriptEngine> engine = provider->GetEngine(language, false);
-  if (engine) {
-    engine->SetAction(action);
-    engine->SetDisableDebugger(!scriptDebuggerEnable_);
+  if (!engine) return engine;
+  engine->SetAction(action);
+  engine->SetDisableDebugger(!scriptDebuggerEnable_);
+  {
+    std::lock_guard lock(loansLock_);
+    loans_.push_back(engine);
+  }
+  if (state_) {
+    state_->SetCurrentActionEngineIsRunning(true);
+    state_->SendStateUpdate();
   }
   return engine;
 }
 
 void TStepScripts::ReleaseScriptEngine(const std::shared_ptr<IKWActionScriptEngine>& engine) {
   if (!engine) return;
+  bool lastLoan = false;
+  {
+    std::lock_guard lock(loansLock_);
+    std::erase(loans_, engine);
+    lastLoan = loans_.empty();
+  }
+  if (state_ && lastLoan) {
+    state_->SetCurrentActionEngineIsRunning(false);
+    state_->SendStateUpdate();
+  }
   engine->SetAction(nullptr);
   std::shared_ptr<IKWScriptEngineProvider> provider = provider_ ? provider_ : TCoreScripting::Provider();
   provider->ReleaseEngine(engine, true);
+}
+
+void TStepScripts::InterruptLentEngine() {
+  std::lock_guard lock(loansLock_);
+  for (const auto& engine : loans_) {
+    if (engine->IsRunning()) engine->InterruptScript();
+  }
 }
 
 bool TStepScripts::ExecuteScript(const std::shared_ptr<IKWAction>& action, const std::string& scriptName,

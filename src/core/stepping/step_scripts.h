@@ -4,7 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace quillon {
 
@@ -28,6 +30,9 @@ class TStepScripts {
   std::shared_ptr<IKWActionScriptEngine> GetScriptEngine(const std::shared_ptr<IKWAction>& action,
                                                          const std::string& language);
   void ReleaseScriptEngine(const std::shared_ptr<IKWActionScriptEngine>& engine);
+  // From another thread: interrupts the script running in an engine lent here, if any. An
+  // engine is never given back while this runs, so no later loan is interrupted.
+  void InterruptLentEngine();
   // Runs the action's named script with the parameter values set on it; false when it could
   // not be run or failed. Raises EAssertionFailed for a name the action lacks.
   bool ExecuteScript(const std::shared_ptr<IKWAction>& action, const std::string& scriptName, std::string& errorText,
@@ -46,6 +51,8 @@ class TStepScripts {
   std::shared_ptr<ITargetRunnerStateSetter> state_;
   TRunStepOwner& owner_;
   bool scriptDebuggerEnable_ = false;
+  std::mutex loansLock_;
+  std::vector<std::shared_ptr<IKWActionScriptEngine>> loans_;  // guarded by loansLock_
 };
 
 }  // namespace quillon

@@ -521,6 +521,8 @@ void TTargetRunner::InteruptWithStop() {
 
 void TTargetRunner::InteruptWithTerminateAction() {
   DoTerminateAction();
+  // An event script ends too, also a Condition, which runs before the terminate window opens.
+  stepScripts_->InterruptLentEngine();
   commandSlot_.Hand(TSteppingCommand::TerminateAction);
 }
 

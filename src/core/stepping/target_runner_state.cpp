@@ -107,6 +107,12 @@ void TTargetRunnerState::SetCurrentActionCanSkipPause(bool value) {
   UpdateSnapshot([&](TSnapshot& snapshot) { snapshot.currentCanSkipPause = value; });
 }
 
+void TTargetRunnerState::SetCurrentActionEngineIsRunning(bool value) {
+  UpdateSnapshot([&](TSnapshot& snapshot) {
+    if (snapshot.current.has) snapshot.current.engineIsRunning = value;
+  });
+}
+
 bool TTargetRunnerState::GetHasCurrentAction() { return Snapshot().current.has; }
 TKWActionType TTargetRunnerState::GetCurrentActionType() { return Snapshot().current.type; }
 bool TTargetRunnerState::GetCurrentActionCanTerminate() { return Snapshot().current.canTerminate; }
@@ -150,6 +156,9 @@ bool TTargetRunnerState::CanTerminateAction() {
   TSnapshot taken = Snapshot();
   const TActionSnapshot* action = taken.current.has ? &taken.current : taken.next.has ? &taken.next : nullptr;
   if (!action) return false;
+  // A running event script ends by interrupting its engine, also before the terminate window
+  // opens (a Condition runs before it).
+  if (action == &taken.current && action->engineIsRunning) return true;
   return GetCanTerminate() && (action->canTerminate || action->engineIsRunning);
 }
 

@@ -39,6 +39,7 @@ class TTargetRunnerState : public TSteppingTargetState, public virtual ITargetRu
   void SetCurrentAction(const std::shared_ptr<IKWAction>& action) override;
   void SetNextAction(const std::shared_ptr<IKWAction>& action) override;
   void SetCurrentActionCanSkipPause(bool value) override;
+  void SetCurrentActionEngineIsRunning(bool value) override;
 
  private:
   struct TActionSnapshot {

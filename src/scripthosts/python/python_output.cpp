@@ -1,5 +1,7 @@
 // sys.stdout and sys.stderr: each complete line goes to the output callback of the run on the
-// writing thread (stdout as WriteLine, stderr as WriteErrorLine); without a run it goes nowhere.
+// writing thread (stdout as WriteLine, stderr as WriteWarningLine); without a run it goes nowhere.
+// Standard error is where Python's warnings and libraries' notes go, so a line there fails no
+// script: only an uncaught exception does.
 #include "scripthosts/python/python_module.h"
 
 #include <string>
@@ -25,7 +27,7 @@ void Emit(TPythonRun& run, TOutputStream stream, std::string line) {
     if (stream == TOutputStream::Out) {
       callback.WriteLine(line);
     } else {
-      callback.WriteErrorLine(line);
+      callback.WriteWarningLine(line);
     }
   });
   // The log refusing a line is no error of the script's.

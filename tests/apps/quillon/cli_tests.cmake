@@ -72,6 +72,16 @@ add_test(NAME cli_sigint_during_delay
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/sigint_test.sh $<TARGET_FILE:quillon> ${QUILLON_CLI_FIXTURES}/delay.tqp5
           ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/sigint)
 set_tests_properties(cli_sigint_during_delay PROPERTIES TIMEOUT 60)
+# An event script that never ends by itself gives up on SIGINT, in every language. Unstopped, it
+# would run until the time-out; the limit leaves room for a loaded machine (the figures on a calm
+# one are in the issue's note).
+foreach(language vbscript javascript python)
+  add_test(NAME cli_sigint_during_${language}_loop
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/sigint_test.sh $<TARGET_FILE:quillon>
+            ${QUILLON_CLI_FIXTURES}/endless_${language}.tqp5 ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/sigint_${language}
+            looping 10000)
+  set_tests_properties(cli_sigint_during_${language}_loop PROPERTIES TIMEOUT 60)
+endforeach()
 
 # A password's value reaches the program but never the output: titles, If terms and the
 # program's parameters show "*****".

@@ -1,8 +1,11 @@
 #!/bin/sh
-# SIGINT during a 10 s Delay: the run stops at once with "Run result: TERMINATED" and status
-# 130, and the runner sleeps meanwhile (CPU time over one idle second, in clock ticks).
-# Usage: sigint_test.sh PROGRAM PROJECT SANDBOX
-program=$1 project=$2 sandbox=$3
+# SIGINT while the run waits: the run stops at once with "Run result: TERMINATED" and status
+# 130. By default the wait is a 10 s Delay, and the runner sleeps meanwhile (CPU time over one
+# idle second, in clock ticks); with STARTED, the wait is whatever runs once the output shows
+# that text (a script's endless loop, which uses the CPU itself).
+# LIMIT is the most milliseconds from the signal to the runner's end (3000 by default).
+# Usage: sigint_test.sh PROGRAM PROJECT SANDBOX [STARTED [LIMIT]]
+program=$1 project=$2 sandbox=$3 started=${4:-"Information: Delay 10 seconds"} limit=${5:-3000}
 rm -rf "$sandbox" && mkdir -p "$sandbox" || exit 1
 for folder in USER_SETTINGS MACHINE_SETTINGS USER_DATA MACHINE_DATA DOCUMENTS COMMON_DOCUMENTS COMMON_FILES \
               TEMP RUNTIME USER_REGISTRY MACHINE_REGISTRY MACHINE_LOCKS; do
@@ -17,10 +20,10 @@ project="$sandbox/$(basename "$project")"
 pid=$!
 # Start-up (engine, packages, project) is not part of the idle second: wait for the Delay.
 waited=0
-until grep -q "Information: Delay 10 seconds" "$sandbox/out.txt"; do
+until grep -q "$started" "$sandbox/out.txt"; do
   sleep 0.1
   waited=$((waited + 1))
-  [ $waited -lt 300 ] || { echo "the Delay never started"; kill -9 $pid; cat "$sandbox/out.txt"; exit 1; }
+  [ $waited -lt 300 ] || { echo "the wait never started"; kill -9 $pid; cat "$sandbox/out.txt"; exit 1; }
 done
 before=$(ticks $pid)
 sleep 1
@@ -36,7 +39,9 @@ failed=0
 [ $status -eq 130 ] || { echo "expected status 130"; failed=1; }
 tail -n 1 "$sandbox/out.txt" | grep -qx "Run result: TERMINATED" || { echo "expected Run result: TERMINATED last"; failed=1; }
 # Well before the Delay would have ended by itself (the figure is quoted in the note).
-[ $took -lt 3000 ] || { echo "the run did not stop promptly"; failed=1; }
+[ $took -lt $limit ] || { echo "the run did not stop promptly"; failed=1; }
 # 10 ticks = 0.1 s at the usual 100 ticks a second.
-[ $((after - before)) -lt 10 ] || { echo "the runner used CPU time while the Delay waited"; failed=1; }
+if [ -z "$4" ]; then
+  [ $((after - before)) -lt 10 ] || { echo "the runner used CPU time while the Delay waited"; failed=1; }
+fi
 exit $failed

@@ -100,13 +100,22 @@ TEST_F(LogArchiveDbCrashTest, AKilledWriterLeavesEveryCommittedMessage) {
     // The lock file of the killed writer stays behind; its lock died with it.
     try {
       TKWLogArchiveDBImpl reopened(file, false, nullptr);
+      // What the killed writer left in the write-ahead log is in the file now.
+      std::error_code absent;
+      const auto walSize = std::filesystem::file_size(file + "-wal", absent);
+      EXPECT_TRUE(absent || walSize == 0) << "moment " << moment << ": " << walSize << " bytes left in the WAL";
     } catch (const std::exception& error) {
       FAIL() << "moment " << moment << ": " << error.what();
     }
     if (!std::filesystem::exists(file)) continue;  // killed before the file was made
     EXPECT_EQ(QueryRows(file, "PRAGMA integrity_check"), std::vector<std::string>{"ok"}) << "moment " << moment;
-    std::set<std::string> stored;
     const std::string base = "Crash" + std::to_string(moment);
+    // The killed run counts as failed and stopped, never as a good run.
+    EXPECT_EQ(QueryRows(file, "SELECT count(*) FROM \"" + base + ":KWBuildHistory\" WHERE Result <> 0 OR BuildStopped <> 1"),
+              std::vector<std::string>{"0"}) << "moment " << moment;
+    EXPECT_EQ(QueryRows(file, "SELECT count(*) FROM \"" + base + "\" WHERE LogType = 1 AND Result <> 0"),
+              std::vector<std::string>{"0"}) << "moment " << moment;
+    std::set<std::string> stored;
     for (const std::string& message : QueryRows(file, "SELECT Message FROM \"" + base + ":KWMessages\"")) {
       stored.insert(message);
     }

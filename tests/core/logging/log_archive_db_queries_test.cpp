@@ -108,6 +108,27 @@ TEST_F(LogArchiveDbQueriesTest, SuccessRatioCountsFinishedRunsInTheRange) {
   EXPECT_EQ(log_->GetActionCountOfLastGoodBuild(), 1);
 }
 
+TEST_F(LogArchiveDbQueriesTest, ARunCutShortHasFailedAndStoppedWhenTheLogOpensAgain) {
+  WriteRun(At(2021, 1, 3, 12), true);
+  log_->Receiver_StartBuild("cut short", At(2021, 1, 4, 12), false, "", false, "");
+  log_->Receiver_CommitLog();
+  EXPECT_EQ(log_->GetActionCountOfLastGoodBuild(), 1);
+  // The writer ends without its run's end, as a killed one does; the next open repairs it.
+  log_.reset();
+  log_ = OpenLog();
+  const auto latest = log_->GetLatestBuildHistoryItem();
+  ASSERT_TRUE(latest);
+  EXPECT_EQ(latest->GetBuildTitle(), "cut short");
+  EXPECT_FALSE(latest->GetResult());
+  EXPECT_EQ(log_->GetActionCountOfLastGoodBuild(), 1);
+  log_.reset();
+  const std::string file = Path("Demo.log5");
+  EXPECT_EQ(QueryRows(file, "SELECT Result, BuildStopped, EndTime FROM \"Demo:KWBuildHistory\" WHERE BuildTitle = 'cut short'"),
+            std::vector<std::string>{"0|1|NULL"});
+  EXPECT_EQ(QueryRows(file, "SELECT Result FROM Demo WHERE LogType = 1 ORDER BY LogID"),
+            (std::vector<std::string>{"1", "0"}));
+}
+
 TEST_F(LogArchiveDbQueriesTest, LastErrorTextHoldsTheLastTwentyMessagesOldestFirst) {
   log_->Receiver_StartBuild("run", At(2024, 1, 1), false, "", false, "");
   log_->Receiver_StartActionList(kQueriesList, "", "Main", 1, 0, At(2024, 1, 1));

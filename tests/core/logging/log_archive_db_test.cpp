@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/logging/log_db_fixture.h"
@@ -174,6 +175,39 @@ TEST_F(LogArchiveDbTest, AGroupEndNeitherCountsNorChangesAResult) {
             (std::vector<std::string>{"1|NULL|0", "1|3|1"}));
   EXPECT_EQ(QueryRows(Path("Demo.log5"), "SELECT TotalActions, LastError FROM \"Demo:KWBuildHistory\""),
             std::vector<std::string>{"0|NULL"});
+}
+
+TEST_F(LogArchiveDbTest, ADamagedRunTableIsRefusedByName) {
+  { auto log = OpenLog(); }
+  const std::string file = Path("Demo.log5");
+  const std::vector<std::string> page = QueryRows(file, "SELECT rootpage FROM sqlite_master WHERE name = 'Demo'");
+  const std::vector<std::string> size = QueryRows(file, "PRAGMA page_size");
+  ASSERT_EQ(page.size(), 1u);
+  {
+    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+    bytes.seekp(std::streamoff((std::stoll(page[0]) - 1) * std::stoll(size[0])));
+    const std::string garbage(64, '\x7F');
+    bytes.write(garbage.data(), std::streamsize(garbage.size()));
+  }
+  try {
+    TKWLogArchiveDBImpl log(file, false, nullptr);
+    FAIL() << "opened";
+  } catch (const EDatabaseError& error) {
+    EXPECT_EQ(error.Message().rfind("Unable to open table Demo\r\n", 0), 0u) << error.Message();
+  }
+}
+
+TEST_F(LogArchiveDbTest, APackDuringARunKeepsTheRunInOneTransaction) {
+  TManualClock clock;
+  TKWLogArchiveDBImpl log(Path("Demo.log5"), false, nullptr, clock.Function());
+  int renewed = 0;
+  log.SetCommitListener([&] { ++renewed; });
+  log.Receiver_StartBuild("Demo.qlp", At(2024, 5, 1), false, "", false, "");
+  log.PackLogfile(nullptr);
+  clock.Advance(std::chrono::milliseconds(2500));
+  log.Receiver_StartActionList(kDbList, "", "Main", 1, 0, At(2024, 5, 1));
+  // Only an open transaction is committed and renewed by the two-second rule.
+  EXPECT_EQ(renewed, 1);
 }
 
 TEST_F(LogArchiveDbTest, TerminatingLeavesTheRunStopped) {

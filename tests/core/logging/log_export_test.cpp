@@ -134,6 +134,18 @@ TEST_F(LogExportTest, ARunningRunEndsNow) {
   EXPECT_EQ(text.find("Elapsed Time : 0 hrs, 0 min"), std::string::npos);  // since 2024, not 0
 }
 
+TEST_F(LogExportTest, ARowStillRunningHasEmptyEndAndRunTimes) {
+  log_ = OpenLog();
+  WriteExportFixtureRun(*log_, true);
+  const std::string xml = Export({"running", efXML, TExportScope::Run, "", true, kEverything});
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(xml, match, std::regex("<actionlist name=\"Third\"[^>]*>")));
+  EXPECT_NE(match.str().find(" endtime=\"\" runtime=\"\""), std::string::npos) << match.str();
+  ASSERT_TRUE(std::regex_search(xml, match, std::regex("<action name=\"Cleanup\"[^>]*>")));
+  EXPECT_EQ(match.str().find("endtime=\"\""), std::string::npos) << "an ended row keeps its times: " << match.str();
+  EXPECT_EQ(xml.find("0100010"), std::string::npos) << "no row shows the year 100";
+}
+
 TEST_F(LogExportTest, AnXMLExportToNoNameWritesATemporaryKWFile) {
   log_ = OpenLog();
   WriteExportFixtureRun(*log_);
@@ -143,6 +155,24 @@ TEST_F(LogExportTest, AnXMLExportToNoNameWritesATemporaryKWFile) {
   EXPECT_TRUE(std::filesystem::path(output).filename().string().starts_with("KW")) << output;
   EXPECT_GT(std::filesystem::file_size(output), 100u);
   std::filesystem::remove(output);
+}
+
+TEST_F(LogExportTest, ANameNoExportCanReplaceIsRefusedAndKept) {
+  log_ = OpenLog();
+  WriteExportFixtureRun(*log_);
+  auto item = std::dynamic_pointer_cast<IKWBuildHistoryItemPrivate>(log_->GetLatestBuildHistoryItem());
+  std::string output = Path("a folder");
+  std::filesystem::create_directory(output);
+  std::ofstream(output + "/inside.txt") << "kept";
+  for (TExportFormat format : {efText, efXML}) {
+    try {
+      item->ExportBuildLog(format, "", "", output, {});
+      ADD_FAILURE() << "exported over a folder";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), "Unable to delete existing build history file: " + output);
+    }
+  }
+  EXPECT_EQ(ReadFile(output + "/inside.txt"), "kept");
 }
 
 TEST_F(LogExportTest, OtherFormatsAreRefusedAndAFailedExportKeepsTheEarlierFile) {

@@ -98,7 +98,7 @@ TEST_F(LogTransformerTest, ParametersArriveAsXsltprocHandsStringParametersOver) 
   EXPECT_TRUE(ReadFile(output).ends_with("Theme=(none)"));
 }
 
-TEST_F(LogTransformerTest, MissingFilesAndOtherFormatsRaiseThePartsTexts) {
+TEST_F(LogTransformerTest, MissingFilesAndOtherFormatsRaiseTheirTexts) {
   auto message = [&](const std::string& sheet, const std::string& xml, TExportFormat format) -> std::string {
     try {
       transformer_.Transform(nullptr, Path("out.html"), sheet, {}, {}, TLogExportHtmlTheme::Light,

@@ -81,6 +81,35 @@ TEST_F(LogUpgradeTest, Version108RunsOnlyTheLastStep) {
             std::vector<std::string>{"1"});
 }
 
+TEST_F(LogUpgradeTest, AColumnNameHoldingSqlIsDroppedAsOneName) {
+  // A crafted name closes the quotes around it and appends a statement of its own.
+  const std::string crafted = R"(x"; INSERT INTO "Old:KWAdmin" VALUES ('Injected', 1); --)";
+  { TKWLogArchiveDBImpl log(File(), false, nullptr); }
+  std::string quoted = "\"";
+  for (char c : crafted) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  ExecSql(File(), "UPDATE \"Old:KWAdmin\" SET IntValue = 108; ALTER TABLE \"Old\" ADD COLUMN " + quoted +
+                      "\" TEXT; ALTER TABLE \"Old\" ADD COLUMN x TEXT;");
+  ASSERT_EQ(QueryRows(File(), "SELECT count(*) FROM pragma_table_info('Old') WHERE name = 'x\"; INSERT INTO \"Old:KWAdmin\""
+                              " VALUES (''Injected'', 1); --'"),
+            std::vector<std::string>{"1"});
+  EXPECT_EQ(OpenReportingProgress(), (std::vector<int>{0, 100}));
+  EXPECT_EQ(QueryRows(File(), "SELECT count(*) FROM \"Old:KWAdmin\" WHERE Property = 'Injected'"),
+            std::vector<std::string>{"0"});
+  EXPECT_EQ(QueryRows(File(), "SELECT count(*) FROM pragma_table_info('Old') WHERE name LIKE 'x%'"),
+            std::vector<std::string>{"0"});
+}
+
+TEST_F(LogUpgradeTest, Version2WithTheCrossReferenceIndexKeepsItThroughTheRetype) {
+  MakeFile(std::string(kVersion5Tables) +
+               "CREATE UNIQUE INDEX \"Xref BuildID ActionID Instance\" ON \"Old\" (Instance, ActionID, BuildID);",
+           2, kTwoRuns);
+  EXPECT_EQ(OpenReportingProgress(), (std::vector<int>{0, 100}));
+  EXPECT_EQ(QueryRows(File(), "SELECT count(*) FROM \"Old:KWBuildHistory\""), std::vector<std::string>{"2"});
+  EXPECT_EQ(QueryRows(File(), "SELECT group_concat(name) FROM pragma_index_info('Xref BuildID ActionID Instance')"),
+            std::vector<std::string>{"Instance,ActionID,BuildID"});
+  EXPECT_FALSE(std::filesystem::exists(Path("Old.tq5lck")));
+}
+
 TEST_F(LogUpgradeTest, Version3LosesItsStatuses) {
   MakeFile(kVersion5Tables, 3, kTwoRuns);
   EXPECT_EQ(OpenReportingProgress(), (std::vector<int>{0, 100}));

@@ -319,7 +319,7 @@ TEST(ProcessTest, ExitCodesOfPlainAndRedirectedRuns) {
   EXPECT_EQ(callback->OutBatches(), (std::vector<std::string>{"no-break"}));
 }
 
-TEST(ProcessTest, StartFailuresRaiseThePartsTexts) {
+TEST(ProcessTest, StartFailuresRaiseTheirOwnTexts) {
   struct Case {
     const char* executable;
     std::string message;
@@ -400,7 +400,7 @@ TEST(ProcessTest, PriorityAndProcessorMask) {
   }
 }
 
-TEST(ProcessTest, PropertiesKeepThePartsDefaultsAndForms) {
+TEST(ProcessTest, PropertiesKeepTheirDefaultsAndForms) {
   TKWProcess process;
   EXPECT_TRUE(process.GetHideWindow());
   EXPECT_TRUE(process.GetRedirectStdOut());

@@ -132,13 +132,43 @@ TEST_F(PythonEngineTest, EvaluateGivesTheConditionOrTheSyntaxError) {
   engine->SetAction(nullptr);
 }
 
-TEST_F(PythonEngineTest, AnErrorLineFailsTheRunWhichGoesOn) {
-  OnTest("import sys\nsys.stderr.write(\"bad\\n\")\nprint(\"after\")");
+TEST_F(PythonEngineTest, StandardErrorLinesAreWarningsAndFailNothing) {
+  OnTest("import sys, warnings\nsys.stderr.write(\"note\\n\")\nwarnings.warn('x')\nprint(\"after\")");
   std::string errorText;
-  EXPECT_FALSE(Run(errorText));
-  EXPECT_EQ(Messages(TStatusTag::Error), std::vector<std::string>{"bad"});
+  EXPECT_TRUE(Run(errorText)) << errorText;
+  const std::vector<std::string> warnings = Messages(TStatusTag::Warning);
+  ASSERT_GE(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0], "note");
+  EXPECT_NE(warnings[1].find("UserWarning: x"), std::string::npos) << warnings[1];
+  EXPECT_TRUE(Messages(TStatusTag::Error).empty());
   EXPECT_EQ(Messages(TStatusTag::Information), std::vector<std::string>{"after"});
 }
+
+struct FailureCase {
+  const char* name;
+  const char* body;
+  const char* shown;  // part of the logged text
+};
+
+class PythonFailureTest : public PythonEngineTest, public ::testing::WithParamInterface<FailureCase> {};
+
+// A failure is logged as the other languages log theirs: the script's name, then the text.
+TEST_P(PythonFailureTest, IsLoggedWithTheScriptsName) {
+  OnTest(GetParam().body);
+  std::string errorText;
+  EXPECT_FALSE(Run(errorText));
+  const std::vector<std::string> errors = Messages(TStatusTag::Error);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0], "Error Executing script : OnTest");
+  EXPECT_NE(errors[1].find(GetParam().shown), std::string::npos) << errors[1];
+  EXPECT_EQ(errors[1], errorText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, PythonFailureTest,
+                         ::testing::Values(FailureCase{"Division", "x = 1\nx = 1/0", "line 2"},
+                                           FailureCase{"Raise", "raise ValueError('x')", "ValueError: x"},
+                                           FailureCase{"Exit", "import sys\nsys.exit(1)", "SystemExit: 1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PythonEngineTest, AnUncaughtExceptionGivesItsTracebackAsTheErrorText) {
   OnTest("x = 1\nx = 1/0");

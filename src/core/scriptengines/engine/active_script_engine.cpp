@@ -325,13 +325,15 @@ bool TKWActiveScriptEngine::ExecuteScript(const std::shared_ptr<IKWUserScriptDef
   const bool javaScript = IsJavaScript(language);
   auto params = script->GetParams();
   const int32_t count = params ? params->GetCount() : 0;
-  // The frame first: a definition of no known kind fails before anything runs.
-  std::string text;
-  if (javaScript) {
-    text = "function " + script->GetName() + "(" + UserParamNames(params.get(), true) + ") {" + kLineBreak +
-           script->GetScript() + kLineBreak + "}";
-  } else {
+  // The frame comes first in the run: a definition of no known kind fails before anything runs,
+  // and is reported as every other failure of the script.
+  auto frame = [&] {
+    if (javaScript) {
+      return "function " + script->GetName() + "(" + UserParamNames(params.get(), true) + ") {" + kLineBreak +
+             script->GetScript() + kLineBreak + "}";
+    }
     const TKWScriptType type = script->GetScriptType();
+    std::string text;
     if (type == TKWScriptType::stProcedure) {
       text = "Sub " + script->GetName() + "(" + UserParamNames(params.get(), false) + ")";
     } else if (type == TKWScriptType::stFunction) {
@@ -339,9 +341,9 @@ bool TKWActiveScriptEngine::ExecuteScript(const std::shared_ptr<IKWUserScriptDef
     } else {
       throw Exception("Wrong scripttype");
     }
-    text += kLineBreak + script->GetScript() + kLineBreak +
-            (type == TKWScriptType::stProcedure ? "End Sub" : "End Function");
-  }
+    return text + kLineBreak + script->GetScript() + kLineBreak +
+           (type == TKWScriptType::stProcedure ? "End Sub" : "End Function");
+  };
   std::vector<TVariant> args(static_cast<std::size_t>(count));
   std::vector<std::shared_ptr<TVariant>> holders(static_cast<std::size_t>(count));
   PackArguments(params.get(), count, ptInOut, javaScript, args, holders, FVarParamsList, FVarParamsArray);
@@ -365,6 +367,7 @@ bool TKWActiveScriptEngine::ExecuteScript(const std::shared_ptr<IKWUserScriptDef
     return where;
   };
   try {
+    const std::string text = frame();
     FScripter->SetLanguage(language);
     FScripter->SetOnError([this](const TExcepInfo& info, int32_t line, int32_t column) {
       ScriptErrorHandler(info, line, column);

@@ -8,6 +8,7 @@
 #include "core/base/guid.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/variant.h"
+#include "core/design/ui_functions.h"
 #include "core/scriptengines/functions/action_script_methods.h"
 #include "core/scriptengines/functions/cmdline_script_procs.h"
 #include "core/scriptengines/functions/file_objects.h"
@@ -67,10 +68,23 @@ std::string RunProcessFromArgs(const TArgs& args, const char* name) {
                           FunctionArg(args, 3, name).ToBoolean(), Text(args, 4, name));
 }
 
+// A folder or file chosen in the host's dialog; "" when cancelled or with no dialog installed.
+std::string ScriptBrowseForDirectory(const TArgs& args, const char* name) {
+  std::string folder;
+  return TUIFunctions::BrowseForDirectory(nullptr, Text(args, 0, name), Text(args, 1, name), folder) ? folder : "";
+}
+
+std::string ScriptBrowseForFile(const TArgs& args, const char* name) {
+  std::string file;
+  const bool chosen = TUIFunctions::BrowseForFile(nullptr, Text(args, 0, name), 0, 0, 0, Text(args, 3, name),
+                                                  Text(args, 2, name), Text(args, 1, name), file);
+  return chosen ? file : "";
+}
+
 const std::vector<TGlobalFunction>& GlobalFunctions() {
   static const std::vector<TGlobalFunction> functions = {
-      // No dialogs from here: the chooser answers "cancelled".
-      QUILLON_FUNCTION("BrowseForDirectory", return TVariant("");),
+      // The host's dialogs; without them the chooser answers "cancelled".
+      QUILLON_FUNCTION("BrowseForDirectory", return TVariant(ScriptBrowseForDirectory(args, kName));),
       QUILLON_FUNCTION("MessageBox",
                        return TVariant(ScriptMessageBox(QUILLON_TEXT(0), QUILLON_TEXT(1),
                                                         FunctionArg(args, 2, kName).ToInteger()));),
@@ -116,7 +130,7 @@ const std::vector<TGlobalFunction>& GlobalFunctions() {
                        return TVariant();),
       QUILLON_FUNCTION("GetClipBoardText", return TVariant(ScriptGetClipBoardText());),
       QUILLON_FUNCTION("CopyToClipBoard", ScriptCopyToClipBoard(QUILLON_TEXT(0)); return TVariant();),
-      QUILLON_FUNCTION("BrowseForFile", return TVariant("");),
+      QUILLON_FUNCTION("BrowseForFile", return TVariant(ScriptBrowseForFile(args, kName));),
       QUILLON_FUNCTION("NewGUIDString", return TVariant(NewGuidString());),
       QUILLON_FUNCTION("ExtractFilePath", return TVariant(ScriptExtractFilePath(QUILLON_TEXT(0)));),
       QUILLON_FUNCTION("ExtractFileName", return TVariant(ScriptExtractFileName(QUILLON_TEXT(0)));),

@@ -172,9 +172,13 @@ std::string TQuillonActiveScriptingEngine::InternalGetScriptText() {
   TUseUnitParser(lines, FLanguage).GetUsedUnits(units);
   const std::string comment = TUseUnitParser::GetComment(FLanguage);
   for (const std::string& unit : units) {
-    std::ifstream file(UnitPath(FUnitFolder, unit), std::ios::binary);
+    const std::string path = UnitPath(FUnitFolder, unit);
+    // A folder opens as a stream without error and reads as nothing: only a file is a unit.
+    std::error_code ignored;
+    std::ifstream file;
+    if (std::filesystem::is_regular_file(path, ignored)) file.open(path, std::ios::binary);
     // The text stays unprocessed, so the next open looks for the file again.
-    if (!file) throw Exception("Unabled to load file : " + unit);
+    if (!file.is_open() || !file) throw Exception("Unabled to load file : " + unit);
     std::ostringstream content;
     content << file.rdbuf();
     lines.emplace_back();

@@ -6,9 +6,10 @@
 namespace quillon {
 namespace {
 
+// "/" separates folders on Linux, so it belongs in an unquoted unit name as "\\" does.
 bool IsUnitNameChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == ':' ||
-         c == '\\' || c == '_';
+         c == '\\' || c == '/' || c == '_';
 }
 
 }  // namespace

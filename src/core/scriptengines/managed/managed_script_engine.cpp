@@ -13,6 +13,7 @@
 #include "core/scriptengines/managed/variables_access.h"
 #include "core/scripting/core_scripting_service.h"
 #include "core/scripting/dispatch_wrapper_registry.h"
+#include "core/variables/password_mask.h"
 #include "core/variables/triggerfiles/trigger_files.h"
 #include "core/variables/variable_interfaces.h"
 #include "platform/dispatch/dispatch.h"
@@ -158,8 +159,11 @@ bool TKWManagedScriptEngine::ExecuteActionScript(const std::shared_ptr<IKWAction
   try {
     ok = InternalExecute(text, params);
   } catch (const std::exception& error) {
-    FErrorString = MessageOf(error);
+    // Logged as the script languages log a failure; a traceback may quote a password it read.
+    FErrorString = MaskPasswordValues(FVariableNameSpace.get(), MessageOf(error));
     errorText = FErrorString;
+    SendLogMessage("Error Executing script : " + script->GetName(), TStatusTag::Error);
+    SendLogMessage(FErrorString, TStatusTag::Error);
     ok = false;
   }
   FCurrentScript.reset();

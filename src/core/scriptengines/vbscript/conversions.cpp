@@ -6,6 +6,7 @@
 
 #include "core/base/datetime.h"
 #include "core/base/names.h"
+#include "core/scriptengines/vbscript/month_name_date.h"
 #include "core/scriptengines/vbscript/script_error.h"
 
 namespace quillon::vbscript {
@@ -160,7 +161,7 @@ bool ParseNumber(std::string_view text, double& value) {
 bool ParseDate(std::string_view text, double& value) {
   text = Trim(text);
   if (text.empty()) return false;
-  return TryStrToDateTime(text, value, UsSettings());
+  return TryStrToDateTime(text, value, UsSettings()) || ParseMonthNameDate(text, value);
 }
 
 double ToDouble(const Value& value) {

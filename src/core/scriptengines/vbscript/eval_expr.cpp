@@ -131,7 +131,7 @@ Value Interpreter::EvaluateName(NameExpr& name) {
   return CallName(name, none, InvokeKind::Get);
 }
 
-Value Interpreter::CallName(NameExpr& name, ArgList& args, InvokeKind kind) {
+Value Interpreter::CallName(NameExpr& name, ArgList& args, InvokeKind kind, bool parenthesized) {
   if (frame_->me) {
     ClassDecl& decl = frame_->me->Decl();
     if (decl.methods.count(name.name) || decl.getters.count(name.name))
@@ -167,7 +167,8 @@ Value Interpreter::CallName(NameExpr& name, ArgList& args, InvokeKind kind) {
     return constant;
   }
   if (optionExplicit_) throw ScriptError(500, name.name);
-  if (args.Size() != 0 || kind == InvokeKind::Call) throw ScriptError(13, name.name);
+  // An unknown name read with parentheses is a call of nothing, never an empty variable.
+  if (args.Size() != 0 || parenthesized || kind == InvokeKind::Call) throw ScriptError(13, name.name);
   return Value();
 }
 
@@ -215,12 +216,14 @@ Value Interpreter::EvaluateCall(CallExpr& call) {
     auto& name = static_cast<NameExpr&>(*call.callee);
     Value* variable = FindVariable(name, false);
     if (variable) {
+      // "v()" calls nothing: a plain value is no function.
+      if (call.args.empty() && !variable->IsObject() && !variable->IsArray()) throw ScriptError(13, name.name);
       // Indexing reads the variable after the arguments, which may have changed it.
       EvaluateArgs(call.args, args);
       return IndexValue(*variable, args, name.name);
     }
     EvaluateArgs(call.args, args);
-    return CallName(name, args, InvokeKind::Get);
+    return CallName(name, args, InvokeKind::Get, true);
   }
   if (call.callee->kind == ExprKind::Member) {
     auto& member = static_cast<MemberExpr&>(*call.callee);

@@ -139,7 +139,8 @@ class Interpreter {
   // A scalar operand: a variable or literal as it stands, anything else evaluated into temp.
   const Value& ScalarInPlace(Expr& expr, Value& temp);
   Value EvaluateNew(NewExpr& expr);
-  Value CallName(NameExpr& name, ArgList& args, InvokeKind kind);
+  // parenthesized: the name was written with an argument list, "()" included.
+  Value CallName(NameExpr& name, ArgList& args, InvokeKind kind, bool parenthesized = false);
   Value IndexValue(const Value& target, ArgList& args, const std::string& name);
   Value WithObject();
   void EvaluateArgs(ExprList& exprs, ArgList& args);

@@ -32,6 +32,7 @@ std::unique_ptr<Program> Parser::ParseProgram() {
     ParseStatementInto(program->body);
     ExpectStatementEnd();
   }
+  CheckDeclaredOnce(program->body, {});
   return program;
 }
 

@@ -99,5 +99,8 @@ class Parser {
 
 // Gives each procedure's names their slots (see Procedure).
 void ResolveProcedure(Procedure& proc);
+// Raises the compile error "Name redefined" for a name declared twice (Dim, Const, Public at the
+// top) in one scope; params are the procedure's, none for the global code.
+void CheckDeclaredOnce(Block& body, const std::vector<std::string>& params);
 
 }  // namespace quillon::vbscript

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/scriptengines/vbscript/parser_impl.h"
+#include "core/scriptengines/vbscript/script_error.h"
 
 namespace quillon::vbscript {
 
@@ -120,6 +121,21 @@ void VisitBlock(Block& block, const std::function<void(Stmt&)>& stmtVisit, const
 
 }  // namespace
 
+void CheckDeclaredOnce(Block& body, const std::vector<std::string>& params) {
+  NameMap<bool> declared;
+  for (const std::string& name : params) declared[name] = true;
+  VisitBlock(
+      body,
+      [&](Stmt& stmt) {
+        if (stmt.kind != StmtKind::Dim) return;
+        for (DimEntry& e : static_cast<DimStmt&>(stmt).entries) {
+          if (declared.count(e.name->name)) throw CompileError(1041, e.name->pos.line, e.name->pos.column);
+          declared[e.name->name] = true;
+        }
+      },
+      [](NameExpr&) {});
+}
+
 void ResolveProcedure(Procedure& proc) {
   NameMap<int> slots;
   auto add = [&](const std::string& name, bool implicit) {
@@ -128,6 +144,9 @@ void ResolveProcedure(Procedure& proc) {
     proc.slotNames.push_back(name);
     proc.slotIsImplicit.push_back(implicit);
   };
+  std::vector<std::string> paramNames;
+  for (const Param& p : proc.params) paramNames.push_back(p.name);
+  CheckDeclaredOnce(proc.body, paramNames);
   for (const Param& p : proc.params) add(p.name, false);
   // Declarations first, wherever they stand in the body.
   VisitBlock(

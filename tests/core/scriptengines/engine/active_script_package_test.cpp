@@ -120,14 +120,19 @@ TEST_F(ActiveScriptPackageTest, WithoutAnActionTheCombinedMessageIsRaised) {
   }
 }
 
-TEST_F(ActiveScriptPackageTest, AVBScriptDefinitionOfNoKnownKindIsRefused) {
+TEST_F(ActiveScriptPackageTest, AVBScriptDefinitionOfNoKnownKindFailsAsAScript) {
   TLentScriptEngine engine("VBScript");
+  engine->SetAction(action_);
   TVariant result;
+  EXPECT_FALSE(engine->ExecuteScript(Script("x = 1", TKWScriptType::stStandalone), result, false, {}, {}));
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"Error Executing script : OnExecute", "Wrong scripttype"}));
+  engine->SetAction(nullptr);
+  TVariant alone;
   try {
-    engine->ExecuteScript(Script("x = 1", TKWScriptType::stStandalone), result, false, {}, {});
+    engine->ExecuteScript(Script("x = 1", TKWScriptType::stStandalone), alone, false, {}, {});
     FAIL() << "no exception";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Wrong scripttype");
+    EXPECT_EQ(e.Message().rfind("Error Executing script : OnExecute\nWrong scripttype", 0), 0u) << e.Message();
   }
 }
 

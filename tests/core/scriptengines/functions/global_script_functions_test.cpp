@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/base/exception.h"
+#include "core/design/fake_design_host.h"
 #include "core/ioc/core_ioc.h"
 #include "core/scriptengines/functions/script_host_hooks.h"
 #include "core/scripting/core_scripting_service.h"
@@ -51,6 +52,27 @@ TEST_F(GlobalScriptFunctionsTest, CallsReachTheFunctionsThroughDispatch) {
                 .ToString(),
             "");
   EXPECT_NO_THROW(DispatchCall(*global, "KWSetCaption", {TVariant("a")}));
+}
+
+TEST_F(GlobalScriptFunctionsTest, BrowsingAsksTheHostsDialogsAndIsEmptyWithoutThem) {
+  auto global = Global();
+  ASSERT_TRUE(global);
+  const std::vector<TVariant> fileArgs = {TVariant("/start/old.txt"), TVariant("Text (*.txt)|*.txt"), TVariant("Pick"),
+                                          TVariant("")};
+  EXPECT_EQ(DispatchCall(*global, "BrowseForFile", fileArgs).ToString(), "");
+  EXPECT_EQ(DispatchCall(*global, "BrowseForDirectory", {TVariant("/start"), TVariant("Where")}).ToString(), "");
+  testing::ScopedFileDialogs host;
+  host.dialogs->answer = {true, {"/chosen/new"}, 1};
+  EXPECT_EQ(DispatchCall(*global, "BrowseForFile", fileArgs).ToString(), "/chosen/new.txt");
+  EXPECT_EQ(DispatchCall(*global, "BrowseForDirectory", {TVariant("/start"), TVariant("Where")}).ToString(),
+            "/chosen/new");
+  ASSERT_EQ(host.dialogs->requests.size(), 2u);
+  EXPECT_EQ(host.dialogs->requests[0].Title, "Pick");
+  EXPECT_EQ(host.dialogs->requests[0].InitialDir, "/start/");
+  EXPECT_EQ(host.dialogs->requests[1].Kind, TFileDialogKind::Folder);
+  EXPECT_EQ(host.dialogs->requests[1].Title, "Where");
+  host.dialogs->answer = {};
+  EXPECT_EQ(DispatchCall(*global, "BrowseForDirectory", {TVariant("/start"), TVariant("Where")}).ToString(), "");
 }
 
 TEST_F(GlobalScriptFunctionsTest, FailuresReachTheScriptAsErrors) {

@@ -151,6 +151,26 @@ TEST_F(ScriptHostTest, AMissingUnitFailsTheOpenAndTheNextOpenRetries) {
   EXPECT_NE(vb.Record().texts.front().first.find("'USEUNIT a b.vbs\nunit line\n"), std::string::npos);
 }
 
+TEST_F(ScriptHostTest, AUnitInASubfolderLoadsAndAFolderIsNoUnit) {
+  testing::TempFolder folder;
+  control_.SetUnitFolder(folder.Path());
+  std::filesystem::create_directories(std::filesystem::path(folder.Path()) / "sub");
+  testing::RecordingEngineScope vb("VBScript");
+  control_.SetLanguage("VBScript");
+  control_.SetScriptText("'USEUNIT sub\nx = 1");
+  try {
+    control_.SetActive(true);
+    FAIL() << "a folder loaded as a unit";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Unabled to load file : sub");
+  }
+  std::ofstream(std::filesystem::path(folder.Path()) / "sub" / "lib2.vbs") << "from the subfolder";
+  control_.SetScriptText("'USEUNIT sub/lib2.vbs\nx = 1");
+  control_.SetActive(true);
+  ASSERT_FALSE(vb.Record().texts.empty());
+  EXPECT_NE(vb.Record().texts.front().first.find("'USEUNIT sub/lib2.vbs\nfrom the subfolder\n"), std::string::npos);
+}
+
 TEST(UseUnitParser, FindsUnitNamesOnTheirLines) {
   struct Case {
     std::string line;
@@ -163,6 +183,7 @@ TEST(UseUnitParser, FindsUnitNamesOnTheirLines) {
       {"  'USEUNIT lib.vbs", "VBScript", {}},
       {"//USEUNIT \"x.js\" more", "JavaScript", {"x.js"}},
       {"//USEUNIT dir\\unit_1.js-2", "JavaScript", {"dir\\unit_1.js"}},
+      {"'USEUNIT sub/lib2.vbs", "VBScript", {"sub/lib2.vbs"}},
       {"'useunit lib.vbs", "VBScript", {}},
   };
   for (const Case& c : cases) {

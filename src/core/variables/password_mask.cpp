@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/utils/secret_text.h"
 #include "core/utils/string_replace.h"
 #include "core/variables/anti_recursion.h"
 #include "core/variables/variable_interfaces.h"
@@ -22,7 +23,7 @@ std::string MaskPasswordValues(IVariableNameSpace* nameSpace, std::string text) 
     }
   }
   std::sort(secrets.begin(), secrets.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-  for (const std::string& secret : secrets) text = FastReplace(text, secret, "*****", true);
+  for (const std::string& secret : secrets) text = FastReplace(text, secret, std::string(kSecretMask), true);
   return text;
 }
 

@@ -6,9 +6,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 
+#include "core/base/errno_text.h"
 #include "core/base/exception.h"
 
 namespace quillon {
@@ -16,12 +16,7 @@ namespace quillon {
 namespace {
 
 [[noreturn]] void FailRead(std::string_view what, const std::string& path, int error) {
-  std::string message(what);
-  message += " \"";
-  message += path;
-  message += "\": ";
-  message += std::strerror(error);
-  throw EStreamError(message);
+  ThrowFileError<EStreamError>(what, path, error, ": ");
 }
 
 class FileDescriptor {
@@ -91,7 +86,7 @@ TAtomicFile::TAtomicFile(const std::string& path, TLinkAtPath links, unsigned ne
 TAtomicFile::~TAtomicFile() { Discard(); }
 
 void TAtomicFile::Fail(std::string_view what, int error) const {
-  throw EStreamError(std::string(what) + " \"" + path_ + "\". " + std::strerror(error));
+  ThrowFileError<EStreamError>(what, path_, error);
 }
 
 void TAtomicFile::Write(std::string_view data) {

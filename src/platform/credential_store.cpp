@@ -11,10 +11,10 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <string_view>
 
+#include "core/base/errno_text.h"
 #include "core/base/unicode.h"
 #include "platform/atomic_file.h"
 #include "platform/make_folders.h"
@@ -161,7 +161,7 @@ bool Open(const std::string& key, const std::string& stem, std::string_view file
 
 void MakePrivateFolder(const std::string& folder) {
   if (!MakeFolders(folder, 0700)) {
-    Fail("Cannot create folder \"" + folder + "\". " + std::strerror(errno));
+    Fail(FileErrorText("Cannot create folder", folder, errno));
   }
 }
 
@@ -175,14 +175,14 @@ void ReplaceFile(const std::string& path, const std::string& data) {
   static std::atomic<uint32_t> serial{0};
   const std::string temporary = path + "." + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp";
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) Fail("Cannot create file \"" + path + "\". " + std::strerror(errno));
+  if (fd < 0) Fail(FileErrorText("Cannot create file", path, errno));
   const bool written = ::write(fd, data.data(), data.size()) == ssize_t(data.size());
   const int error = errno;
   ::close(fd);
   if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
     const int failure = written ? errno : error;
     ::unlink(temporary.c_str());
-    Fail("Cannot write file \"" + path + "\". " + std::strerror(failure));
+    Fail(FileErrorText("Cannot write file", path, failure));
   }
 }
 
@@ -241,7 +241,7 @@ std::string TCredentialStore::LoadKey(bool create) {
   // the key at once agree on one.
   const std::string temporary = path + "." + std::to_string(::getpid()) + ".new";
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) Fail("Cannot create file \"" + path + "\". " + std::strerror(errno));
+  if (fd < 0) Fail(FileErrorText("Cannot create file", path, errno));
   const bool written = ::write(fd, key.data(), key.size()) == ssize_t(key.size()) && ::fsync(fd) == 0;
   ::close(fd);
   const int linked = written ? ::link(temporary.c_str(), path.c_str()) : -1;
@@ -249,7 +249,7 @@ std::string TCredentialStore::LoadKey(bool create) {
   ::unlink(temporary.c_str());
   if (linked == 0) return key;
   if (written && error == EEXIST) return LoadKey(false);
-  Fail("Cannot create file \"" + path + "\". " + std::strerror(error));
+  Fail(FileErrorText("Cannot create file", path, error));
 }
 
 void TCredentialStore::Write(const TStoredCredential& credential) {

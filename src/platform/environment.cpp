@@ -2,8 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
+
+#include "core/base/errno_text.h"
 
 extern char** environ;
 
@@ -18,12 +19,6 @@ std::mutex& EnvironmentLock() {
 
 bool ValidName(std::string_view name) {
   return !name.empty() && name.find('=') == std::string_view::npos && name.find('\0') == std::string_view::npos;
-}
-
-std::string SystemMessage(int code) {
-  char buffer[256];
-  // The GNU form returns the message, which may or may not live in the buffer.
-  return strerror_r(code, buffer, sizeof buffer);
 }
 
 }  // namespace
@@ -41,14 +36,14 @@ std::string TProcessEnvironment::GetOrEmpty(std::string_view name) { return Get(
 
 bool TProcessEnvironment::TrySet(std::string_view name, std::string_view value, std::string& error) {
   if (!ValidName(name) || value.find('\0') != std::string_view::npos) {
-    error = SystemMessage(EINVAL);
+    error = ErrnoText(EINVAL);
     return false;
   }
   const std::string key(name);
   const std::string text(value);
   std::lock_guard guard(EnvironmentLock());
   if (::setenv(key.c_str(), text.c_str(), 1) != 0) {
-    error = SystemMessage(errno);
+    error = ErrnoText(errno);
     return false;
   }
   return true;
@@ -60,7 +55,7 @@ bool TProcessEnvironment::TryUnset(std::string_view name, std::string& error) {
   const std::string key(name);
   std::lock_guard guard(EnvironmentLock());
   if (::unsetenv(key.c_str()) != 0) {
-    error = SystemMessage(errno);
+    error = ErrnoText(errno);
     return false;
   }
   return true;

@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <functional>
 
+#include "core/base/errno_text.h"
 #include "platform/atomic_file.h"
 #include "platform/make_folders.h"
 #include "platform/registry_hive.h"
@@ -22,12 +22,7 @@ namespace quillon {
 namespace {
 
 [[noreturn]] void Fail(std::string_view what, const std::string& path, int error) {
-  std::string message(what);
-  message += " \"";
-  message += path;
-  message += "\": ";
-  message += std::strerror(error);
-  throw ERegistryStoreError(message);
+  ThrowFileError<ERegistryStoreError>(what, path, error, ": ");
 }
 
 // Holds the exclusive lock of one root's file while a change is made.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/base/errno_text.h"
 #include "core/base/exception.h"
 #include "platform/make_folders.h"
 #include "platform/special_folders.h"
@@ -89,7 +90,7 @@ std::string InstanceSocketFolder() { return SpecialFolderPath(TSpecialFolder::Ru
 TInstanceMessageReceiver::TInstanceMessageReceiver() {
   const std::string folder = InstanceSocketFolder();
   if (!MakeFolders(folder, 0700)) {
-    throw Exception("Cannot create folder \"" + folder + "\". " + std::strerror(errno));
+    ThrowFileError<Exception>("Cannot create folder", folder, errno);
   }
   path_ = folder + "/" + std::to_string(::getpid()) + "-" + std::to_string(receiverCount++) + std::string(kSuffix);
   sockaddr_un address;
@@ -102,7 +103,7 @@ TInstanceMessageReceiver::TInstanceMessageReceiver() {
     const int error = errno;
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    throw Exception("Cannot open socket \"" + path_ + "\". " + std::strerror(error));
+    ThrowFileError<Exception>("Cannot open socket", path_, error);
   }
 }
 

@@ -3,13 +3,13 @@
 #include <pthread.h>
 
 #include <condition_variable>
-#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/base/errno_text.h"
 #include "core/base/error_info.h"
 #include "core/base/exception.h"
 
@@ -104,7 +104,7 @@ class TThreadPool {
     pthread_attr_destroy(&attributes);
     if (error != 0) {
       delete start;
-      throw Exception(std::string("Unable to start a thread: ") + std::strerror(error));
+      throw Exception(std::string("Unable to start a thread: ") + ErrnoText(error));
     }
   }
 

@@ -11,9 +11,9 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
-#include <system_error>
 #include <vector>
 
+#include "core/base/errno_text.h"
 #include "core/base/exception.h"
 
 namespace quillon {
@@ -121,14 +121,7 @@ TFileStream::~TFileStream() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void TFileStream::Fail(std::string_view what, int error) const {
-  std::string message(what);
-  message += " \"";
-  message += fileName_;
-  message += "\". ";
-  message += std::system_category().message(error);
-  throw EStreamError(std::move(message));
-}
+void TFileStream::Fail(std::string_view what, int error) const { ThrowFileError<EStreamError>(what, fileName_, error); }
 
 std::size_t TFileStream::Read(void* buffer, std::size_t count) {
   auto* bytes = static_cast<char*>(buffer);

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <deque>
 #include <utility>
 
+#include "core/base/errno_text.h"
 #include "core/base/task_message_queue.h"
 #include "core/base/thread_error.h"
 
@@ -146,7 +146,7 @@ bool Task::Start() {
     pthread_attr_destroy(&attributes);
     if (error != 0) {
       delete context;
-      throw EThreadError("Task \"" + Name() + "\" could not start its thread: " + std::strerror(error));
+      throw EThreadError("Task \"" + Name() + "\" could not start its thread: " + ErrnoText(error));
     }
     joinable_ = true;
     started_.store(true);

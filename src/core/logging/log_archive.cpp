@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "core/base/errno_text.h"
 #include "core/base/string_list.h"
 #include "core/ioc/core_ioc.h"
 #include "core/logging/build_history_collection.h"
@@ -205,7 +205,7 @@ bool TKWLogArchive::SaveAs(const std::string& fileName, bool overwriteExisting) 
     if (target != current) {
       if (!Exists(current)) throw Exception("Error : Original log file " + current + " not found.");
       if (Exists(target) && !overwriteExisting) {
-        throw Exception("Error saving log file as : " + fileName + "\r\n" + std::strerror(EEXIST));
+        throw Exception("Error saving log file as : " + fileName + "\r\n" + ErrnoText(EEXIST));
       }
       // A log another instance holds is never overwritten.
       try {
@@ -254,7 +254,7 @@ bool TKWLogArchive::RecoverFromBrokenLogFile(const std::exception& error) {
     const std::string newName = RecoveryName(file);
     report.Add("The corrupt log file will be renamed to " + newName);
     if (std::rename(file.c_str(), newName.c_str()) != 0) {
-      report.Add(std::string("Failed to rename log file : ") + std::strerror(errno));
+      report.Add(std::string("Failed to rename log file : ") + ErrnoText(errno));
     } else {
       for (const char* side : kSideFiles) {
         if (Exists(file + side)) std::rename((file + side).c_str(), (newName + side).c_str());

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
+#include "core/base/errno_text.h"
 #include "core/logging/log_interfaces.h"
 
 namespace quillon {
@@ -27,7 +27,7 @@ TLogFileLock::TLogFileLock(const std::string& logFileName) : fileName_(LockFileN
   // the meantime guards nothing, so lock again until the locked file is the one at the path.
   for (int attempt = 0; attempt < 10; ++attempt) {
     const int fd = ::open(fileName_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) throw EDatabaseError("Unable to open log file " + fileName_ + "\r\n" + std::strerror(errno));
+    if (fd < 0) throw EDatabaseError("Unable to open log file " + fileName_ + "\r\n" + ErrnoText(errno));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       ::close(fd);
       throw ELogFileLocked("Log file is locked by another Tessera instance");

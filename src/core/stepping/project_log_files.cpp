@@ -7,9 +7,9 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
+#include "core/base/errno_text.h"
 #include "core/base/guid.h"
 #include "core/base/names.h"
 #include "core/logging/log_file_names.h"
@@ -106,7 +106,7 @@ bool PreCheckProjectLogfile(const std::string& logFile, std::string& message) {
   const std::string lockFile = ChangeExtension(logFile, ".tq5lck");
   const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
-    message = "Cannot open " + lockFile + ": " + std::strerror(errno);
+    message = "Cannot open " + lockFile + ": " + ErrnoText(errno);
     return false;
   }
   const bool unlocked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
 
+#include "core/base/errno_text.h"
 #include "core/base/exception.h"
 #include "core/base/unicode.h"
 #include "core/utils/buffered_file_stream.h"
@@ -26,7 +26,7 @@ class TBufferedTextFileBuilder : public IBufferedTextFileBuilder {
     if (mode != fmCreate) {
       struct stat info;
       if (::stat(fileName.c_str(), &info) != 0) {
-        throw EStreamError("Cannot open file \"" + fileName + "\". " + std::system_category().message(errno));
+        ThrowFileError<EStreamError>("Cannot open file", fileName, errno);
       }
     }
     replacement_ = std::make_unique<TAtomicFile>(fileName, TLinkAtPath::Follow);

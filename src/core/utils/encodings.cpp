@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/errno_text.h"
 #include "core/base/names.h"
 
 namespace quillon {
@@ -139,7 +140,7 @@ void AppendCodePoint(std::string& out, unsigned cp) {
 iconv_t OpenIconv(const std::string& to, const std::string& from) {
   const iconv_t cd = ::iconv_open(to.c_str(), from.c_str());
   if (cd == kNoIconv) {
-    throw EEncodingError("Cannot convert from " + from + " to " + to + ": " + std::strerror(errno));
+    throw EEncodingError("Cannot convert from " + from + " to " + to + ": " + ErrnoText(errno));
   }
   return cd;
 }

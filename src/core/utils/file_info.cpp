@@ -7,9 +7,9 @@
 
 #include <cerrno>
 #include <ctime>
-#include <system_error>
 #include <vector>
 
+#include "core/base/errno_text.h"
 #include "core/utils/path_text.h"
 
 namespace quillon {
@@ -57,12 +57,7 @@ std::string Crc32Text(uint32_t crc) {
 }
 
 [[noreturn]] void InOutError(std::string_view what, const std::string& fileName, int error) {
-  std::string message(what);
-  message += " \"";
-  message += fileName;
-  message += "\". ";
-  message += std::system_category().message(error);
-  throw EInOutError(std::move(message));
+  ThrowFileError<EInOutError>(what, fileName, error);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <system_error>
 
+#include "core/base/errno_text.h"
 #include "core/base/exception.h"
 #include "core/utils/encodings.h"
 #include "platform/atomic_file.h"
@@ -19,7 +19,7 @@ void CheckMode(const std::string& fileName, TFileMode mode) {
   if (mode == fmOpenRead) throw EStreamError("Stream write error");
   struct stat info;
   if (::stat(fileName.c_str(), &info) != 0) {
-    throw EStreamError("Cannot open file \"" + fileName + "\". " + std::system_category().message(errno));
+    ThrowFileError<EStreamError>("Cannot open file", fileName, errno);
   }
 }
 

@@ -5,9 +5,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
+#include "core/base/errno_text.h"
 #include "core/utils/path_text.h"
 #include "platform/environment.h"
 
@@ -37,7 +37,7 @@ std::string CurrentFolder() {
   std::vector<char> buffer(4096);
   for (;;) {
     if (::getcwd(buffer.data(), buffer.size()) != nullptr) return buffer.data();
-    if (errno != ERANGE) throw EPathError(std::string("Cannot read the current folder: ") + std::strerror(errno));
+    if (errno != ERANGE) throw EPathError(std::string("Cannot read the current folder: ") + ErrnoText(errno));
     buffer.resize(buffer.size() * 2);
   }
 }

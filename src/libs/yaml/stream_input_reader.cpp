@@ -1,10 +1,10 @@
 #include "libs/yaml/stream_input_reader.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <istream>
 
+#include "core/base/errno_text.h"
 #include "core/base/exception.h"
 #include "libs/yaml/utf8.h"
 
@@ -72,7 +72,7 @@ namespace {
 std::unique_ptr<std::istream> OpenForReading(const std::string& fileName) {
   auto file = std::make_unique<std::ifstream>(fileName, std::ios::binary);
   if (!file->is_open()) {
-    throw EStreamError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
+    ThrowFileError<EStreamError>("Cannot open file", fileName, errno);
   }
   return file;
 }

@@ -15,49 +15,6 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr std::size_t kBlock = 64;
 
-struct Decoded {
-  char32_t codePoint;
-  unsigned length;  // bytes consumed, at least 1
-  bool valid;
-  bool truncated = false;  // a well-formed start of a sequence cut off by the end
-};
-
-// Decodes one character at p (n > 0 bytes available). An ill-formed sequence yields U+FFFD and
-// the length of its maximal valid prefix (at least one byte), so decoding resynchronises on
-// the next byte that could start a character.
-inline Decoded DecodeUtf8(const unsigned char* p, std::size_t n) {
-  const unsigned char lead = p[0];
-  if (lead < 0x80) return {lead, 1, true};
-  unsigned trail;
-  char32_t cp;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    trail = 1;
-    cp = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    trail = 2;
-    cp = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;        // overlong
-    else if (lead == 0xED) high = 0x9F;  // surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    trail = 3;
-    cp = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;        // overlong
-    else if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
-  } else {
-    return {kReplacement, 1, false};
-  }
-  for (unsigned i = 1; i <= trail; ++i) {
-    if (i >= n) return {kReplacement, i, false, true};
-    if (p[i] < low || p[i] > high) return {kReplacement, i, false};
-    cp = (cp << 6) | (p[i] & 0x3F);
-    low = 0x80;
-    high = 0xBF;
-  }
-  return {cp, trail + 1, true};
-}
-
 inline unsigned Utf16Units(char32_t cp) { return cp >= 0x10000 ? 2 : 1; }
 
 inline const unsigned char* Bytes(std::string_view text) {
@@ -104,7 +61,7 @@ std::string MapCase(std::string_view utf8, Map map, AsciiMap ascii) {
       pos = end;
       continue;
     }
-    const Decoded d = DecodeUtf8(p + pos, n - pos);
+    const Utf8Decoded d = DecodeUtf8(p + pos, n - pos);
     if (d.valid) {
       AppendUtf8(result, map(d.codePoint));
     } else {
@@ -142,7 +99,7 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
   const unsigned char* p = Bytes(utf8);
   const std::size_t n = utf8.size();
   for (std::size_t pos = 0; pos < n;) {
-    const Decoded d = DecodeUtf8(p + pos, n - pos);
+    const Utf8Decoded d = DecodeUtf8(p + pos, n - pos);
     if (d.codePoint >= 0x10000) {
       const char32_t v = d.codePoint - 0x10000;
       result += static_cast<char16_t>(0xD800 + (v >> 10));
@@ -192,7 +149,7 @@ std::size_t ValidUtf8Prefix(std::string_view bytes, bool* truncated) {
       ++pos;
       continue;
     }
-    const Decoded d = DecodeUtf8(p + pos, n - pos);
+    const Utf8Decoded d = DecodeUtf8(p + pos, n - pos);
     if (!d.valid) {
       if (truncated) *truncated = d.truncated;
       return pos;
@@ -212,7 +169,7 @@ std::size_t Utf16Length(std::string_view utf8) {
       ++units;
       continue;
     }
-    const Decoded d = DecodeUtf8(p + pos, n - pos);
+    const Utf8Decoded d = DecodeUtf8(p + pos, n - pos);
     units += Utf16Units(d.codePoint);
     pos += d.length;
   }
@@ -225,7 +182,7 @@ std::size_t Utf16IndexToByteOffset(std::string_view utf8, std::size_t utf16Index
   std::size_t pos = 0;
   std::size_t units = 0;
   while (pos < n && units < utf16Index) {
-    const Decoded d = DecodeUtf8(p + pos, n - pos);
+    const Utf8Decoded d = DecodeUtf8(p + pos, n - pos);
     const unsigned width = Utf16Units(d.codePoint);
     if (units + width > utf16Index) break;
     units += width;
@@ -241,7 +198,7 @@ std::size_t ByteOffsetToUtf16Index(std::string_view utf8, std::size_t byteOffset
   std::size_t pos = 0;
   std::size_t units = 0;
   while (pos < target) {
-    const Decoded d = DecodeUtf8(p + pos, n - pos);
+    const Utf8Decoded d = DecodeUtf8(p + pos, n - pos);
     if (pos + d.length > target) break;
     pos += d.length;
     units += Utf16Units(d.codePoint);
@@ -260,7 +217,7 @@ Utf16PositionMap::Utf16PositionMap(std::string_view utf8) : text_(utf8) {
   };
   while (pos < n) {
     mark();
-    const Decoded d = DecodeUtf8(p + pos, n - pos);
+    const Utf8Decoded d = DecodeUtf8(p + pos, n - pos);
     pos += d.length;
     units += Utf16Units(d.codePoint);
   }
@@ -291,7 +248,7 @@ std::size_t Utf16PositionMap::ScanToByte(Checkpoint from, std::size_t byteOffset
   std::size_t pos = from.byteOffset;
   std::size_t units = from.utf16Index;
   while (pos < byteOffset) {
-    const Decoded d = DecodeUtf8(p + pos, n - pos);
+    const Utf8Decoded d = DecodeUtf8(p + pos, n - pos);
     if (pos + d.length > byteOffset) break;
     pos += d.length;
     units += Utf16Units(d.codePoint);
@@ -305,7 +262,7 @@ std::size_t Utf16PositionMap::ScanToUtf16(Checkpoint from, std::size_t utf16Inde
   std::size_t pos = from.byteOffset;
   std::size_t units = from.utf16Index;
   while (pos < n && units < utf16Index) {
-    const Decoded d = DecodeUtf8(p + pos, n - pos);
+    const Utf8Decoded d = DecodeUtf8(p + pos, n - pos);
     const unsigned width = Utf16Units(d.codePoint);
     if (units + width > utf16Index) break;
     units += width;
@@ -334,8 +291,8 @@ bool SameTextUnicode(std::string_view a, std::string_view b) {
       ++ib;
       continue;
     }
-    const Decoded da = DecodeUtf8(pa + ia, a.size() - ia);
-    const Decoded db = DecodeUtf8(pb + ib, b.size() - ib);
+    const Utf8Decoded da = DecodeUtf8(pa + ia, a.size() - ia);
+    const Utf8Decoded db = DecodeUtf8(pb + ib, b.size() - ib);
     if (da.valid != db.valid) return false;
     if (da.valid) {
       if (FoldCase(da.codePoint) != FoldCase(db.codePoint)) return false;

@@ -17,6 +17,51 @@ std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 bool IsValidUtf8(std::string_view bytes);
 
+// One character read from UTF-8 text.
+struct Utf8Decoded {
+  char32_t codePoint;
+  unsigned length;  // bytes consumed, at least 1
+  bool valid;
+  bool truncated = false;  // a well-formed start of a sequence cut off by the end
+};
+
+// Decodes one character at p (n > 0 bytes available). An ill-formed sequence yields U+FFFD and
+// the length of its maximal valid prefix (at least one byte), so decoding resynchronises on
+// the next byte that could start a character. Inline: scanners call it once a character.
+inline Utf8Decoded DecodeUtf8(const unsigned char* p, std::size_t n) {
+  constexpr char32_t kReplacement = 0xFFFD;
+  const unsigned char lead = p[0];
+  if (lead < 0x80) return {lead, 1, true};
+  unsigned trail;
+  char32_t cp;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    trail = 1;
+    cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    trail = 2;
+    cp = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;        // overlong
+    else if (lead == 0xED) high = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    trail = 3;
+    cp = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;        // overlong
+    else if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
+  } else {
+    return {kReplacement, 1, false};
+  }
+  for (unsigned i = 1; i <= trail; ++i) {
+    if (i >= n) return {kReplacement, i, false, true};
+    if (p[i] < low || p[i] > high) return {kReplacement, i, false};
+    cp = (cp << 6) | (p[i] & 0x3F);
+    low = 0x80;
+    high = 0xBF;
+  }
+  return {cp, trail + 1, true};
+}
+
 // Length of the longest prefix made of complete, well-formed UTF-8 sequences, for readers
 // that check text a block at a time. `truncated` (when given) tells whether the bytes after
 // that prefix are only the start of a sequence cut off by the end of the block.

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/base/unicode.h"
+
 namespace quillon {
 
 namespace {
@@ -27,34 +29,12 @@ inline CharKey KeyAt(const Byte* p, std::size_t n) {
     const Byte folded = (lead >= 'a' && lead <= 'z') ? Byte(lead - 32) : lead;
     return {uint32_t{folded} << 16, 1};
   }
-  unsigned trail = 0;
-  uint32_t cp = 0;
-  Byte low = 0x80;
-  Byte high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    trail = 1;
-    cp = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    trail = 2;
-    cp = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    trail = 3;
-    cp = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  }
-  if (trail == 0 || trail >= n) return {(0xFFFDu << 16) | lead, 1};
-  for (unsigned i = 1; i <= trail; ++i) {
-    if (p[i] < low || p[i] > high) return {(0xFFFDu << 16) | lead, 1};
-    cp = (cp << 6) | (p[i] & 0x3F);
-    low = 0x80;
-    high = 0xBF;
-  }
-  if (cp < 0x10000) return {cp << 16, trail + 1};
+  const Utf8Decoded d = DecodeUtf8(p, n);
+  if (!d.valid) return {(0xFFFDu << 16) | lead, 1};
+  const uint32_t cp = d.codePoint;
+  if (cp < 0x10000) return {cp << 16, d.length};
   const uint32_t v = cp - 0x10000;
-  return {((0xD800 + (v >> 10)) << 16) | (0xDC00 + (v & 0x3FF)), trail + 1};
+  return {((0xD800 + (v >> 10)) << 16) | (0xDC00 + (v & 0x3FF)), d.length};
 }
 
 // A text ends at its size or at a null character.

@@ -23,6 +23,8 @@ bool HasStructuredChildren(const xmlNode* node) {
 
 std::string Indentation(int depth) { return "\r\n" + std::string(static_cast<std::size_t>(depth > 0 ? depth : 0), ' '); }
 
+}  // namespace
+
 std::string ByteOrderMark(std::string_view encoding) {
   const std::string name = UpperAscii(encoding);
   if (name.empty() || name == "UTF-8" || name == "UTF8") return "\xEF\xBB\xBF";
@@ -30,8 +32,6 @@ std::string ByteOrderMark(std::string_view encoding) {
   if (name == "UTF-16BE") return "\xFE\xFF";
   return {};
 }
-
-}  // namespace
 
 std::shared_ptr<TXmlDocument> NewXMLDocument(bool raiseOnError) {
   try {

@@ -22,6 +22,10 @@ std::shared_ptr<TXmlDocument> GetEmptyXMLDoc();
 bool XMLLoadFromStream(TXmlDocument& document, TStream& stream);
 void XMLSaveToStream(const TXmlDocument& document, TStream& stream);
 
+// The byte-order mark that opens a file in the named encoding (UTF-8 when empty); none for an
+// encoding without one.
+std::string ByteOrderMark(std::string_view encoding);
+
 bool XMLHasAttribute(TXmlNode element, std::string_view name);
 
 // Re-indents the tree below node in place: in every element that holds elements or CDATA

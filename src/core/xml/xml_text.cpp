@@ -3,38 +3,10 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/base/unicode.h"
 #include "core/utils/string_replace.h"
 
 namespace quillon {
-namespace {
-
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// Length of the well-formed UTF-8 sequence at text[i] and its code point, or 0 when the bytes
-// there do not form one.
-std::size_t DecodeUtf8(std::string_view text, std::size_t i, uint32_t& codePoint) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  std::size_t length;
-  uint32_t min;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, codePoint = lead & 0x1F, min = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, codePoint = lead & 0x0F, min = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, codePoint = lead & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto c = static_cast<unsigned char>(text[i + k]);
-    if (!IsContinuation(c)) return 0;
-    codePoint = (codePoint << 6) | (c & 0x3F);
-  }
-  if (codePoint < min || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
-  return length;
-}
-}  // namespace
 
 std::string StripInvalidXML(std::string_view text) {
   std::string result;
@@ -48,12 +20,12 @@ std::string StripInvalidXML(std::string_view text) {
       ++i;
       continue;
     }
-    uint32_t codePoint = 0;
-    const std::size_t length = DecodeUtf8(text, i, codePoint);
-    if (length == 0) {
+    const Utf8Decoded d = DecodeUtf8(reinterpret_cast<const unsigned char*>(text.data()) + i, text.size() - i);
+    const std::size_t length = d.length;
+    if (!d.valid) {
       result.push_back(' ');
       ++i;
-    } else if (codePoint == 0xFFFE || codePoint == 0xFFFF) {
+    } else if (d.codePoint == 0xFFFE || d.codePoint == 0xFFFF) {
       result.push_back(' ');
       i += length;
     } else {

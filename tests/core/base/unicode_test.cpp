@@ -220,5 +220,35 @@ TEST(UnicodeTest, ComparesIgnoringCase) {
   }
 }
 
+struct Utf8DecodeCase {
+  std::string bytes;
+  char32_t codePoint;
+  unsigned length;
+  bool valid;
+  bool truncated;
+};
+
+class DecodeUtf8Test : public ::testing::TestWithParam<Utf8DecodeCase> {};
+
+TEST_P(DecodeUtf8Test, ReadsOneCharacter) {
+  const Utf8DecodeCase& c = GetParam();
+  const Utf8Decoded d = DecodeUtf8(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size());
+  EXPECT_EQ(d.codePoint, c.codePoint);
+  EXPECT_EQ(d.length, c.length);
+  EXPECT_EQ(d.valid, c.valid);
+  EXPECT_EQ(d.truncated, c.truncated);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, DecodeUtf8Test,
+    ::testing::Values(Utf8DecodeCase{"ax", U'a', 1, true, false}, Utf8DecodeCase{"\xC3\xA9x", 0xE9, 2, true, false},
+                      Utf8DecodeCase{"\xE2\x82\xAC", 0x20AC, 3, true, false},
+                      Utf8DecodeCase{"\xF0\x9F\x98\x80", 0x1F600, 4, true, false},
+                      Utf8DecodeCase{"\xC0\xAF", 0xFFFD, 1, false, false},        // overlong lead
+                      Utf8DecodeCase{"\xED\xA0\x80", 0xFFFD, 1, false, false},    // surrogate
+                      Utf8DecodeCase{"\xE2\x82x", 0xFFFD, 2, false, false},        // cut by a letter
+                      Utf8DecodeCase{"\xF0\x9F\x98", 0xFFFD, 3, false, true},     // cut by the end
+                      Utf8DecodeCase{"\x80", 0xFFFD, 1, false, false}));
+
 }  // namespace
 }  // namespace quillon

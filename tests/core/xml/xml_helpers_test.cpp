@@ -111,5 +111,22 @@ TEST(XmlHelpersTest, PrettyFormattingStaysLinearOnManyChildren) {
   EXPECT_EQ(doc.DocumentElement().SelectNodes("text()").size(), 50001u);
 }
 
+struct MarkCase {
+  const char* encoding;
+  std::string mark;
+};
+
+class ByteOrderMarkTest : public ::testing::TestWithParam<MarkCase> {};
+
+TEST_P(ByteOrderMarkTest, FollowsTheEncodingName) {
+  EXPECT_EQ(ByteOrderMark(GetParam().encoding), GetParam().mark);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ByteOrderMarkTest,
+                         ::testing::Values(MarkCase{"", "\xEF\xBB\xBF"}, MarkCase{"utf-8", "\xEF\xBB\xBF"},
+                                           MarkCase{"UTF8", "\xEF\xBB\xBF"}, MarkCase{"Unicode", "\xFF\xFE"},
+                                           MarkCase{"utf-16le", "\xFF\xFE"}, MarkCase{"UTF-16BE", "\xFE\xFF"},
+                                           MarkCase{"ISO-8859-1", ""}, MarkCase{"windows-1252", ""}));
+
 }  // namespace
 }  // namespace quillon

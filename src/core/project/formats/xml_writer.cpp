@@ -23,14 +23,6 @@ constexpr int64_t kUndeclaredDefault = INT_MIN;
 
 bool HoldsWhiteSpace(const std::string& value) { return value.find_first_of(" \t\r\n") != std::string::npos; }
 
-std::string ByteOrderMark(const std::string& encoding) {
-  const std::string name = UpperAscii(encoding);
-  if (name.empty() || name == "UTF-8" || name == "UTF8") return "\xEF\xBB\xBF";
-  if (name == "UTF-16" || name == "UTF-16LE" || name == "UNICODE") return "\xFF\xFE";
-  if (name == "UTF-16BE") return "\xFE\xFF";
-  return {};
-}
-
 }  // namespace
 
 void TXMLWriter::AppendValue(const std::string& name, const std::string& value, bool cData) {

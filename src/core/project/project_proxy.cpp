@@ -1,11 +1,10 @@
 #include "core/project/project_proxy.h"
 
-#include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
-#include "core/ioc/core_ioc.h"
 #include "core/project/project_object_list_impl.h"
 #include "core/project/project_object_service.h"
 #include "core/variables/filesets/fileset_automation.h"
+#include "core/variables/filesets/fileset_list.h"
 #include "core/variables/propertysets/property_set_service.h"
 
 namespace quillon {
@@ -51,17 +50,7 @@ void TProjectProxy::ResetProjectObjects() {
   FProjObjList->ResetObjects();
 }
 
-std::shared_ptr<IKWFileSetList> TProjectProxy::GetFileSetList() {
-  auto list = TCoreIoC::Resolve<IKWFileSetList>();
-  auto adder = std::dynamic_pointer_cast<IKWFileSetListPrivate>(list);
-  auto objects = GetProjectObjectList();
-  for (int i = 0; adder && i < objects->Get_Count(); ++i) {
-    auto object = objects->ProjectObjects(i);
-    if (!SameText(object->Get_Category(), kFileSetCategory)) continue;
-    if (auto fileSet = std::dynamic_pointer_cast<IKWFileSet>(object)) adder->Add(fileSet);
-  }
-  return list;
-}
+std::shared_ptr<IKWFileSetList> TProjectProxy::GetFileSetList() { return FileSetListOf(*GetProjectObjectList()); }
 
 std::shared_ptr<IKWFileSet> TProjectProxy::GetFileSetByName(const std::string& name) {
   if (auto own = std::dynamic_pointer_cast<IKWFileSet>(FProjObjList->GetObjectByName(name, std::string(kFileSetCategory)))) {
@@ -73,11 +62,8 @@ std::shared_ptr<IKWFileSet> TProjectProxy::GetFileSetByName(const std::string& n
 
 int TProjectProxy::GetFileSetIndex(const std::string& name) {
   auto objects = GetProjectObjectList();
+  if (const int own = FileSetIndexIn(*objects, name); own >= 0) return own;
   const int count = objects->Get_Count();
-  for (int i = 0; i < count; ++i) {
-    auto object = objects->ProjectObjects(i);
-    if (SameText(object->Get_Name(), name) && std::dynamic_pointer_cast<IKWFileSet>(object)) return i;
-  }
   auto root = FProject->GetFileSetAPI();
   const int index = root ? root->GetFileSetIndex(name) : -1;
   return index < 0 ? -1 : index + count;

@@ -22,6 +22,26 @@ std::shared_ptr<IKWFileSet> TKWFileSetList::FindFileSetByName(const std::string&
   return nullptr;
 }
 
+std::shared_ptr<IKWFileSetList> FileSetListOf(IProjectObjectList& objects) {
+  auto list = TCoreIoC::Resolve<IKWFileSetList>();
+  auto adder = std::dynamic_pointer_cast<IKWFileSetListPrivate>(list);
+  for (int i = 0; adder && i < objects.Get_Count(); ++i) {
+    auto object = objects.ProjectObjects(i);
+    if (!SameText(object->Get_Category(), kFileSetCategory)) continue;
+    if (auto fileSet = std::dynamic_pointer_cast<IKWFileSet>(object)) adder->Add(fileSet);
+  }
+  return list;
+}
+
+int FileSetIndexIn(IProjectObjectList& objects, const std::string& name) {
+  const int count = objects.Get_Count();
+  for (int i = 0; i < count; ++i) {
+    auto object = objects.ProjectObjects(i);
+    if (SameText(object->Get_Name(), name) && std::dynamic_pointer_cast<IKWFileSet>(object)) return i;
+  }
+  return -1;
+}
+
 std::shared_ptr<IKWFileSetList> TKWFileSetDesignServices::GetProjectFileSets() {
   auto list = TCoreIoC::Resolve<IKWFileSetList>();
   auto services = KWProjectObjectDesignServices();

@@ -12,6 +12,7 @@
 namespace quillon {
 
 class IKWFileSetFilterRegistry;
+class IProjectObjectList;
 class TClassInfo;
 
 class TKWFileSetList : public IKWFileSetList, public IKWFileSetListPrivate {
@@ -24,6 +25,12 @@ class TKWFileSetList : public IKWFileSetList, public IKWFileSetListPrivate {
  private:
   std::vector<std::shared_ptr<IKWFileSet>> list_;
 };
+
+// A new list of the registered class holding the file sets among a project's objects, in
+// their order.
+std::shared_ptr<IKWFileSetList> FileSetListOf(IProjectObjectList& objects);
+// Position among a project's objects of the file set called name; -1 when there is none.
+int FileSetIndexIn(IProjectObjectList& objects, const std::string& name);
 
 // The file sets of the project being edited; outside the interactive editor there are none.
 class TKWFileSetDesignServices : public IKWFileSetDesignServices {

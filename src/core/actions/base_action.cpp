@@ -15,6 +15,7 @@
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
+#include "core/base/trim.h"
 #include "core/base/variant.h"
 #include "core/contracts/action_context_interface.h"
 #include "core/process/process.h"
@@ -28,10 +29,6 @@ namespace {
 
 constexpr uint32_t kMaxPauseInterval = 18'000'000;  // five hours
 std::atomic<bool> gConsoleHost{false};
-
-bool IsBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c <= ' '; });
-}
 
 }  // namespace
 
@@ -141,7 +138,7 @@ void TKWAction::GetChildren(const TSerializeChildProc& proc) {
   TSerializableObject::GetChildren(proc);
   for (const auto& child : children_) proc(child);
   for (const auto& script : Scripts()) {
-    if (!IsBlank(script->GetScript())) proc(script);
+    if (!IsBlankText(script->GetScript())) proc(script);
   }
   std::vector<std::shared_ptr<IKWActionOutputMonitor>> monitors;
   {

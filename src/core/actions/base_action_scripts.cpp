@@ -10,19 +10,12 @@
 #include "core/base/names.h"
 #include "core/base/reflection/property_info.h"
 #include "core/base/string_list.h"
+#include "core/base/trim.h"
 #include "core/base/variant.h"
 #include "core/actions/output_monitor_interfaces.h"
 #include "core/serialization/qlxml_copy.h"
 
 namespace quillon {
-
-namespace {
-
-bool IsBlankText(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c <= ' '; });
-}
-
-}  // namespace
 
 TKWActionScriptList& TKWAction::Scripts() const {
   if (!scriptsMade_.load(std::memory_order_acquire)) {

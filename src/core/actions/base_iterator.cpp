@@ -7,6 +7,7 @@
 #include "core/actions/event_script_call.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
+#include "core/base/trim.h"
 #include "core/base/variant.h"
 
 namespace quillon {
@@ -33,7 +34,7 @@ const std::string kScriptErrorRule(54, '-');
 void CallLoopScript(TKWAction& action, std::string_view name, std::string_view valueName, int32_t value,
                     bool perPass) {
   auto script = action.GetScriptByName(std::string(name));
-  if (!script || IsBlankScript(script->GetScript())) return;
+  if (!script || IsBlankText(script->GetScript())) return;
   std::string reason;
   bool ran = false;
   try {

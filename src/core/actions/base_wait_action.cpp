@@ -7,6 +7,7 @@
 #include "core/actions/event_script_call.h"
 #include "core/base/event.h"
 #include "core/base/reflection/class_builder.h"
+#include "core/base/trim.h"
 #include "core/base/variant.h"
 
 namespace quillon {
@@ -125,7 +126,7 @@ bool TBaseWaitAction::RunWait() {
       SendProgress("Timed out", percent);
       result = !failIfTimedOut_;
       auto script = GetScriptByName(std::string(kOnTimedOutScript));
-      if (script && !IsBlankScript(script->GetScript())) {
+      if (script && !IsBlankText(script->GetScript())) {
         TVariant fail;
         if (!RunWaitScript(kOnTimedOutScript, elapsed, &failIfTimedOut_, &fail)) {
           SendMessage("A script error occured executing OnTimedOut", TStatusTag::Error);
@@ -154,7 +155,7 @@ bool TBaseWaitAction::RunWait() {
     if (result && !timedOut_) {
       SendMessage("Continuing after " + WaitElapsedText(elapsed), TStatusTag::Information);
       auto script = GetScriptByName(std::string(kOnSucceededScript));
-      if (script && !IsBlankScript(script->GetScript()) && !RunWaitScript(kOnSucceededScript, elapsed, nullptr, nullptr)) {
+      if (script && !IsBlankText(script->GetScript()) && !RunWaitScript(kOnSucceededScript, elapsed, nullptr, nullptr)) {
         SendMessage("A script error occured executing OnSucceeded", TStatusTag::Error);
         result = false;
       }

@@ -1,22 +1,11 @@
 #include "core/actions/event_script_call.h"
 
-#include <algorithm>
-
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/base_action.h"
 #include "core/base/variant.h"
 #include "core/scripting/core_scripting_service.h"
 
 namespace quillon {
-
-std::string ExceptionMessage(const std::exception& e) {
-  if (const auto* own = dynamic_cast<const Exception*>(&e)) return own->Message();
-  return e.what();
-}
-
-bool IsBlankScript(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c <= ' '; });
-}
 
 TVariant ScriptObjectOf(const std::shared_ptr<IInterface>& object) {
   return CoreScriptingService()->GetDispatchWrapper(object);

@@ -2,7 +2,6 @@
 // setting parameters, and turning a failed or uncompilable script into the run's failures.
 #pragma once
 
-#include <exception>
 #include <memory>
 #include <string>
 
@@ -12,12 +11,6 @@ class IInterface;
 class IKWActionScript;
 class TKWAction;
 class TVariant;
-
-// The exception's own message (without the class name) for the run's log texts.
-std::string ExceptionMessage(const std::exception& e);
-
-// True for a script text that is empty after trimming blanks and control characters.
-bool IsBlankScript(const std::string& text);
 
 // The object as scripts see it.
 TVariant ScriptObjectOf(const std::shared_ptr<IInterface>& object);

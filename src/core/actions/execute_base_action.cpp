@@ -10,6 +10,7 @@
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
+#include "core/base/trim.h"
 #include "core/base/variant.h"
 #include "core/expr/expression_engine.h"
 #include "core/process/command_line_builder.h"
@@ -436,7 +437,7 @@ bool TKWExecuteAbstractAction::InterpretProcessResult(IProcess& process, std::st
 
 bool TKWExecuteAbstractAction::OnInterpretResultScript(bool result, int32_t /*exitCode*/) {
   std::shared_ptr<IKWActionScript> script = GetScriptByName(kOnInterpretResultScript);
-  if (!script || IsBlankScript(script->GetScript())) return result;
+  if (!script || IsBlankText(script->GetScript())) return result;
   std::shared_ptr<IKWActionScriptParams> params = script->GetParams();
   if (auto action = params->GetParamByName("Action")) {
     action->SetValue(ScriptObjectOf(Self()));

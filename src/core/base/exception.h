@@ -43,4 +43,8 @@ QUILLON_DECLARE_EXCEPTION(EAccessViolation, Exception);     // the system's own 
 QUILLON_DECLARE_EXCEPTION(ENotSupportedException, Exception);
 QUILLON_DECLARE_EXCEPTION(EIntfCastError, Exception);      // an object lacks the interface asked for
 
+// The text a log line or an error message shows for a caught failure: an engine exception's own
+// message, else what() of any other.
+std::string ExceptionMessage(const std::exception& e);
+
 }  // namespace quillon

@@ -12,10 +12,8 @@ std::string MessageOf(const std::exception_ptr& error) {
   if (!error) return {};
   try {
     std::rethrow_exception(error);
-  } catch (const Exception& e) {
-    return e.Message();
   } catch (const std::exception& e) {
-    return e.what();
+    return ExceptionMessage(e);
   } catch (...) {
     return "Unknown exception";
   }

@@ -112,10 +112,8 @@ bool TDispatcherCore::Dispatch(TMessageTarget& target, const IMessage& message, 
   try {
     target.Dispatch(*message.MessagePtr());
     return true;
-  } catch (const Exception& e) {
-    error = e.Message();
   } catch (const std::exception& e) {
-    error = e.what();
+    error = ExceptionMessage(e);
   } catch (...) {
     error = "Unknown exception in a message handler";
   }

@@ -1,19 +1,9 @@
 #include "core/process/environment_block.h"
 
+#include "core/base/trim.h"
 #include "platform/child_process.h"
 
 namespace quillon {
-
-namespace {
-
-bool IsBlank(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) > ' ') return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 TEnvBlock::TEnvBlock() {
   // On Linux "Path" and "PATH" are two variables.
@@ -29,7 +19,7 @@ void TEnvBlock::Clear() {
 void TEnvBlock::LoadCurrentEnvironmentBlock() {
   Clear();
   for (std::string& entry : InheritedEnvironment()) {
-    if (!IsBlank(entry)) variables_.Add(std::move(entry));
+    if (!IsBlankText(entry)) variables_.Add(std::move(entry));
   }
 }
 

@@ -3,6 +3,7 @@
 #include "core/base/exception.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
+#include "core/base/trim.h"
 #include "core/contracts/target_interface.h"
 #include "core/ioc/core_ioc.h"
 #include "core/project/formats/project_file_writer_install.h"
@@ -13,21 +14,10 @@
 #include "core/project/project_object_service.h"
 #include "core/serialization/serialization_registry.h"
 #include "core/variables/filesets/fileset_automation.h"
+#include "core/variables/filesets/fileset_list.h"
 #include "core/variables/propertysets/property_set_service.h"
 
 namespace quillon {
-
-namespace {
-
-// Nothing but blanks and control characters, which trimming would remove.
-bool IsBlank(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) > ' ') return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 QUILLON_IMPLEMENT_CLASS(TKWProject) {
   c.Property("CryptoLevel", &TKWProject::CryptoLevel, &TKWProject::SetCryptoLevel).Stored(&TKWProject::StoresCryptoLevel);
@@ -110,7 +100,7 @@ void TKWProject::GetChildren(const TSerializeChildProc& proc) {
     if (auto child = std::dynamic_pointer_cast<ISerializable>(variable)) proc(child);
   }
   for (const auto& script : FGlobalScripts) {
-    if (IsBlank(script->GetScript())) continue;
+    if (IsBlankText(script->GetScript())) continue;
     if (auto child = std::dynamic_pointer_cast<ISerializable>(script)) proc(child);
   }
 }
@@ -246,30 +236,13 @@ void TKWProject::AddRuntimeDefinedVariable(const std::shared_ptr<IVariable>& var
 
 // File sets -----------------------------------------------------------------------------------
 
-std::shared_ptr<IKWFileSetList> TKWProject::GetFileSetList() {
-  auto list = TCoreIoC::Resolve<IKWFileSetList>();
-  auto adder = std::dynamic_pointer_cast<IKWFileSetListPrivate>(list);
-  auto objects = GetProjectObjectList();
-  for (int i = 0; adder && i < objects->Get_Count(); ++i) {
-    auto object = objects->ProjectObjects(i);
-    if (!SameText(object->Get_Category(), kFileSetCategory)) continue;
-    if (auto fileSet = std::dynamic_pointer_cast<IKWFileSet>(object)) adder->Add(fileSet);
-  }
-  return list;
-}
+std::shared_ptr<IKWFileSetList> TKWProject::GetFileSetList() { return FileSetListOf(*GetProjectObjectList()); }
 
 std::shared_ptr<IKWFileSet> TKWProject::GetFileSetByName(const std::string& name) {
   return std::dynamic_pointer_cast<IKWFileSet>(FProjObjList->GetObjectByName(name, std::string(kFileSetCategory)));
 }
 
-int TKWProject::GetFileSetIndex(const std::string& name) {
-  auto objects = GetProjectObjectList();
-  for (int i = 0; i < objects->Get_Count(); ++i) {
-    auto object = objects->ProjectObjects(i);
-    if (SameText(object->Get_Name(), name) && std::dynamic_pointer_cast<IKWFileSet>(object)) return i;
-  }
-  return -1;
-}
+int TKWProject::GetFileSetIndex(const std::string& name) { return FileSetIndexIn(*GetProjectObjectList(), name); }
 
 std::shared_ptr<IKWFileSet> TKWProject::GetFileSetByIndex(int index) {
   auto objects = GetProjectObjectList();

@@ -8,6 +8,7 @@
 #include "core/actions/base_action.h"
 #include "core/actions/event_script_call.h"
 #include "core/base/exception.h"
+#include "core/base/trim.h"
 #include "core/base/variant.h"
 #include "core/contracts/project_interface.h"
 #include "core/contracts/stepping_state_interfaces.h"
@@ -120,7 +121,7 @@ bool TStepScripts::ExecuteScript(const std::shared_ptr<IKWAction>& action, const
   TKWAction& base = BaseActionOf(action);
   std::shared_ptr<IKWActionScript> script = base.GetScriptByName(scriptName);
   if (!script) throw EAssertionFailed("Invalid ScriptName in TTargetRunner.ExecuteScript");
-  if (IsBlankScript(script->GetScript())) return true;
+  if (IsBlankText(script->GetScript())) return true;
 
   const std::string language = script->GetScriptLanguage();
   std::shared_ptr<IKWActionScriptEngine> engine;

@@ -20,10 +20,8 @@ extern "C" __attribute__((visibility("default"))) int32_t QLCreateScriptHostEngi
     python::EnsurePythonStarted();
     *engine = std::make_shared<python::TIronPythonHost>();
     return hrCreated;
-  } catch (const Exception& failure) {
-    if (error) *error = failure.Message();
   } catch (const std::exception& failure) {
-    if (error) *error = failure.what();
+    if (error) *error = ExceptionMessage(failure);
   }
   return hrFailed;
 }

@@ -85,10 +85,8 @@ void EnsurePythonStarted() {
   std::call_once(started, [] {
     try {
       Start();
-    } catch (const Exception& error) {
-      startFailure = error.Message();
     } catch (const std::exception& error) {
-      startFailure = error.what();
+      startFailure = ExceptionMessage(error);
     }
   });
   if (!startFailure.empty()) throw Exception(startFailure);

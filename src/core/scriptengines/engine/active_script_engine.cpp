@@ -120,6 +120,25 @@ void PackArguments(Params* params, int32_t count, ParamType outType, bool javaSc
   }
 }
 
+// After a call that succeeded, each out parameter takes its value back: from its holder, or for
+// JavaScript from the value the script left under its name.
+template <class Params, class ParamType>
+void CopyBackArguments(Params* params, int32_t count, ParamType outType,
+                       const std::vector<std::shared_ptr<TVariant>>& holders, const std::vector<std::string>& outNames,
+                       const std::vector<TVariant>& outValues) {
+  for (int32_t i = 0; i < count; ++i) {
+    auto param = params->GetParam(i);
+    if (param->GetParamType() != outType) continue;
+    if (holders[static_cast<std::size_t>(i)]) {
+      param->SetValue(*holders[static_cast<std::size_t>(i)]);
+      continue;
+    }
+    for (std::size_t k = 0; k < outNames.size(); ++k) {
+      if (SameText(outNames[k], param->GetName())) param->SetValue(outValues[k]);
+    }
+  }
+}
+
 }  // namespace
 
 TKWActiveScriptEngine::TKWActiveScriptEngine(TKWScriptEngineClassRef engineClass)
@@ -227,7 +246,7 @@ bool TKWActiveScriptEngine::ExecuteActionScript(const std::shared_ptr<IKWActionS
   FErrorChar = 0;
   FVarParamsList.clear();
   FVarParamsArray.clear();
-  if (!script || TrimControlAndBlanks(script->GetScript()).empty()) return true;
+  if (!script || IsBlankText(script->GetScript())) return true;
   const std::string language = script->GetScriptLanguage();
   const bool javaScript = IsJavaScript(language);
   auto params = script->GetParams();
@@ -272,22 +291,9 @@ bool TKWActiveScriptEngine::ExecuteActionScript(const std::shared_ptr<IKWActionS
     FCurrentScript.reset();
     if (!FErrorString.empty()) throw Exception(FErrorString);
     ok = !FScripter->RunFailed();
-    if (ok) {
-      for (int32_t i = 0; i < count; ++i) {
-        auto param = params->GetParam(i);
-        if (param->GetParamType() != ptVar) continue;
-        if (holders[static_cast<std::size_t>(i)]) {
-          param->SetValue(*holders[static_cast<std::size_t>(i)]);
-          continue;
-        }
-        for (std::size_t k = 0; k < FVarParamsList.size(); ++k) {
-          if (SameText(FVarParamsList[k], param->GetName())) param->SetValue(FVarParamsArray[k]);
-        }
-      }
-    }
+    if (ok) CopyBackArguments(params.get(), count, ptVar, holders, FVarParamsList, FVarParamsArray);
   } catch (const std::exception& error) {
-    const auto* own = dynamic_cast<const Exception*>(&error);
-    const std::string message = own ? own->Message() : error.what();
+    const std::string message = ExceptionMessage(error);
     errorText = message;
     SendLogMessage("Error Executing script : " + script->GetName(), TStatusTag::Error);
     SendLogMessage(message, TStatusTag::Error);
@@ -395,25 +401,12 @@ bool TKWActiveScriptEngine::ExecuteScript(const std::shared_ptr<IKWUserScriptDef
     result = callResult;
     if (!FErrorString.empty()) throw Exception(FErrorString);
     const bool ok = !FScripter->RunFailed();
-    if (ok) {
-      for (int32_t i = 0; i < count; ++i) {
-        auto param = params->GetParam(i);
-        if (param->GetParamType() != ptInOut) continue;
-        if (holders[static_cast<std::size_t>(i)]) {
-          param->SetValue(*holders[static_cast<std::size_t>(i)]);
-          continue;
-        }
-        for (std::size_t k = 0; k < FVarParamsList.size(); ++k) {
-          if (SameText(FVarParamsList[k], param->GetName())) param->SetValue(FVarParamsArray[k]);
-        }
-      }
-    }
+    if (ok) CopyBackArguments(params.get(), count, ptInOut, holders, FVarParamsList, FVarParamsArray);
     FVarParamsList.clear();
     FVarParamsArray.clear();
     return ok;
   } catch (const std::exception& error) {
-    const auto* own = dynamic_cast<const Exception*>(&error);
-    const std::string message = own ? own->Message() : error.what();
+    const std::string message = ExceptionMessage(error);
     const std::string header = "Error Executing script : " + script->GetName();
     if (!GetAction()) {
       if (count > 0) throw Exception(header + kLineBreak + message + kLineBreak + location());
@@ -482,8 +475,7 @@ bool TKWActiveScriptEngine::CheckScriptSyntax(const std::string& script, int32_t
   try {
     ok = FScripter->CheckSyntax(script, errorLine, errorColumn, errorMessage);
   } catch (const std::exception& error) {
-    const auto* own = dynamic_cast<const Exception*>(&error);
-    errorMessage = "Could not check syntax: " + (own ? own->Message() : std::string(error.what()));
+    errorMessage = "Could not check syntax: " + ExceptionMessage(error);
     return false;
   }
   return ok && errorMessage.empty();

@@ -7,6 +7,7 @@
 #include "core/actions/custom/user_script_def.h"
 #include "core/base/exception.h"
 #include "core/base/names.h"
+#include "core/base/trim.h"
 #include "core/scriptengines/functions/script_sleep.h"
 #include "core/scriptengines/managed/script_param_collection.h"
 #include "core/scriptengines/managed/trigger_files_access.h"
@@ -42,18 +43,6 @@ class TScriptCallBackWrapper final : public IQLScriptCallback {
   TKWManagedScriptEngine& FOwner;
 };
 
-std::string MessageOf(const std::exception& error) {
-  const auto* own = dynamic_cast<const Exception*>(&error);
-  return own ? own->Message() : error.what();
-}
-
-bool IsBlank(const std::string& text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) > ' ') return false;
-  }
-  return true;
-}
-
 // A native object known to the scripting service goes to the host as its dispatch object: its
 // own when it has one, else the scripting registry's wrapper. Other values pass unchanged.
 TVariant ManagedValueOf(const TVariant& value) {
@@ -66,6 +55,25 @@ TVariant ManagedValueOf(const TVariant& value) {
 }
 
 TKWAction* NativeAction(const std::shared_ptr<IKWAction>& action) { return dynamic_cast<TKWAction*>(action.get()); }
+
+// The declared parameters go to the host by name, each with its value as the host takes it.
+template <class Declared>
+void PassParams(Declared* declared, int32_t count, TQLScriptParamCollection& params) {
+  for (int32_t i = 0; i < count; ++i) {
+    auto param = declared->GetParam(i);
+    params.Add(param->GetName(), ManagedValueOf(param->GetValue()));
+  }
+}
+
+// After a run that succeeded, each out parameter takes back the value the script left under
+// its name.
+template <class Declared, class ParamType>
+void CopyBackParams(Declared* declared, int32_t count, ParamType outType, TQLScriptParamCollection& params) {
+  for (int32_t i = 0; i < count; ++i) {
+    auto param = declared->GetParam(i);
+    if (param->GetParamType() == outType) param->SetValue(params.GetValue(param->GetName()));
+  }
+}
 
 }  // namespace
 
@@ -146,13 +154,10 @@ bool TKWManagedScriptEngine::ExecuteActionScript(const std::shared_ptr<IKWAction
   auto declared = script->GetParams();
   const int32_t count = declared ? declared->GetCount() : 0;
   auto params = std::make_shared<TQLScriptParamCollection>();
-  for (int32_t i = 0; i < count; ++i) {
-    auto param = declared->GetParam(i);
-    params->Add(param->GetName(), ManagedValueOf(param->GetValue()));
-  }
+  PassParams(declared.get(), count, *params);
   AddAccessObjects(*params);
   std::string text;
-  if (!IsBlank(globalScript)) text = globalScript + kLineBreak;
+  if (!IsBlankText(globalScript)) text = globalScript + kLineBreak;
   text += script->GetScript();
   FCurrentScript = script;
   bool ok = false;
@@ -160,19 +165,14 @@ bool TKWManagedScriptEngine::ExecuteActionScript(const std::shared_ptr<IKWAction
     ok = InternalExecute(text, params);
   } catch (const std::exception& error) {
     // Logged as the script languages log a failure; a traceback may quote a password it read.
-    FErrorString = MaskPasswordValues(FVariableNameSpace.get(), MessageOf(error));
+    FErrorString = MaskPasswordValues(FVariableNameSpace.get(), ExceptionMessage(error));
     errorText = FErrorString;
     SendLogMessage("Error Executing script : " + script->GetName(), TStatusTag::Error);
     SendLogMessage(FErrorString, TStatusTag::Error);
     ok = false;
   }
   FCurrentScript.reset();
-  if (ok) {
-    for (int32_t i = 0; i < count; ++i) {
-      auto param = declared->GetParam(i);
-      if (param->GetParamType() == ptVar) param->SetValue(params->GetValue(param->GetName()));
-    }
-  }
+  if (ok) CopyBackParams(declared.get(), count, ptVar, *params);
   if (auto resultParam = declared ? declared->GetParamByName("Result") : nullptr) {
     result = ScriptResultAsBoolean(resultParam->GetValue());
   }
@@ -188,21 +188,13 @@ bool TKWManagedScriptEngine::ExecuteScript(const std::shared_ptr<IKWUserScriptDe
   const int32_t count = declared ? declared->GetCount() : 0;
   auto params = std::make_shared<TQLScriptParamCollection>();
   AddAccessObjects(*params);
-  for (int32_t i = 0; i < count; ++i) {
-    auto param = declared->GetParam(i);
-    params->Add(param->GetName(), ManagedValueOf(param->GetValue()));
-  }
+  PassParams(declared.get(), count, *params);
   params->Add("Result", TVariant(true));
   const std::string text =
       actionCommonScript + kLineBreak + packageCommonScript + kLineBreak + script->GetScript();
   try {
     const bool ok = InternalExecute(text, params);
-    if (ok) {
-      for (int32_t i = 0; i < count; ++i) {
-        auto param = declared->GetParam(i);
-        if (param->GetParamType() == TKWEventParamType::ptInOut) param->SetValue(params->GetValue(param->GetName()));
-      }
-    }
+    if (ok) CopyBackParams(declared.get(), count, TKWEventParamType::ptInOut, *params);
     result = params->GetValue("Result");
     return ok;
   } catch (const std::exception&) {

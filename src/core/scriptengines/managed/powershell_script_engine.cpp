@@ -34,8 +34,7 @@ std::shared_ptr<IQLScriptEngine> TKWPowerShellScriptEngine::CreateScriptEngine()
   try {
     engine = library->CreateEngine(kHostType);
   } catch (const std::exception& failure) {
-    const auto* own = dynamic_cast<const Exception*>(&failure);
-    throw Exception(std::string(kNotInstalled) + "\n" + (own ? own->Message() : std::string(failure.what())));
+    throw Exception(std::string(kNotInstalled) + "\n" + ExceptionMessage(failure));
   }
   if (!engine) throw Exception("QLPSHost and the interface definitions are out of sync!");
   return engine;

@@ -33,8 +33,7 @@ std::shared_ptr<IQLScriptEngine> TKWDLRScriptEngine::CreateScriptEngine() {
   try {
     engine = library->CreateEngine(HostTypeName());
   } catch (const std::exception& failure) {
-    const auto* own = dynamic_cast<const Exception*>(&failure);
-    throw Exception(std::string(kPythonNotInstalled) + "\n" + (own ? own->Message() : std::string(failure.what())));
+    throw Exception(std::string(kPythonNotInstalled) + "\n" + ExceptionMessage(failure));
   }
   if (!engine) throw Exception("QLPSHost and the interface definitions are out of sync!");
   if (auto options = CurrentScriptOptions()) engine->SetLibraryFolder(options->GetPythonLibraryDir());

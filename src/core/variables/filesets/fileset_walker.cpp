@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/base/trim.h"
 #include "core/utils/path_text.h"
 #include "core/variables/filesets/fileset_part_interfaces.h"
 #include "core/variables/filesets/packed_file_time.h"
@@ -31,13 +32,6 @@ std::vector<RawEntry> ReadFolder(const std::string& path, int& fd) {
   fd = dup(dirfd(dir));
   closedir(dir);
   return out;
-}
-
-bool IsBlank(std::string_view name) {
-  for (char c : name) {
-    if (static_cast<unsigned char>(c) > 32) return false;
-  }
-  return true;
 }
 
 // Fills entry from the file the name leads to; a link that leads nowhere is described by
@@ -190,7 +184,7 @@ bool TFileSetWalker::FileExcluded(const Exclude& exclude, const std::string& nam
 }
 
 void TFileSetWalker::TestFile(const TFileSetSearchRec& entry, const std::string& folder) {
-  if (Stopped() || IsBlank(entry.Name)) return;
+  if (Stopped() || IsBlankText(entry.Name)) return;
   std::string full = folder + entry.Name;
   if (listed_.count(std::string_view(full)) != 0) return;
   for (const Exclude& ex : excludes_) {

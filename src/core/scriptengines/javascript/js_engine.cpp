@@ -61,38 +61,11 @@ HRESULT TJavaScriptEngine::InitNew() {
   ctx_ = duk_create_heap(DukAlloc, DukRealloc, DukFree, &state_, FatalHandler);
   if (!ctx_) return E_FAIL;
   InitHostObjects(ctx_);
-  scriptState_ = SCRIPTSTATE_INITIALIZED;
+  SetInitialized();
   return S_OK;
 }
 
-HRESULT TJavaScriptEngine::SetScriptSite(const std::shared_ptr<IActiveScriptSite>& site) {
-  site_ = site;
-  return S_OK;
-}
-
-HRESULT TJavaScriptEngine::GetScriptState(TScriptState& state) {
-  state = scriptState_;
-  return S_OK;
-}
-
-HRESULT TJavaScriptEngine::SetScriptState(TScriptState state) {
-  if (!ctx_) return E_UNEXPECTED;
-  if (state == SCRIPTSTATE_CLOSED) return Close();
-  if (state != SCRIPTSTATE_STARTED && state != SCRIPTSTATE_CONNECTED) {
-    scriptState_ = state;
-    return S_OK;
-  }
-  scriptState_ = state;
-  std::vector<Pending> pending;
-  pending.swap(pending_);
-  for (const Pending& block : pending) {
-    if (Run(block.code, block.startingLine, 0, nullptr, nullptr) == SCRIPT_E_INTERRUPTED) return SCRIPT_E_INTERRUPTED;
-  }
-  return S_OK;
-}
-
-HRESULT TJavaScriptEngine::Close() {
-  scriptDispatch_.reset();
+void TJavaScriptEngine::CloseLanguage() {
   if (ctx_) {
     // Finalizers release the host objects the scripts still hold.
     duk_destroy_heap(ctx_);
@@ -101,14 +74,10 @@ HRESULT TJavaScriptEngine::Close() {
   items_.clear();
   members_.clear();
   resolved_.clear();
-  pending_.clear();
-  site_.reset();
-  scriptState_ = SCRIPTSTATE_CLOSED;
-  return S_OK;
 }
 
 std::shared_ptr<IDispatch> TJavaScriptEngine::ItemObject(NamedItem& item) {
-  if (!item.object && site_) site_->GetItemInfo(item.name, SCRIPTINFO_IUNKNOWN, item.object);
+  if (!item.object && Site()) Site()->GetItemInfo(item.name, SCRIPTINFO_IUNKNOWN, item.object);
   return item.object;
 }
 
@@ -196,7 +165,7 @@ void TJavaScriptEngine::ReportError(bool compiling, uint32_t lineOffset, TExcepI
     duk_pop(ctx_);
   }
   if (excepInfo) *excepInfo = info;
-  if (site_) site_->OnScriptError(std::make_shared<TActiveScriptErrorRecord>(std::move(info), line, -1));
+  if (Site()) Site()->OnScriptError(std::make_shared<TActiveScriptErrorRecord>(std::move(info), line, -1));
 }
 
 HRESULT TJavaScriptEngine::Run(const std::string& code, uint32_t startingLine, uint32_t flags, TVariant* result,
@@ -226,33 +195,18 @@ HRESULT TJavaScriptEngine::Run(const std::string& code, uint32_t startingLine, u
   return S_OK;
 }
 
-HRESULT TJavaScriptEngine::ParseScriptText(std::string_view code, std::string_view, uint32_t, uint32_t startingLine,
-                                           uint32_t flags, TVariant* result, TExcepInfo* excepInfo) {
-  if (!ctx_) return E_UNEXPECTED;
-  if (result) *result = TVariant();
-  const std::string text(code);
-  if (flags & SCRIPTTEXT_CHECKONLY) {
-    const bool ok = Protected(ctx_, [&](duk_context* c) {
-      duk_push_string(c, "script");
-      duk_compile_lstring_filename(c, 0, text.data(), text.size());
-    });
-    if (!ok) ReportError(true, startingLine, excepInfo);
-    duk_pop(ctx_);
-    return ok ? S_OK : OLESCRIPT_E_SYNTAX;
-  }
-  if (scriptState_ != SCRIPTSTATE_STARTED && scriptState_ != SCRIPTSTATE_CONNECTED &&
-      !(flags & SCRIPTTEXT_ISEXPRESSION)) {
-    pending_.push_back({text, startingLine});
-    return S_OK;
-  }
-  return Run(text, startingLine, flags, result, excepInfo);
+HRESULT TJavaScriptEngine::CheckSyntax(const std::string& code, uint32_t startingLine, TExcepInfo* excepInfo) {
+  const bool ok = Protected(ctx_, [&](duk_context* c) {
+    duk_push_string(c, "script");
+    duk_compile_lstring_filename(c, 0, code.data(), code.size());
+  });
+  if (!ok) ReportError(true, startingLine, excepInfo);
+  duk_pop(ctx_);
+  return ok ? S_OK : OLESCRIPT_E_SYNTAX;
 }
 
-HRESULT TJavaScriptEngine::GetScriptDispatch(std::string_view, std::shared_ptr<IDispatch>& dispatch) {
-  if (!ctx_) return E_UNEXPECTED;
-  if (!scriptDispatch_) scriptDispatch_ = std::make_shared<TJsScriptDispatch>(weak_from_this());
-  dispatch = scriptDispatch_;
-  return S_OK;
+std::shared_ptr<IDispatch> TJavaScriptEngine::MakeScriptDispatch() {
+  return std::make_shared<TJsScriptDispatch>(weak_from_this());
 }
 
 HRESULT TJavaScriptEngine::InterruptScriptThread(uint32_t, const TExcepInfo&, uint32_t) {

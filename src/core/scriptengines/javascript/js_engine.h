@@ -10,31 +10,20 @@
 #include <vector>
 
 #include "core/scriptengines/javascript/duk_heap_state.h"
-#include "platform/activescript/active_script.h"
+#include "platform/activescript/script_language_base.h"
 
 struct duk_hthread;
 typedef struct duk_hthread duk_context;
 
 namespace quillon::javascript {
 
-class TJavaScriptEngine final : public IActiveScript,
-                                public IActiveScriptParse,
-                                public std::enable_shared_from_this<TJavaScriptEngine> {
+class TJavaScriptEngine final : public TScriptLanguageBase, public std::enable_shared_from_this<TJavaScriptEngine> {
  public:
   TJavaScriptEngine();
   ~TJavaScriptEngine() override;
 
-  // IActiveScriptParse
   HRESULT InitNew() override;
-  HRESULT ParseScriptText(std::string_view code, std::string_view itemName, uint32_t sourceContext,
-                          uint32_t startingLine, uint32_t flags, TVariant* result, TExcepInfo* excepInfo) override;
-  // IActiveScript
-  HRESULT SetScriptSite(const std::shared_ptr<IActiveScriptSite>& site) override;
-  HRESULT SetScriptState(TScriptState state) override;
-  HRESULT GetScriptState(TScriptState& state) override;
-  HRESULT Close() override;
   HRESULT AddNamedItem(std::string_view name, uint32_t flags) override;
-  HRESULT GetScriptDispatch(std::string_view itemName, std::shared_ptr<IDispatch>& dispatch) override;
   HRESULT InterruptScriptThread(uint32_t threadId, const TExcepInfo& info, uint32_t flags) override;
 
   // Used by the script dispatch and the bare-name accessors.
@@ -54,28 +43,24 @@ class TJavaScriptEngine final : public IActiveScript,
     uint32_t flags;
     std::shared_ptr<IDispatch> object;
   };
-  struct Pending {
-    std::string code;
-    uint32_t startingLine;
-  };
+  bool IsOpen() const override { return ctx_ != nullptr; }
+  HRESULT Run(const std::string& code, uint32_t startingLine, uint32_t flags, TVariant* result,
+              TExcepInfo* excepInfo) override;
+  HRESULT CheckSyntax(const std::string& code, uint32_t startingLine, TExcepInfo* excepInfo) override;
+  std::shared_ptr<IDispatch> MakeScriptDispatch() override;
+  void CloseLanguage() override;
 
   std::shared_ptr<IDispatch> ItemObject(NamedItem& item);
   void DefineVisibleItem(NamedItem& item);
   // Bare names of global items that the text uses, defined as accessors on the global object.
   void ResolveGlobalMembers(std::string_view code);
-  HRESULT Run(const std::string& code, uint32_t startingLine, uint32_t flags, TVariant* result,
-              TExcepInfo* excepInfo);
 
   TDukHeapState state_;
   duk_context* ctx_ = nullptr;
-  std::shared_ptr<IActiveScriptSite> site_;
-  TScriptState scriptState_ = SCRIPTSTATE_UNINITIALIZED;
   std::vector<NamedItem> items_;
-  std::vector<Pending> pending_;
   // Each name is looked up once per open.
   std::unordered_map<std::string, bool> resolved_;
   std::vector<GlobalMember> members_;
-  std::shared_ptr<IDispatch> scriptDispatch_;
 };
 
 // Registers "JavaScript" and "JScript" with the engines by ProgID.

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "core/base/exception.h"
 #include "core/scriptengines/vbscript/host_values.h"
 #include "core/scriptengines/vbscript/interpreter.h"
 #include "core/scriptengines/vbscript/script_error.h"
@@ -66,11 +67,8 @@ HRESULT TVBScriptEngine::Guarded(uint32_t startingLine, TExcepInfo* excepInfo, C
   } catch (const ScriptError& error) {
     Report(error.Source(), error.Description(), error.Line(), error.Column(), startingLine, excepInfo);
     return error.Source() == kCompileSource ? OLESCRIPT_E_SYNTAX : DISP_E_EXCEPTION;
-  } catch (const Exception& error) {
-    Report(std::string(kRuntimeSource), error.Message(), -1, -1, startingLine, excepInfo);
-    return DISP_E_EXCEPTION;
   } catch (const std::exception& error) {
-    Report(std::string(kRuntimeSource), error.what(), -1, -1, startingLine, excepInfo);
+    Report(std::string(kRuntimeSource), ExceptionMessage(error), -1, -1, startingLine, excepInfo);
     return DISP_E_EXCEPTION;
   }
 }
@@ -86,59 +84,30 @@ void TVBScriptEngine::Report(const std::string& source, const std::string& descr
   info.bstrDescription = description;
   if (excepInfo) *excepInfo = info;
   const uint32_t at = startingLine + static_cast<uint32_t>(line < 0 ? 0 : line);
-  if (site_) site_->OnScriptError(std::make_shared<TActiveScriptErrorRecord>(std::move(info), at, line < 0 ? -1 : column));
+  if (Site()) Site()->OnScriptError(std::make_shared<TActiveScriptErrorRecord>(std::move(info), at, line < 0 ? -1 : column));
 }
 
 HRESULT TVBScriptEngine::InitNew() {
   interpreter_ = std::make_unique<Interpreter>();
   interpreter_->SetInterruptFlag(&interrupted_);
-  scriptState_ = SCRIPTSTATE_INITIALIZED;
+  SetInitialized();
   return S_OK;
 }
 
-HRESULT TVBScriptEngine::SetScriptSite(const std::shared_ptr<IActiveScriptSite>& site) {
-  site_ = site;
-  return S_OK;
-}
-
-HRESULT TVBScriptEngine::GetScriptState(TScriptState& state) {
-  state = scriptState_;
-  return S_OK;
-}
-
-HRESULT TVBScriptEngine::SetScriptState(TScriptState state) {
-  if (!interpreter_) return E_UNEXPECTED;
-  if (state == SCRIPTSTATE_CLOSED) return Close();
-  scriptState_ = state;
-  if (state != SCRIPTSTATE_STARTED && state != SCRIPTSTATE_CONNECTED) return S_OK;
-  std::vector<Pending> pending;
-  pending.swap(pending_);
-  for (const Pending& block : pending) {
-    if (Run(block.code, block.startingLine, 0, nullptr, nullptr) == SCRIPT_E_INTERRUPTED) return SCRIPT_E_INTERRUPTED;
+void TVBScriptEngine::CloseLanguage() {
+  if (!interpreter_) return;
+  // Class_Terminate of objects still held runs here; a failing one ends nothing else.
+  try {
+    interpreter_.reset();
+  } catch (...) {
+    interpreter_.release();
   }
-  return S_OK;
-}
-
-HRESULT TVBScriptEngine::Close() {
-  scriptDispatch_.reset();
-  pending_.clear();
-  if (interpreter_) {
-    // Class_Terminate of objects still held runs here; a failing one ends nothing else.
-    try {
-      interpreter_.reset();
-    } catch (...) {
-      interpreter_.release();
-    }
-  }
-  site_.reset();
-  scriptState_ = SCRIPTSTATE_CLOSED;
-  return S_OK;
 }
 
 HRESULT TVBScriptEngine::AddNamedItem(std::string_view name, uint32_t flags) {
   if (!interpreter_) return E_UNEXPECTED;
   std::shared_ptr<IDispatch> object;
-  if (site_) site_->GetItemInfo(name, SCRIPTINFO_IUNKNOWN, object);
+  if (Site()) Site()->GetItemInfo(name, SCRIPTINFO_IUNKNOWN, object);
   if (!object) return TYPE_E_ELEMENTNOTFOUND;
   interpreter_->AddNamedItem(std::string(name), std::move(object), (flags & SCRIPTITEM_GLOBALMEMBERS) != 0);
   return S_OK;
@@ -155,27 +124,12 @@ HRESULT TVBScriptEngine::Run(const std::string& code, uint32_t startingLine, uin
   return Guarded(startingLine, excepInfo, [&] { interpreter_->AddCode(code); });
 }
 
-HRESULT TVBScriptEngine::ParseScriptText(std::string_view code, std::string_view, uint32_t, uint32_t startingLine,
-                                         uint32_t flags, TVariant* result, TExcepInfo* excepInfo) {
-  if (!interpreter_) return E_UNEXPECTED;
-  if (result) *result = TVariant();
-  const std::string text(code);
-  if (flags & SCRIPTTEXT_CHECKONLY) {
-    return Guarded(startingLine, excepInfo, [&] { Interpreter::CheckSyntax(text); });
-  }
-  if (scriptState_ != SCRIPTSTATE_STARTED && scriptState_ != SCRIPTSTATE_CONNECTED &&
-      !(flags & SCRIPTTEXT_ISEXPRESSION)) {
-    pending_.push_back({text, startingLine});
-    return S_OK;
-  }
-  return Run(text, startingLine, flags, result, excepInfo);
+HRESULT TVBScriptEngine::CheckSyntax(const std::string& code, uint32_t startingLine, TExcepInfo* excepInfo) {
+  return Guarded(startingLine, excepInfo, [&] { Interpreter::CheckSyntax(code); });
 }
 
-HRESULT TVBScriptEngine::GetScriptDispatch(std::string_view, std::shared_ptr<IDispatch>& dispatch) {
-  if (!interpreter_) return E_UNEXPECTED;
-  if (!scriptDispatch_) scriptDispatch_ = std::make_shared<TVbsScriptDispatch>(weak_from_this());
-  dispatch = scriptDispatch_;
-  return S_OK;
+std::shared_ptr<IDispatch> TVBScriptEngine::MakeScriptDispatch() {
+  return std::make_shared<TVbsScriptDispatch>(weak_from_this());
 }
 
 HRESULT TVBScriptEngine::InterruptScriptThread(uint32_t, const TExcepInfo&, uint32_t) {

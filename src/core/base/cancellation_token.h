@@ -1,10 +1,12 @@
 // A cancellation flag shared by whoever may cancel an operation and the operation itself: it
-// polls the token between steps, or waits on Event() together with its own events.
+// polls the token between steps, waits on Event() together with its own events, or polls
+// WaitHandle() beside its own descriptors.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "core/base/event.h"
 
@@ -13,6 +15,7 @@ namespace quillon {
 class CancellationToken {
  public:
   CancellationToken() = default;
+  ~CancellationToken();
   CancellationToken(const CancellationToken&) = delete;
   CancellationToken& operator=(const CancellationToken&) = delete;
 
@@ -29,9 +32,18 @@ class CancellationToken {
   // the events of a wait that must end at once on cancellation.
   TEvent& Event() noexcept { return event_; }
 
+  // A descriptor that polls readable while the token is signalled, for a wait on descriptors
+  // (a network transfer's). Made at the first call, as few tokens need one; -1 (errno set)
+  // when the system has no descriptor left.
+  int WaitHandle();
+
  private:
   std::atomic<bool> signalled_{false};
   TEvent event_{true, false};
+  // Making the descriptor and clearing the token exclude each other, so the descriptor never
+  // stays readable on a cleared token.
+  std::mutex handleLock_;
+  std::atomic<int> handle_{-1};
 };
 
 using CancellationTokenPtr = std::shared_ptr<CancellationToken>;

@@ -2,21 +2,15 @@
 // on its descriptor together with its own, so a blocking call can be abandoned from outside.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
 
+#include "core/base/cancellation_token.h"
 #include "core/base/interface.h"
 
 namespace quillon::http {
-
-// Outcome of waiting on a token.
-enum class TWaitResult { wrSignaled, wrTimeout, wrAbandoned, wrError };
-
-// Wait without a time limit.
-constexpr uint32_t INFINITE = 0xFFFFFFFF;
 
 class ICancellationToken : public IInterface {
  public:
@@ -54,14 +48,11 @@ class TCancellationTokenBase {
 // without a constructor.
 using TCancellationTokenClass = std::function<std::shared_ptr<TCancellationTokenBase>()>;
 
-// Token backed by a manual-reset event (an eventfd): once cancelled every wait returns at once
-// until Reset.
+// The engine's cancellation token behind the library's interfaces: once cancelled every wait
+// returns at once until Reset.
 class TCancellationToken : public TCancellationTokenBase, public ICancellationTokenManage {
  public:
   TCancellationToken();
-  ~TCancellationToken() override;
-  TCancellationToken(const TCancellationToken&) = delete;
-  TCancellationToken& operator=(const TCancellationToken&) = delete;
 
   int GetHandle() const override;
   bool IsCancelled() const override;
@@ -70,8 +61,7 @@ class TCancellationToken : public TCancellationTokenBase, public ICancellationTo
   void Reset() override;
 
  private:
-  int event_ = -1;
-  std::atomic<bool> cancelled_{false};
+  const CancellationTokenPtr token_;
 };
 
 class TCancellationTokenSource : public ICancellationTokenSource {

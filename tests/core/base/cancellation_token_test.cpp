@@ -1,6 +1,7 @@
 #include "core/base/cancellation_token.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <atomic>
 #include <chrono>
@@ -71,6 +72,43 @@ TEST(CancellationToken, ThreadWokenByTheEventSeesTheFlag) {
     waiter.join();
     ASSERT_TRUE(sawFlag) << "round " << round;
   }
+}
+
+bool Readable(int fd) {
+  pollfd entry{fd, POLLIN, 0};
+  return ::poll(&entry, 1, 0) == 1;
+}
+
+TEST(CancellationToken, WaitHandleIsReadableExactlyWhileSignalled) {
+  CancellationToken token;
+  const int fd = token.WaitHandle();
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(token.WaitHandle(), fd);  // one descriptor a token
+  EXPECT_FALSE(Readable(fd));
+  token.Signal();
+  token.Signal();
+  EXPECT_TRUE(Readable(fd));
+  token.Clear();
+  EXPECT_FALSE(Readable(fd));
+}
+
+TEST(CancellationToken, AWaitHandleAskedForAfterTheSignalIsReadableAtOnce) {
+  CancellationToken token;
+  token.Signal();
+  const int fd = token.WaitHandle();
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(Readable(fd));
+}
+
+TEST(CancellationToken, ASignalFromAnotherThreadWakesAPollOnTheWaitHandle) {
+  CancellationToken token;
+  pollfd entry{token.WaitHandle(), POLLIN, 0};
+  std::thread signaller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    token.Signal();
+  });
+  EXPECT_EQ(::poll(&entry, 1, 10'000), 1);
+  signaller.join();
 }
 
 }  // namespace

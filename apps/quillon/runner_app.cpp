@@ -9,6 +9,7 @@
 #include "core/contracts/application_instance_interface.h"
 #include "core/contracts/project_interface.h"
 #include "core/dotnet/registration/clr_host_registration.h"
+#include "core/logging/log_archive.h"
 #include "core/logging/log_interfaces.h"
 #include "core/logging/log_options.h"
 #include "core/messaging/message_dispatcher_factory.h"
@@ -94,6 +95,12 @@ void DeclareConsoleRun() {
   system->SetVariableValue("ISCONSOLE", TVariant(true));
   system->SetVariableValue("ISAUTORUN", TVariant(true));
   system->SetVariableValue("ISINTERACTIVE", TVariant(false));
+}
+
+// A write of the run's log failed (the error went to standard error when it happened).
+bool RunWentUnlogged(IKWApplicationInstance& instance) {
+  const auto archive = std::dynamic_pointer_cast<TKWLogArchive>(instance.GetLogFile());
+  return archive && archive->GetDBErrorCount() > 0;
 }
 
 std::string WithLineFeeds(std::string text) {
@@ -221,7 +228,8 @@ int TRunnerApp::LoadAndRun(const std::string& projectFile, const std::optional<s
   // The loaded project's instance owns the channel its run posts to.
   TConsoleOutput console(out_);
   TConsoleSubscription subscription(instance->GetActionMessageChannel(), console);
-  return RunProject(instance, console, signals, out_, err_);
+  const int status = RunProject(instance, console, signals, out_, err_);
+  return status == rcOK && RunWentUnlogged(*instance) ? rcLogFileProblem : status;
 }
 
 int TRunnerApp::Finish(int returnCode, const TSignalWatch& signals) {

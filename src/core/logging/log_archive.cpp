@@ -157,6 +157,10 @@ bool TKWLogArchive::OpenLocked(const std::string& fileName, bool readOnly, const
     // Another instance writes into it: nothing is moved.
     errorMessage_ = error.what();
     return false;
+  } catch (const ELogStorageRefused& error) {
+    // A folder that may not be written or a full disk: moving the file aside would not help.
+    FErrorMessage = error.what();
+    return false;
   }
   dbErrorCount_ = 0;
   Publish(true, buildRunning_.load());
@@ -239,6 +243,7 @@ bool TKWLogArchive::SaveAs(const std::string& fileName, bool overwriteExisting) 
 }
 
 bool TKWLogArchive::RecoverFromBrokenLogFile(const std::exception& error) {
+  if (const auto* refused = dynamic_cast<const ELogStorageRefused*>(&error)) return GoOnUnlogged(*refused);
   TStringList report;
   const std::string stackTrace = GetStackTrace(false, false, false);
   bool reopened = false;
@@ -277,6 +282,22 @@ bool TKWLogArchive::RecoverFromBrokenLogFile(const std::exception& error) {
   ReportGlobalError(text);
   if (reopenFailure) std::rethrow_exception(reopenFailure);
   return reopened;
+}
+
+bool TKWLogArchive::GoOnUnlogged(const ELogStorageRefused& error) {
+  std::string file;
+  {
+    std::lock_guard lock(FLock);
+    if (!FLogArchiveDBImpl) return false;
+    file = std::filesystem::path(FLogArchiveDBImpl->GetFileName()).filename().string();
+    // The earlier runs stay as they were; this run's later writes are skipped (the failed
+    // write counted as the run's error).
+    FLogArchiveDBImpl->AbandonTransaction();
+    if (FDBErrorCount == 0) FDBErrorCount = 1;
+  }
+  ReportGlobalError("The log file " + file + " cannot be written: " + OneLine(error.what()) +
+                    "\nThe run goes on without being logged.");
+  return true;
 }
 
 void TKWLogArchive::WaitForBuildFinish() {

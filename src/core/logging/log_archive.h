@@ -111,8 +111,11 @@ class TKWLogArchive : public IKWLogArchive {
   bool GetBuildRunning() const { return buildRunning_.load(); }
 
  private:
-  // Steps 1 to 4 of an open, under the lock: false with errorMessage_ for a refused name or a
-  // locked log; raises when the log cannot be opened otherwise.
+  // A write the storage refused (a full disk, a file size limit, a permission): the log is
+  // sound, so it is neither declared corrupt nor moved; the run goes on unlogged, reported once.
+  bool GoOnUnlogged(const ELogStorageRefused& error);
+  // Steps 1 to 4 of an open, under the lock: false with errorMessage_ for a refused name, a
+  // locked log or a storage that refuses it; raises when the log cannot be opened otherwise.
   bool OpenLocked(const std::string& fileName, bool readOnly, const TDBProgressCallback& progressCallback);
   // Calls the open log under the lock; a default (neutral) answer when none is open. Errors
   // are counted and passed on.

@@ -41,7 +41,7 @@ void ConfigureConnection(TSQLiteDatabase& db, const std::string& fileName) {
   db.Exec("PRAGMA locking_mode=EXCLUSIVE");
   try {
     db.Exec("PRAGMA journal_mode=WAL");
-  } catch (const ESQLiteError&) {
+  } catch (const EDatabaseError&) {
     if (!IsReadOnlyFile(fileName)) throw;
   }
   db.Exec("PRAGMA synchronous=NORMAL");
@@ -97,6 +97,9 @@ void TKWLogArchiveDBImpl::Open(const TDBProgressCallback& progressCallback) {
       db->Exec("BEGIN IMMEDIATE");
       CreateLogTables(*db, names);
       db->Exec("COMMIT");
+    } catch (const ELogStorageRefused& error) {
+      db.reset();
+      throw ELogStorageRefused("Unable to open log file " + FFileName + ": " + error.Message());
     } catch (const std::exception& error) {
       db.reset();
       throw EDatabaseError(std::string("Error creating log file!\r\n") + error.what());
@@ -106,6 +109,8 @@ void TKWLogArchiveDBImpl::Open(const TDBProgressCallback& progressCallback) {
     try {
       db = std::make_unique<TSQLiteDatabase>(fileName_, false);
       ConfigureConnection(*db, fileName_);
+    } catch (const ELogStorageRefused& error) {
+      throw ELogStorageRefused("Unable to open log file " + fileName_ + ": " + error.Message());
     } catch (const std::exception& error) {
       throw EDatabaseError("Unable to open log file " + base + "\r\n" + error.what());
     }
@@ -174,6 +179,8 @@ int TKWLogArchiveDBImpl::GetTableVersion() {
 int TKWLogArchiveDBImpl::RunSQL(TSQLiteStatement& statement) {
   try {
     return statement.Execute();
+  } catch (const ELogStorageRefused&) {
+    throw;
   } catch (const Exception& error) {
     throw EDatabaseError("Exception class : " + std::string(error.ClassName()) + "\r\n" + error.Message() +
                          "\r\nSQL : " + statement.Sql());
@@ -209,6 +216,15 @@ void TKWLogArchiveDBImpl::ForceCommit(std::chrono::steady_clock::time_point now)
   }
   lastTickCount_ = now == std::chrono::steady_clock::time_point{} ? clock_() : now;
   if (commitListener_) commitListener_();
+}
+
+void TKWLogArchiveDBImpl::AbandonTransaction() noexcept {
+  try {
+    std::lock_guard use(Db().UseLock());
+    if (Db().InTransaction()) Db().Exec("ROLLBACK");
+  } catch (const std::exception&) {
+    // SQLite may have rolled back by itself; the connection then has nothing to drop.
+  }
 }
 
 void TKWLogArchiveDBImpl::Commit() {

@@ -48,6 +48,9 @@ class TKWLogArchiveDBImpl {
   // Commits and renews the run's transaction when more than 2000 ms passed since the last.
   void CheckTransaction();
   void ForceCommit(std::chrono::steady_clock::time_point now);
+  // Drops what the run has not committed, so the log holds what it held before; for a storage
+  // that refused a write. Never raises.
+  void AbandonTransaction() noexcept;
   // Called after each commit that renews a run's transaction (tests watch durability by it).
   void SetCommitListener(std::function<void()> listener) { commitListener_ = std::move(listener); }
 

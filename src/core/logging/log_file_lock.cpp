@@ -27,7 +27,9 @@ TLogFileLock::TLogFileLock(const std::string& logFileName) : fileName_(LockFileN
   // the meantime guards nothing, so lock again until the locked file is the one at the path.
   for (int attempt = 0; attempt < 10; ++attempt) {
     const int fd = ::open(fileName_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) throw EDatabaseError("Unable to open log file " + fileName_ + "\r\n" + ErrnoText(errno));
+    // A folder that may not be written, or a full disk: the log is sound, and the user is told
+    // of the log, not of the lock beside it.
+    if (fd < 0) throw ELogStorageRefused("Unable to open log file " + logFileName + ": " + ErrnoText(errno));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       ::close(fd);
       throw ELogFileLocked("Log file is locked by another Tessera instance");

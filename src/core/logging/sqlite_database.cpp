@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "core/base/errno_text.h"
 #include "core/base/unicode.h"
 
 namespace quillon {
@@ -44,6 +48,33 @@ bool IsBlankTail(std::string_view tail) {
     }
   }
   return true;
+}
+
+// A full disk, a file size limit or a refused permission: nothing is wrong with the file.
+bool StorageRefused(int code, int systemError) {
+  switch (code & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+      return true;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+      return systemError == ENOSPC || systemError == EFBIG || systemError == EDQUOT || systemError == EACCES ||
+             systemError == EPERM || systemError == EROFS;
+    default:
+      return false;
+  }
+}
+
+// SQLite's text, and the system's where the storage refused: "disk I/O error" alone does not
+// say that the file reached its size limit. SQLite keeps the system's error only on some paths,
+// so callerErrno is errno as the failed call left it (cleared before the call: the system sets
+// it only on failure, so it holds the last failure of the call).
+[[noreturn]] void Raise(sqlite3* db, int code, std::string message, int callerErrno) {
+  const int systemError = callerErrno != 0 ? callerErrno : db != nullptr ? sqlite3_system_errno(db) : 0;
+  if (!StorageRefused(code, systemError)) throw ESQLiteError(std::move(message));
+  if (systemError != 0) message += std::string(" (") + ErrnoText(systemError) + ")";
+  throw ELogStorageRefused(std::move(message));
 }
 
 }  // namespace
@@ -98,13 +129,16 @@ TSQLiteStatement& TSQLiteStatement::BindNull(int index) {
 }
 
 bool TSQLiteStatement::Step() {
+  errno = 0;
   const int rc = sqlite3_step(statement_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
+  const int callerErrno = errno;
   // The statement's own error text; the connection's may already describe the reset.
   const std::string message = sqlite3_errmsg(owner_->Handle());
+  const int code = sqlite3_extended_errcode(owner_->Handle());
   sqlite3_reset(statement_);
-  throw ESQLiteError(message);
+  Raise(owner_->Handle(), code, message, callerErrno);
 }
 
 int TSQLiteStatement::Execute() {
@@ -144,11 +178,15 @@ int TSQLiteStatement::ColumnIndex(std::string_view name) const {
 
 TSQLiteDatabase::TSQLiteDatabase(const std::string& fileName, bool create) {
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-  if (sqlite3_open_v2(fileName.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+  errno = 0;
+  if (const int code = sqlite3_open_v2(fileName.c_str(), &db_, flags, nullptr); code != SQLITE_OK) {
+    const int callerErrno = errno;
     const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
+    // The connection is closed before the failure is raised, so it cannot report it itself.
+    const int systemError = callerErrno != 0 ? callerErrno : db_ != nullptr ? sqlite3_system_errno(db_) : 0;
     sqlite3_close(db_);
     db_ = nullptr;
-    throw ESQLiteError(message);
+    Raise(nullptr, code, message, systemError);
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_create_function(db_, "unicode_lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
@@ -196,12 +234,15 @@ sqlite3_stmt* TSQLiteDatabase::PrepareOne(const std::string& sql, unsigned flags
 void TSQLiteDatabase::Exec(const std::string& sql) {
   sqlite3_stmt* statement = PrepareOne(sql, 0);
   int code;
+  errno = 0;
   while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
   }
   if (code != SQLITE_DONE) {
+    const int callerErrno = errno;
     const std::string message = sqlite3_errmsg(db_);
+    const int extended = sqlite3_extended_errcode(db_);
     sqlite3_finalize(statement);
-    throw ESQLiteError(message);
+    Raise(db_, extended, message, callerErrno);
   }
   sqlite3_finalize(statement);
 }
@@ -210,6 +251,6 @@ int64_t TSQLiteDatabase::LastInsertRowID() const { return sqlite3_last_insert_ro
 
 bool TSQLiteDatabase::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
-void TSQLiteDatabase::Fail() const { throw ESQLiteError(sqlite3_errmsg(db_)); }
+void TSQLiteDatabase::Fail() const { Raise(db_, sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), 0); }
 
 }  // namespace quillon

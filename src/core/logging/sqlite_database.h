@@ -67,6 +67,8 @@ class TSQLiteStatement {
 class TSQLiteDatabase {
  public:
   // Opens (creating when create is true) the file; raises ESQLiteError on failure.
+  // Every failure of this class raises ELogStorageRefused instead when the storage refused
+  // the write or the open.
   TSQLiteDatabase(const std::string& fileName, bool create);
   ~TSQLiteDatabase();
   TSQLiteDatabase(const TSQLiteDatabase&) = delete;
@@ -84,7 +86,8 @@ class TSQLiteDatabase {
   std::recursive_mutex& UseLock() { return use_; }
   sqlite3* Handle() const { return db_; }
 
-  // Raises ESQLiteError with SQLite's current message.
+  // Raises ESQLiteError with SQLite's current message (ELogStorageRefused when the storage
+  // refused SQLite a write).
   [[noreturn]] void Fail() const;
 
  private:

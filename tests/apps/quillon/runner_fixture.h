@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/logging/file_text.h"
@@ -46,9 +47,12 @@ class RunnerTest : public LogDbTest {
     return Path(name);
   }
 
-  // Starts the runner on the project in the test's folder; output goes to files.
-  pid_t Start(const std::string& project, const std::string& tag) {
-    std::vector<std::string> argv = {RunnerProgram(), project};
+  // Starts the runner on the project in the test's folder; output goes to files. A launcher
+  // (a program and its first arguments) may start the runner in its place.
+  pid_t Start(const std::string& project, const std::string& tag, std::vector<std::string> launcher = {}) {
+    std::vector<std::string> argv = std::move(launcher);
+    argv.push_back(RunnerProgram());
+    argv.push_back(project);
     std::vector<char*> args;
     for (std::string& arg : argv) args.push_back(arg.data());
     args.push_back(nullptr);
@@ -71,7 +75,9 @@ class RunnerTest : public LogDbTest {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadFile(Path(tag + ".out")),
             ReadFile(Path(tag + ".err"))};
   }
-  TRun Run(const std::string& project, const std::string& tag = "run") { return Finish(Start(project, tag), tag); }
+  TRun Run(const std::string& project, const std::string& tag = "run", std::vector<std::string> launcher = {}) {
+    return Finish(Start(project, tag, std::move(launcher)), tag);
+  }
   void WaitForOutput(const std::string& tag, const std::string& text) {
     for (int i = 0; i < 600 && ReadFile(Path(tag + ".out")).find(text) == std::string::npos; ++i) ::usleep(50000);
     ASSERT_NE(ReadFile(Path(tag + ".out")).find(text), std::string::npos) << ReadFile(Path(tag + ".out"));

@@ -126,6 +126,57 @@ TEST_F(RunnerLogTest, APasswordIsInNoByteOfTheLogItsExportsOrTheOutput) {
   for (const std::string& bytes : files) EXPECT_EQ(bytes.find("canary"), std::string::npos);
 }
 
+// A log that reaches the file size limit (as on a full disk) is sound: it keeps the earlier
+// runs, stays where it is, and the run goes on unlogged to its own end.
+TEST_F(RunnerLogTest, ALogPastTheFileSizeLimitKeepsItsRunsAndTheRunEndsWithLogFileProblem) {
+  const std::string project = Copy(FixturesDir() + "/quillon", "run_mode.tqp5");
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(Run(project).Status, 0);
+  // 4 KiB: less than the first page the run would write, more than what it prints.
+  const TRun run = Run(project, "limited", {"/bin/sh", "-c", "ulimit -f 8 && exec \"$0\" \"$1\""});
+  EXPECT_EQ(run.Status, 5) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find("Information: console=True"), std::string::npos) << run.Out;
+  EXPECT_TRUE(run.Out.ends_with("Run result: LOGFILEPROBLEM\n")) << run.Out;
+  EXPECT_NE(run.Err.find("The log file run_mode.log5 cannot be written: "), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("(File too large)"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find("corrupt"), std::string::npos) << run.Err;
+  EXPECT_FALSE(std::filesystem::exists(Path("run_mode.1.log5")));
+  EXPECT_EQ(QueryRows(Path("run_mode.log5"), "SELECT count(*) FROM \"run_mode:KWBuildHistory\""),
+            std::vector<std::string>{"2"});
+  EXPECT_EQ(QueryRows(Path("run_mode.log5"), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+}
+
+// A user who may not write in the project's folder hears so; nothing there is touched.
+TEST_F(RunnerLogTest, AFolderTheUserMayNotWriteInIsReportedAsSuch) {
+  std::vector<std::string> launcher;
+  if (::geteuid() == 0) {
+    // Permissions do not hold for root: the runner runs as nobody.
+    if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is needed to run as another user";
+    launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    std::filesystem::create_directories(Path("sandbox"));
+    std::filesystem::permissions(Path(""), std::filesystem::perms::all);
+    std::filesystem::permissions(Path("sandbox"), std::filesystem::perms::all);
+  }
+  std::filesystem::create_directories(Path("readonly"));
+  const std::string project = Copy(FixturesDir() + "/quillon", "run_mode.tqp5");
+  std::filesystem::rename(project, Path("readonly/run_mode.tqp5"));
+  std::filesystem::permissions(Path("readonly"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                                     std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                                     std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+  const TRun run = Run(Path("readonly/run_mode.tqp5"), "run", launcher);
+  std::filesystem::permissions(Path("readonly"), std::filesystem::perms::owner_all);
+  EXPECT_EQ(run.Status, 9) << run.Out << run.Err;
+  EXPECT_NE(run.Err.find("Unable to open log file " + Path("readonly/run_mode.log5") + ": Permission denied"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("corrupt"), std::string::npos) << run.Err;
+  EXPECT_TRUE(run.Out.ends_with("Run result: PROJECTLOADERROR\n")) << run.Out;
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(Path("readonly"))) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"run_mode.tqp5"});
+}
+
 // Killed in the middle of a Delay: the log opens as it is, whole, with what came before.
 TEST_F(RunnerLogTest, AKillDuringADelayLeavesAWholeLog) {
   const std::string project = Copy(FixturesDir() + "/quillon", "delay.tqp5");

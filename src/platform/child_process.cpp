@@ -18,7 +18,9 @@ extern "C" {
 #include <climits>
 #include <thread>
 
+#include "platform/child_fork.h"
 #include "platform/environment.h"
+#include "platform/spawner_thread.h"
 
 namespace quillon {
 
@@ -148,7 +150,16 @@ TChildProcess::TSpawnResult TChildProcess::Spawn(const TSpawnOptions& options) {
 
   pid_t pid = -1;
   int rc = 0;
-  if (options.SetNice || options.AffinityMask != 0) {
+  if (options.EndWithParent) {
+    // The child sets its nice value and processors itself, after the fork.
+    TSpawnFailure failure = TSpawnFailure::sfNone;
+    RunOnSpawnerThread([&] { rc = ForkEndingWithParent(options, path, pid, failure); });
+    if (failure == TSpawnFailure::sfAffinity) {
+      result.Failure = failure;
+      result.Error = rc;
+      return result;
+    }
+  } else if (options.SetNice || options.AffinityMask != 0) {
     // Nice values and processor masks belong to a thread on Linux, and a spawned child takes
     // those of the thread that starts it. A short-lived thread carries them, so the caller's
     // own thread keeps its settings (a lowered priority could not be raised back).

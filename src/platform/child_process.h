@@ -37,6 +37,9 @@ struct TSpawnOptions {
   int Nice = 0;
   // Processors the child may run on (bit n = processor n); 0 leaves them as the parent's.
   uint64_t AffinityMask = 0;
+  // Killed (SIGKILL) when this process ends, however it ends: for a program the caller waits
+  // for, which must not run on after the run. Its own children are not reached.
+  bool EndWithParent = false;
 };
 
 // Why a start failed: the processor mask was refused (nothing was started), or the program

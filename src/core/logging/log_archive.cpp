@@ -159,7 +159,7 @@ bool TKWLogArchive::OpenLocked(const std::string& fileName, bool readOnly, const
     return false;
   } catch (const ELogStorageRefused& error) {
     // A folder that may not be written or a full disk: moving the file aside would not help.
-    FErrorMessage = error.what();
+    errorMessage_ = error.what();
     return false;
   }
   dbErrorCount_ = 0;
@@ -287,13 +287,13 @@ bool TKWLogArchive::RecoverFromBrokenLogFile(const std::exception& error) {
 bool TKWLogArchive::GoOnUnlogged(const ELogStorageRefused& error) {
   std::string file;
   {
-    std::lock_guard lock(FLock);
-    if (!FLogArchiveDBImpl) return false;
-    file = std::filesystem::path(FLogArchiveDBImpl->GetFileName()).filename().string();
+    std::lock_guard lock(lock_);
+    if (!logArchiveDBImpl_) return false;
+    file = std::filesystem::path(logArchiveDBImpl_->GetFileName()).filename().string();
     // The earlier runs stay as they were; this run's later writes are skipped (the failed
     // write counted as the run's error).
-    FLogArchiveDBImpl->AbandonTransaction();
-    if (FDBErrorCount == 0) FDBErrorCount = 1;
+    logArchiveDBImpl_->AbandonTransaction();
+    if (dbErrorCount_ == 0) dbErrorCount_ = 1;
   }
   ReportGlobalError("The log file " + file + " cannot be written: " + OneLine(error.what()) +
                     "\nThe run goes on without being logged.");

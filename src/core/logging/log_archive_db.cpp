@@ -99,7 +99,7 @@ void TKWLogArchiveDBImpl::Open(const TDBProgressCallback& progressCallback) {
       db->Exec("COMMIT");
     } catch (const ELogStorageRefused& error) {
       db.reset();
-      throw ELogStorageRefused("Unable to open log file " + FFileName + ": " + error.Message());
+      throw ELogStorageRefused("Unable to open log file " + fileName_ + ": " + error.Message());
     } catch (const std::exception& error) {
       db.reset();
       throw EDatabaseError(std::string("Error creating log file!\r\n") + error.what());

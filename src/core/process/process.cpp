@@ -126,6 +126,8 @@ void TKWProcess::Launch(TSpawnOptions& options) {
     request.Environment = environmentBlock_.get();
   }
   killed_ = false;
+  // A program the action waits for ends with the runner; one it leaves running does not.
+  options.EndWithParent = waitForCompletion_;
   TChildProcess::TSpawnResult started = StartChild(request, options);
   if (started.Failure == TSpawnFailure::sfAffinity) {
     throw Exception("Failed to set process affinity mask : " + std::system_category().message(started.Error));

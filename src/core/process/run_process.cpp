@@ -56,6 +56,8 @@ uint32_t RunProcess(std::string_view program, std::string_view parameters, bool 
     if (outputFile >= 0) options.StdOut = outputFile;
   }
   options.StdErr = options.StdOut;
+  // A program waited for ends with the runner; one left running does not.
+  options.EndWithParent = wait;
 
   TLaunchRequest request;
   const bool quote = program.find(' ') != std::string_view::npos && program.find('"') == std::string_view::npos &&

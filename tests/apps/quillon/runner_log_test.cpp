@@ -177,6 +177,31 @@ TEST_F(RunnerLogTest, AFolderTheUserMayNotWriteInIsReportedAsSuch) {
   EXPECT_EQ(left, std::vector<std::string>{"run_mode.tqp5"});
 }
 
+// A program the run waits for ends with the runner, even when nothing of the runner runs to
+// end it (kill -9).
+TEST_F(RunnerLogTest, AProgramTheRunWaitsForEndsWhenTheRunnerIsKilled) {
+  const std::string project = Copy(FixturesDir() + "/quillon", "waits_for_child.tqp5");
+  const pid_t runner = Start(project, "killed");
+  pid_t program = 0;
+  for (int i = 0; i < 600 && program <= 0; ++i) {
+    std::ifstream(Path("child.pid")) >> program;
+    if (program <= 0) ::usleep(50000);
+  }
+  ASSERT_GT(program, 0) << ReadFile(Path("killed.out"));
+  ::kill(runner, SIGKILL);
+  EXPECT_EQ(Finish(runner, "killed").Status, 128 + SIGKILL);
+  // Gone, or a zombie its new parent has not reaped yet.
+  auto running = [program] {
+    std::ifstream stat("/proc/" + std::to_string(program) + "/stat");
+    std::string pid, name, state;
+    return static_cast<bool>(stat >> pid >> name >> state) && state != "Z" && state != "X";
+  };
+  for (int i = 0; i < 100 && running(); ++i) ::usleep(50000);
+  const bool outlived = running();
+  if (outlived) ::kill(program, SIGKILL);
+  EXPECT_FALSE(outlived) << "the program the run waited for outlived the runner";
+}
+
 // Killed in the middle of a Delay: the log opens as it is, whole, with what came before.
 TEST_F(RunnerLogTest, AKillDuringADelayLeavesAWholeLog) {
   const std::string project = Copy(FixturesDir() + "/quillon", "delay.tqp5");

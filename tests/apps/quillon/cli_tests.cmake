@@ -3,10 +3,11 @@ set(QUILLON_CLI_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/run_cli.cmake)
 set(QUILLON_CLI_FIXTURES ${CMAKE_SOURCE_DIR}/tests/fixtures/quillon)
 
 # quillon_cli_test(NAME STATUS <n> [ARGS a|b] [WORKDIR dir] [OUT_HAS ..] [ERR_HAS ..] [OUT_LACKS ..]
-#                  [ERR_LACKS ..] [GOLDEN file] [LAST_LINE text] [PROJECTS dir])
+#                  [ERR_LACKS ..] [GOLDEN file] [LAST_LINE text] [PROJECTS dir] [FILES dir] [SEED dir]
+#                  [ENV NAME=value|..])
 function(quillon_cli_test name)
-  cmake_parse_arguments(T "" "STATUS;ARGS;WORKDIR;PROJECTS;OUT_HAS;ERR_HAS;OUT_LACKS;ERR_LACKS;GOLDEN;LAST_LINE" ""
-                        ${ARGN})
+  cmake_parse_arguments(T "" "STATUS;ARGS;WORKDIR;PROJECTS;FILES;SEED;ENV;OUT_HAS;ERR_HAS;OUT_LACKS;ERR_LACKS;GOLDEN;LAST_LINE"
+                        "" ${ARGN})
   if(NOT T_WORKDIR)
     set(T_WORKDIR ${QUILLON_CLI_FIXTURES})
   endif()
@@ -14,7 +15,7 @@ function(quillon_cli_test name)
     -DPROGRAM=$<TARGET_FILE:quillon> "-DARGS=${T_ARGS}" -DWORKDIR=${T_WORKDIR} -DPROJECTS=${T_PROJECTS}
     -DSANDBOX=${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/${name} -DSTATUS=${T_STATUS}
     "-DOUT_HAS=${T_OUT_HAS}" "-DERR_HAS=${T_ERR_HAS}" "-DOUT_LACKS=${T_OUT_LACKS}" "-DERR_LACKS=${T_ERR_LACKS}"
-    "-DGOLDEN=${T_GOLDEN}" "-DLAST_LINE=${T_LAST_LINE}"
+    "-DGOLDEN=${T_GOLDEN}" "-DLAST_LINE=${T_LAST_LINE}" "-DFILES=${T_FILES}" "-DSEED=${T_SEED}" "-DENV=${T_ENV}"
     -P ${QUILLON_CLI_SCRIPT})
   set_tests_properties(cli_${name} PROPERTIES TIMEOUT 180)
 endfunction()
@@ -111,3 +112,11 @@ add_test(NAME cli_closed_pipe
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/closed_pipe_test.sh $<TARGET_FILE:quillon> ${QUILLON_CLI_FIXTURES}/closed_pipe.tqp5
           ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/closed_pipe)
 set_tests_properties(cli_closed_pipe PROPERTIES TIMEOUT 60)
+
+# A folder copied whole into the work folder, links included, a seed over the sandbox and a
+# variable set for the runner all reach the program the project starts.
+quillon_cli_test(files_seed_env STATUS 0 ARGS "files_and_seed.tqp5"
+  FILES ${QUILLON_CLI_FIXTURES}/files_and_seed/files SEED ${QUILLON_CLI_FIXTURES}/files_and_seed/seed
+  ENV "QUILLON_PROBE=@SANDBOX@/probe"
+  OUT_HAS "Information: deep leaf|Information: seeded setting|/cli_sandbox/files_seed_env/probe"
+  LAST_LINE "Run result: OK")

@@ -3,6 +3,10 @@
 #   WORKDIR   where it runs (its projects are copied to the sandbox and run there)
 #   SANDBOX   a folder for every settings and data folder
 #   PROJECTS  a folder whose projects are copied to the sandbox, named "@PROJECTS@" in ARGS
+#   FILES     a folder copied whole (packages, stubs, trees) into the work folder, where it runs
+#   SEED      a folder copied over the sandbox (settings, registry stores, framework folders)
+#   ENV       NAME=value pairs separated by "|", set for the runner; "@SANDBOX@" in a value names the
+#             sandbox, "@WORKDIR@" the folder it runs in
 #   STATUS    the exit status expected
 #   OUT_HAS, ERR_HAS, OUT_LACKS, ERR_LACKS   texts separated by "|"
 #   GOLDEN    a file the whole standard output must equal, times and GUIDs masked
@@ -22,6 +26,33 @@ file(GLOB projects "${WORKDIR}/*.tqp5" "${WORKDIR}/*.tqx5" "${WORKDIR}/*.tqz5")
 if(projects)
   file(COPY ${projects} DESTINATION "${SANDBOX}/work")
   set(WORKDIR "${SANDBOX}/work")
+endif()
+# The trailing "/" copies the folder's contents, links kept as links.
+if(NOT "${FILES}" STREQUAL "")
+  if(NOT IS_DIRECTORY "${FILES}")
+    message(FATAL_ERROR "FILES names no folder: ${FILES}")
+  endif()
+  file(COPY "${FILES}/" DESTINATION "${SANDBOX}/work")
+  set(WORKDIR "${SANDBOX}/work")
+endif()
+if(NOT "${SEED}" STREQUAL "")
+  if(NOT IS_DIRECTORY "${SEED}")
+    message(FATAL_ERROR "SEED names no folder: ${SEED}")
+  endif()
+  file(COPY "${SEED}/" DESTINATION "${SANDBOX}")
+endif()
+if(NOT "${ENV}" STREQUAL "")
+  string(REPLACE "|" ";" pairs "${ENV}")
+  foreach(pair IN LISTS pairs)
+    if(NOT pair MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=(.*)$")
+      message(FATAL_ERROR "ENV holds no NAME=value pair: ${pair}")
+    endif()
+    set(name "${CMAKE_MATCH_1}")
+    set(value "${CMAKE_MATCH_2}")
+    string(REPLACE "@SANDBOX@" "${SANDBOX}" value "${value}")
+    string(REPLACE "@WORKDIR@" "${WORKDIR}" value "${value}")
+    set(ENV{${name}} "${value}")
+  endforeach()
 endif()
 if(NOT "${PROJECTS}" STREQUAL "")
   file(GLOB projects "${PROJECTS}/*.tqp5")

@@ -23,13 +23,24 @@ void SetFileDialogs(std::shared_ptr<IFileDialogs> dialogs) {
   Dialogs() = std::move(dialogs);
 }
 
+// A copy, so that a dialog runs without the lock and a host may be replaced meanwhile.
+std::shared_ptr<IFileDialogs> InstalledDialogs() {
+  std::lock_guard lock(DialogsMutex());
+  return Dialogs();
+}
+
 TFileDialogAnswer ShowFileDialog(const TFileDialogRequest& request) {
-  std::shared_ptr<IFileDialogs> dialogs;
-  {
-    std::lock_guard lock(DialogsMutex());
-    dialogs = Dialogs();
-  }
+  const auto dialogs = InstalledDialogs();
   return dialogs ? dialogs->Show(request) : TFileDialogAnswer{};
+}
+
+bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
+  const auto dialogs = InstalledDialogs();
+  return dialogs && dialogs->InputQuery(caption, prompt, value);
+}
+
+void ShowVariableEditor() {
+  if (const auto dialogs = InstalledDialogs()) dialogs->ShowVariableEditor();
 }
 
 }  // namespace quillon

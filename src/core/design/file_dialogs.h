@@ -1,5 +1,5 @@
-// The file and folder dialogs of the IDE host, behind a narrow interface: the engine only
-// says what to show and reads what the user chose. No host installed: nothing is shown.
+// The dialogs of the IDE host (files, folders, a line of text, the variable editor) behind a
+// narrow interface: the engine only says what to show and reads what the user chose.
 #pragma once
 
 #include <cstdint>
@@ -39,10 +39,18 @@ class IFileDialogs : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{B0E5B0D6-37B2-4E51-9C0B-6C1F7D2A4E90}";
   virtual TFileDialogAnswer Show(const TFileDialogRequest& request) = 0;
+  // Asks for one line of text, prefilled with value; true, and value the answer, when the user
+  // confirmed.
+  virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
+  // Opens the host's editor of the project's variables.
+  virtual void ShowVariableEditor() = 0;
 };
 
-// Installed by the IDE host; with none installed every dialog answers "not confirmed".
+// Installed by the IDE host; with none installed nothing is shown and every dialog answers
+// "not confirmed", leaving the value as it was.
 void SetFileDialogs(std::shared_ptr<IFileDialogs> dialogs);
 TFileDialogAnswer ShowFileDialog(const TFileDialogRequest& request);
+bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);
+void ShowVariableEditor();
 
 }  // namespace quillon

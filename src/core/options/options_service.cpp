@@ -35,18 +35,18 @@ void TOptionsService::RegisterOption(const TKWOptionsObjectClass& optionClass, s
   ResetRegisteredOptionsList();
 }
 
-void TOptionsService::AddPages(const std::string& key, const std::vector<std::string>& pageClasses) {
+void TOptionsService::AddPages(const std::string& key, const std::vector<TKWOptionPageClass>& pageClasses) {
   std::lock_guard guard(OptionsRegistrationLock());
   auto it = byKey_.find(key);
   if (it != byKey_.end()) infos_[it->second]->AddPageClasses(pageClasses);
 }
 
 void TOptionsService::RegisterOptionPages(const TKWOptionsObjectClass& optionClass,
-                                          const std::vector<std::string>& pageClasses) {
+                                          const std::vector<TKWOptionPageClass>& pageClasses) {
   AddPages(OptionRegistrationKey(optionClass.GetCategory(), optionClass.GetName()), pageClasses);
 }
 
-void TOptionsService::RegisterOptionPages(IKWOptionsObject& option, const std::vector<std::string>& pageClasses) {
+void TOptionsService::RegisterOptionPages(IKWOptionsObject& option, const std::vector<TKWOptionPageClass>& pageClasses) {
   AddPages(OptionRegistrationKey(option.GetOptionsCategory(), option.GetOptionsName()), pageClasses);
 }
 

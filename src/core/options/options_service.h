@@ -10,6 +10,7 @@
 
 #include "core/base/interface.h"
 #include "core/base/names.h"
+#include "core/options/option_page.h"
 #include "core/options/options_store_interfaces.h"
 #include "core/utils/critical_section.h"
 
@@ -29,12 +30,12 @@ struct TOptionInfo {
   std::string IconResourceName;
   std::shared_ptr<TBitmap> Bitmap;  // a 16 by 16 picture, when the host loaded one
   int ImageIndex = -1;
-  std::vector<std::string> PageClasses;
+  std::vector<TKWOptionPageClass> PageClasses;  // in tab order
   std::string OptionTypeID;  // empty for registered classes
   TKWOptionType OptionType = ktMachine;
   std::string SearchKeyWords;
 
-  void AddPageClasses(const std::vector<std::string>& pages) {
+  void AddPageClasses(const std::vector<TKWOptionPageClass>& pages) {
     PageClasses.insert(PageClasses.end(), pages.begin(), pages.end());
   }
   int GetPageClassCount() const { return int(PageClasses.size()); }
@@ -46,10 +47,11 @@ class IOptionsService : public virtual IInterface {
 
   // A key already registered is ignored. Every registration resets the options list.
   virtual void RegisterOption(const TKWOptionsObjectClass& optionClass, std::string_view iconResourceName) = 0;
-  // Appends pages to a registration; nothing happens for a key that is not registered.
+  // Appends pages to a registration; nothing happens for a key that is not registered. Only
+  // the IDE host shows them, so packages register them only there.
   virtual void RegisterOptionPages(const TKWOptionsObjectClass& optionClass,
-                                   const std::vector<std::string>& pageClasses) = 0;
-  virtual void RegisterOptionPages(IKWOptionsObject& option, const std::vector<std::string>& pageClasses) = 0;
+                                   const std::vector<TKWOptionPageClass>& pageClasses) = 0;
+  virtual void RegisterOptionPages(IKWOptionsObject& option, const std::vector<TKWOptionPageClass>& pageClasses) = 0;
   // The current options list's object of category and name, or found by a name; empty when
   // there is none.
   virtual std::shared_ptr<IKWOptionsObject> GetOptionsObject(std::string_view category, std::string_view name) = 0;
@@ -85,8 +87,8 @@ class TOptionsService : public IOptionsService, public IKWOptionsDef, public ICu
 
   void RegisterOption(const TKWOptionsObjectClass& optionClass, std::string_view iconResourceName) override;
   void RegisterOptionPages(const TKWOptionsObjectClass& optionClass,
-                           const std::vector<std::string>& pageClasses) override;
-  void RegisterOptionPages(IKWOptionsObject& option, const std::vector<std::string>& pageClasses) override;
+                           const std::vector<TKWOptionPageClass>& pageClasses) override;
+  void RegisterOptionPages(IKWOptionsObject& option, const std::vector<TKWOptionPageClass>& pageClasses) override;
   std::shared_ptr<IKWOptionsObject> GetOptionsObject(std::string_view category, std::string_view name) override;
   std::shared_ptr<IKWOptionsObject> FindOptionsObject(std::string_view name) override;
   std::shared_ptr<IStringExpand> GetStringExpand() override;
@@ -101,7 +103,7 @@ class TOptionsService : public IOptionsService, public IKWOptionsDef, public ICu
  private:
   // Keeps the registration unless its key is taken.
   void Add(std::unique_ptr<TOptionInfo> info);
-  void AddPages(const std::string& key, const std::vector<std::string>& pageClasses);
+  void AddPages(const std::string& key, const std::vector<TKWOptionPageClass>& pageClasses);
 
   std::vector<std::unique_ptr<TOptionInfo>> infos_;  // in registration order
   NameMap<std::size_t> byKey_;

@@ -1,9 +1,11 @@
-// What the design-time tests stand in for: the IDE's file dialogs (recording each request and
-// answering as told) and an expander with a few variables.
+// What the design-time tests stand in for: the IDE's dialogs (recording each request and
+// answering from a queue, then as told) and an expander with a few variables.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +20,30 @@ class RecordingFileDialogs : public IFileDialogs {
  public:
   TFileDialogAnswer Show(const TFileDialogRequest& request) override {
     requests.push_back(request);
-    return answer;
+    if (answers.empty()) return answer;
+    TFileDialogAnswer next = answers.front();
+    answers.pop_front();
+    return next;
   }
+  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
+    queries.push_back({caption, prompt, value});
+    if (queryAnswers.empty()) return false;
+    const std::optional<std::string> next = queryAnswers.front();
+    queryAnswers.pop_front();
+    if (next) value = *next;
+    return next.has_value();
+  }
+  void ShowVariableEditor() override { ++variableEditorShown; }
+
+  struct Query {
+    std::string caption, prompt, preset;
+  };
   std::vector<TFileDialogRequest> requests;
-  TFileDialogAnswer answer;
+  std::deque<TFileDialogAnswer> answers;  // taken first, one a dialog
+  TFileDialogAnswer answer;               // once the queue is empty
+  std::vector<Query> queries;
+  std::deque<std::optional<std::string>> queryAnswers;  // nullopt: cancelled; empty queue: cancelled
+  int variableEditorShown = 0;
 };
 
 // Installs the dialogs for one test and removes them after.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/base/exception.h"
+#include "core/options/option_page.h"
 #include "core/options/options_fixture.h"
+#include "core/options/options_service.h"
 #include "platform/file_mutex.h"
 
 #include <atomic>
@@ -36,6 +38,17 @@ class TUserSample : public TKWOptionsObject {
   }
   std::string Value;
   bool FailSaving = false;
+};
+
+// An option page with one text field over TUserSample's value.
+class TLoggingPage : public IKWOptionPage {
+ public:
+  std::string GetPageName() const override { return "Logging"; }
+  void InitPage(TObject*) override {}
+  void OnPageActivate() override {}
+  void ReadOptions(IKWOptionsObject& option) override { text = dynamic_cast<TUserSample&>(option).Value; }
+  void WriteOptions(IKWOptionsObject& option) override { dynamic_cast<TUserSample&>(option).Change(text); }
+  std::string text;
 };
 
 class TSecondUserSample : public TUserSample {
@@ -92,10 +105,23 @@ TEST_F(OptionsListTest, RegistrationsKeepTheirOrderAndIgnoreASecondClassOfTheSam
   EXPECT_EQ(defs->GetOptionInfo(3), nullptr);
   EXPECT_EQ(defs->GetOptionInfo(-1), nullptr);
 
-  OptionsService()->RegisterOptionPages(OptionsClassOf<TUserSample>(), {"TLoggingPage"});
-  OptionsService()->RegisterOptionPages(*Current<TUserSample>("logging"), {"TLoggingPage2"});
-  OptionsService()->RegisterOptionPages(OptionsClassOf<TSameKeySample>(), {"TThird"});  // same key
-  EXPECT_EQ(first->PageClasses, (std::vector<std::string>{"TLoggingPage", "TLoggingPage2", "TThird"}));
+  OptionsService()->RegisterOptionPages(OptionsClassOf<TUserSample>(), {OptionPageClassOf<TLoggingPage>("TLoggingPage")});
+  OptionsService()->RegisterOptionPages(*Current<TUserSample>("logging"),
+                                        {OptionPageClassOf<TLoggingPage>("TLoggingPage2")});
+  OptionsService()->RegisterOptionPages(OptionsClassOf<TSameKeySample>(),  // same key
+                                        {OptionPageClassOf<TLoggingPage>("TThird")});
+  std::vector<std::string> pageNames;
+  for (const TKWOptionPageClass& page : first->PageClasses) pageNames.push_back(page.ClassName);
+  EXPECT_EQ(pageNames, (std::vector<std::string>{"TLoggingPage", "TLoggingPage2", "TThird"}));
+  // A page made from its registration edits the current object through the interface.
+  auto option = Current<TUserSample>("logging");
+  auto page = first->PageClasses[1].Create();
+  page->ReadOptions(*option);
+  EXPECT_EQ(std::dynamic_pointer_cast<TLoggingPage>(page)->text, "default");
+  std::dynamic_pointer_cast<TLoggingPage>(page)->text = "edited";
+  page->WriteOptions(*option);
+  EXPECT_EQ(option->Value, "edited");
+  EXPECT_TRUE(option->IsModified());
   EXPECT_EQ(defs->GetOptionInfo(*Current<TMachineSample>("Machine"))->Name, "Samples\\Machine");
 
   auto list = OptionsList();

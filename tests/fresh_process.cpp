@@ -10,6 +10,7 @@
 
 #include "core/actions/base_action.h"
 #include "core/actions/core_action_service.h"
+#include "core/actions/custom/package_key.h"
 #include "core/actions/default_action_scripts.h"
 #include "core/actions/ide/export_log_defaults.h"
 #include "core/actions/ide/project_file_writer.h"
@@ -140,6 +141,7 @@ void ClearHooks() {
 // Settings a suite may change, back to their defaults.
 void ResetSettings() {
   ResetProjectArchiveSettings();
+  ResetActionPackageKey();
   ResetDefaultCryptoPasswords();
   ResetSetVariablePassPhrase();
   TKWOptionsObject::SetDefaultCryptoAlgorithm(TCryptoAlgorithm::Blowfish);

@@ -42,14 +42,14 @@ void TKWUserOptionsObject::SetOptionTypeID(const std::string& value) {
   auto builder = Supports<IPropertyStoreBuilder>(store_);
   if (!builder) return;
   for (int i = 0; i < def_->GetPropertyCount(); ++i) {
-    auto property = def_->GetProperty(i);
+    auto property = def_->GetOptionProperty(i);
     builder->AddProperty(property->GetName(), UserPropTypeToConst(property->GetPropertyType()),
                          TVariant(property->GetDefaultValue()));
   }
 }
 
 bool TKWUserOptionsObject::IsEncrypted(const std::string& name) const {
-  auto property = def_ ? def_->FindProperty(name) : nullptr;
+  auto property = def_ ? def_->FindOptionProperty(name) : nullptr;
   return property && property->GetEncrypted();
 }
 

@@ -12,7 +12,7 @@
 
 namespace quillon {
 
-class IKWUserOptionsDef;
+class IKWUserOptionsView;
 
 // What the options list tells a package-defined option right after creating it.
 class ICustomOptionsObjectConfigure : public virtual IInterface {
@@ -75,7 +75,7 @@ class TKWUserOptionsObject : public TKWOptionsObject,
   std::string ToFileText(const std::string& name, const std::string& value) const;
   std::string FromFileText(const std::string& name, const std::string& text) const;
 
-  std::shared_ptr<IKWUserOptionsDef> def_;
+  std::shared_ptr<IKWUserOptionsView> def_;
   std::shared_ptr<IPropertyStore> store_;
   std::string optionTypeId_;
   std::string name_;

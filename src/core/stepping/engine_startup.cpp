@@ -6,6 +6,7 @@
 #include "core/actions/action_script.h"
 #include "core/actions/action_service.h"
 #include "core/actions/base_action.h"
+#include "core/actions/custom/register_custom_types.h"
 #include "core/actions/lists/list_registry.h"
 #include "core/actions/metrics/set_metrics_action.h"
 #include "core/actions/output_monitor.h"
@@ -123,7 +124,7 @@ const std::vector<TStartUpStep>& InitCoreSteps() {
       {"property-set design service", &RegisterPropertySetDesignTypes},
       {"action lists and their parameters", &RegisterTargetTypes},
       {"project", &RegisterProjectTypes},
-      {"custom-action definition types", nullptr},
+      {"custom-action definition types", &custom_types::RegisterTypes},
       {"output monitors", &output_monitor_impl::RegisterTypes},
       {"validation error list", &RegisterValidationErrorList},
       {"XML object types", &RegisterXMLObjectTypes},

@@ -14,7 +14,7 @@ namespace quillon {
 namespace {
 
 // Stands in for a loaded action package's options page.
-struct TPropertyDefDouble final : IKWUserOptionPropertyDef {
+struct TPropertyDefDouble final : IKWUserOptionPropertyView {
   TPropertyDefDouble(std::string name, TKWUserActionPropertyType type, std::string fallback, bool encrypted = false)
       : Name(std::move(name)), Type(type), Default(std::move(fallback)), Encrypted(encrypted) {}
   std::string GetName() override { return Name; }
@@ -27,13 +27,13 @@ struct TPropertyDefDouble final : IKWUserOptionPropertyDef {
   bool Encrypted;
 };
 
-struct TOptionsDefDouble final : IKWUserOptionsDef {
+struct TOptionsDefDouble final : IKWUserOptionsView {
   std::string GetOptionTitle() override { return "Mail Server"; }
   std::string GetCategory() override { return "Packages"; }
   TKWOptionsSaveLocation GetSaveLocation() override { return olUser; }
   int GetPropertyCount() override { return int(Properties.size()); }
-  std::shared_ptr<IKWUserOptionPropertyDef> GetProperty(int index) override { return Properties[std::size_t(index)]; }
-  std::shared_ptr<IKWUserOptionPropertyDef> FindProperty(std::string_view name) override {
+  std::shared_ptr<IKWUserOptionPropertyView> GetOptionProperty(int index) override { return Properties[std::size_t(index)]; }
+  std::shared_ptr<IKWUserOptionPropertyView> FindOptionProperty(std::string_view name) override {
     for (auto& p : Properties) {
       if (SameText(p->Name, name)) return p;
     }
@@ -43,7 +43,7 @@ struct TOptionsDefDouble final : IKWUserOptionsDef {
 };
 
 struct TPackagesDouble final : IKWCustomActionOptionDefs {
-  std::shared_ptr<IKWUserOptionsDef> GetOptionsDef(std::string_view id) override {
+  std::shared_ptr<IKWUserOptionsView> GetOptionsDef(std::string_view id) override {
     return SameText(id, "{MAIL}") ? Def : nullptr;
   }
   std::shared_ptr<TOptionsDefDouble> Def = std::make_shared<TOptionsDefDouble>();

@@ -69,7 +69,7 @@ void TKWCustomPropertySetObject::SetTypeName(std::string typeName) {
   if (auto definition = TPropertySetServices::TypeRegistry()->GetUserPropertySetDef(typeName)) Setup(definition);
 }
 
-void TKWCustomPropertySetObject::Setup(const std::shared_ptr<IKWUserPropertySetDef>& definition) {
+void TKWCustomPropertySetObject::Setup(const std::shared_ptr<IKWUserPropertySetView>& definition) {
   std::lock_guard guard(Monitor());
   auto builder = Supports<IPropertyStoreBuilder>(store_);
   builder->RemoveAll();

@@ -25,7 +25,7 @@ class TKWCustomPropertySetObject : public TKWPropertySetObject,
   std::string GetTypeName() const;
   // Takes the type name and, when the type registry knows the type, its properties.
   void SetTypeName(std::string typeName);
-  void Setup(const std::shared_ptr<IKWUserPropertySetDef>& definition) override;
+  void Setup(const std::shared_ptr<IKWUserPropertySetView>& definition) override;
 
   bool HasProperty(const std::string& name) const override { return TKWPropertySetObject::HasProperty(name); }
   std::string ToString() override { return {}; }

@@ -56,8 +56,9 @@ class IPropertySetPrivate : public virtual IInterface {
   virtual std::shared_ptr<IPropertyStore> GetPropertyStore() = 0;
 };
 
-// A property-set type that an action package defines.
-class IKWUserPropertySetDef : public virtual IInterface {
+// What a custom set reads of a property-set type that an action package defines; the
+// package model's definition derives from it.
+class IKWUserPropertySetView : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{7E3A9C25-61B4-4D0F-8C2E-94A1D5F6B708}";
   virtual std::string GetTypeName() const = 0;
@@ -74,7 +75,7 @@ class IKWCustomPropertySet : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{E501A226-D469-499A-887A-B3947F0EDC39}";
   // Rebuilds the store from the definition and takes its type name.
-  virtual void Setup(const std::shared_ptr<IKWUserPropertySetDef>& definition) = 0;
+  virtual void Setup(const std::shared_ptr<IKWUserPropertySetView>& definition) = 0;
 };
 
 }  // namespace quillon

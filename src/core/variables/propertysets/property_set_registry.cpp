@@ -16,7 +16,7 @@ void TKWPropertySetTypeRegistry::RegisterPropertySetClass(const TClassInfo& cls,
   FClasses.push_back({&cls, nullptr, typeName});
 }
 
-void TKWPropertySetTypeRegistry::RegisterUserPropertySetType(const std::shared_ptr<IKWUserPropertySetDef>& definition) {
+void TKWPropertySetTypeRegistry::RegisterUserPropertySetType(const std::shared_ptr<IKWUserPropertySetView>& definition) {
   const std::string typeName = definition->GetTypeName();
   {
     std::lock_guard guard(lock_);
@@ -54,7 +54,7 @@ std::shared_ptr<IPropertySet> TKWPropertySetTypeRegistry::CreatePropertySet(cons
   return set;
 }
 
-std::shared_ptr<IKWUserPropertySetDef> TKWPropertySetTypeRegistry::GetUserPropertySetDef(const std::string& typeName) {
+std::shared_ptr<IKWUserPropertySetView> TKWPropertySetTypeRegistry::GetUserPropertySetDef(const std::string& typeName) {
   std::lock_guard guard(lock_);
   const TKWPropertySetTypeReg* found = Find(typeName);
   return found ? found->APropertySetDef : nullptr;

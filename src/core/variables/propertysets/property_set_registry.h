@@ -15,15 +15,15 @@ namespace quillon {
 class TKWPropertySetTypeRegistry : public IKWPropertySetTypeRegistry {
  public:
   void RegisterPropertySetClass(const TClassInfo& cls, const std::string& typeName) override;
-  void RegisterUserPropertySetType(const std::shared_ptr<IKWUserPropertySetDef>& definition) override;
+  void RegisterUserPropertySetType(const std::shared_ptr<IKWUserPropertySetView>& definition) override;
   void GetPropertySetTypeNames(TStringList& list) override;
   std::shared_ptr<IPropertySet> CreatePropertySet(const std::string& typeName) override;
-  std::shared_ptr<IKWUserPropertySetDef> GetUserPropertySetDef(const std::string& typeName) override;
+  std::shared_ptr<IKWUserPropertySetView> GetUserPropertySetDef(const std::string& typeName) override;
 
  private:
   struct TKWPropertySetTypeReg {
     const TClassInfo* AClass = nullptr;
-    std::shared_ptr<IKWUserPropertySetDef> APropertySetDef;
+    std::shared_ptr<IKWUserPropertySetView> APropertySetDef;
     std::string ATypeName;
   };
   const TKWPropertySetTypeReg* Find(const std::string& typeName) const;

@@ -11,7 +11,7 @@
 namespace quillon {
 
 class IPropertySet;
-class IKWUserPropertySetDef;
+class IKWUserPropertySetView;
 class TClassInfo;
 class TStringList;
 
@@ -56,13 +56,13 @@ class IKWPropertySetTypeRegistry : public virtual IInterface {
   static constexpr std::string_view IID = "{9EC3DC95-FD25-41E9-99C9-DBEBD4074D7C}";
   // The first registration of a type name (compared without case) wins.
   virtual void RegisterPropertySetClass(const TClassInfo& cls, const std::string& typeName) = 0;
-  virtual void RegisterUserPropertySetType(const std::shared_ptr<IKWUserPropertySetDef>& definition) = 0;
+  virtual void RegisterUserPropertySetType(const std::shared_ptr<IKWUserPropertySetView>& definition) = 0;
   // Clears list and fills it with the registered type names in registration order.
   virtual void GetPropertySetTypeNames(TStringList& list) = 0;
   // A new set of the type; none for an unregistered name.
   virtual std::shared_ptr<IPropertySet> CreatePropertySet(const std::string& typeName) = 0;
   // The package definition of a user-defined type; none otherwise.
-  virtual std::shared_ptr<IKWUserPropertySetDef> GetUserPropertySetDef(const std::string& typeName) = 0;
+  virtual std::shared_ptr<IKWUserPropertySetView> GetUserPropertySetDef(const std::string& typeName) = 0;
 };
 
 }  // namespace quillon

@@ -59,7 +59,7 @@ class TOtherObject : public IProjectObject {
   std::string name_;
 };
 
-class TFakeSetDef : public IKWUserPropertySetDef {
+class TFakeSetDef : public IKWUserPropertySetView {
  public:
   using Row = std::tuple<std::string, std::string, TKWUserActionPropertyType>;
   TFakeSetDef(std::string typeName, std::vector<Row> rows) : typeName_(std::move(typeName)), rows_(std::move(rows)) {}

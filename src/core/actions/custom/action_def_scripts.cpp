@@ -50,6 +50,8 @@ void TKWUserActionDef::AddDefaultScript(std::string_view name, TKWScriptType typ
 }
 
 void TKWUserActionDef::InitialiseScriptParams(IKWUserScriptDef& script) {
+  // Only the script kinds run event scripts; a COM or .NET type's scripts take nothing.
+  if (actionImplType_ != atScript && actionImplType_ != atRuntimeScript) return;
   auto params = script.GetParams();
   for (const TKWDefaultScriptParam& param : DefaultScriptParams(baseType_, script.GetName())) {
     params->AddParam(std::string(param.name), param.direction);

@@ -3,6 +3,7 @@
 // compiles against this header alone, never against an engine class.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,13 @@ inline constexpr char kPackageInitializeExport[] = "Initialize";
 inline constexpr char kPackageRegisterExport[] = "KWRegister";
 using TPackageInitializeProc = void (*)();
 using TPackageRegisterProc = void (*)(IPackageLoadContext* context);
+
+// Optional exports, also extern "C". The description the loader writes into its saved list
+// when it adds the package; it starts nothing.
+inline constexpr char kPackageDescriptionExport[] = "KWPackageDescription";
+using TPackageDescriptionProc = const char* (*)();
+// The BMP bytes of the named icon, owned by the package: true when it has one of that name.
+inline constexpr char kPackageIconExport[] = "KWPackageIcon";
+using TPackageIconProc = bool (*)(const char* name, const unsigned char** bytes, std::size_t* size);
 
 }  // namespace quillon

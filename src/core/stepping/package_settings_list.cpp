@@ -5,6 +5,7 @@
 #include "core/base/names.h"
 #include "core/options/options_store.h"
 #include "core/options/options_store_interfaces.h"
+#include "core/stepping/package_description.h"
 #include "core/utils/path_utils.h"
 
 namespace quillon {
@@ -97,7 +98,8 @@ void TKWPackagesList::DeletePackage(int index) {
 
 void TKWPackagesList::EnablePackage(const std::string& file) {
   if (KnownPackageIndex(file) < 0) {
-    AddPackage(file, file, true);
+    const std::string description = PackageDescription(ExpandPackagePath(file));
+    AddPackage(file, description.empty() ? file : description, true);
     return;
   }
   const int disabled = DisabledPackageIndex(file);

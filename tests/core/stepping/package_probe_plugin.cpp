@@ -11,3 +11,5 @@ extern "C" void KWRegister(quillon::IPackageLoadContext* context) {
   if (initializations != 1 || context->IsSystemVariableDefined("PACKAGEPROBE")) return;
   context->AddSystemVariable("PACKAGEPROBE", context->GetIsIDE() ? "ide" : "host", "set by the probe package");
 }
+
+extern "C" const char* KWPackageDescription() { return "Probe Package"; }

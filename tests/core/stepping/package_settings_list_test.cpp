@@ -10,6 +10,7 @@
 #include "core/options/options_store_interfaces.h"
 #include "core/utils/path_utils.h"
 #include "core/utils/temp_folder.h"
+#include "test_paths.h"
 
 namespace quillon {
 namespace {
@@ -79,8 +80,12 @@ TEST_F(PackagesListTest, DisablingEnablingAndDeletingKeepTheSideListsInStep) {
   EXPECT_EQ(list_.GetCount(), 2);
   EXPECT_EQ(list_.GetDescription(1), "/opt/p/new.so");
 
+  // A package that exports a description is listed under it.
+  list_.EnablePackage(testing::TestPluginDir() + "/package_probe_plugin.so");
+  EXPECT_EQ(list_.GetDescription(2), "Probe Package");
+
   list_.AddPackage("/opt/p/defs.pkgx", "Defs", true);
-  list_.DeletePackage(2);
+  list_.DeletePackage(3);
   EXPECT_TRUE(list_.IsRemovedActionDefPackage("defs.pkgx"));
   list_.AddPackage("/opt/p/defs.pkgx", "Defs", true);  // known again: no longer removed
   EXPECT_FALSE(list_.IsRemovedActionDefPackage("defs.pkgx"));

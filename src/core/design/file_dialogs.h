@@ -14,8 +14,9 @@ namespace quillon {
 
 enum class TFileDialogKind { Open, Save, Folder };
 
-// Open options: the user may choose several files.
+// Open options: the user may choose several files; only an existing file may be chosen.
 inline constexpr uint32_t kOpenOptionAllowMultiSelect = 1u << 6;
+inline constexpr uint32_t kOpenOptionFileMustExist = 1u << 9;
 
 struct TFileDialogRequest {
   TFileDialogKind Kind = TFileDialogKind::Open;

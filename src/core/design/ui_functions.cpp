@@ -48,14 +48,17 @@ std::string CompleteChosenFileName(std::string_view fileName, std::string_view f
   if ((!extension.empty() && extension != ".") || filter.empty() || filterIndex < 1) return std::string(fileName);
   const std::vector<std::string_view> parts = SplitAt(filter, '|');
   if (parts.size() < std::size_t(2 * filterIndex)) return std::string(fileName);
-  std::string name(fileName);
-  if (!name.empty() && name.back() == '.') name.pop_back();
   // An entry of several patterns gives its first one's extension.
   const std::string_view pattern = SplitAt(parts[std::size_t(2 * filterIndex - 1)], ';')[0];
+  std::string suffix;
   for (char c : pattern) {
-    if (c != '*') name += c;
+    if (c != '*') suffix += c;
   }
-  return name;
+  // "*.*" and "*" name no extension: a program without one keeps its name.
+  if (suffix.empty() || suffix == ".") return std::string(fileName);
+  std::string name(fileName);
+  if (!name.empty() && name.back() == '.') name.pop_back();
+  return name + suffix;
 }
 
 bool TUIFunctions::BrowseForFile(const std::shared_ptr<IStringExpand>& expander, const std::string& currentFileName,

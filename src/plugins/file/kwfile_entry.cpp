@@ -1,8 +1,15 @@
-// The package's two entry points. Kept out of the action library that the tests link, so that
-// a test program never carries a second "Initialize" that plug-ins it loads would bind to.
+// The package's exported entry points. Kept out of the action library that the tests link, so
+// that a test program never carries a second "Initialize" that plug-ins it loads would bind to.
+// Loading the package prints nothing and starts nothing: the actions' libraries start when an
+// action first needs them.
 #include <dlfcn.h>
 
+#include <cstddef>
+#include <span>
+#include <type_traits>
+
 #include "core/contracts/package_contract.h"
+#include "plugins/file/kwfile_icons.h"
 #include "plugins/file/kwfile_registration.h"
 
 extern "C" void Initialize() {
@@ -14,7 +21,20 @@ extern "C" void Initialize() {
   }
 }
 
-extern "C" void KWRegister(quillon::IPackageLoadContext* context) {
-  quillon::RegisterActionClasses(context->GetIsIDE());
-  // Editors and pages belong to the IDE host, which is not part of this system.
+extern "C" void KWRegister(quillon::IPackageLoadContext* context) { quillon::RegisterKWFilePackage(*context); }
+
+static_assert(std::is_same_v<decltype(&KWRegister), quillon::TPackageRegisterProc>);
+
+extern "C" const char* KWPackageDescription() { return quillon::kKWFilePackageDescription; }
+
+extern "C" bool KWPackageIcon(const char* name, const unsigned char** bytes, std::size_t* size) {
+  if (!name || !bytes || !size) return false;
+  const std::span<const unsigned char> icon = quillon::KWFileIcon(name);
+  if (icon.empty()) return false;
+  *bytes = icon.data();
+  *size = icon.size();
+  return true;
 }
+
+static_assert(std::is_same_v<decltype(&KWPackageDescription), quillon::TPackageDescriptionProc>);
+static_assert(std::is_same_v<decltype(&KWPackageIcon), quillon::TPackageIconProc>);

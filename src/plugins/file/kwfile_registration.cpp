@@ -1,7 +1,12 @@
 #include "plugins/file/kwfile_registration.h"
 
 #include "core/actions/action_service.h"
+#include "core/contracts/package_contract.h"
+#include "core/design/property_editors.h"
+#include "plugins/file/pages/run_dos_readme_frame.h"
+#include "plugins/file/pages/run_program_frame.h"
 #include "plugins/file/run_program_action.h"
+#include "plugins/file/run_program_editors.h"
 
 namespace quillon {
 
@@ -16,76 +21,197 @@ constexpr const char* kDisks = "Disk Management";
 constexpr const char* kVariables = "Variables";
 constexpr const char* kFileSets = "File Sets";
 
+template <class Page>
+TPropertyPageClass PageClass(const char* className) {
+  return {className, [] { return std::shared_ptr<IPropertyPage>(std::make_shared<Page>()); }};
+}
+
+std::vector<TPropertyPageClass> RunDosCmdPages() {
+  return {PageClass<TRunDosCmdFrame>("TRunDosCmdFrame"), PageClass<TRunDOSReadme>("TRunDOSReadme")};
+}
+
+std::vector<TPropertyPageClass> RunProgramPages() { return {PageClass<TRunProgramFrame>("TRunProgramFrame")}; }
+
 }  // namespace
 
 const std::vector<TKWFileActionRow>& KWFileActionRows() {
   static const std::vector<TKWFileActionRow> rows = {
-      {kFiles, "TFileExistsAction", "If File/Folder Exists", "HCHECKFILE", nullptr},
-      {kFiles, "TCreateDirectoryAction", "Create Directory", "HCREATE_DIR", nullptr},
-      {kFiles, "TDeleteDirectoryAction", "Delete Directory", "HDELETE_DIR", nullptr},
-      {kFiles, "TKWMoveDirectoryAction", "Move Directory", "HMOVEDIR", nullptr},
-      {kFiles, "TCleanDirectoryAction", "Clean Directory", "HDELETE_DIR", nullptr},
-      {kFiles, "TDeleteFilesAction", "Delete File(s)", "HDELETE_FILE", nullptr},
-      {kFiles, "TCopyFilesAction", "Copy File(s)", "HCOPYFILES", nullptr},
-      {kFiles, "TMoveFilesAction", "Move File(s)", "HMOVEFILES", nullptr},
-      {kFiles, "TSetFileAttributesAction", "Set File Attributes", "HSETFILEATTRIB", nullptr},
-      {kIterators, "TFileIterator", "File/Fileset Iterator", "HFILEITERATOR", nullptr},
-      {kIterators, "TFolderIterator", "Folder Iterator", "FOLDERITERATOR", nullptr},
-      {kRegistry, "TReadIniFileAction", "Read Ini File", "HREADINI", nullptr},
-      {kRegistry, "TWriteIniFileAction", "Write Ini File", "HWRITEINI", nullptr},
-      {kRegistry, "TEraseIniFileSectionAction", "Erase Ini File Section", "HWRITEINI", nullptr},
-      {kMisc, "TKWScriptAction", "Run Script", "SCRIPTACTION", nullptr},
-      {kFiles, "TTouchFilesAction", "Touch File(s)", "HTOUCHFILES", nullptr},
-      {kWindows, "TRunProgramAction", "Execute Program", "HEXECUTEPROG", &ActionClassOf<TRunProgramAction>},
-      {kWindows, "TRunDosCMDAction", "Run DOS Command / Batch File", "HRUNDOS", &ActionClassOf<TRunDosCMDAction>},
-      {kFiles, "TConcatAction", "Concatenate Files", "HCONCAT", nullptr},
-      {kDisks, "TDiskInfoAction", "Get Disk Free Space", "HDISKSPACE", nullptr},
-      {kMisc, "TDateTimeAction", "Get DateTime", "HDATETIME", nullptr},
-      {kMisc, "TDateDiffAction", "Get DateTime Difference", "HDATETIME", nullptr},
-      {kRegistry, "TReadRegValueAction", "Read Registry Value", "KWREADREG", nullptr},
-      {kRegistry, "TSetRegValueAction", "Set Registry Value", "KWSETREG", nullptr},
-      {kRegistry, "TDeleteRegValueAction", "Delete Registry Key/Value", "KWDELREG", nullptr},
-      {kFiles, "TRenameDirAction", "Rename File or Directory", "HRENAMEFILE", nullptr},
-      {kFiles, "TKWCreateTextFileAction", "Create Text File", "HCREATEFILE", nullptr},
-      {kFiles, "TKWWriteToTextFileAction", "Write to Text File", "WRITETOTEXTFILE", nullptr},
-      {kFiles, "TKWGetFileSizeAction", "Get File Size", "FILESIZE", nullptr},
-      {kWindows, "TKWIfCOMClassRegistered", "If COM Class Registered", "HIFCOMREG", nullptr},
-      {kFiles, "TKWXCopyAction", "XCopy", "HXCOPY", nullptr},
-      {kFiles, "TKWRobocopyCopyAction", "Robocopy", "ROBOCOPYICON", nullptr},
-      {kFiles, "TKWRobocopyJobAction", "Run Robocopy Job", "ROBOCOPYJOB", nullptr},
-      {kFiles, "TKWRobocopyMoveAction", "Robocopy Move", "ROBOCOPYMOVE", nullptr},
-      {kFiles, "TKWRobocopyMirrorAction", "Robocopy Mirror", "ROBOCOPYMIRROR", nullptr},
-      {kFiles, "TKWReadTextFileAction", "Read Text File", "READTEXTFILE", nullptr},
-      {kIterators, "TReadTextFileIterator", "File Contents Iterator", "READTEXTFILEITERATOR", nullptr},
-      {kIterators, "TIniFileIterator", "Ini File Iterator", "INIFILEITERATOR", nullptr},
-      {kFiles, "TKWExtractFileVerInfoAction", "Extract Version Info", "EXTRACTFILEINFO", nullptr},
-      {kIterators, "TKWListIterator", "List Iterator", "LISTITERATOR", nullptr},
-      {kFiles, "TKWFileCRCAction", "Calculate File CRC32", "CRC32", nullptr},
-      {kFiles, "TKWFileMD5Action", "Calculate File MD5", "MD5", nullptr},
-      {kWindows, "TKWShellExecute", "Shell Execute", "HSHELLEXECUTE", nullptr},
-      {kFiles, "TTextReplaceAction", "Text Replace (Deprecated)", "TEXTREPLACE", nullptr},
-      {kVariables, "TKWVariablesSaveAction", "Save Variables to INI", "SAVEVARTOINI", nullptr},
-      {kVariables, "TKWVariablesLoadAction", "Load Variables from INI", "LOADVARFROMINI", nullptr},
-      {kMisc, "TKWTextFindAction", "Text Find / Replace", "TEXTFIND", nullptr},
-      {kFiles, "TKWFileCompareAction", "File Compare", "FILECOMPARE", nullptr},
-      {kVariables, "TKWLogVariablesAction", "Log Variable Values", "LOGVARIABLEVALS", nullptr},
-      {kWindows, "TKWCloseProcessAction", "Close Process", "CLOSEPROCESS", nullptr},
-      {kFileSets, "TKWFileSetCopyMoveAction", "FileSet Copy/Move", "FILESETCOPY", nullptr},
-      {kVariables, "TKWReplaceVariablesAction", "Replace Variables", "REPLACEVARS", nullptr},
-      {kMisc, "TKWRandomNumberAction", "Generate Random Number", "FILESIZE", nullptr},
-      {kMisc, "TKWSortAction", "Sort Text List", "HSORT", nullptr},
-      {kMisc, "TKWTextGetLineAction", "Get Text At Index", "HSORT", nullptr},
-      {kMisc, "TKWImagesAction", "Image Manipulation", "IMAGEACTION", nullptr},
-      {kMisc, "TKWJPEGLosslessTransformAction", "JPEG Lossless Transform", "IMAGEACTION", nullptr},
-      {kMisc, "TKWMutexAction", "Mutex/Lock File Action", "MUTEXACTION", nullptr},
+      {kFiles, "TFileExistsAction", "If File/Folder Exists", "HCHECKFILE", nullptr, nullptr},
+      {kFiles, "TCreateDirectoryAction", "Create Directory", "HCREATE_DIR", nullptr, nullptr},
+      {kFiles, "TDeleteDirectoryAction", "Delete Directory", "HDELETE_DIR", nullptr, nullptr},
+      {kFiles, "TKWMoveDirectoryAction", "Move Directory", "HMOVEDIR", nullptr, nullptr},
+      {kFiles, "TCleanDirectoryAction", "Clean Directory", "HDELETE_DIR", nullptr, nullptr},
+      {kFiles, "TDeleteFilesAction", "Delete File(s)", "HDELETE_FILE", nullptr, nullptr},
+      {kFiles, "TCopyFilesAction", "Copy File(s)", "HCOPYFILES", nullptr, nullptr},
+      {kFiles, "TMoveFilesAction", "Move File(s)", "HMOVEFILES", nullptr, nullptr},
+      {kFiles, "TSetFileAttributesAction", "Set File Attributes", "HSETFILEATTRIB", nullptr, nullptr},
+      {kIterators, "TFileIterator", "File/Fileset Iterator", "HFILEITERATOR", nullptr, nullptr},
+      {kIterators, "TFolderIterator", "Folder Iterator", "FOLDERITERATOR", nullptr, nullptr},
+      {kRegistry, "TReadIniFileAction", "Read Ini File", "HREADINI", nullptr, nullptr},
+      {kRegistry, "TWriteIniFileAction", "Write Ini File", "HWRITEINI", nullptr, nullptr},
+      {kRegistry, "TEraseIniFileSectionAction", "Erase Ini File Section", "HWRITEINI", nullptr, nullptr},
+      {kMisc, "TKWScriptAction", "Run Script", "SCRIPTACTION", nullptr, nullptr},
+      {kFiles, "TTouchFilesAction", "Touch File(s)", "HTOUCHFILES", nullptr, nullptr},
+      {kWindows, "TRunProgramAction", "Execute Program", "HEXECUTEPROG", &ActionClassOf<TRunProgramAction>, nullptr},
+      {kWindows, "TRunDosCMDAction", "Run DOS Command / Batch File", "HRUNDOS", &ActionClassOf<TRunDosCMDAction>, nullptr},
+      {kFiles, "TConcatAction", "Concatenate Files", "HCONCAT", nullptr, nullptr},
+      {kDisks, "TDiskInfoAction", "Get Disk Free Space", "HDISKSPACE", nullptr, nullptr},
+      {kMisc, "TDateTimeAction", "Get DateTime", "HDATETIME", nullptr, nullptr},
+      {kMisc, "TDateDiffAction", "Get DateTime Difference", "HDATETIME", nullptr, nullptr},
+      {kRegistry, "TReadRegValueAction", "Read Registry Value", "KWREADREG", nullptr, nullptr},
+      {kRegistry, "TSetRegValueAction", "Set Registry Value", "KWSETREG", nullptr, nullptr},
+      {kRegistry, "TDeleteRegValueAction", "Delete Registry Key/Value", "KWDELREG", nullptr, nullptr},
+      {kFiles, "TRenameDirAction", "Rename File or Directory", "HRENAMEFILE", nullptr, nullptr},
+      {kFiles, "TKWCreateTextFileAction", "Create Text File", "HCREATEFILE", nullptr, nullptr},
+      {kFiles, "TKWWriteToTextFileAction", "Write to Text File", "WRITETOTEXTFILE", nullptr, nullptr},
+      {kFiles, "TKWGetFileSizeAction", "Get File Size", "FILESIZE", nullptr, nullptr},
+      {kWindows, "TKWIfCOMClassRegistered", "If COM Class Registered", "HIFCOMREG", nullptr, nullptr},
+      {kFiles, "TKWXCopyAction", "XCopy", "HXCOPY", nullptr, nullptr},
+      {kFiles, "TKWRobocopyCopyAction", "Robocopy", "ROBOCOPYICON", nullptr, nullptr},
+      {kFiles, "TKWRobocopyJobAction", "Run Robocopy Job", "ROBOCOPYJOB", nullptr, nullptr},
+      {kFiles, "TKWRobocopyMoveAction", "Robocopy Move", "ROBOCOPYMOVE", nullptr, nullptr},
+      {kFiles, "TKWRobocopyMirrorAction", "Robocopy Mirror", "ROBOCOPYMIRROR", nullptr, nullptr},
+      {kFiles, "TKWReadTextFileAction", "Read Text File", "READTEXTFILE", nullptr, nullptr},
+      {kIterators, "TReadTextFileIterator", "File Contents Iterator", "READTEXTFILEITERATOR", nullptr, nullptr},
+      {kIterators, "TIniFileIterator", "Ini File Iterator", "INIFILEITERATOR", nullptr, nullptr},
+      {kFiles, "TKWExtractFileVerInfoAction", "Extract Version Info", "EXTRACTFILEINFO", nullptr, nullptr},
+      {kIterators, "TKWListIterator", "List Iterator", "LISTITERATOR", nullptr, nullptr},
+      {kFiles, "TKWFileCRCAction", "Calculate File CRC32", "CRC32", nullptr, nullptr},
+      {kFiles, "TKWFileMD5Action", "Calculate File MD5", "MD5", nullptr, nullptr},
+      {kWindows, "TKWShellExecute", "Shell Execute", "HSHELLEXECUTE", nullptr, nullptr},
+      {kFiles, "TTextReplaceAction", "Text Replace (Deprecated)", "TEXTREPLACE", nullptr, nullptr},
+      {kVariables, "TKWVariablesSaveAction", "Save Variables to INI", "SAVEVARTOINI", nullptr, nullptr},
+      {kVariables, "TKWVariablesLoadAction", "Load Variables from INI", "LOADVARFROMINI", nullptr, nullptr},
+      {kMisc, "TKWTextFindAction", "Text Find / Replace", "TEXTFIND", nullptr, nullptr},
+      {kFiles, "TKWFileCompareAction", "File Compare", "FILECOMPARE", nullptr, nullptr},
+      {kVariables, "TKWLogVariablesAction", "Log Variable Values", "LOGVARIABLEVALS", nullptr, nullptr},
+      {kWindows, "TKWCloseProcessAction", "Close Process", "CLOSEPROCESS", nullptr, nullptr},
+      {kFileSets, "TKWFileSetCopyMoveAction", "FileSet Copy/Move", "FILESETCOPY", nullptr, nullptr},
+      {kVariables, "TKWReplaceVariablesAction", "Replace Variables", "REPLACEVARS", nullptr, nullptr},
+      {kMisc, "TKWRandomNumberAction", "Generate Random Number", "FILESIZE", nullptr, nullptr},
+      {kMisc, "TKWSortAction", "Sort Text List", "HSORT", nullptr, nullptr},
+      {kMisc, "TKWTextGetLineAction", "Get Text At Index", "HSORT", nullptr, nullptr},
+      {kMisc, "TKWImagesAction", "Image Manipulation", "IMAGEACTION", nullptr, nullptr},
+      {kMisc, "TKWJPEGLosslessTransformAction", "JPEG Lossless Transform", "IMAGEACTION", nullptr, nullptr},
+      {kMisc, "TKWMutexAction", "Mutex/Lock File Action", "MUTEXACTION", nullptr, nullptr},
   };
   return rows;
 }
 
-void RegisterActionClasses(bool /*isIDE*/) {
+const std::vector<TKWFileEditorRow>& KWFileEditorRows() {
+  static const std::vector<TKWFileEditorRow> rows = {
+      {"string", "TFileExistsAction", "TFileNameEdit", "FileOrDirectory", nullptr},
+      {"string", "TCreateDirectoryAction", "TSelectDirectoryEditor", "FileOrDirectory", nullptr},
+      {"string", "TDeleteDirectoryAction", "TSelectDirectoryEditor", "FileOrDirectory", nullptr},
+      {"string", "TDeleteFilesAction", "TFileNameEditEx", "FileSpec", nullptr},
+      {"string", "TCleanDirectoryAction", "TSelectDirectoryEditor", "Directory", nullptr},
+      {"string", "TCopyFilesAction", "TFileNameEditEx", "FileSpec", nullptr},
+      {"string", "TCopyFilesAction", "TFileNameEditEx", "Target", nullptr},
+      {"string", "TSetFileAttributesAction", "TFileNameEdit", "FileSpec", nullptr},
+      {"TAttributeSetting", "TSetFileAttributesAction", "TFileAttributeEditor", "", nullptr},
+      {"string", "TReadIniFileAction", "TIniFileNameEdit", "IniFile", nullptr},
+      {"string", "TWriteIniFileAction", "TIniFileNameEdit", "IniFile", nullptr},
+      {"string", "TReadIniFileAction", "TIniVariableEditor", "VariableName", nullptr},
+      {"string", "TTouchFilesAction", "TFileNameEdit", "FileSpec", nullptr},
+      {"string", "TRunProgramAction", "TRunProgEditor", "ProgramName", &ActionClassOf<TRunProgramAction>},
+      {"string", "TRunProgramAction", "TStartDirectoryEditor", "StartInDir", &ActionClassOf<TRunProgramAction>},
+      {"string", "TMoveFilesAction", "TFileNameEditEx", "FileSpec", nullptr},
+      {"string", "TMoveFilesAction", "TFileNameEditEx", "Target", nullptr},
+  };
+  return rows;
+}
+
+const std::vector<TKWFilePageRow>& KWFilePageRows() {
+  static const std::vector<TKWFilePageRow> rows = {
+      {"TFileExistsAction", nullptr, nullptr},
+      {"TKWMoveDirectoryAction", nullptr, nullptr},
+      {"TDeleteDirectoryAction", nullptr, nullptr},
+      {"TDeleteFilesAction", nullptr, nullptr},
+      {"TCleanDirectoryAction", nullptr, nullptr},
+      {"TSetFileAttributesAction", nullptr, nullptr},
+      {"TFileIterator", nullptr, nullptr},
+      {"TFolderIterator", nullptr, nullptr},
+      {"TMoveFilesAction", nullptr, nullptr},
+      {"TReadIniFileAction", nullptr, nullptr},
+      {"TTouchFilesAction", nullptr, nullptr},
+      {"TWriteIniFileAction", nullptr, nullptr},
+      {"TEraseIniFileSectionAction", nullptr, nullptr},
+      {"TCopyFilesAction", nullptr, nullptr},
+      {"TCreateDirectoryAction", nullptr, nullptr},
+      {"TRunDosCMDAction", &ActionClassOf<TRunDosCMDAction>, &RunDosCmdPages},
+      {"TRunProgramAction", &ActionClassOf<TRunProgramAction>, &RunProgramPages},
+      {"TRenameDirAction", nullptr, nullptr},
+      {"TKWGetFileSizeAction", nullptr, nullptr},
+      {"TConcatAction", nullptr, nullptr},
+      {"TDiskInfoAction", nullptr, nullptr},
+      {"TDateTimeAction", nullptr, nullptr},
+      {"TDateDiffAction", nullptr, nullptr},
+      {"TKWCreateTextFileAction", nullptr, nullptr},
+      {"TKWWriteToTextFileAction", nullptr, nullptr},
+      {"TKWXCopyAction", nullptr, nullptr},
+      // The robocopy option page is added to its option object here, by the options' own issue.
+      {"TKWRobocopyCopyAction", nullptr, nullptr},
+      {"TKWRobocopyJobAction", nullptr, nullptr},
+      {"TKWRobocopyMoveAction", nullptr, nullptr},
+      {"TKWRobocopyMirrorAction", nullptr, nullptr},
+      {"TKWReadTextFileAction", nullptr, nullptr},
+      {"TReadTextFileIterator", nullptr, nullptr},
+      {"TIniFileIterator", nullptr, nullptr},
+      {"TKWExtractFileVerInfoAction", nullptr, nullptr},
+      {"TKWListIterator", nullptr, nullptr},
+      {"TKWFileCRCAction", nullptr, nullptr},
+      {"TKWFileMD5Action", nullptr, nullptr},
+      {"TKWShellExecute", nullptr, nullptr},
+      {"TTextReplaceAction", nullptr, nullptr},
+      {"TKWVariablesSaveAction", nullptr, nullptr},
+      {"TKWVariablesLoadAction", nullptr, nullptr},
+      {"TKWLogVariablesAction", nullptr, nullptr},
+      {"TKWIfCOMClassRegistered", nullptr, nullptr},
+      {"TKWTextFindAction", nullptr, nullptr},
+      {"TKWFileCompareAction", nullptr, nullptr},
+      {"TKWCloseProcessAction", nullptr, nullptr},
+      {"TKWFileSetCopyMoveAction", nullptr, nullptr},
+      {"TKWReplaceVariablesAction", nullptr, nullptr},
+      {"TKWRandomNumberAction", nullptr, nullptr},
+      {"TKWSortAction", nullptr, nullptr},
+      {"TKWTextGetLineAction", nullptr, nullptr},
+      {"TKWMutexAction", nullptr, nullptr},
+      {"TKWImagesAction", nullptr, nullptr},
+      {"TKWJPEGLosslessTransformAction", nullptr, nullptr},
+  };
+  return rows;
+}
+
+void RegisterActionClasses(bool isIDE) {
   for (const TKWFileActionRow& row : KWFileActionRows()) {
     // The registry is resolved for each row, as a container singleton may be replaced.
     if (row.Class) ActionService()->RegisterActionType(row.Category, row.Class(), row.IconResource);
+    if (row.Routine) row.Routine(isIDE);
+  }
+}
+
+void RegisterEditors() {
+  // The engine's own editors (TFileNameEdit, TSelectDirectoryEditor) are the host's to register.
+  RegisterPropertyEditorClass<TRunProgEditor>("TRunProgEditor");
+  RegisterPropertyEditorClass<TStartDirectoryEditor>("TStartDirectoryEditor");
+  for (const TKWFileEditorRow& row : KWFileEditorRows()) {
+    if (row.Class) {
+      ActionService()->RegisterPropertyEditor(row.PropertyType, row.Class(), row.PropertyName, row.EditorClassName);
+    }
+  }
+}
+
+void RegisterPages() {
+  for (const TKWFilePageRow& row : KWFilePageRows()) {
+    if (row.Class && row.Pages) ActionService()->RegisterPropertyPages(*row.Class().Info, row.Pages());
+  }
+}
+
+void RegisterKWFilePackage(IPackageLoadContext& context) {
+  RegisterActionClasses(context.GetIsIDE());
+  if (context.GetIsIDE()) {
+    RegisterEditors();
+    RegisterPages();
   }
 }
 

@@ -33,7 +33,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ChosenName{"notes", "", 1, "notes"},
                       ChosenName{"notes", "Text (*.txt)|*.txt", 2, "notes"},
                       ChosenName{"page", "Any (*.*)|*.*|HTML (*.html;*.htm)|*.html;*.htm", 2, "page.html"},
-                      ChosenName{"/a.b/notes", "Text (*.txt)|*.txt", 1, "/a.b/notes.txt"}));
+                      ChosenName{"/a.b/notes", "Text (*.txt)|*.txt", 1, "/a.b/notes.txt"},
+                      ChosenName{"/usr/bin/make", "Programs (*.exe)|*.exe|All Files (*.*)|*.*", 2, "/usr/bin/make"},
+                      ChosenName{"/usr/bin/make", "Anything|*", 1, "/usr/bin/make"}));
 
 TEST(FilterPatterns, TheFirstPatternOfTheFilterOrEverything) {
   EXPECT_EQ(FirstFilterPattern("Text (*.txt)|*.txt;*.text|All|*.*"), "*.txt");

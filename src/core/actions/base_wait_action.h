@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/actions/base_action.h"
-#include "core/actions/wait_clock.h"
+#include "core/base/wait_clock.h"
 #include "core/base/exception.h"
 
 namespace quillon {

@@ -12,14 +12,14 @@ namespace quillon {
 
 namespace {
 
-std::string Join(std::string folder, std::string_view name) {
+std::string InFolder(std::string folder, std::string_view name) {
   if (folder.empty() || folder.back() != '/') folder += '/';
   folder += name;
   return folder;
 }
 
 std::string UserProductFile(std::string_view name) {
-  return Join(Join(SpecialFolderPath(TSpecialFolder::UserSettings), kProductFolderName), name);
+  return InFolder(InFolder(SpecialFolderPath(TSpecialFolder::UserSettings), kProductFolderName), name);
 }
 
 // The folder of the running program, with a trailing "/"; empty when it cannot be read.
@@ -34,8 +34,8 @@ std::string ProgramFolder() {
 }  // namespace
 
 std::string GetProductIniFileName() {
-  return Join(Join(Join(SpecialFolderPath(TSpecialFolder::MachineSettings), kMakerFolderName), kProductFolderName),
-              "Tessera5.ini");
+  const std::string maker = InFolder(SpecialFolderPath(TSpecialFolder::MachineSettings), kMakerFolderName);
+  return InFolder(InFolder(maker, kProductFolderName), "Tessera5.ini");
 }
 
 std::string GetProductUserIniFileName() { return UserProductFile("Tessera5.ini"); }
@@ -46,7 +46,7 @@ std::string GetUserPersistentVarFile() { return UserProductFile("PersistentVars.
 
 std::string GetDefaultProjectDir() {
   std::string documents = SpecialFolderPath(TSpecialFolder::Documents);
-  std::string folder = documents.empty() ? ProgramFolder() + "Projects/" : Join(documents, "Tessera Projects/");
+  std::string folder = documents.empty() ? ProgramFolder() + "Projects/" : InFolder(documents, "Tessera Projects/");
   if (folder.empty() || folder.front() != '/') return {};
   return MakeFolders(folder.substr(0, folder.size() - 1)) ? folder : std::string();
 }

@@ -10,7 +10,7 @@
 
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/fake_action_context.h"
-#include "core/actions/fake_wait_clock.h"
+#include "core/base/fake_wait_clock.h"
 #include "core/base/event.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/variant.h"

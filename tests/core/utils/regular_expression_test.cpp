@@ -49,7 +49,7 @@ struct PositionCase {
   Strings matches;  // "index:length:text"
 };
 
-class RegExPositions : public testing::TestWithParam<PositionCase> {};
+class RegExPositions : public ::testing::TestWithParam<PositionCase> {};
 
 TEST_P(RegExPositions, MatchesReportUtf16Positions) {
   const PositionCase& c = GetParam();
@@ -65,7 +65,7 @@ TEST_P(RegExPositions, MatchesReportUtf16Positions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, RegExPositions,
-    testing::Values(PositionCase{"é1", "\\d", {"2:1:1"}},  // the digit starts at byte 3
+    ::testing::Values(PositionCase{"é1", "\\d", {"2:1:1"}},  // the digit starts at byte 3
                     PositionCase{"a1b22", "\\d+", {"2:1:1", "4:2:22"}},
                     PositionCase{"€5 €10", "€\\d+", {"1:2:€5", "4:3:€10"}},
                     PositionCase{"😀x😀yy", "[xy]+", {"3:1:x", "6:2:yy"}},
@@ -125,7 +125,7 @@ struct OptionCase {
   Strings matches;  // texts only
 };
 
-class RegExOptionsTest : public testing::TestWithParam<OptionCase> {};
+class RegExOptionsTest : public ::testing::TestWithParam<OptionCase> {};
 
 TEST_P(RegExOptionsTest, OptionsChangeWhatMatches) {
   const OptionCase& c = GetParam();
@@ -137,7 +137,7 @@ TEST_P(RegExOptionsTest, OptionsChangeWhatMatches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, RegExOptionsTest,
-    testing::Values(
+    ::testing::Values(
         OptionCase{"abc", {}, "ABC abc", {"abc"}},
         OptionCase{"abc", {RegExOption::IgnoreCase}, "ABC abc", {"ABC", "abc"}},
         OptionCase{"été", {RegExOption::IgnoreCase}, "ÉTÉ", {"ÉTÉ"}},
@@ -366,7 +366,7 @@ struct ReplacementCase {
   const char* expected;
 };
 
-class RegExReplacementText : public testing::TestWithParam<ReplacementCase> {};
+class RegExReplacementText : public ::testing::TestWithParam<ReplacementCase> {};
 
 TEST_P(RegExReplacementText, ExpandsReferences) {
   const ReplacementCase& c = GetParam();
@@ -375,7 +375,7 @@ TEST_P(RegExReplacementText, ExpandsReferences) {
 
 INSTANTIATE_TEST_SUITE_P(
     Syntax, RegExReplacementText,
-    testing::Values(
+    ::testing::Values(
         ReplacementCase{"(\\w+) (\\w+)", "hello world", "$2 $1", "world hello"},
         ReplacementCase{"(\\w+) (\\w+)", "hello world", "\\2-\\1", "world-hello"},
         ReplacementCase{"(\\w+) (\\w+)", "hello world", "${2}${1}", "worldhello"},
@@ -439,7 +439,7 @@ struct SplitCase {
   Strings pieces;
 };
 
-class RegExSplit : public testing::TestWithParam<SplitCase> {};
+class RegExSplit : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(RegExSplit, CutsBetweenMatches) {
   const SplitCase& c = GetParam();
@@ -448,7 +448,7 @@ TEST_P(RegExSplit, CutsBetweenMatches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegExSplit,
-    testing::Values(
+    ::testing::Values(
         SplitCase{",", "a,b,,c", 0, 1, {"a", "b", "", "c"}},
         SplitCase{",", "a,b,c,", -3, 1, {"a", "b", "c", ""}},
         SplitCase{",", "a,b,c", 1, 1, {"a,b,c"}},

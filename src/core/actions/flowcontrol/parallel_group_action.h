@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/actions/flowcontrol/group_action.h"
-#include "core/actions/wait_clock.h"
+#include "core/base/wait_clock.h"
 #include "core/base/event.h"
 
 namespace quillon {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/actions/lists/list_base_action.h"
-#include "core/actions/wait_clock.h"
+#include "core/base/wait_clock.h"
 #include "core/base/reflection/enum_info.h"
 
 namespace quillon {

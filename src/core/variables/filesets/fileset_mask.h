@@ -1,5 +1,5 @@
 // How a pattern text is read: its split into a root, a directory filter and a file-name mask,
-// and the wildcard rules of include and exclude masks. Paths use "/" inside; "\\" in a
+// and the exclude masks made from it. Paths use "/" inside; "\\" in a
 // pattern is read as "/" so that projects written on Windows keep working.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/base/exception.h"
+#include "core/utils/file_mask.h"
 
 namespace quillon {
 
@@ -21,11 +22,6 @@ struct TFileSetPatternParts {
 
 // Both delimiters in, "/" out. With defaultMask a pattern without a mask gets "*.*".
 TFileSetPatternParts SplitFileSetPattern(std::string_view pattern, bool defaultMask);
-
-// Include masks: "*" any run of characters, "?" one character; a trailing ".*" also matches
-// a name without a dot (so "*.*" takes every name). Letters match exactly, as the file system
-// compares them.
-bool MatchesIncludeMask(std::string_view name, std::string_view mask);
 
 // Exclude masks add character sets: "[abc]", ranges "[a-z]" and "[!...]" for a character not
 // in the set. Checked once when made.

@@ -15,7 +15,7 @@
 #include "core/serialization/serializable_object.h"
 #include "core/variables/namespace.h"
 #include "core/actions/fake_action_context.h"
-#include "core/actions/fake_wait_clock.h"
+#include "core/base/fake_wait_clock.h"
 #include "core/project/fake_project.h"
 #include "core/serialization/fake_project_objects.h"
 

@@ -1,5 +1,5 @@
-// The time source and the sliced waits of actions that wait, replaceable so that tests drive
-// minutes of waiting without sleeping.
+// The time source and the sliced waits of actions and file operations that wait, replaceable so
+// that tests drive minutes of waiting without sleeping.
 #pragma once
 
 #include <chrono>

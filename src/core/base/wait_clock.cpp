@@ -1,4 +1,4 @@
-#include "core/actions/wait_clock.h"
+#include "core/base/wait_clock.h"
 
 #include <algorithm>
 #include <cstdint>

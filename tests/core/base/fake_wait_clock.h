@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-#include "core/actions/wait_clock.h"
+#include "core/base/wait_clock.h"
 #include "core/base/event.h"
 
 namespace quillon {
@@ -57,6 +57,12 @@ class TFakeWaitClock : public IWaitClock {
     std::lock_guard lock(mutex_);
     std::vector<int64_t> out;
     for (auto slice : slices_) out.push_back(std::chrono::duration_cast<std::chrono::seconds>(slice).count());
+    return out;
+  }
+  std::vector<int64_t> SliceMilliseconds() {
+    std::lock_guard lock(mutex_);
+    std::vector<int64_t> out;
+    for (auto slice : slices_) out.push_back(slice.count());
     return out;
   }
   int SignalledWaits() {

@@ -1,11 +1,13 @@
 #include "core/actions/objects/fileset_delete_action.h"
 
 #include "core/actions/flowcontrol/register_action_type.h"
-#include "core/actions/objects/tree_deletion.h"
 #include "core/base/convert.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
+#include "core/base/wait_clock.h"
 #include "core/variables/filesets/fileset_interfaces.h"
+#include "platform/filesystem/file_system.h"
+#include "platform/filesystem/tree_deleter.h"
 
 namespace quillon {
 
@@ -34,11 +36,18 @@ class TGroupCloser {
   TKWAction& action_;
 };
 
+// A folder itself, not a link to one: a link is deleted as a file.
+bool IsFolder(IFileSystem& fs, const std::string& path) {
+  TFileEntry entry;
+  return fs.GetEntry(path, entry) == 0 && entry.Kind == TEntryKind::Directory && !entry.IsLink;
+}
+
 }  // namespace
 
 bool TKWFileSetDeleteAction::DoFileSetOperation(IKWFileSet& set) {
-  IFileDeletionSystem& fs = fileSystem_ ? *fileSystem_ : *LocalFileDeletionSystem();
-  TTreeDeleter deleter(fs, [this](const std::string& text, TStatusTag tag) { SendMessage(text, tag); });
+  IFileSystem& fs = fileSystem_ ? *fileSystem_ : LocalFileSystem();
+  IWaitClock& clock = clock_ ? *clock_ : *SystemWaitClock();
+  TTreeDeleter deleter(fs, clock, [this](const std::string& text, TStatusTag tag) { SendMessage(text, tag); });
   StartMessageGroup("Files deleted", gtMessages, TStatusTag::Information);
   int64_t count = 0;
   {
@@ -46,8 +55,8 @@ bool TKWFileSetDeleteAction::DoFileSetOperation(IKWFileSet& set) {
     const TStringList& files = set.GetFileList();
     for (int i = 0; i < files.Count(); ++i) {
       const std::string& entry = files[i];
-      const bool folder = PurgeFolders && fs.IsDirectory(entry);
-      const bool deleted = folder ? deleter.DelTree(entry + "/*", LogEachFileDelete, count, false, true) &&
+      const bool folder = PurgeFolders && IsFolder(fs, entry);
+      const bool deleted = folder ? deleter.DelTree(entry, {}, LogEachFileDelete, count, false, true) &&
                                         deleter.RemoveDirectory(entry)
                                   : deleter.DeleteFile(entry);
       if (deleted) {

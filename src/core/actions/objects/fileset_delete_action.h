@@ -3,14 +3,14 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "core/actions/objects/fileset_base_action.h"
 
 namespace quillon {
 
-class IFileDeletionSystem;
+class IFileSystem;
+class IWaitClock;
 
 class TKWFileSetDeleteAction : public TFileSetBaseAction {
   QUILLON_ACTION(TKWFileSetDeleteAction, TFileSetBaseAction)
@@ -25,14 +25,19 @@ class TKWFileSetDeleteAction : public TFileSetBaseAction {
   bool LogEachFileDelete = false;
   bool PurgeFolders = false;
 
-  // The machine's file system unless a test puts another in its place.
-  void SetFileSystem(std::shared_ptr<IFileDeletionSystem> fileSystem) { fileSystem_ = std::move(fileSystem); }
+  // The machine's file system and clock unless a test puts others in their place; they must
+  // outlive the action.
+  void SetFileSystem(IFileSystem* fileSystem, IWaitClock* clock) {
+    fileSystem_ = fileSystem;
+    clock_ = clock;
+  }
 
  protected:
   bool DoFileSetOperation(IKWFileSet& set) override;
 
  private:
-  std::shared_ptr<IFileDeletionSystem> fileSystem_;
+  IFileSystem* fileSystem_ = nullptr;
+  IWaitClock* clock_ = nullptr;
 };
 
 void RegisterFileSetDeleteAction();

@@ -6,47 +6,18 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "core/actions/objects/property_set_action_fixture.h"
-#include "core/actions/objects/tree_deletion.h"
+#include "core/base/fake_wait_clock.h"
 #include "core/variables/filesets/fileset_test_tree.h"
+#include "platform/filesystem/faulty_file_system.h"
 
 namespace quillon {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The machine's file system, except for the failures a test asks for; it never waits.
-class TFailingFileSystem : public IFileDeletionSystem {
- public:
-  std::set<std::string> lockedFiles;
-  int failingFolderRemovals = 0;
-  std::vector<int> waits;
-
-  int DeleteFile(const std::string& path) override {
-    if (lockedFiles.count(fs::path(path).filename().string())) return EACCES;
-    return real_->DeleteFile(path);
-  }
-  int RemoveDirectory(const std::string& path) override {
-    if (failingFolderRemovals > 0) {
-      --failingFolderRemovals;
-      return EBUSY;
-    }
-    return real_->RemoveDirectory(path);
-  }
-  int ListFolder(const std::string& folder, std::vector<Entry>& entries) override {
-    return real_->ListFolder(folder, entries);
-  }
-  bool IsDirectory(const std::string& path) override { return real_->IsDirectory(path); }
-  void Wait(int milliseconds) override { waits.push_back(milliseconds); }
-
- private:
-  std::shared_ptr<IFileDeletionSystem> real_ = LocalFileDeletionSystem();
-};
 
 class FileSetDeleteTest : public testing::PropertySetActionsTest {
  protected:
@@ -58,7 +29,7 @@ class FileSetDeleteTest : public testing::PropertySetActionsTest {
     action_ = std::make_shared<TKWFileSetDeleteAction>();
     action_->SetRootObject(project_);
     action_->SetFileSetName("Files");
-    action_->SetFileSystem(fileSystem_);
+    action_->SetFileSystem(&fileSystem_, &clock_);
   }
   // Lists what the pattern finds under the folder.
   void List(const std::string& pattern) {
@@ -76,7 +47,8 @@ class FileSetDeleteTest : public testing::PropertySetActionsTest {
   testing::TempFolder folder_;
   std::shared_ptr<TKWFileSetObject> set_;
   std::shared_ptr<TKWFileSetDeleteAction> action_;
-  std::shared_ptr<TFailingFileSystem> fileSystem_ = std::make_shared<TFailingFileSystem>();
+  testing::TFaultyFileSystem fileSystem_;
+  TFakeWaitClock clock_;
 };
 
 TEST_F(FileSetDeleteTest, DeletesTheListedFilesInAGroup) {
@@ -99,7 +71,7 @@ TEST_F(FileSetDeleteTest, DeletesTheListedFilesInAGroup) {
 TEST_F(FileSetDeleteTest, AFailureStopsUnlessIgnored) {
   for (const char* name : {"a.txt", "b.txt", "c.txt"}) folder_.Write(name, "x");
   List("*.txt");
-  fileSystem_->lockedFiles = {"b.txt"};
+  fileSystem_.Fail(testing::TFaultyFileSystem::TCall::Delete, "b.txt", EACCES);
   const std::string reason = std::system_category().message(EACCES);
 
   EXPECT_FALSE(Run(*action_));
@@ -164,48 +136,6 @@ TEST_F(FileSetDeleteTest, AFolderWithoutPurgingFailsAsAFile) {
   EXPECT_FALSE(Run(*action_));
   EXPECT_EQ(context_->Messages().back().rfind("Error: Delete failed (", 0), 0u);
   EXPECT_TRUE(Exists("tree/one.txt"));
-}
-
-TEST(TreeDeletion, RetriesAFolderOnceAfterAWarning) {
-  testing::TempFolder folder;
-  fs::create_directories(folder / "tree/sub");
-  folder.Write("tree/sub/x.txt", "x");
-  TFailingFileSystem fileSystem;
-  std::vector<std::string> log;
-  TTreeDeleter deleter(fileSystem, [&](const std::string& text, TStatusTag tag) {
-    log.push_back(std::to_string(static_cast<int>(tag)) + " " + text);
-  });
-  int64_t count = 0;
-  fileSystem.failingFolderRemovals = 1;
-  ASSERT_TRUE(deleter.DelTree(folder / "tree/*", false, count, true, true));
-  EXPECT_EQ(count, 1);
-  EXPECT_EQ(fileSystem.waits, (std::vector<int>{100, 1000}));
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0], std::to_string(static_cast<int>(TStatusTag::Warning)) + " " +
-                        std::system_category().message(EBUSY) + " : Retrying...");
-
-  fs::create_directories(folder / "tree/sub2");
-  folder.Write("tree/sub2/y.txt", "y");
-  fileSystem.failingFolderRemovals = 2;
-  EXPECT_FALSE(deleter.DelTree(folder / "tree/*.*", false, count, false, true));
-  EXPECT_EQ(deleter.LastErrorText(), std::system_category().message(EBUSY));
-  // Nothing to delete is no failure.
-  EXPECT_TRUE(deleter.DelTree(folder / "missing/*", false, count, false, true));
-}
-
-TEST(TreeDeletion, RefusesTheRootFolder) {
-  for (const char* root : {"/", "//", "/.", "/..", "\\"}) EXPECT_TRUE(IsRootFolder(root)) << root;
-  for (const char* other : {"/tmp", "", "tmp", "/tmp/.."}) {
-    EXPECT_EQ(IsRootFolder(other), std::string(other) == "/tmp/..") << other;
-  }
-  TFailingFileSystem fileSystem;
-  TTreeDeleter deleter(fileSystem, [](const std::string&, TStatusTag) {});
-  int64_t count = 0;
-  for (const char* pattern : {"/*", "/*.*", "//*", "/tmp/../*", "\\*"}) {
-    EXPECT_FALSE(deleter.DelTree(pattern, false, count, false, false)) << pattern;
-  }
-  EXPECT_FALSE(deleter.RemoveDirectory("/"));
-  EXPECT_EQ(count, 0);
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#include "core/utils/file_search.h"
+
+#include <algorithm>
+
+#include "core/utils/path_text.h"
+
+namespace quillon {
+namespace {
+
+unsigned char LowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
+bool InSearchOrder(const TFileEntry& a, const TFileEntry& b) {
+  const std::string& x = a.Name;
+  const std::string& y = b.Name;
+  const size_t common = std::min(x.size(), y.size());
+  for (size_t i = 0; i < common; ++i) {
+    const unsigned char l = LowerAscii(static_cast<unsigned char>(x[i]));
+    const unsigned char r = LowerAscii(static_cast<unsigned char>(y[i]));
+    if (l != r) return l < r;
+  }
+  if (x.size() != y.size()) return x.size() < y.size();
+  return x < y;
+}
+
+}  // namespace
+
+void SortInSearchOrder(std::vector<TFileEntry>& entries) { std::sort(entries.begin(), entries.end(), InSearchOrder); }
+
+int SearchFolder(IFileSystem& fileSystem, const std::string& folder, std::string_view mask,
+                 std::vector<TFileEntry>& found) {
+  const size_t before = found.size();
+  TNameFilter keep;
+  if (mask != "*" && mask != "*.*") keep = [mask](std::string_view name) { return MatchesIncludeMask(name, mask); };
+  const int error = fileSystem.ListFolder(folder, found, TListDetail::Attributes, keep);
+  if (error != 0) return error;
+  std::sort(found.begin() + static_cast<std::ptrdiff_t>(before), found.end(), InSearchOrder);
+  return 0;
+}
+
+TSearchSpecification SplitSearchSpecification(std::string_view specification) {
+  const std::string text = path_text::ToSlashes(specification);
+  const size_t cut = text.rfind('/');
+  if (cut == std::string::npos) return {".", text};
+  TSearchSpecification parts{text.substr(0, cut), text.substr(cut + 1)};
+  while (parts.Folder.size() > 1 && parts.Folder.back() == '/') parts.Folder.pop_back();
+  if (parts.Folder.empty()) parts.Folder = "/";
+  return parts;
+}
+
+int SearchSpecification(IFileSystem& fileSystem, std::string_view specification, std::vector<TFileEntry>& found) {
+  const TSearchSpecification parts = SplitSearchSpecification(specification);
+  return SearchFolder(fileSystem, parts.Folder, parts.Mask, found);
+}
+
+}  // namespace quillon

@@ -1,0 +1,171 @@
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/filesystem/linux_file_system.h"
+
+namespace quillon {
+namespace {
+
+class TFd {
+ public:
+  explicit TFd(int fd = -1) : fd_(fd) {}
+  ~TFd() { Close(); }
+  TFd(const TFd&) = delete;
+  TFd& operator=(const TFd&) = delete;
+  int Get() const { return fd_; }
+  int Close() {
+    const int result = fd_ >= 0 ? ::close(fd_) : 0;
+    fd_ = -1;
+    return result == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+// The temporary file a copy writes, removed unless it was renamed into place.
+class TTemporaryName {
+ public:
+  explicit TTemporaryName(std::string name) : name_(std::move(name)) {}
+  ~TTemporaryName() {
+    if (!name_.empty()) ::unlink(name_.c_str());
+  }
+  TTemporaryName(const TTemporaryName&) = delete;
+  TTemporaryName& operator=(const TTemporaryName&) = delete;
+  const std::string& Name() const { return name_; }
+  void Keep() { name_.clear(); }
+
+ private:
+  std::string name_;
+};
+
+bool Cancelled(const std::atomic<int32_t>* cancel) { return cancel != nullptr && cancel->load() != 0; }
+
+// Where a link at the target leads: the file it names is replaced, the link stays.
+std::string FinalTarget(const std::string& target) {
+  std::error_code error;
+  if (!std::filesystem::is_symlink(target, error)) return target;
+  const auto resolved = std::filesystem::weakly_canonical(target, error);
+  return error ? target : resolved.string();
+}
+
+// Beside the target, hidden, unique: ".<name>.XXXXXX".
+std::string TemporaryPattern(const std::string& target) {
+  const size_t cut = target.rfind('/');
+  const std::string folder = cut == std::string::npos ? std::string() : target.substr(0, cut + 1);
+  const std::string name = cut == std::string::npos ? target : target.substr(cut + 1);
+  return folder + "." + name + ".XXXXXX";
+}
+
+int RenameIntoPlace(const std::string& from, const std::string& to, bool noReplace) {
+  if (!noReplace) return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without the flag: a new link fails as well when the name is taken.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  ::unlink(from.c_str());
+  return 0;
+}
+
+}  // namespace
+
+ssize_t TChunkCopier::Next(size_t most) {
+  if (!buffered_) {
+    const ssize_t moved = ::copy_file_range(source_, nullptr, target_, nullptr, most, 0);
+    if (moved >= 0) return moved;
+    if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EBADF) return -1;
+    buffered_ = true;
+  }
+  return ReadWrite(most);
+}
+
+ssize_t TChunkCopier::ReadWrite(size_t most) {
+  if (most > kChunk) most = kChunk;
+  if (!buffer_) buffer_ = std::make_unique<char[]>(kChunk);
+  ssize_t got;
+  do {
+    got = ::read(source_, buffer_.get(), most);
+  } while (got < 0 && errno == EINTR);
+  if (got <= 0) return got;
+  for (ssize_t done = 0; done < got;) {
+    const ssize_t put = ::write(target_, buffer_.get() + done, static_cast<size_t>(got - done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return -1;
+    done += put;
+  }
+  return got;
+}
+
+int TLinuxFileSystem::CopyFile(const std::string& source, const std::string& target, const TCopyOptions& options) {
+  return Copy(source, target, options, false);
+}
+
+int TLinuxFileSystem::Copy(const std::string& source, const std::string& givenTarget, const TCopyOptions& options,
+                           bool sync) {
+  TFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.Get() < 0) return errno;
+  struct stat from {};
+  if (::fstat(in.Get(), &from) != 0) return errno;
+  if (S_ISDIR(from.st_mode)) return EISDIR;
+
+  const std::string target = FinalTarget(givenTarget);
+  struct stat existing {};
+  if (::lstat(target.c_str(), &existing) == 0) {
+    if (options.FailIfExists) return EEXIST;
+    if (S_ISDIR(existing.st_mode)) return EISDIR;
+    if (!S_ISLNK(existing.st_mode) && (existing.st_mode & S_IWUSR) == 0) return EACCES;
+  }
+
+  std::string pattern = TemporaryPattern(target);
+  TFd out(::mkostemp(pattern.data(), O_CLOEXEC));
+  if (out.Get() < 0) return errno;
+  TTemporaryName temporary(pattern);
+
+  const int64_t total = from.st_size;
+  int64_t transferred = 0;
+  if (options.Progress) options.Progress(0, total);
+  TChunkCopier copier(in.Get(), out.Get());
+  for (;;) {
+    if (Cancelled(options.Cancel)) return ECANCELED;
+    const ssize_t moved = TransferChunk(copier, TChunkCopier::kChunk);
+    if (moved < 0) return errno;
+    if (moved == 0) break;
+    transferred += moved;
+    if (options.Progress) options.Progress(transferred, total);
+  }
+  if (::fchmod(out.Get(), from.st_mode & 07777) != 0) return errno;
+  const struct timespec times[2] = {from.st_atim, from.st_mtim};
+  if (::futimens(out.Get(), times) != 0) return errno;
+  if (sync && ::fsync(out.Get()) != 0) return errno;
+  if (const int error = out.Close()) return error;
+  if (Cancelled(options.Cancel)) return ECANCELED;
+  if (const int error = RenameIntoPlace(temporary.Name(), target, options.FailIfExists)) return error;
+  temporary.Keep();
+  return 0;
+}
+
+int TLinuxFileSystem::MoveFile(const std::string& source, const std::string& target, const TMoveOptions& options) {
+  struct stat from {};
+  if (::lstat(source.c_str(), &from) != 0) return errno;
+  struct stat existing {};
+  if (::lstat(target.c_str(), &existing) == 0) {
+    if (!options.ReplaceExisting) return EEXIST;
+    if (!S_ISDIR(existing.st_mode) && !S_ISLNK(existing.st_mode) && (existing.st_mode & S_IWUSR) == 0) return EACCES;
+  }
+  const int renamed = RenameIntoPlace(source, target, !options.ReplaceExisting);
+  if (renamed != EXDEV) return renamed;
+  // Another file system: only a file can follow, as a copy that is on the disk before the
+  // source goes.
+  if (!S_ISREG(from.st_mode)) return EXDEV;
+  const TCopyOptions copy{!options.ReplaceExisting, options.Cancel, options.Progress};
+  if (const int error = Copy(source, target, copy, true)) return error;
+  return ::unlink(source.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace quillon

@@ -1,0 +1,117 @@
+#include "platform/filesystem/linux_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/filesystem/entry_reader.h"
+#include "platform/filesystem/file_flags.h"
+#include "platform/filesystem/linux_folder_handle.h"
+
+namespace quillon {
+namespace {
+
+std::string LastPart(const std::string& path) {
+  size_t end = path.size();
+  while (end > 1 && path[end - 1] == '/') --end;
+  const size_t cut = path.rfind('/', end - 1);
+  return cut == std::string::npos ? path.substr(0, end) : path.substr(cut + 1, end - cut - 1);
+}
+
+// Nothing its owner may not write is deleted or written, whoever asks: the superuser's
+// exemption would make a read-only file mean nothing to a run as root.
+int RefuseReadOnly(const struct stat& info) {
+  return !S_ISLNK(info.st_mode) && (info.st_mode & S_IWUSR) == 0 ? EACCES : 0;
+}
+
+}  // namespace
+
+IFileSystem& LocalFileSystem() {
+  static TLinuxFileSystem local;
+  return local;
+}
+
+int TLinuxFileSystem::ListFolder(const std::string& folder, std::vector<TFileEntry>& entries, TListDetail detail,
+                                 const TNameFilter& keep) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int error =
+      ListOpenFolder(fd, folder.empty() || folder.back() == '/' ? folder : folder + "/", detail, keep, entries);
+  ::close(fd);
+  return error;
+}
+
+int TLinuxFileSystem::GetEntry(const std::string& path, TFileEntry& entry) {
+  entry.Name = LastPart(path);
+  return ReadEntry(AT_FDCWD, path.c_str(), DT_UNKNOWN, TListDetail::Attributes, path, entry);
+}
+
+int TLinuxFileSystem::OpenFolder(const std::string& folder, std::unique_ptr<IFolderHandle>& handle) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  handle = std::make_unique<TLinuxFolderHandle>(fd, folder.back() == '/' ? folder : folder + "/");
+  return 0;
+}
+
+int TLinuxFileSystem::GetAttributes(const std::string& path, uint32_t& attributes) {
+  TFileEntry entry;
+  const int error = GetEntry(path, entry);
+  attributes = entry.Attributes;
+  return error;
+}
+
+int TLinuxFileSystem::SetAttributes(const std::string& path, uint32_t attributes) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return errno;
+  uint32_t flags = attributes & (file_attributes::kHidden | file_attributes::kSystem | file_attributes::kArchive);
+  // A name starting with "." is hidden by its name; the flag would add nothing.
+  if (LastPart(path).starts_with('.')) flags &= ~file_attributes::kHidden;
+  const bool readOnly = (attributes & file_attributes::kReadOnly) != 0;
+  const bool wasReadOnly = (info.st_mode & S_IWUSR) == 0;
+  const mode_t mode = info.st_mode & 07777;
+  // The flags are written while the file is writable: a read-only file refuses its owner that.
+  if (wasReadOnly && !readOnly && ::chmod(path.c_str(), mode | S_IWUSR) != 0) return errno;
+  if (const int error = WriteFileFlags(path, flags)) return error;
+  if (readOnly && !wasReadOnly && ::chmod(path.c_str(), mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) != 0) return errno;
+  return 0;
+}
+
+int TLinuxFileSystem::DeleteFile(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return errno;
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  if (const int error = RefuseReadOnly(info)) return error;
+  return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+int TLinuxFileSystem::MakeFolder(const std::string& folder) {
+  return ::mkdir(folder.c_str(), 0777) == 0 ? 0 : errno;
+}
+
+int TLinuxFileSystem::RemoveFolder(const std::string& folder) {
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0) return errno;
+  if (!S_ISDIR(info.st_mode)) return ENOTDIR;
+  if (const int error = RefuseReadOnly(info)) return error;
+  return ::rmdir(folder.c_str()) == 0 ? 0 : errno;
+}
+
+int TLinuxFileSystem::OpenForWrite(const std::string& path, TWriteOpen how, int& fd) {
+  fd = -1;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) {
+    if (how == TWriteOpen::CreateNew) return EEXIST;
+    if (const int error = RefuseReadOnly(info)) return error;
+  }
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
+  if (how == TWriteOpen::Truncate) flags |= O_TRUNC;
+  if (how == TWriteOpen::Append) flags |= O_APPEND;
+  if (how == TWriteOpen::CreateNew) flags |= O_EXCL;
+  fd = ::open(path.c_str(), flags, 0666);
+  return fd >= 0 ? 0 : errno;
+}
+
+}  // namespace quillon

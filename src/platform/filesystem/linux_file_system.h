@@ -1,0 +1,57 @@
+// The file-system layer's Linux body. A test double derives from it to fail chosen calls, and
+// to fail a copy part-way through, where the machine itself would not.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/filesystem/file_system.h"
+
+namespace quillon {
+
+// Moves the bytes of one copy: copy_file_range while the file systems allow it, else read and
+// write through one buffer of at most a chunk.
+class TChunkCopier {
+ public:
+  static constexpr size_t kChunk = 1 << 20;
+
+  TChunkCopier(int source, int target) : source_(source), target_(target) {}
+  // Bytes moved (0 at the source's end), or -1 with errno set.
+  ssize_t Next(size_t most);
+
+ private:
+  ssize_t ReadWrite(size_t most);
+
+  int source_;
+  int target_;
+  bool buffered_ = false;
+  std::unique_ptr<char[]> buffer_;
+};
+
+class TLinuxFileSystem : public IFileSystem {
+ public:
+  int ListFolder(const std::string& folder, std::vector<TFileEntry>& entries, TListDetail detail,
+                 const TNameFilter& keep) override;
+  int GetEntry(const std::string& path, TFileEntry& entry) override;
+  int OpenFolder(const std::string& folder, std::unique_ptr<IFolderHandle>& handle) override;
+  int GetAttributes(const std::string& path, uint32_t& attributes) override;
+  int SetAttributes(const std::string& path, uint32_t attributes) override;
+  int DeleteFile(const std::string& path) override;
+  int MakeFolder(const std::string& folder) override;
+  int RemoveFolder(const std::string& folder) override;
+  int OpenForWrite(const std::string& path, TWriteOpen how, int& fd) override;
+  int CopyFile(const std::string& source, const std::string& target, const TCopyOptions& options) override;
+  int MoveFile(const std::string& source, const std::string& target, const TMoveOptions& options) override;
+
+ protected:
+  // One chunk of a copy; the seam where a double runs out of space.
+  virtual ssize_t TransferChunk(TChunkCopier& copier, size_t most) { return copier.Next(most); }
+
+ private:
+  int Copy(const std::string& source, const std::string& target, const TCopyOptions& options, bool sync);
+};
+
+}  // namespace quillon

@@ -1,0 +1,264 @@
+#include "platform/filesystem/linux_file_system.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/base/errno_text.h"
+#include "core/utils/temp_folder.h"
+#include "platform/filesystem/faulty_file_system.h"
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace file_attributes;
+using testing::TFaultyFileSystem;
+
+// What the folder holds besides the names given: a copy that failed must leave nothing.
+std::vector<std::string> Others(const std::string& folder, const std::vector<std::string>& known) {
+  std::vector<std::string> others;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (std::find(known.begin(), known.end(), name) == known.end()) others.push_back(name);
+  }
+  return others;
+}
+
+void MakeSparse(const std::string& path, off_t size) {
+  const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0640);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, "end", 3, size - 3), 3);
+  ::close(fd);
+}
+
+struct AttributeCase {
+  const char* name;
+  TEntryKind kind;
+  bool link;
+  uint32_t attributes;
+  int64_t size;
+};
+
+class EntryClasses : public ::testing::TestWithParam<AttributeCase> {};
+
+// One folder holding one of each kind of entry.
+class EntryTree {
+ public:
+  EntryTree() {
+    folder.Write("plain.txt", "12345");
+    ::chmod(folder.Write("locked.txt", "123").c_str(), 0444);
+    folder.Write(".dotted", "1");
+    fs::create_directory(folder / "folder");
+    fs::create_symlink("locked.txt", folder / "to-file");
+    fs::create_directory_symlink("folder", folder / "to-folder");
+    fs::create_symlink("missing", folder / "dangling");
+  }
+  testing::TempFolder folder;
+};
+
+TEST_P(EntryClasses, ListingAndEntryAgree) {
+  const AttributeCase& c = GetParam();
+  EntryTree tree;
+  std::vector<TFileEntry> entries;
+  ASSERT_EQ(LocalFileSystem().ListFolder(tree.folder.Path(), entries, TListDetail::Attributes, {}), 0);
+  const auto listed =
+      std::find_if(entries.begin(), entries.end(), [&](const TFileEntry& e) { return e.Name == c.name; });
+  ASSERT_NE(listed, entries.end());
+  TFileEntry single;
+  ASSERT_EQ(LocalFileSystem().GetEntry(tree.folder / c.name, single), 0);
+  for (const TFileEntry* entry : {&*listed, &single}) {
+    EXPECT_EQ(entry->Name, c.name);
+    EXPECT_EQ(entry->Kind, c.kind);
+    EXPECT_EQ(entry->IsLink, c.link);
+    EXPECT_EQ(entry->Attributes, c.attributes);
+    EXPECT_EQ(entry->Size, c.size);
+  }
+  std::vector<TFileEntry> kinds;
+  ASSERT_EQ(LocalFileSystem().ListFolder(tree.folder.Path(), kinds, TListDetail::Kinds,
+                                         [&](std::string_view name) { return name == c.name; }),
+            0);
+  ASSERT_EQ(kinds.size(), 1u);
+  EXPECT_EQ(kinds[0].Kind, c.kind);
+  EXPECT_EQ(kinds[0].IsLink, c.link);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layer, EntryClasses,
+    ::testing::Values(AttributeCase{"plain.txt", TEntryKind::File, false, 0, 5},
+                      AttributeCase{"locked.txt", TEntryKind::File, false, kReadOnly, 3},
+                      AttributeCase{".dotted", TEntryKind::File, false, kHidden, 1},
+                      AttributeCase{"folder", TEntryKind::Directory, false, kDirectory, 0},
+                      // A link to a file stands for its target; a link to a folder is marked.
+                      AttributeCase{"to-file", TEntryKind::File, true, kReadOnly | kSymLink, 3},
+                      AttributeCase{"to-folder", TEntryKind::Directory, true, kDirectory | kSymLink, 0},
+                      AttributeCase{"dangling", TEntryKind::Other, true, kSymLink, 7}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+      return name;
+    });
+
+TEST(FileSystemLayer, AttributesRoundTripThroughTheFileItself) {
+  testing::TempFolder folder;
+  const std::string file = folder.Write("a.txt", "a");
+  IFileSystem& layer = LocalFileSystem();
+  struct Step {
+    uint32_t set;
+    uint32_t read;
+  };
+  for (const Step step : {Step{kSystem | kArchive, kSystem | kArchive}, Step{kHidden | kReadOnly, kHidden | kReadOnly},
+                          Step{kNormal, 0}, Step{kArchive | kDirectory, kArchive}}) {
+    const int error = layer.SetAttributes(file, step.set);
+    if (error == ENOTSUP) GTEST_SKIP() << "no user extended attributes here";
+    ASSERT_EQ(error, 0) << ErrnoText(error);
+    uint32_t attributes = 0;
+    ASSERT_EQ(layer.GetAttributes(file, attributes), 0);
+    EXPECT_EQ(attributes, step.read) << step.set;
+  }
+  // A name starting with "." stays hidden.
+  const std::string dotted = folder.Write(".b", "b");
+  ASSERT_EQ(layer.SetAttributes(dotted, kNormal), 0);
+  uint32_t attributes = 0;
+  ASSERT_EQ(layer.GetAttributes(dotted, attributes), 0);
+  EXPECT_EQ(attributes, kHidden);
+}
+
+TEST(FileSystemLayer, WhatItsOwnerMayNotWriteIsNeitherDeletedNorReplaced) {
+  testing::TempFolder folder;
+  const std::string source = folder.Write("source.txt", "new");
+  const std::string locked = folder.Write("locked.txt", "old");
+  ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+  IFileSystem& layer = LocalFileSystem();
+  int fd = -1;
+  EXPECT_EQ(layer.DeleteFile(locked), EACCES);
+  EXPECT_EQ(layer.CopyFile(source, locked, {}), EACCES);
+  EXPECT_EQ(layer.MoveFile(source, locked, {.ReplaceExisting = true}), EACCES);
+  EXPECT_EQ(layer.OpenForWrite(locked, TWriteOpen::Append, fd), EACCES);
+  EXPECT_EQ(fd, -1);
+  EXPECT_EQ(testing::TempFolder::Read(locked), "old");
+  EXPECT_EQ(ErrnoText(EACCES), "Permission denied");
+  fs::create_directory(folder / "sealed");
+  ASSERT_EQ(::chmod((folder / "sealed").c_str(), 0555), 0);
+  EXPECT_EQ(layer.RemoveFolder(folder / "sealed"), EACCES);
+  EXPECT_EQ(Others(folder.Path(), {"source.txt", "locked.txt", "sealed"}), std::vector<std::string>{});
+}
+
+TEST(FileSystemLayer, CopyKeepsModeAndWriteTimeAndReportsEveryPercentOnce) {
+  testing::TempFolder folder;
+  constexpr off_t kSize = off_t{256} << 20;
+  MakeSparse(folder / "big", kSize);
+  const struct timespec old[2] = {{1000000000, 0}, {1200000000, 500}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (folder / "big").c_str(), old, 0), 0);
+  std::vector<int> percents;
+  int64_t last = -1;
+  TCopyOptions options;
+  options.Progress = [&](int64_t done, int64_t total) {
+    EXPECT_EQ(total, kSize);
+    EXPECT_LE(done - last, int64_t{1} << 20);  // chunks of at most 1 MiB
+    last = done;
+    const int percent = static_cast<int>((done * 100 + total / 2) / total);
+    if (percents.empty() || percents.back() != percent) percents.push_back(percent);
+  };
+  ASSERT_EQ(LocalFileSystem().CopyFile(folder / "big", folder / "copy", options), 0);
+  ASSERT_EQ(percents.size(), 101u);
+  for (int i = 0; i <= 100; ++i) EXPECT_EQ(percents[i], i);
+  struct stat info {};
+  ASSERT_EQ(::stat((folder / "copy").c_str(), &info), 0);
+  EXPECT_EQ(info.st_size, kSize);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(info.st_mtim.tv_sec, 1200000000);
+  EXPECT_EQ(info.st_mtim.tv_nsec, 500);
+  EXPECT_EQ(Others(folder.Path(), {"big", "copy"}), std::vector<std::string>{});
+}
+
+TEST(FileSystemLayer, ACancelFromAnotherThreadLeavesNoFile) {
+  testing::TempFolder folder;
+  MakeSparse(folder / "big", off_t{64} << 20);
+  std::atomic<int32_t> cancel{0};
+  std::mutex lock;
+  std::condition_variable changed;
+  bool started = false;
+  TCopyOptions options;
+  options.Cancel = &cancel;
+  options.Progress = [&](int64_t done, int64_t) {
+    if (done == 0) return;
+    std::unique_lock<std::mutex> hold(lock);
+    started = true;
+    changed.notify_all();
+    changed.wait(hold, [&] { return cancel.load() != 0; });
+  };
+  int result = -1;
+  std::thread copier([&] { result = LocalFileSystem().CopyFile(folder / "big", folder / "copy", options); });
+  {
+    std::unique_lock<std::mutex> hold(lock);
+    changed.wait(hold, [&] { return started; });
+    cancel = 1;
+    changed.notify_all();
+  }
+  copier.join();
+  EXPECT_EQ(result, ECANCELED);
+  EXPECT_EQ(ErrnoText(result), "Operation canceled");
+  EXPECT_EQ(Others(folder.Path(), {"big"}), std::vector<std::string>{});
+}
+
+TEST(FileSystemLayer, FailIfExistsNeverReplacesATargetMadeMeanwhile) {
+  testing::TempFolder folder;
+  MakeSparse(folder / "big", off_t{4} << 20);
+  TCopyOptions options;
+  options.FailIfExists = true;
+  options.Progress = [&](int64_t done, int64_t) {
+    if (done == int64_t{1} << 20) folder.Write("copy", "theirs");
+  };
+  EXPECT_EQ(LocalFileSystem().CopyFile(folder / "big", folder / "copy", options), EEXIST);
+  EXPECT_EQ(testing::TempFolder::Read(folder / "copy"), "theirs");
+  EXPECT_EQ(Others(folder.Path(), {"big", "copy"}), std::vector<std::string>{});
+  options.Progress = nullptr;
+  EXPECT_EQ(LocalFileSystem().CopyFile(folder / "big", folder / "copy", options), EEXIST);
+}
+
+TEST(FileSystemLayer, ADiscFullMidCopyLeavesTheOldTarget) {
+  testing::TempFolder folder;
+  MakeSparse(folder / "big", off_t{8} << 20);
+  folder.Write("copy", "old");
+  TFaultyFileSystem layer;
+  layer.FailCopyAfter(int64_t{3} << 20);
+  EXPECT_EQ(layer.CopyFile(folder / "big", folder / "copy", {}), ENOSPC);
+  EXPECT_EQ(testing::TempFolder::Read(folder / "copy"), "old");
+  EXPECT_EQ(Others(folder.Path(), {"big", "copy"}), std::vector<std::string>{});
+  EXPECT_EQ(layer.MoveFile(folder / "big", folder / "copy", {.ReplaceExisting = false}), EEXIST);
+  EXPECT_TRUE(fs::exists(folder / "big"));
+}
+
+TEST(FileSystemLayer, MovesAcrossFileSystemsAsACopy) {
+  testing::TempFolder folder;
+  struct stat here {}, there {};
+  if (::stat("/dev/shm", &there) != 0 || ::stat(folder.Path().c_str(), &here) != 0 || here.st_dev == there.st_dev) {
+    GTEST_SKIP() << "no second file system";
+  }
+  char pattern[] = "/dev/shm/quillon-move-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string target = std::string(pattern) + "/moved";
+  folder.Write("file", "contents");
+  const int error = LocalFileSystem().MoveFile(folder / "file", target, {});
+  EXPECT_EQ(error, 0) << ErrnoText(error);
+  EXPECT_EQ(testing::TempFolder::Read(target), "contents");
+  EXPECT_FALSE(fs::exists(folder / "file"));
+  std::error_code ignored;
+  fs::remove_all(pattern, ignored);
+}
+
+}  // namespace
+}  // namespace quillon

@@ -34,10 +34,10 @@ struct TFileRec {
 // One directory entry as the walk found it.
 struct TFileSetSearchRec {
   static constexpr uint32_t kReadOnly = 0x01;  // the owner may not write it
-  static constexpr uint32_t kHidden = 0x02;    // the name starts with "."
-  static constexpr uint32_t kSysFile = 0x04;   // never set on Linux
+  static constexpr uint32_t kHidden = 0x02;    // the name starts with "." or the hidden flag is set
+  static constexpr uint32_t kSysFile = 0x04;   // the system flag
   static constexpr uint32_t kDirectory = 0x10;
-  static constexpr uint32_t kArchive = 0x20;   // never set on Linux
+  static constexpr uint32_t kArchive = 0x20;   // the archive flag
   static constexpr uint32_t kSymLink = 0x400;  // the entry itself is a symbolic link
 
   std::string Name;

@@ -9,6 +9,7 @@
 #include "core/utils/path_text.h"
 #include "core/variables/filesets/fileset_part_interfaces.h"
 #include "core/variables/filesets/packed_file_time.h"
+#include "platform/filesystem/file_flags.h"
 
 namespace quillon {
 namespace {
@@ -35,8 +36,8 @@ std::vector<RawEntry> ReadFolder(const std::string& path, int& fd) {
 }
 
 // Fills entry from the file the name leads to; a link that leads nowhere is described by
-// itself.
-bool Describe(int dirFd, const RawEntry& raw, TFileSetSearchRec& entry) {
+// itself. folder holds the entry, with its trailing "/".
+bool Describe(int dirFd, const RawEntry& raw, const std::string& folder, TFileSetSearchRec& entry) {
   constexpr unsigned kMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_ATIME | STATX_BTIME;
   struct statx sx {};
   bool link = raw.Type == DT_LNK;
@@ -57,6 +58,8 @@ bool Describe(int dirFd, const RawEntry& raw, TFileSetSearchRec& entry) {
   if (link) entry.Attr |= TFileSetSearchRec::kSymLink;
   if (raw.Name[0] == '.') entry.Attr |= TFileSetSearchRec::kHidden;
   if ((sx.stx_mode & S_IWUSR) == 0) entry.Attr |= TFileSetSearchRec::kReadOnly;
+  // The hidden, system and archive flags have the same bits here as in the file-system layer.
+  if (S_ISREG(sx.stx_mode) || directory) entry.Attr |= ReadFileFlagsAt(dirFd, raw.Name.c_str(), folder + raw.Name);
   entry.Size = directory ? 0 : static_cast<int64_t>(sx.stx_size);
   entry.Time = PackFileTime(sx.stx_mtime.tv_sec);
   entry.HasCreationTime = (sx.stx_mask & STATX_BTIME) != 0;
@@ -136,7 +139,7 @@ void TFileSetWalker::WalkDirectory(const WalkState& state, const std::string& su
           e.Type != DT_LNK && (e.Type == DT_DIR) != (state.Attributes == TIncludedAttributes::DirectoriesOnly)) {
         continue;
       }
-      if (!Describe(fd, e, entry)) continue;
+      if (!Describe(fd, e, folder, entry)) continue;
       const bool isDirectory = (entry.Attr & TFileSetSearchRec::kDirectory) != 0;
       if (state.Attributes == TIncludedAttributes::FilesOnly && isDirectory) continue;
       if (state.Attributes == TIncludedAttributes::DirectoriesOnly && !isDirectory) continue;

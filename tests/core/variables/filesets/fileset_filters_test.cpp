@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "core/base/variant.h"
 #include "core/expr/time_zone_pin.h"
 #include "core/utils/regular_expression.h"
@@ -12,6 +14,7 @@
 #include "core/variables/filesets/fileset_filter_list.h"
 #include "core/variables/filesets/fileset_test_tree.h"
 #include "core/variables/filesets/packed_file_time.h"
+#include "platform/filesystem/file_system.h"
 
 namespace quillon {
 namespace {
@@ -95,19 +98,24 @@ TEST_F(FileSetFilters, AttributesByPosition) {
   EXPECT_FALSE(filter.TestMatch(Entry("v", 0, 0), ""));
   filter.SetAttribs("xRr?a");  // a later letter for a position wins; others are ignored
   EXPECT_EQ(filter.GetAttribs(), "r..a");
-  EXPECT_TRUE(filter.TestMatch(Entry("v", 0, 0), ""));  // S and A are never set on Linux
+  EXPECT_TRUE(filter.TestMatch(Entry("v", 0, 0), ""));
 }
 
 TEST_F(FileSetFilters, AttributesFromTheFileSystem) {
   testing::MakeTree(folder_);
-  chmod((folder_ / "a.txt").c_str(), 0444);
+  // System and archive are the flags the file-system layer keeps with the file.
+  using namespace file_attributes;
+  const int error = LocalFileSystem().SetAttributes(folder_ / "a.txt", kReadOnly | kSystem | kArchive);
+  if (error == ENOTSUP) GTEST_SKIP() << "no user extended attributes here";
+  ASSERT_EQ(error, 0);
   auto fileSet = testing::NewFileSet(folder_.Path());
   testing::AddPattern(*fileSet->GetPatternList(), "*.txt");
   auto filter = std::dynamic_pointer_cast<IKWFileSetFilterAttribs>(fileSet->GetFilterList()->AddFileSetFilter(
       TCoreIoC::Resolve<IKWFileSetFilterRegistry>()->CreateFilter("attributes")));
   ASSERT_TRUE(filter);
   for (const auto& [attribs, expected] : std::vector<std::pair<std::string, std::string>>{
-           {"R...", "a.txt"}, {"r.h.", ""}, {"..H.", ".hidden.txt"}, {"..h.", "a.txt"}}) {
+           {"R...", "a.txt"}, {"r.h.", ""}, {"..H.", ".hidden.txt"}, {"..h.", "a.txt"}, {".S.A", "a.txt"},
+           {"...a", ".hidden.txt"}, {".s..", ".hidden.txt"}}) {
     filter->SetAttribs(attribs);
     fileSet->RefreshFileSet(nullptr);
     std::string names;

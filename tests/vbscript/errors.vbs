@@ -21,8 +21,11 @@ Err.Clear
 Err.Raise 9
 ok Err.Description = "Subscript out of range", "Err.Raise takes the language's text"
 Err.Clear
-Set o = CreateObject("Scripting.FileSystemObject")
-ok Err.Number = 429, "CreateObject is refused with 429"
+Set o = CreateObject("No.SuchClass")
+ok Err.Number = 429, "CreateObject of an unknown ProgID is refused with 429"
+Err.Clear
+Set o = CreateObject("VBScript")
+ok Err.Number = 429, "a language engine is no object a script can create"
 Err.Clear
 Set o = GetObject("winmgmts:")
 ok Err.Number = 429, "GetObject is refused with 429"

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/base/names.h"
+#include "platform/dispatch/dispatch.h"
 
 namespace quillon {
 namespace {
@@ -66,6 +67,14 @@ std::shared_ptr<IInterface> TScriptEngineRegistry::Create(std::string_view progI
   std::shared_ptr<IInterface> engine = factory ? factory() : nullptr;
   if (!engine) throw EScriptEngineNotFound(progId);
   return engine;
+}
+
+std::shared_ptr<IDispatch> TScriptEngineRegistry::CreateObject(std::string_view progId) {
+  try {
+    return Supports<IDispatch>(Create(progId));
+  } catch (const EScriptEngineNotFound&) {
+    return nullptr;
+  }
 }
 
 std::vector<std::string> TScriptEngineRegistry::ProgIDs() {

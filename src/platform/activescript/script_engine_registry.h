@@ -1,5 +1,6 @@
-// Script language engines by ProgID ("JavaScript", "VBScript", ...): the language layers
-// register a factory at start-up, hosts create a new engine per open.
+// Script language engines and the automation objects scripts create, by ProgID ("JavaScript",
+// "Scripting.Dictionary", ...): the layers register a factory at start-up, hosts create a new
+// engine per open and scripts a new object per CreateObject.
 #pragma once
 
 #include <functional>
@@ -13,6 +14,8 @@
 #include "core/base/interface.h"
 
 namespace quillon {
+
+class IDispatch;
 
 // A ProgID that names no registered engine.
 inline constexpr HRESULT CO_E_CLASSSTRING = static_cast<HRESULT>(0x800401F3u);
@@ -37,6 +40,9 @@ class TScriptEngineRegistry {
   // A new engine; raises EScriptEngineNotFound.
   static std::shared_ptr<IInterface> Create(std::string_view progId);
   static std::vector<std::string> ProgIDs();
+  // A new automation object for a script's CreateObject; none when the ProgID is unknown or
+  // names something scripts cannot call, such as a language engine.
+  static std::shared_ptr<IDispatch> CreateObject(std::string_view progId);
 };
 
 }  // namespace quillon

@@ -39,6 +39,11 @@ void FillExcepInfo(TExcepInfo* info, const Exception& error) {
   info->bstrDescription = error.Message();
   info->bstrSource = std::string(error.ClassName());
   info->dwHelpContext = 0;
+  if (const auto* numbered = dynamic_cast<const EDispatchError*>(&error)) {
+    // The language reports its own numbers under its own source.
+    info->wCode = numbered->Number();
+    info->bstrSource.clear();
+  }
 }
 
 void FillExcepInfo(TExcepInfo* info, const std::exception& error) {

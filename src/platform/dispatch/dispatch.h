@@ -17,6 +17,9 @@ namespace quillon {
 using DISPID = std::int32_t;
 inline constexpr DISPID DISPID_UNKNOWN = -1;
 inline constexpr DISPID DISPID_VALUE = 0;
+// A collection answers a get of this number with its items as an array, which For Each and
+// the script languages' enumerators walk.
+inline constexpr DISPID DISPID_NEWENUM = -4;
 
 inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
 inline constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
@@ -85,6 +88,18 @@ class EOleException : public Exception {
  private:
   HRESULT code_;
   std::string source_;
+};
+
+// A member's failure under one of the script languages' error numbers (53 "File not found",
+// 457, ...): the number, not the engine's generic one, reaches the script.
+class EDispatchError : public Exception {
+ public:
+  EDispatchError(std::uint16_t number, std::string message) : Exception(std::move(message)), number_(number) {}
+  std::string_view ClassName() const noexcept override { return "EDispatchError"; }
+  std::uint16_t Number() const noexcept { return number_; }
+
+ private:
+  std::uint16_t number_;
 };
 
 // Late-bound calls from native code, arguments in source order. Each raises EOleException

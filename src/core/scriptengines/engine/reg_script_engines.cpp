@@ -2,6 +2,7 @@
 #include "core/scriptengines/host/script_event_wrappers.h"
 #include "core/scriptengines/javascript/js_engine.h"
 #include "core/scriptengines/managed/python_script_engine.h"
+#include "core/scriptengines/runtime/reg_scripting_runtime.h"
 #include "core/scriptengines/vbscript/vbs_engine.h"
 
 namespace quillon {
@@ -9,6 +10,7 @@ namespace quillon {
 void RegScriptEngines() {
   vbscript::RegisterVBScriptEngine();
   javascript::RegisterJavaScriptEngine();
+  RegisterScriptingRuntime();
   auto provider = TCoreScripting::Provider();
   provider->RegisterEngineClass(ScriptEngineClassOf<TKWActiveVBScriptEngine>());
   provider->RegisterEngineClass(ScriptEngineClassOf<TKWActiveJavaScriptEngine>());

@@ -5,6 +5,7 @@
 
 #include <duktape.h>
 
+#include "core/scriptengines/javascript/js_automation.h"
 #include "core/scriptengines/javascript/js_identifiers.h"
 #include "core/scriptengines/javascript/js_protected.h"
 #include "core/scriptengines/javascript/js_script_dispatch.h"
@@ -61,6 +62,7 @@ HRESULT TJavaScriptEngine::InitNew() {
   ctx_ = duk_create_heap(DukAlloc, DukRealloc, DukFree, &state_, FatalHandler);
   if (!ctx_) return E_FAIL;
   InitHostObjects(ctx_);
+  if (!InitAutomationGlobals(ctx_)) return E_FAIL;
   SetInitialized();
   return S_OK;
 }

@@ -374,6 +374,11 @@ void ThrowHostError(duk_context* ctx, HRESULT code, const TExcepInfo& info) {
                                                                                     : DispatchResultText(code);
   const duk_errcode_t kind = code == DISP_E_TYPEMISMATCH ? DUK_ERR_TYPE_ERROR : DUK_ERR_ERROR;
   duk_push_error_object(ctx, kind, "%s", message.c_str());
+  if (code == DISP_E_EXCEPTION && info.wCode != 0) {
+    // As the language numbers a member's error: its code under the language's facility.
+    duk_push_number(ctx, static_cast<double>(static_cast<int32_t>(0x800A0000u | info.wCode)));
+    duk_put_prop_string(ctx, -2, "number");
+  }
   duk_throw(ctx);
 }
 

@@ -1,9 +1,12 @@
-// Script control (Eval, Execute, GetRef), object creation (refused: the host's objects are a
-// script's only reach outside) and the engine's identity.
+// Script control (Eval, Execute, GetRef), object creation (only the automation objects
+// registered by ProgID: the host's objects and those are a script's only reach outside) and the
+// engine's identity.
 #include "core/scriptengines/vbscript/builtins.h"
 #include "core/scriptengines/vbscript/conversions.h"
 #include "core/scriptengines/vbscript/interpreter.h"
 #include "core/scriptengines/vbscript/script_error.h"
+#include "platform/activescript/script_engine_registry.h"
+#include "platform/dispatch/dispatch.h"
 
 namespace quillon::vbscript {
 
@@ -24,8 +27,15 @@ Value ExecuteGlobalF(Interpreter& in, std::vector<Value>& a) {
 Value GetRefF(Interpreter& in, std::vector<Value>& a) { return in.GetRef(TextArg(a[0])); }
 
 Value CreateObjectF(Interpreter&, std::vector<Value>& a) {
-  const std::string progId = a.empty() ? std::string() : ToConcatText(a[0]);
-  throw ScriptError(429, progId);
+  const std::string progId = ToConcatText(a[0]);
+  std::shared_ptr<IDispatch> object = TScriptEngineRegistry::CreateObject(progId);
+  if (!object) throw ScriptError(429, progId);
+  return Value::Object(std::move(object));
+}
+
+// Running objects are not reachable from a script.
+Value GetObjectF(Interpreter&, std::vector<Value>& a) {
+  throw ScriptError(429, a.empty() ? std::string() : ToConcatText(a[0]));
 }
 
 Value ScriptEngineF(Interpreter&, std::vector<Value>&) { return Value::String("VBScript"); }
@@ -54,7 +64,7 @@ constexpr Builtin kScriptTable[] = {
     {"ExecuteGlobal", ExecuteGlobalF, 1, 1},
     {"GetRef", GetRefF, 1, 1},
     {"CreateObject", CreateObjectF, 1, 2},
-    {"GetObject", CreateObjectF, 0, 2},
+    {"GetObject", GetObjectF, 0, 2},
     {"ScriptEngine", ScriptEngineF, 0, 0},
     {"ScriptEngineMajorVersion", MajorF, 0, 0},
     {"ScriptEngineMinorVersion", MinorF, 0, 0},

@@ -304,7 +304,11 @@ Flow Interpreter::ExecForEach(ForEachStmt& stmt) {
   } else if (collection.IsObject()) {
     if (collection.IsNothing()) throw ScriptError(91);
     auto native = std::dynamic_pointer_cast<NativeObject>(collection.Ref());
-    if (!native || !native->Enumerate(items)) throw ScriptError(451);
+    if (native) {
+      if (!native->Enumerate(items)) throw ScriptError(451);
+    } else if (!EnumerateHost(collection.Ref(), items)) {
+      throw ScriptError(451);
+    }
   } else {
     throw ScriptError(451);
   }

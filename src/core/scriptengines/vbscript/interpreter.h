@@ -168,6 +168,8 @@ class Interpreter {
                        ArgList& args);
   Value InvokeHost(IDispatch& object, int32_t id, const std::string& name, InvokeKind kind, ArgList& args);
   Value InvokeHostByName(IDispatch& object, const std::string& name, InvokeKind kind, ArgList& args);
+  // The items of a host collection, which answers them as an array; false for other objects.
+  bool EnumerateHost(const std::shared_ptr<IInterface>& object, std::vector<Value>& items);
   std::shared_ptr<Instance> NewInstance(ClassDecl& decl);
 
   std::shared_ptr<InterpreterLink> link_;

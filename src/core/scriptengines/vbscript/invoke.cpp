@@ -178,7 +178,9 @@ Value Interpreter::InvokeHost(IDispatch& object, int32_t id, const std::string& 
       const int32_t number = info.wCode != 0 ? info.wCode : static_cast<int32_t>(code);
       std::string description = info.bstrDescription;
       if (description.empty()) description = std::string(ErrorText(440));
-      throw ScriptError(number, std::move(description), info.bstrSource);
+      // A member that raised one of the language's own numbers names no source of its own.
+      std::string source = info.bstrSource.empty() ? std::string(kRuntimeSource) : info.bstrSource;
+      throw ScriptError(number, std::move(description), std::move(source));
     }
     case DISP_E_MEMBERNOTFOUND: case DISP_E_UNKNOWNNAME: throw ScriptError(438, name);
     case DISP_E_TYPEMISMATCH: throw ScriptError(13, name);
@@ -186,6 +188,19 @@ Value Interpreter::InvokeHost(IDispatch& object, int32_t id, const std::string& 
     case DISP_E_NONAMEDARGS: throw ScriptError(446, name);
     default: throw ScriptError(static_cast<int32_t>(code), DispatchResultText(code), std::string(kRuntimeSource));
   }
+}
+
+bool Interpreter::EnumerateHost(const std::shared_ptr<IInterface>& object, std::vector<Value>& items) {
+  auto host = std::dynamic_pointer_cast<IDispatch>(object);
+  if (!host) return false;
+  TDispParams none;
+  TVariant result;
+  TExcepInfo info;
+  if (!Succeeded(host->Invoke(DISPID_NEWENUM, DISPATCH_METHOD | DISPATCH_PROPERTYGET, none, &result, &info)) ||
+      !result.Deref().IsArray())
+    return false;
+  for (const TVariant& item : result.Deref().Elements()) items.push_back(FromHostValue(item));
+  return true;
 }
 
 Value Interpreter::DefaultValue(const Value& value) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/scriptengines/runtime/reg_scripting_runtime.h"
 #include "core/scriptengines/vbscript/interpreter.h"
 #include "core/scriptengines/vbscript/test_host.h"
 #include "test_paths.h"
@@ -24,7 +25,10 @@ std::vector<std::string> CorpusFiles() {
   return names;
 }
 
-class VbsCorpus : public ::testing::TestWithParam<std::string> {};
+class VbsCorpus : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override { RegisterScriptingRuntime(); }
+};
 
 TEST_P(VbsCorpus, PassesItsOwnChecks) {
   std::ifstream in(CorpusDir() / (GetParam() + ".vbs"), std::ios::binary);

@@ -38,6 +38,10 @@ class TestHost : public TDispatchObject {
       default: return false;
     }
   }
+  // All three are called, also by languages that read a bare property without a call.
+  TDispatchMemberKind GetMemberKind(DISPID id) override {
+    return id >= 1 && id <= 3 ? TDispatchMemberKind::Method : TDispatchMemberKind::Unknown;
+  }
 };
 
 }  // namespace quillon::vbscript::testing

@@ -153,7 +153,7 @@ void TKWLogArchiveDBImpl::CloseUnfinishedRuns() {
               " SET Result = False, BuildStopped = True WHERE EndTime IS NULL AND Deleted = False");
     Db().Exec("COMMIT");
   } catch (...) {
-    Db().Exec("ROLLBACK");
+    Db().RollbackQuietly();
     throw;
   }
   Checkpoint();

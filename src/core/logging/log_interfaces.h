@@ -24,8 +24,9 @@ class TStringList;
 QUILLON_DECLARE_EXCEPTION(ExportIOException, Exception);
 // Failures of the log database; the receiver hands them to the archive's recovery.
 QUILLON_DECLARE_EXCEPTION(EDatabaseError, Exception);
-// The storage refused the log a write or an open: the disk or the file size limit is full, or
-// the file or its folder may not be written. The file itself is sound and stays where it is.
+// The storage refused or failed the log a write, a read or an open: the disk or the file size
+// limit is full, the file or its folder may not be written, or the device reported an I/O
+// error. Nothing says the file is damaged: it stays where it is.
 QUILLON_DECLARE_EXCEPTION(ELogStorageRefused, EDatabaseError);
 
 QUILLON_ENUM(TLogItemType, liAction, liActionList)

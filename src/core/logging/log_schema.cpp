@@ -216,7 +216,7 @@ bool AdoptRenamedLogTables(TSQLiteDatabase& db, const TLogTableNames& names) {
     }
     db.Exec("COMMIT");
   } catch (...) {
-    db.Exec("ROLLBACK");
+    db.RollbackQuietly();
     throw;
   }
   return true;

@@ -196,7 +196,7 @@ void UpgradeLogDatabase(int version, TSQLiteDatabase& db, const TLogTableNames& 
       step.Run(db, names);
       db.Exec("COMMIT");
     } catch (...) {
-      db.Exec("ROLLBACK");
+      db.RollbackQuietly();
       throw;
     }
   }

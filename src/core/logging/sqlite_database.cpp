@@ -50,7 +50,8 @@ bool IsBlankTail(std::string_view tail) {
   return true;
 }
 
-// A full disk, a file size limit or a refused permission: nothing is wrong with the file.
+// A full disk, a file size limit, a refused permission or a device that failed a read, write or
+// sync: nothing says the file is damaged, so it must not be declared corrupt and moved.
 bool StorageRefused(int code, int systemError) {
   switch (code & 0xff) {
     case SQLITE_FULL:
@@ -58,9 +59,11 @@ bool StorageRefused(int code, int systemError) {
     case SQLITE_PERM:
       return true;
     case SQLITE_IOERR:
+      // Out of memory is no failure of the storage.
+      return code != SQLITE_IOERR_NOMEM;
     case SQLITE_CANTOPEN:
       return systemError == ENOSPC || systemError == EFBIG || systemError == EDQUOT || systemError == EACCES ||
-             systemError == EPERM || systemError == EROFS;
+             systemError == EPERM || systemError == EROFS || systemError == EIO;
     default:
       return false;
   }
@@ -250,6 +253,10 @@ void TSQLiteDatabase::Exec(const std::string& sql) {
 int64_t TSQLiteDatabase::LastInsertRowID() const { return sqlite3_last_insert_rowid(db_); }
 
 bool TSQLiteDatabase::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+void TSQLiteDatabase::RollbackQuietly() noexcept {
+  if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
 
 void TSQLiteDatabase::Fail() const { Raise(db_, sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), 0); }
 

@@ -81,6 +81,10 @@ class TSQLiteDatabase {
   void Exec(const std::string& sql);
   int64_t LastInsertRowID() const;
   bool InTransaction() const;
+  // Drops the open transaction, if SQLite has not dropped it already (it does so by itself on
+  // some I/O errors and a full disk). Never raises: the failure that led here is the one the
+  // caller reports.
+  void RollbackQuietly() noexcept;
   // The one lock every use of the connection takes, so a reader never interleaves its steps
   // with a writer's commit.
   std::recursive_mutex& UseLock() { return use_; }

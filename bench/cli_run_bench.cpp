@@ -1,6 +1,6 @@
 // The command-line runner end to end, in-process: a generated project of Set Variable actions,
-// each setting "%base%/part{i}.o", is loaded and run with the log off (or on) and the output
-// discarded. The counter gives the time per action, which should stay flat with the size. The
+// action i setting its own variable v{i} to "%base%/part{i}.o" (so the project holds as many
+// variables as actions), is loaded and run with the log off or on and the output discarded. The counter gives the time per action, which should stay flat with the size. The
 // 10,000-action run with the run log on costs at most 1.5 times the run with it off.
 #include <benchmark/benchmark.h>
 
@@ -37,11 +37,12 @@ std::string SetVariableProject(int count) {
   auto project = TKWProject::New();
   project->GetVariables()->AddVariable("base", "", TVariableType::btString, "", "/tmp/out", false, false, false,
                                        "", "");
-  project->GetVariables()->AddVariable("target", "", TVariableType::btString, "", "", false, false, false, "", "");
   auto root = project->GetActionLists()->GetStartActionList()->GetRootAction();
   for (int i = 0; i < count; ++i) {
+    const std::string variable = "v" + std::to_string(i);
+    project->GetVariables()->AddVariable(variable, "", TVariableType::btString, "", "", false, false, false, "", "");
     auto action = std::make_shared<TSetVariableAction>();
-    action->VariableName = "target";
+    action->VariableName = variable;
     action->NewValue = "%base%/part" + std::to_string(i) + ".o";
     action->SetParent(root);
   }
@@ -101,8 +102,7 @@ void BM_RunSetVariableProject(benchmark::State& state) {
   state.counters["gate_closings"] = gate.Closings();
 }
 BENCHMARK(BM_RunSetVariableProject)
-    ->ArgsProduct({{1000, 10000, 100000}, {0}})
-    ->Args({10000, 1})
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
     ->ArgNames({"actions", "log"})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()

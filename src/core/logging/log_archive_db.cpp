@@ -35,8 +35,8 @@ std::string BaseNameOf(const std::string& fileName) {
 }
 
 // One writer holds the file: no other process reads it while it is open, so the write-ahead
-// index lives in memory; commits are not synced, and checkpoints (which sync) run only between
-// runs and at the close.
+// index lives in memory; commits are not synced, and checkpoints (which sync) run at the
+// periodic commits, between runs and at the close.
 void ConfigureConnection(TSQLiteDatabase& db, const std::string& fileName) {
   db.Exec("PRAGMA locking_mode=EXCLUSIVE");
   try {
@@ -210,6 +210,9 @@ void TKWLogArchiveDBImpl::ForceCommit(std::chrono::steady_clock::time_point now)
   if (!Db().InTransaction()) return;
   try {
     Db().Exec("COMMIT");
+    // The write-ahead file is copied back at each periodic commit, so a long run reuses it
+    // from its start instead of growing it by every row the run has written.
+    Db().Exec("PRAGMA wal_checkpoint(PASSIVE)");
     Db().Exec("BEGIN IMMEDIATE");
   } catch (const ESQLiteError& error) {
     throw EKWLogErrorException(error.Message());

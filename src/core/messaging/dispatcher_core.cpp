@@ -7,16 +7,20 @@
 #include "core/base/exception.h"
 #include "core/messaging/message_target.h"
 #include "core/messaging/messaging_control.h"
-#include "core/messaging/spin_wait.h"
 
 namespace quillon {
 
 namespace {
 
-// How long an idle consumer watches its queue before it sleeps. Waking a sleeping thread costs
-// the poster a system call and the consumer a trip through the scheduler, several times the
-// price of a post; a stream of posts closer together than this never pays it.
-constexpr auto kWatchBeforeSleep = std::chrono::microseconds(50);
+// A consumer that found work this recently is in a busy stretch: it dozes for a moment at a
+// time and drains what gathered, so posters need not wake it for each message (a wake costs
+// the poster a system call and the consumer a trip through the scheduler). Messages wait at
+// most one doze; a consumer idle for longer sleeps until a post wakes it.
+constexpr auto kBusyStretch = std::chrono::milliseconds(20);
+constexpr auto kDoze = std::chrono::microseconds(500);
+// So many messages posted during a doze end it early: a burst must not fill the queue up to
+// the messaging gate and hold its posters there until the doze ends.
+constexpr uint32_t kDozeBacklog = 32;
 
 }  // namespace
 
@@ -37,8 +41,14 @@ bool TDispatcherCore::Enqueue(const std::shared_ptr<IMessage>& message) {
     throw;
   }
   // A consumer sleeps only on an empty queue, so the post that ends the emptiness is the
-  // one that wakes it; a consumer that is awake finds the message on its next look.
-  if (firstSinceTaken && sleeping_.load()) Wake();
+  // one that wakes it; a consumer that is awake finds the message on its next look, and a
+  // dozing one when its doze ends or the backlog grows.
+  if (firstSinceTaken && sleeping_.load()) {
+    Wake();
+  } else if (dozing_.load(std::memory_order_relaxed) &&
+             postedInDoze_.fetch_add(1, std::memory_order_relaxed) + 1 == kDozeBacklog) {
+    Wake();
+  }
   FSpent.ReleaseSome();
   return true;
 }
@@ -58,10 +68,20 @@ void TDispatcherCore::ReleaseQueued() {
 }
 
 bool TDispatcherCore::WaitForWork() {
-  if (WatchFor(kWatchBeforeSleep,
-               [&] { return FQueue.HasIncoming() || terminated_.load(std::memory_order_relaxed); })) {
-    // Work came while watching: no sleep to announce. Announcing one anyway would write a
-    // line that every post reads, and make each post wait for it to come back.
+  const auto now = std::chrono::steady_clock::now();
+  if (FQueue.HasIncoming()) {
+    lastWork_ = now;
+    return !terminated_.load();
+  }
+  if (now - lastWork_ < kBusyStretch) {
+    std::unique_lock lock(sleepLock_);
+    postedInDoze_.store(0, std::memory_order_relaxed);
+    dozing_.store(true);
+    trigger_.wait_for(lock, kDoze, [&] {
+      return terminated_.load() || postedInDoze_.load(std::memory_order_relaxed) >= kDozeBacklog;
+    });
+    dozing_.store(false);
+    if (FQueue.HasIncoming()) lastWork_ = std::chrono::steady_clock::now();
     return !terminated_.load();
   }
   // No poster came to let go of what was handed back: an idle dispatcher holds nothing.
@@ -72,6 +92,7 @@ bool TDispatcherCore::WaitForWork() {
   sleeping_.store(true);
   trigger_.wait(lock, [&] { return terminated_.load() || !FQueue.Empty(); });
   sleeping_.store(false);
+  lastWork_ = std::chrono::steady_clock::now();
   return !terminated_.load();
 }
 

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -39,9 +41,9 @@ class TDispatcherCore {
   // Releases every queued message undelivered, counting each down.
   void ReleaseQueued();
 
-  // For the dispatcher thread, once it has taken everything: waits until work is queued (true)
-  // or Terminate is called (false). Watches the queue for a short while before it sleeps, so
-  // that a steady stream of posts finds the consumer awake and need not wake it each time.
+  // For the dispatcher thread, once it has taken everything: waits until work may be queued
+  // (true) or Terminate is called (false). In a busy stretch it dozes briefly rather than
+  // sleeping, so that a steady stream of posts need not wake it for each message.
   bool WaitForWork();
   void Terminate();
 
@@ -90,6 +92,9 @@ class TDispatcherCore {
 
   alignas(64) std::mutex sleepLock_;  // the consumer's sleep; posters take it only to wake a sleeper
   std::atomic<bool> sleeping_{false};  // the consumer announces its sleep here
+  std::atomic<bool> dozing_{false};    // and its doze, which posters end only for a backlog
+  std::atomic<uint32_t> postedInDoze_{0};
+  std::chrono::steady_clock::time_point lastWork_{};  // the consumer's own
   std::condition_variable trigger_;
 
   // Held while a batch is delivered, so that SetTarget returns only when the old target is

@@ -1,9 +1,16 @@
-// Engine start-up and plug-in loading: InitCore within 20 ms, one plug-in within 10 ms.
+// Engine start-up and plug-in loading: InitCore within 20 ms, one plug-in within 10 ms, every
+// package installed beside the runner within 20 ms together.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/actions/action_service.h"
 #include "core/actions/register_core_actions.h"
@@ -65,5 +72,68 @@ void BM_LoadOnePlugin(benchmark::State& state) {
   ForgetStartUp();
 }
 BENCHMARK(BM_LoadOnePlugin)->Unit(benchmark::kMillisecond);
+
+// The packages the runner loads when it is given none: every libKW*.so beside it.
+std::vector<std::string> InstalledPackages() {
+  const auto folder = (std::filesystem::path(quillon::TPathUtils::GetAppPath()) / ".." / "apps").lexically_normal();
+  std::vector<std::string> found;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("libKW") && name.ends_with(".so")) found.push_back(entry.path().string());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// A package stays mapped once it has started, so each round starts a fresh process (the
+// benchmark's child program, beside it) that starts the engine and then loads them, timing
+// the loading alone.
+void BM_LoadEveryInstalledPackage(benchmark::State& state) {
+  const std::vector<std::string> packages = InstalledPackages();
+  const std::string child = quillon::TPathUtils::GetAppPath() + "package_load_child";
+  if (packages.empty() || !std::filesystem::exists(child)) {
+    state.SkipWithError("build the runner, its packages and package_load_child first");
+    return;
+  }
+  std::vector<std::string> arguments{child};
+  arguments.insert(arguments.end(), packages.begin(), packages.end());
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  double cpu = 0;
+  for (auto _ : state) {
+    int channel[2];
+    if (::pipe(channel) != 0) {
+      state.SkipWithError("no pipe");
+      break;
+    }
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
+    ::posix_spawn_file_actions_addclose(&actions, channel[0]);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, child.c_str(), &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(channel[1]);
+    std::string answer;
+    char buffer[128];
+    for (ssize_t got; spawned == 0 && (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, got);
+    ::close(channel[0]);
+    int status = 0;
+    if (spawned == 0) ::waitpid(pid, &status, 0);
+    double wall = -1, processor = 0;
+    if (spawned != 0 || status != 0 || std::sscanf(answer.c_str(), "%lf %lf", &wall, &processor) != 2) {
+      state.SkipWithError("a package failed to load");
+      break;
+    }
+    state.SetIterationTime(wall);
+    cpu += processor;
+  }
+  state.counters["packages"] = double(packages.size());
+  // The loading process's own processor time, which a busy machine does not stretch.
+  state.counters["child_cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LoadEveryInstalledPackage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,14 +18,14 @@ std::string WithTrailingDelimiter(std::string folder) {
 }  // namespace
 
 TFilesAndDirListFrame::TFilesAndDirListFrame() : TPageModel("Unknown") {
-  AddControl("lblHeading", {.Caption = "Exclude Files"});
+  AddControl("lblHeading", CaptionState("Exclude Files"));
   AddControl("lbFiles");
-  AddControl("btnAdd", {.Caption = "Add"});
-  AddControl("btnEdit", {.Caption = "Edit"});
-  AddControl("btnDelete", {.Caption = "Delete"});
-  AddControl("menuFiles", {.Caption = "Files..."});
-  AddControl("menuFolder", {.Caption = "Folder..."});
-  AddControl("menuOther", {.Caption = "Other..."});
+  AddControl("btnAdd", CaptionState("Add"));
+  AddControl("btnEdit", CaptionState("Edit"));
+  AddControl("btnDelete", CaptionState("Delete"));
+  AddControl("menuFiles", CaptionState("Files..."));
+  AddControl("menuFolder", CaptionState("Folder..."));
+  AddControl("menuOther", CaptionState("Other..."));
 }
 
 void TFilesAndDirListFrame::SetupDialog(const std::string& heading, const std::string& defaultOtherWildCard,

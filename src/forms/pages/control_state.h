@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillon {
@@ -18,5 +19,27 @@ struct TControlState {
   int ItemIndex = -1;              // the focused or chosen item; -1 for none
   std::vector<int> Selected;       // multi-select lists: the chosen items, ascending
 };
+
+// A control's first state, named by what sets it apart.
+inline TControlState CaptionState(std::string caption) {
+  TControlState state;
+  state.Caption = std::move(caption);
+  return state;
+}
+inline TControlState TextState(std::string text) {
+  TControlState state;
+  state.Text = std::move(text);
+  return state;
+}
+inline TControlState ItemsState(std::vector<std::string> items) {
+  TControlState state;
+  state.Items = std::move(items);
+  return state;
+}
+inline TControlState VisibleState(bool visible) {
+  TControlState state;
+  state.Visible = visible;
+  return state;
+}
 
 }  // namespace quillon

@@ -15,7 +15,7 @@ class TSamplePage : public TPageModel {
   TSamplePage() : TPageModel("Sample") {
     AddControl("edtName");
     AddControl("chkExpand");
-    AddControl("cmbModifier", {.Items = {"None", "Trim", "Trim left", "Trim right"}});
+    AddControl("cmbModifier", ItemsState({"None", "Trim", "Trim left", "Trim right"}));
     Bind({"edtName", "VariableName", TextConverter(), {}});
     Bind({"chkExpand", "DoExpandExpression", CheckedConverter(), {}});
     Bind({"cmbModifier", "Modifier", OrdinalIndexConverter(),

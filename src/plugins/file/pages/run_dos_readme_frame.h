@@ -14,7 +14,7 @@ class TRunDOSReadme : public TPageModel {
       "for batch files and shell scripts.\n\n"
       "To run a program, use the Execute Program action instead.";
 
-  TRunDOSReadme() : TPageModel("Read Me") { AddControl("memReadMe", {.Text = kText}); }
+  TRunDOSReadme() : TPageModel("Read Me") { AddControl("memReadMe", TextState(kText)); }
 };
 
 }  // namespace quillon

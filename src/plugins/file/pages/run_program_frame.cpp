@@ -74,20 +74,20 @@ int32_t CodePageOfItem(int item, int32_t typed) {
 }
 
 TRunProgramFrame::TRunProgramFrame(bool withProgram) : TPageModel("Program") {
-  AddControl("lblHeading", {.Caption = withProgram ? "Program" : "DOS command"});
-  AddControl("edtProgram", {.Visible = withProgram});
-  AddControl("btnBrowseProgram", {.Visible = withProgram});
-  AddControl("lblParams", {.Caption = withProgram ? "Parameters:" : "Command:"});
+  AddControl("lblHeading", CaptionState(withProgram ? "Program" : "DOS command"));
+  AddControl("edtProgram", VisibleState(withProgram));
+  AddControl("btnBrowseProgram", VisibleState(withProgram));
+  AddControl("lblParams", CaptionState(withProgram ? "Parameters:" : "Command:"));
   AddControl("edtParams");
   AddControl("edtStartDir");
-  AddControl("chkWait", {.Caption = "Wait for completion"});
-  AddControl("chkLogOutput", {.Caption = "Log output"});
-  AddControl("chkHideWindow", {.Caption = "Hide window"});
-  AddControl("chkCheckExitCode", {.Caption = "Program exit code must be"});
-  AddControl("cmbComparator", {.Items = {"less than", "less than or equal to", "equal to", "not equal to",
-                                         "greater than or equal to", "greater than"}});
+  AddControl("chkWait", CaptionState("Wait for completion"));
+  AddControl("chkLogOutput", CaptionState("Log output"));
+  AddControl("chkHideWindow", CaptionState("Hide window"));
+  AddControl("chkCheckExitCode", CaptionState("Program exit code must be"));
+  AddControl("cmbComparator", ItemsState({"less than", "less than or equal to", "equal to", "not equal to",
+                                         "greater than or equal to", "greater than"}));
   AddControl("edtValue");
-  AddControl("cmbCodePage", {.Items = {"Default (OEM)", "Ansi", "UTF8", "Custom"}});
+  AddControl("cmbCodePage", ItemsState({"Default (OEM)", "Ansi", "UTF8", "Custom"}));
   AddControl("edtCodePage");
 
   if (withProgram) Bind({"edtProgram", "ProgramName", TextConverter(), {}});

@@ -1,73 +1,39 @@
 #include "forms/file_selection.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "core/base/names.h"
 #include "core/base/string_list.h"
+#include "core/utils/file_search.h"
 #include "core/utils/path_text.h"
 #include "core/utils/regular_expression.h"
-#include "core/variables/filesets/fileset_mask.h"
+#include "platform/filesystem/file_system.h"
 
 namespace quillon {
 namespace {
 
 std::string Quoted(std::string_view field) { return "\"" + std::string(field) + "\""; }
 
-struct TWalkEntry {
-  std::string Name;
-  bool IsFolder = false;  // a real folder, never a link to one
-  bool IsFile = false;    // a file, or a link whose target is one
-  bool IsHidden = false;
-};
-
-// The folder's entries in the search order (by name ignoring ASCII case, then by bytes).
-// Nothing for a folder that cannot be read.
-std::vector<TWalkEntry> ListFolder(const std::string& folder) {
-  std::vector<TWalkEntry> entries;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
-  if (!dir) return entries;
-  const int fd = ::dirfd(dir.get());
-  while (const dirent* item = ::readdir(dir.get())) {
-    const std::string_view name = item->d_name;
-    if (name == "." || name == "..") continue;
-    struct stat own {};
-    if (::fstatat(fd, item->d_name, &own, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    TWalkEntry entry;
-    entry.Name = name;
-    entry.IsHidden = name.front() == '.';
-    if (S_ISLNK(own.st_mode)) {
-      struct stat target {};
-      entry.IsFile = ::fstatat(fd, item->d_name, &target, 0) == 0 && S_ISREG(target.st_mode);
-    } else {
-      entry.IsFolder = S_ISDIR(own.st_mode);
-      entry.IsFile = S_ISREG(own.st_mode);
-    }
-    entries.push_back(std::move(entry));
-  }
-  std::sort(entries.begin(), entries.end(), [](const TWalkEntry& a, const TWalkEntry& b) {
-    const int byCase = CompareText(a.Name, b.Name);
-    return byCase != 0 ? byCase < 0 : a.Name < b.Name;
-  });
-  return entries;
-}
+bool IsHidden(const TFileEntry& entry) { return (entry.Attributes & file_attributes::kHidden) != 0; }
 
 void WalkFolder(TStringList& sl, const std::string& folder, const std::string& mask, IRegularExpression* regExpr,
                 bool recurse, bool includeHidden) {
-  const std::vector<TWalkEntry> entries = ListFolder(folder);
-  for (const TWalkEntry& entry : entries) {
-    if (!entry.IsFile || (entry.IsHidden && !includeHidden)) continue;
-    const bool taken = regExpr ? regExpr->IsMatch(entry.Name) : MatchesIncludeMask(entry.Name, mask);
-    if (taken) sl.Add(folder + entry.Name);
+  IFileSystem& fileSystem = LocalFileSystem();
+  // The folder without its trailing "/", as the search takes it ("/" stays).
+  const std::string searched = folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
+  std::vector<TFileEntry> files;
+  if (SearchFolder(fileSystem, searched, mask, files) != 0) return;
+  for (const TFileEntry& entry : files) {
+    if (entry.Kind != TEntryKind::File || (IsHidden(entry) && !includeHidden)) continue;
+    if (!regExpr || regExpr->IsMatch(entry.Name)) sl.Add(folder + entry.Name);
   }
   if (!recurse) return;
-  for (const TWalkEntry& entry : entries) {
-    if (entry.IsFolder && (includeHidden || !entry.IsHidden)) {
+  std::vector<TFileEntry> folders;
+  if (SearchFolder(fileSystem, searched, "*.*", folders) != 0) return;
+  for (const TFileEntry& entry : folders) {
+    // A link to a folder is never walked into, so a link back up cannot loop.
+    if (entry.Kind == TEntryKind::Directory && !entry.IsLink && (includeHidden || !IsHidden(entry))) {
       WalkFolder(sl, folder + entry.Name + "/", mask, regExpr, recurse, includeHidden);
     }
   }
@@ -115,8 +81,10 @@ void TFileSelection::ProcessSelection(TStringList& sl) const {
     ProcessFolder(sl, path_, GetRegExprPattern(), recurse_, isRegExpr_, true);
     return;
   }
-  struct stat target {};
-  if (::stat(path_text::ToSlashes(path_).c_str(), &target) == 0 && S_ISREG(target.st_mode)) sl.Add(GetSelection());
+  TFileEntry entry;
+  if (LocalFileSystem().GetEntry(path_text::ToSlashes(path_), entry) == 0 && entry.Kind == TEntryKind::File) {
+    sl.Add(GetSelection());
+  }
 }
 
 void TFileSelection::ProcessFolder(TStringList& sl, const std::string& aPath, const std::string& aRegExprPattern,

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -99,6 +100,17 @@ class Source {
   std::string Path() const { return folder_ / "source"; }
   std::string Target() const { return folder_ / "target"; }
 
+  // Removes the last copy and puts what is waiting on the disc, so that no run pays for the
+  // one before it.
+  void Settle() const {
+    ::unlink(Target().c_str());
+    const int fd = ::open(folder_.Path().c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+      ::syncfs(fd);
+      ::close(fd);
+    }
+  }
+
  private:
   BenchFolder folder_;
 };
@@ -112,13 +124,14 @@ void BM_CopyOneGiBThroughTheLayer(benchmark::State& state) {
   const Source& source = TheSource();
   IFileSystem& layer = LocalFileSystem();
   std::size_t most = 0;
+  source.Settle();
   for (auto _ : state) {
     const std::size_t base = inUse.load();
     peak = base;
     if (layer.CopyFile(source.Path(), source.Target(), {}) != 0) state.SkipWithError("copy failed");
     most = std::max(most, peak.load() - base);
     state.PauseTiming();
-    ::unlink(source.Target().c_str());
+    source.Settle();
     state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * kCopyBytes);
@@ -128,10 +141,11 @@ BENCHMARK(BM_CopyOneGiBThroughTheLayer)->Unit(benchmark::kMillisecond)->UseRealT
 
 void BM_CopyOneGiBWithCp(benchmark::State& state) {
   const Source& source = TheSource();
+  source.Settle();
   for (auto _ : state) {
     if (!RunTool({"cp", source.Path(), source.Target()})) state.SkipWithError("cp failed");
     state.PauseTiming();
-    ::unlink(source.Target().c_str());
+    source.Settle();
     state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * kCopyBytes);

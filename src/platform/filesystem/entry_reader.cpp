@@ -37,7 +37,7 @@ int ReadKind(int folderFd, const char* name, unsigned char dType, TFileEntry& en
   return 0;
 }
 
-int ReadDetails(int folderFd, const char* name, const std::string& path, TFileEntry& entry) {
+int ReadDetails(int folderFd, const char* name, std::string_view folder, TFileEntry& entry) {
   constexpr unsigned kMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME;
   struct statx info {};
   if (::statx(folderFd, name, AT_STATX_SYNC_AS_STAT, kMask, &info) != 0) {
@@ -54,7 +54,7 @@ int ReadDetails(int folderFd, const char* name, const std::string& path, TFileEn
   if (entry.IsLink) attributes |= file_attributes::kSymLink;
   if ((info.stx_mode & S_IWUSR) == 0) attributes |= file_attributes::kReadOnly;
   if (entry.Name.starts_with('.')) attributes |= file_attributes::kHidden;
-  if (entry.Kind != TEntryKind::Other) attributes |= ReadFileFlagsAt(folderFd, name, path);
+  if (entry.Kind != TEntryKind::Other) attributes |= ReadFileFlagsAt(folderFd, name, folder);
   entry.Attributes = attributes;
   entry.Size = entry.Kind == TEntryKind::Directory ? 0 : static_cast<int64_t>(info.stx_size);
   entry.WriteTimeNs = static_cast<int64_t>(info.stx_mtime.tv_sec) * 1000000000 + info.stx_mtime.tv_nsec;
@@ -63,7 +63,7 @@ int ReadDetails(int folderFd, const char* name, const std::string& path, TFileEn
 
 }  // namespace
 
-int ReadEntry(int folderFd, const char* name, unsigned char dType, TListDetail detail, const std::string& path,
+int ReadEntry(int folderFd, const char* name, unsigned char dType, TListDetail detail, std::string_view folder,
               TFileEntry& entry) {
   entry.IsLink = false;
   entry.Attributes = 0;
@@ -77,7 +77,7 @@ int ReadEntry(int folderFd, const char* name, unsigned char dType, TListDetail d
       if (::fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return errno;
       entry.IsLink = S_ISLNK(info.st_mode);
     }
-    return ReadDetails(folderFd, name, path, entry);
+    return ReadDetails(folderFd, name, folder, entry);
   }
   return ReadKind(folderFd, name, dType, entry);
 }
@@ -93,8 +93,6 @@ int ListOpenFolder(int fd, const std::string& folderPath, TListDetail detail, co
     return error;
   }
   ::rewinddir(dir);
-  std::string path = folderPath;
-  const size_t folderLength = path.size();
   errno = 0;
   while (const dirent* d = ::readdir(dir)) {
     const char* name = d->d_name;
@@ -102,8 +100,7 @@ int ListOpenFolder(int fd, const std::string& folderPath, TListDetail detail, co
     if (keep && !keep(name)) continue;
     TFileEntry entry;
     entry.Name = name;
-    if (detail == TListDetail::Attributes) path.replace(folderLength, std::string::npos, name);
-    if (ReadEntry(fd, name, d->d_type, detail, path, entry) == 0) entries.push_back(std::move(entry));
+    if (ReadEntry(fd, name, d->d_type, detail, folderPath, entry) == 0) entries.push_back(std::move(entry));
     errno = 0;
   }
   const int error = errno;

@@ -3,15 +3,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/filesystem/file_system.h"
 
 namespace quillon {
 
 // name within the open folder folderFd (AT_FDCWD with a path), whose last part the caller put in
-// entry.Name; dType is the listing's d_type (DT_UNKNOWN when none). path names the same entry for
-// the flag attribute. Answers 0 or the errno value of an entry that vanished meanwhile.
-int ReadEntry(int folderFd, const char* name, unsigned char dType, TListDetail detail, const std::string& path,
+// entry.Name; dType is the listing's d_type (DT_UNKNOWN when none). folder names folderFd with
+// its trailing "/" (empty for AT_FDCWD). Answers 0 or the errno value of an entry that vanished
+// meanwhile.
+int ReadEntry(int folderFd, const char* name, unsigned char dType, TListDetail detail, std::string_view folder,
               TFileEntry& entry);
 
 // Lists the folder open as fd (left open) into entries; folderPath names it, with its trailing

@@ -47,7 +47,7 @@ uint32_t ReadFileFlags(const std::string& path) {
   return length > 0 ? ParseFlags(value, length) : 0;
 }
 
-uint32_t ReadFileFlagsAt(int folderFd, const char* name, const std::string& path) {
+uint32_t ReadFileFlagsAt(int folderFd, const char* name, std::string_view folder) {
   if (!atUnavailable.load(std::memory_order_relaxed)) {
     char value[16];
     TXattrArgs args{reinterpret_cast<uintptr_t>(value), sizeof value, 0};
@@ -57,7 +57,8 @@ uint32_t ReadFileFlagsAt(int folderFd, const char* name, const std::string& path
     if (length == 0 || (errno != ENOSYS && errno != EINVAL && errno != EPERM)) return 0;
     atUnavailable = true;
   }
-  return ReadFileFlags(path);
+  std::string path(folder);
+  return ReadFileFlags(path.append(name));
 }
 
 int WriteFileFlags(const std::string& path, uint32_t flags) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quillon {
 
@@ -13,9 +14,9 @@ inline constexpr const char* kFileFlagsAttribute = "user.quillon.attributes";
 // The file_attributes flag bits (kHidden, kSystem, kArchive) of the file a path leads to; 0
 // where none are kept or the file system keeps none.
 uint32_t ReadFileFlags(const std::string& path);
-// The same for the entry name of an open folder; path names it for systems that cannot ask
-// through the folder.
-uint32_t ReadFileFlagsAt(int folderFd, const char* name, const std::string& path);
+// The same for the entry name of the open folder folderFd, which folder names (with its trailing
+// "/") for kernels that cannot ask through the folder.
+uint32_t ReadFileFlagsAt(int folderFd, const char* name, std::string_view folder);
 
 // Writes the flag bits of flags (others ignored); 0 or an errno value. Nothing is written when
 // they are as they were, so a file system without extended attributes refuses only a change.

@@ -46,7 +46,7 @@ int TLinuxFileSystem::ListFolder(const std::string& folder, std::vector<TFileEnt
 
 int TLinuxFileSystem::GetEntry(const std::string& path, TFileEntry& entry) {
   entry.Name = LastPart(path);
-  return ReadEntry(AT_FDCWD, path.c_str(), DT_UNKNOWN, TListDetail::Attributes, path, entry);
+  return ReadEntry(AT_FDCWD, path.c_str(), DT_UNKNOWN, TListDetail::Attributes, {}, entry);
 }
 
 int TLinuxFileSystem::OpenFolder(const std::string& folder, std::unique_ptr<IFolderHandle>& handle) {

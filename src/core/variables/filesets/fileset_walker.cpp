@@ -59,7 +59,7 @@ bool Describe(int dirFd, const RawEntry& raw, const std::string& folder, TFileSe
   if (raw.Name[0] == '.') entry.Attr |= TFileSetSearchRec::kHidden;
   if ((sx.stx_mode & S_IWUSR) == 0) entry.Attr |= TFileSetSearchRec::kReadOnly;
   // The hidden, system and archive flags have the same bits here as in the file-system layer.
-  if (S_ISREG(sx.stx_mode) || directory) entry.Attr |= ReadFileFlagsAt(dirFd, raw.Name.c_str(), folder + raw.Name);
+  if (S_ISREG(sx.stx_mode) || directory) entry.Attr |= ReadFileFlagsAt(dirFd, raw.Name.c_str(), folder);
   entry.Size = directory ? 0 : static_cast<int64_t>(sx.stx_size);
   entry.Time = PackFileTime(sx.stx_mtime.tv_sec);
   entry.HasCreationTime = (sx.stx_mask & STATX_BTIME) != 0;

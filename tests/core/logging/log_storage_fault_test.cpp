@@ -161,18 +161,15 @@ TEST_P(LogStorageFaultTest, TheLogStaysWholeAndTheFailureSaysWhatItWas) {
             std::vector<std::string>{"0"});
 }
 
-// Every point writes; opening, upgrading, the first commit and the run's end also sync, and
-// opening and upgrading read. Later commits find their pages cached and sync nothing (the
-// write-ahead log is synced at checkpoints).
+// Every point writes, syncs and reads: commits copy the write-ahead file back into the log.
 std::vector<TFaultCase> AllCases() {
   std::vector<TFaultCase> cases;
   for (TPoint point : {TPoint::CreatingTheLog, TPoint::OpeningTheLog, TPoint::FirstCommit, TPoint::PeriodicCommit,
                        TPoint::RunEnd, TPoint::UpgradeStep}) {
     for (TFaultKind kind : {TFaultKind::ShortWrite, TFaultKind::NoSpace, TFaultKind::IoError})
       cases.push_back({point, TFaultOp::Write, kind});
-    if (point == TPoint::PeriodicCommit) continue;
     for (TFaultKind kind : {TFaultKind::NoSpace, TFaultKind::IoError}) cases.push_back({point, TFaultOp::Sync, kind});
-    if (point != TPoint::FirstCommit) cases.push_back({point, TFaultOp::Read, TFaultKind::IoError});
+    cases.push_back({point, TFaultOp::Read, TFaultKind::IoError});
   }
   return cases;
 }

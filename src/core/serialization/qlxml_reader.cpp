@@ -145,8 +145,7 @@ bool TQLXMLReader::LoadFromStream(TStream& stream) {
   errorString_.clear();
   try {
     stream.SetPosition(0);
-    std::string bytes(static_cast<std::size_t>(stream.Size()), '\0');
-    stream.ReadBuffer(bytes.data(), bytes.size());
+    const std::string bytes = stream.ReadRest();
     auto document = std::make_shared<TXmlDocument>();
     return Loaded(document, document->LoadXML(bytes));
   } catch (const std::exception& e) {

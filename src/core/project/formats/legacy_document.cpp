@@ -40,8 +40,7 @@ void ConvertGlobalScript(TXmlDocument& document, TXmlNode projectElement, std::s
 
 std::shared_ptr<TXmlDocument> LoadLegacyDocument(TStream& stream) {
   stream.SetPosition(0);
-  std::string text(static_cast<std::size_t>(stream.Size()), '\0');
-  if (!text.empty()) stream.ReadBuffer(text.data(), text.size());
+  const std::string text = stream.ReadRest();
   auto document = std::make_shared<TXmlDocument>();
   if (!document->LoadXML(text)) {
     const TXmlParseError& error = document->ParseError();

@@ -99,6 +99,20 @@ TEST_F(LegacyProjects, Version4KeepsTheOldPropertyAsItIs) {
   EXPECT_EQ(Load(copy)->GetProjectGlobalScriptCount(), 0);
 }
 
+// A stream that claims far more than it holds, as an archive entry with a forged header does.
+class TOverstatedStream : public TMemoryStream {
+ public:
+  int64_t Size() const override { return int64_t{1} << 40; }
+};
+
+TEST(LegacyDocumentTest, ReadsWhatTheStreamHoldsNotTheSizeItClaims) {
+  TOverstatedStream stream;
+  const std::string text = "<QLXML><Object Class=\"TKWProject\"/></QLXML>";
+  stream.WriteBuffer(text.data(), text.size());
+  const auto document = LoadLegacyDocument(stream);
+  EXPECT_TRUE(document->AsNode().SelectSingleNode("/QLXML/Object"));
+}
+
 TEST_F(LegacyProjects, Version3VariableTypeReadsAsTheScope) {
   auto project = Load(Fixture("scope.tqp3"));
   auto variable = project->GetVariables()->GetVariable("Target");

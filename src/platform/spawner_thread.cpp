@@ -21,7 +21,7 @@ class TSpawnerThread {
   TSpawnerThread() { std::thread([this] { Serve(); }).detach(); }
 
   void Run(const std::function<void()>& job) {
-    TJob entry{&job};
+    TJob entry{&job, nullptr, false};
     std::unique_lock lock(lock_);
     jobs_.push_back(&entry);
     changed_.notify_all();

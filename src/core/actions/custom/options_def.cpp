@@ -1,9 +1,13 @@
 #include "core/actions/custom/options_def.h"
 
+#include <typeinfo>
+
 #include "core/actions/custom/package_xml.h"
+#include "core/actions/custom/property_def.h"
 #include "core/actions/custom/property_page_def.h"
 #include "core/base/convert.h"
 #include "core/base/guid.h"
+#include "core/base/names.h"
 #include "core/ioc/core_ioc.h"
 #include "core/xml/xml_document.h"
 
@@ -26,7 +30,19 @@ std::shared_ptr<IKWUserActionPropertyDef> Made(const std::string& name, TKWUserA
 
 std::shared_ptr<IKWUserActionPropertyDef> Find(const TDefinitionList<IKWUserActionPropertyDef>& list,
                                                std::string_view name) {
-  return list.Find(name, [](IKWUserActionPropertyDef& p) { return p.GetName(); });
+  // Our own definitions are compared by their folded-name hash before any text, without
+  // copying their names; others answer through the interface.
+  const std::size_t key = NameHash(name);
+  for (const auto& item : list.Items()) {
+    IKWUserActionPropertyDef& property = *item;
+    if (typeid(property) == typeid(TKWUserActionPropertyDef)) {
+      const auto& own = static_cast<const TKWUserActionPropertyDef&>(property);
+      if (own.NameKey() == key && SameText(own.Name(), name)) return item;
+    } else if (SameText(property.GetName(), name)) {
+      return item;
+    }
+  }
+  return nullptr;
 }
 
 std::shared_ptr<IKWUserActionPropertyDef> New(TDefinitionList<IKWUserActionPropertyDef>& list,

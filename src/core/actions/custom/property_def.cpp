@@ -3,6 +3,7 @@
 #include "core/actions/custom/kind_tables.h"
 #include "core/actions/custom/package_xml.h"
 #include "core/base/convert.h"
+#include "core/base/names.h"
 
 namespace quillon {
 
@@ -22,6 +23,13 @@ TKWStringPropertySubtype StringSubtypeFromOrdinal(int ordinal) {
 }
 
 }  // namespace
+
+TKWUserActionPropertyDef::TKWUserActionPropertyDef() : nameKey_(NameHash(name_)) {}
+
+void TKWUserActionPropertyDef::SetName(const std::string& value) {
+  name_ = value;
+  nameKey_ = NameHash(name_);
+}
 
 void TKWUserActionPropertyDef::SaveToXML(TXmlDocument& document, TXmlNode* parent) {
   TXmlNode element = px::AttachElement(document, parent, "property");
@@ -49,7 +57,7 @@ std::string TKWUserActionPropertyDef::GetXML() {
 }
 
 void TKWUserActionPropertyDef::LoadFromXML(TXmlNode& element) {
-  if (element.HasAttribute("name")) name_ = px::EscapedAttribute(element, "name");
+  if (element.HasAttribute("name")) SetName(px::EscapedAttribute(element, "name"));
   if (element.HasAttribute("type")) propertyType_ = KWUserPropertyStringToType(element.GetAttribute("type"));
   required_ = px::BoolAttribute(element, "required", false);
   encrypted_ = px::BoolAttribute(element, "encrypted", false);

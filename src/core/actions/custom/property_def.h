@@ -2,6 +2,7 @@
 // made from.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "core/actions/custom/user_property_def.h"
@@ -10,6 +11,7 @@ namespace quillon {
 
 class TKWUserActionPropertyDef final : public IKWUserActionPropertyDef {
  public:
+  TKWUserActionPropertyDef();
   std::string GetName() override { return name_; }
   TKWUserActionPropertyType GetPropertyType() override { return propertyType_; }
   std::string GetDefaultValue() override { return defaultValue_; }
@@ -17,7 +19,7 @@ class TKWUserActionPropertyDef final : public IKWUserActionPropertyDef {
   std::string GetPropertyDescription() override { return propertyDescription_; }
   void SetPropertyDescription(const std::string& value) override { propertyDescription_ = value; }
   void SetDefaultValue(const std::string& value) override { defaultValue_ = value; }
-  void SetName(const std::string& value) override { name_ = value; }
+  void SetName(const std::string& value) override;
   void SetPropertyType(TKWUserActionPropertyType value) override { propertyType_ = value; }
   TKWUserActionPropertySubType GetSubType() override { return subType_; }
   void SetSubType(TKWUserActionPropertySubType value) override { subType_ = value; }
@@ -40,6 +42,10 @@ class TKWUserActionPropertyDef final : public IKWUserActionPropertyDef {
   std::string GetXML() override;
   void LoadFromXML(TXmlNode& element) override;
 
+  // What a find compares first: finds run often, names change rarely.
+  std::size_t NameKey() const { return nameKey_; }
+  const std::string& Name() const { return name_; }
+
  private:
   std::string defaultValue_;
   std::string name_;
@@ -54,6 +60,7 @@ class TKWUserActionPropertyDef final : public IKWUserActionPropertyDef {
   bool isHidden_ = false;
   bool isReadOnly_ = false;
   std::string fileFilter_;
+  std::size_t nameKey_;
 };
 
 }  // namespace quillon

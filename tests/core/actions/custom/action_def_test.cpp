@@ -173,6 +173,9 @@ TEST_F(ActionDefTest, InsertingATakenNameRaisesAndNewNamesAreMadeUnique) {
   EXPECT_THROW(action->InsertEvent(e, "DONE"), Exception);
   action->ExchangeProperties(q, p);
   EXPECT_EQ(action->GetProperty(0), p);
+  p->SetName("Renamed");
+  EXPECT_EQ(action->FindProperty("RENAMED"), p);
+  EXPECT_EQ(action->FindProperty("P"), nullptr);
   EXPECT_EQ(action->GetProperty(99), nullptr);
   action->DeleteProperty(99);
   EXPECT_EQ(action->GetPropertyCount(), 3);

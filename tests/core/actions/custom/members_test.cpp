@@ -6,6 +6,7 @@
 #include "core/actions/custom/control_event_def.h"
 #include "core/actions/custom/event_def.h"
 #include "core/actions/custom/options_def.h"
+#include "core/actions/custom/property_def.h"
 #include "core/actions/custom/property_page_def.h"
 #include "core/actions/custom/property_set_def.h"
 #include "core/actions/custom/script_def.h"
@@ -190,6 +191,30 @@ TEST_F(MembersTest, PagesRefuseControlsThatAreNotAControlsElement) {
   ASSERT_TRUE(document.LoadXML("<propertypage name=\"Side\"><scripts/></propertypage>"));
   TXmlNode root = document.DocumentElement();
   EXPECT_THROW(page.LoadFromXML(root), EXMLError);
+}
+
+TEST_F(MembersTest, StoredOrdinalsOutsideTheirEnumerationReadAsTheDefault) {
+  TXmlDocument document;
+  ASSERT_TRUE(document.LoadXML("<p><script name=\"S\" scripttype=\"7\"/>"
+                               "<property name=\"P\" type=\"String\" stringsubtype=\"9\"/>"
+                               "<property name=\"F\" type=\"string\" stringsubtype=\"1\">"
+                               "<filefilter><![CDATA[*.txt]]></filefilter></property></p>"));
+  TXmlNode script = document.DocumentElement().FirstChild();
+  TKWUserScriptDef scriptDef;
+  scriptDef.SetScriptType(TKWScriptType::stStandalone);
+  scriptDef.SetScriptIsValid(true);
+  scriptDef.LoadFromXML(script);
+  EXPECT_EQ(scriptDef.GetScriptType(), TKWScriptType::stFunction);
+  EXPECT_FALSE(scriptDef.GetScriptIsValid());
+  TXmlNode property = script.NextSibling();
+  TKWUserActionPropertyDef propertyDef;
+  propertyDef.LoadFromXML(property);
+  EXPECT_EQ(propertyDef.GetStringPropertySubtype(), TKWStringPropertySubtype::stDefault);
+  TXmlNode file = property.NextSibling();
+  propertyDef.LoadFromXML(file);
+  EXPECT_EQ(propertyDef.GetName(), "F");
+  EXPECT_EQ(propertyDef.GetFileFilter(), "*.txt");
+  EXPECT_NE(propertyDef.GetXML().find("stringsubtype=\"1\""), std::string::npos);
 }
 
 TEST_F(MembersTest, NewOptionsAndPropertySetsStartFromTheirDefaults) {

@@ -4,61 +4,20 @@
 // room for 2 GiB.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench_folder.h"
+#include "heap_counter.h"
 #include "core/utils/file_search.h"
 #include "platform/filesystem/file_system.h"
-
-namespace {
-
-// Every allocation of the program is counted: its bytes in use now, and the most ever.
-std::atomic<std::size_t> inUse{0};
-std::atomic<std::size_t> peak{0};
-
-void* Count(void* block) {
-  if (block == nullptr) throw std::bad_alloc();
-  const std::size_t now = inUse.fetch_add(malloc_usable_size(block)) + malloc_usable_size(block);
-  std::size_t before = peak.load();
-  while (now > before && !peak.compare_exchange_weak(before, now)) {
-  }
-  return block;
-}
-
-void Release(void* block) noexcept {
-  if (block == nullptr) return;
-  inUse.fetch_sub(malloc_usable_size(block));
-  std::free(block);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Count(std::malloc(size ? size : 1)); }
-void* operator new[](std::size_t size) { return Count(std::malloc(size ? size : 1)); }
-void* operator new(std::size_t size, std::align_val_t align) {
-  return Count(std::aligned_alloc(std::size_t(align), (size + std::size_t(align) - 1) & ~(std::size_t(align) - 1)));
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* block) noexcept { Release(block); }
-void operator delete[](void* block) noexcept { Release(block); }
-void operator delete(void* block, std::size_t) noexcept { Release(block); }
-void operator delete[](void* block, std::size_t) noexcept { Release(block); }
-void operator delete(void* block, std::align_val_t) noexcept { Release(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { Release(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { Release(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { Release(block); }
 
 namespace {
 
@@ -126,10 +85,9 @@ void BM_CopyOneGiBThroughTheLayer(benchmark::State& state) {
   std::size_t most = 0;
   source.Settle();
   for (auto _ : state) {
-    const std::size_t base = inUse.load();
-    peak = base;
+    const std::size_t base = heap_counter::StartHeapWatch();
     if (layer.CopyFile(source.Path(), source.Target(), {}) != 0) state.SkipWithError("copy failed");
-    most = std::max(most, peak.load() - base);
+    most = std::max(most, heap_counter::HeapGrowthSince(base));
     state.PauseTiming();
     source.Settle();
     state.ResumeTiming();

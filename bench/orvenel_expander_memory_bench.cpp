@@ -2,57 +2,16 @@
 // full of references expands (peak_per_in+out: the peak against input plus output), and the
 // time of a member chain as it grows (linear: the complexity line at the end).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "../tests/core/variables/variable_fixture.h"
+#include "heap_counter.h"
 #include "core/expr/expression_evaluator.h"
 #include "core/expr/expression_expander.h"
 #include "core/expr/orvenel_parser.h"
 #include "core/expr/orvenel_resolver.h"
 #include "core/variables/anti_recursion.h"
-
-namespace {
-
-// Every allocation of the program is counted: its bytes in use now, and the most ever.
-std::atomic<std::size_t> inUse{0};
-std::atomic<std::size_t> peak{0};
-
-void* Count(void* block) {
-  if (block == nullptr) throw std::bad_alloc();
-  const std::size_t now = inUse.fetch_add(malloc_usable_size(block)) + malloc_usable_size(block);
-  std::size_t before = peak.load();
-  while (now > before && !peak.compare_exchange_weak(before, now)) {
-  }
-  return block;
-}
-
-void Release(void* block) noexcept {
-  if (block == nullptr) return;
-  inUse.fetch_sub(malloc_usable_size(block));
-  std::free(block);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Count(std::malloc(size ? size : 1)); }
-void* operator new[](std::size_t size) { return Count(std::malloc(size ? size : 1)); }
-void* operator new(std::size_t size, std::align_val_t align) {
-  return Count(std::aligned_alloc(std::size_t(align), (size + std::size_t(align) - 1) & ~(std::size_t(align) - 1)));
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* block) noexcept { Release(block); }
-void operator delete[](void* block) noexcept { Release(block); }
-void operator delete(void* block, std::size_t) noexcept { Release(block); }
-void operator delete[](void* block, std::size_t) noexcept { Release(block); }
-void operator delete(void* block, std::align_val_t) noexcept { Release(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { Release(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { Release(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { Release(block); }
 
 namespace quillon {
 namespace {
@@ -71,11 +30,10 @@ void BM_PeakMemoryOfATextFullOfReferences(benchmark::State& state) {
   std::size_t outputSize = 0;
   std::size_t most = 0;
   for (auto _ : state) {
-    const std::size_t base = inUse.load();
-    peak = base;
+    const std::size_t base = heap_counter::StartHeapWatch();
     const std::string out = TExpressionExpander::ExpandExpression(nullptr, local, text, true);
     outputSize = out.size();
-    most = peak.load() - base;
+    most = heap_counter::HeapGrowthSince(base);
   }
   state.counters["input_MB"] = double(text.size()) / double(1 << 20);
   state.counters["output_MB"] = double(outputSize) / double(1 << 20);
@@ -94,8 +52,7 @@ void BM_PeakMemoryOfATextFullOfReferencesAsOneTree(benchmark::State& state) {
   std::size_t outputSize = 0;
   std::size_t most = 0;
   for (auto _ : state) {
-    const std::size_t base = inUse.load();
-    peak = base;
+    const std::size_t base = heap_counter::StartHeapWatch();
     {
       auto guard = TVariableAntiRecursion::Create();
       auto resolver = std::make_shared<TOrvenelResolver>(local, nullptr, false);
@@ -107,7 +64,7 @@ void BM_PeakMemoryOfATextFullOfReferencesAsOneTree(benchmark::State& state) {
       for (const auto& piece : pieces) joined += piece->ToString();
       outputSize = joined.size();
     }
-    most = peak.load() - base;
+    most = heap_counter::HeapGrowthSince(base);
   }
   state.counters["input_MB"] = double(text.size()) / double(1 << 20);
   state.counters["output_MB"] = double(outputSize) / double(1 << 20);

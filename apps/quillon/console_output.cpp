@@ -9,6 +9,8 @@ namespace {
 
 std::string TagWord(TStatusTag tag) { return EnumInfo<TStatusTag>().NameOf(static_cast<int>(tag)); }
 
+bool IsWarningOrError(TStatusTag tag) { return tag == TStatusTag::Warning || tag == TStatusTag::Error; }
+
 }  // namespace
 
 std::vector<std::string> IndentedStatusLines(const std::string& tagWord, const std::string& text,
@@ -26,7 +28,7 @@ std::vector<std::string> IndentedStatusLines(const std::string& tagWord, const s
   return lines;
 }
 
-TConsoleOutput::TConsoleOutput(std::ostream& out) : out_(out) {
+TConsoleOutput::TConsoleOutput(std::ostream& out, bool quiet) : out_(out), quiet_(quiet) {
   Handle<TCoreActionStartMessage>([this](const TCoreActionStartMessage& m) { ActionStarted(m); });
   Handle<TCoreActionStatusMessage>([this](const TCoreActionStatusMessage& m) { ActionStatus(m); });
   Handle<TCoreActionEndMessage>([this](const TCoreActionEndMessage& m) { ActionEnded(m); });
@@ -47,15 +49,28 @@ void TConsoleOutput::Emit(const std::string& instanceID, bool hidden, const std:
 void TConsoleOutput::ActionStarted(const TCoreActionStartMessage& message) {
   const std::string id = message.ActionInstanceID();
   titles_[id] = message.ActionLogTitle;
+  if (quiet_) {
+    titlePending_[id] = true;
+    return;
+  }
   Emit(id, message.ActionHidden, {message.ActionLogTitle});
 }
 
 void TConsoleOutput::ActionStatus(const TCoreActionStatusMessage& message) {
-  Emit(message.ActionInstanceID(), message.ActionHidden,
-       IndentedStatusLines(TagWord(message.Status), message.MessageText, "  "));
+  const std::string id = message.ActionInstanceID();
+  std::vector<std::string> lines = IndentedStatusLines(TagWord(message.Status), message.MessageText, "  ");
+  if (quiet_) {
+    if (!IsWarningOrError(message.Status)) return;
+    if (auto pending = titlePending_.find(id); pending != titlePending_.end()) {
+      lines.insert(lines.begin(), titles_[id]);
+      titlePending_.erase(pending);
+    }
+  }
+  Emit(id, message.ActionHidden, lines);
 }
 
 void TConsoleOutput::ActionEnded(const TCoreActionEndMessage& message) {
+  titlePending_.erase(message.ActionInstanceID());
   const auto held = held_.find(message.ActionInstanceID());
   if (held == held_.end()) return;
   const std::vector<std::string> lines = std::move(held->second);
@@ -64,13 +79,16 @@ void TConsoleOutput::ActionEnded(const TCoreActionEndMessage& message) {
 }
 
 void TConsoleOutput::ListStatus(const TCoreTargetStatusMessage& message) {
+  if (quiet_ && !IsWarningOrError(message.Status)) return;
   Emit({}, false, IndentedStatusLines(TagWord(message.Status), message.MessageText, ""));
 }
 
 void TConsoleOutput::BuildEnded(const TCoreBuildEndMessage& message) {
   buildEnded_ = true;
   failedActionTitle_.clear();
+  failedActionID_.clear();
   if (message.BuildResult || message.ErrorActionID.empty()) return;
+  failedActionID_ = message.ErrorActionID;
   const auto title = titles_.find(InstanceIDText(message.ErrorActionID, message.ErrorActionInstance));
   if (title != titles_.end()) failedActionTitle_ = title->second;
 }

@@ -1,6 +1,7 @@
 // What the command-line runner prints while a project runs: each action's log title, its
 // status messages indented under it, the action lists' status messages, and which action
-// failed the build. Fed on the main thread by the instance's message dispatcher.
+// failed the build. Fed on the main thread by the instance's message dispatcher. Quiet, it
+// prints only warnings and errors, each action's under its title.
 #pragma once
 
 #include <map>
@@ -20,12 +21,14 @@ struct TCoreBuildEndMessage;
 
 class TConsoleOutput : public TMessageTarget {
  public:
-  explicit TConsoleOutput(std::ostream& out);
+  explicit TConsoleOutput(std::ostream& out, bool quiet = false);
 
   bool GetBuildEnded() const { return buildEnded_; }
   // The log title of the action the build end named as the one that failed; empty when the
   // build named none.
   const std::string& GetFailedActionTitle() const { return failedActionTitle_; }
+  // The ID of the action the build end named as the one that failed; empty when none.
+  const std::string& GetFailedActionID() const { return failedActionID_; }
 
  private:
   void ActionStarted(const TCoreActionStartMessage& message);
@@ -37,12 +40,16 @@ class TConsoleOutput : public TMessageTarget {
   void Emit(const std::string& instanceID, bool hidden, const std::vector<std::string>& lines);
 
   std::ostream& out_;
+  const bool quiet_;
+  // Actions whose title a quiet console prints only before their first warning or error.
+  std::map<std::string, bool> titlePending_;
   // Log titles by action instance, so a failure reported at the end can still be named.
   std::map<std::string, std::string> titles_;
   // What hidden actions would have printed; shown only when they end in error.
   std::map<std::string, std::vector<std::string>> held_;
   bool buildEnded_ = false;
   std::string failedActionTitle_;
+  std::string failedActionID_;
 };
 
 // "  Tag: line" for each line of a status message's text.

@@ -11,6 +11,7 @@
 #include "core/stepping/project_runner.h"
 #include "core/stepping/return_codes.h"
 #include "core/stepping/stepper.h"
+#include "quillon/action_place.h"
 #include "quillon/console_output.h"
 #include "quillon/signal_watch.h"
 
@@ -46,8 +47,8 @@ void WaitForRunLog(const std::shared_ptr<IKWApplicationInstance>& instance) {
 
 }  // namespace
 
-int RunProject(const std::shared_ptr<IKWApplicationInstance>& instance, TConsoleOutput& console,
-               TSignalWatch& signals, std::ostream& out, std::ostream& err) {
+int RunProject(const std::shared_ptr<IKWApplicationInstance>& instance, const std::vector<std::string>& listIDs,
+               TConsoleOutput& console, TSignalWatch& signals, std::ostream& out, std::ostream& err) {
   MainThreadQueue& queue = MainThreadQueue::Instance();
   TProjectRunner runner;
   bool completed = false;
@@ -56,6 +57,7 @@ int RunProject(const std::shared_ptr<IKWApplicationInstance>& instance, TConsole
   try {
     runner.Init(std::make_shared<TStepper>());
     runner.SetProject(instance, instance->GetProject());
+    if (!listIDs.empty()) runner.SetTargetsToRun(instance, listIDs);
     runner.Run();
   } catch (const std::exception& e) {
     err << "Unable to start the run: " << e.what() << '\n';
@@ -89,7 +91,11 @@ int RunProject(const std::shared_ptr<IKWApplicationInstance>& instance, TConsole
   if (threadException) return rcProjThreadException;
   if (result) return rcOK;
   if (!stopping && !console.GetFailedActionTitle().empty()) {
-    out << "Failed action: " << console.GetFailedActionTitle() << '\n';
+    out << "Failed action: " << console.GetFailedActionTitle();
+    if (const std::string place = ActionPlace(*instance->GetProject(), console.GetFailedActionID()); !place.empty()) {
+      out << " (" << place << ")";
+    }
+    out << '\n';
   }
   return rcBuildFailed;
 }

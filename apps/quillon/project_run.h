@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace quillon {
 
@@ -11,7 +13,8 @@ class IKWApplicationInstance;
 class TConsoleOutput;
 class TSignalWatch;
 
-int RunProject(const std::shared_ptr<IKWApplicationInstance>& instance, TConsoleOutput& console,
-               TSignalWatch& signals, std::ostream& out, std::ostream& err);
+// listIDs: the action lists to run one after the other; none runs the start list.
+int RunProject(const std::shared_ptr<IKWApplicationInstance>& instance, const std::vector<std::string>& listIDs,
+               TConsoleOutput& console, TSignalWatch& signals, std::ostream& out, std::ostream& err);
 
 }  // namespace quillon

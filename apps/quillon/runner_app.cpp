@@ -25,10 +25,12 @@
 #include "core/variables/global_namespace_manager.h"
 #include "core/variables/variable_exceptions.h"
 #include "quillon/console_output.h"
+#include "quillon/list_selection.h"
 #include "quillon/package_selection.h"
 #include "quillon/project_run.h"
 #include "quillon/runner_options.h"
 #include "quillon/signal_watch.h"
+#include "quillon/variable_assignments.h"
 
 namespace quillon {
 
@@ -130,7 +132,7 @@ int TRunnerApp::Main(const std::vector<std::string>& arguments) {
   TSignalWatch signals(wake);
   TRunnerOptions options;
   if (auto status = ParseRunnerOptions(arguments, options, out_, err_)) {
-    return options.Help ? *status : Finish(*status, signals);
+    return options.Help || options.Version ? *status : Finish(*status, signals);
   }
   const std::string projectFile =
       std::filesystem::absolute(std::filesystem::path(options.Project)).lexically_normal().string();
@@ -139,25 +141,41 @@ int TRunnerApp::Main(const std::vector<std::string>& arguments) {
     err_ << "File : " << options.Project << " - does not exist!\n";
     return Finish(rcFileNotFound, signals);
   }
-  return Finish(RunWithEngine(projectFile, options.Packages, signals), signals);
+  const int status = RunWithEngine(projectFile, options, signals);
+  // A listing is no run: it ends without a result line unless it failed.
+  if (options.ShowLists && status == rcOK) return status;
+  return Finish(status, signals);
 }
 
-void TRunnerApp::LoadPackages(const std::optional<std::string>& packages) {
+bool TRunnerApp::LoadPackages(const std::optional<std::string>& packages) {
   const std::optional<std::string> list =
       ChoosePackageList(packages, CurrentFolder(), TPathUtils::GetAppPath(), packages ? decltype(SettingsPackages()){}
                                                                                        : SettingsPackages());
-  if (!list) return;
+  if (!list) return true;
   auto loader = CorePackageLoaderService();
   loader->SetErrorCallback([this](TPackageErrorReason reason, const std::string& name, const std::string& text) {
     if (reason == erAlreadyLoaded) return true;
     err_ << "Package " << name << ": " << text << '\n';
+    failedPackages_.push_back(name);
     return true;
   });
   loader->LoadPackages(false, true, nullptr, *list);
+  return !packages || failedPackages_.empty();
 }
 
-int TRunnerApp::RunWithEngine(const std::string& projectFile, const std::optional<std::string>& packages,
-                              TSignalWatch& signals) {
+int TRunnerApp::LoadFailureStatus(const std::string& projectFile, const std::string& message) {
+  if (!missingClasses_.empty() && !failedPackages_.empty()) {
+    err_ << "Unable to load project " << projectFile << ": " << message << '\n';
+    err_ << "The action type " << missingClasses_.front() << " needs a package that did not load:";
+    for (const std::string& name : failedPackages_) err_ << ' ' << name;
+    err_ << '\n';
+    return rcRequiredPackageNotLoaded;
+  }
+  err_ << "Unable to load project " << projectFile << ": " << message << '\n';
+  return rcProjectLoadError;
+}
+
+int TRunnerApp::RunWithEngine(const std::string& projectFile, const TRunnerOptions& options, TSignalWatch& signals) {
   try {
     InitCore();
   } catch (const std::exception& e) {
@@ -171,7 +189,7 @@ int TRunnerApp::RunWithEngine(const std::string& projectFile, const std::optiona
   }
   int result = rcOK;
   try {
-    result = LoadAndRun(projectFile, packages, signals);
+    result = LoadAndRun(projectFile, options, signals);
   } catch (const std::exception& e) {
     err_ << "The engine raised an exception: " << WithLineFeeds(e.what()) << '\n';
     result = rcUnhandledException;
@@ -183,19 +201,26 @@ int TRunnerApp::RunWithEngine(const std::string& projectFile, const std::optiona
   return result;
 }
 
-int TRunnerApp::LoadAndRun(const std::string& projectFile, const std::optional<std::string>& packages,
-                           TSignalWatch& signals) {
-  LoadPackages(packages);
+int TRunnerApp::LoadAndRun(const std::string& projectFile, const TRunnerOptions& options, TSignalWatch& signals) {
+  if (!LoadPackages(options.Packages)) {
+    err_ << "A package named by -packages did not load; nothing ran.\n";
+    return rcPackageError;
+  }
   TKWAction::SetConsoleHost(true);
   DeclareConsoleRun();
   // A project naming an action type no loaded package provides must not run without it.
-  SetClassNotFoundProc([](const std::string&, bool& raiseException) { raiseException = true; });
+  SetClassNotFoundProc([this](const std::string& className, bool& raiseException) {
+    missingClasses_.push_back(className);
+    raiseException = true;
+  });
 
   RegisterLogOptions();
   // Recovery of a broken run log reports here; nothing else would show it.
   TGlobalErrorToStream errorSink(err_);
-  std::shared_ptr<IKWApplicationInstance> instance = NewApplicationInstance(runLog_);
-  instance->SetDisableSaveLogtoArchive(!runLog_);
+  // Listing a project writes no run.
+  const bool runLog = runLog_ && !options.ShowLists;
+  std::shared_ptr<IKWApplicationInstance> instance = NewApplicationInstance(runLog);
+  instance->SetDisableSaveLogtoArchive(!runLog);
   // The project closes however the run ends.
   struct TCloseProject {
     IKWApplicationInstance& Instance;
@@ -209,27 +234,55 @@ int TRunnerApp::LoadAndRun(const std::string& projectFile, const std::optional<s
   } closeProject{*instance};
   try {
     // The run log lies beside the project, or where its ".tqlcfg" says.
-    instance->LoadProject(projectFile, runLog_ ? TProjectLogMode::UseConfig : TProjectLogMode::DontLoad, nullptr,
+    instance->LoadProject(projectFile, runLog ? TProjectLogMode::UseConfig : TProjectLogMode::DontLoad, nullptr,
                           false, nullptr);
     if (auto log = instance->GetLogFile(); log && log->GetIsOpen()) {
       if (auto logOptions = LogOptions()) log->SetMaxEntries(logOptions->GetLogHistoryCount());
     }
   } catch (const std::exception& e) {
-    err_ << "Unable to load project " << projectFile << ": " << e.what() << '\n';
-    return rcProjectLoadError;
+    return LoadFailureStatus(projectFile, e.what());
   }
-  if (!instance->GetProject()->GetProjectHasActions()) {
+  auto project = instance->GetProject();
+  if (options.ShowLists) {
+    PrintActionLists(*project, out_);
+    return rcOK;
+  }
+  std::string unknownList;
+  const auto listIDs = ListIDsByName(*project, options.Lists, unknownList);
+  if (!listIDs) {
+    err_ << "The project has no action list named \"" << unknownList << "\"; -lists prints those it has.\n";
+    return rcInvalidArgs;
+  }
+  if (options.Lists.empty() && !project->GetProjectHasActions()) {
     err_ << "The project's main action list holds no action to run.\n";
     return rcEmptyMainActionList;
   }
   if (const int status = ResetVariables(*instance); status != rcOK) return status;
+  if (const int status = AssignVariables(*instance->GetVariableNameSpace(), options.Variables, err_); status != rcOK) {
+    return status;
+  }
   // With the log off, its receiver would only take every message to write nothing.
-  if (!runLog_) instance->SetLogReceiver(nullptr);
+  if (!runLog) instance->SetLogReceiver(nullptr);
   // The loaded project's instance owns the channel its run posts to.
-  TConsoleOutput console(out_);
+  TConsoleOutput console(out_, options.Quiet);
   TConsoleSubscription subscription(instance->GetActionMessageChannel(), console);
-  const int status = RunProject(instance, console, signals, out_, err_);
-  return status == rcOK && RunWentUnlogged(*instance) ? rcLogFileProblem : status;
+  const int status = RunProject(instance, *listIDs, console, signals, out_, err_);
+  const int sideFileStatus = SaveSideFile(*instance);
+  if (status != rcOK) return status;
+  return RunWentUnlogged(*instance) ? rcLogFileProblem : sideFileStatus;
+}
+
+int TRunnerApp::SaveSideFile(IKWApplicationInstance& instance) {
+  // The side file keeps the last run's outcome and the persistent variables for the next run.
+  try {
+    auto project = instance.GetProject();
+    project->ProjectInfoSavePersistentVariables(project->GetVariables());
+    instance.SaveProjectInfo();
+    return rcOK;
+  } catch (const std::exception& e) {
+    err_ << WithLineFeeds(e.what()) << '\n';
+    return rcProjectInfoReadOnly;
+  }
 }
 
 int TRunnerApp::Finish(int returnCode, const TSignalWatch& signals) {

@@ -13,6 +13,7 @@ namespace quillon {
 class IKWApplicationInstance;
 class TConsoleOutput;
 class TSignalWatch;
+struct TRunnerOptions;
 
 class TRunnerApp {
  public:
@@ -26,19 +27,27 @@ class TRunnerApp {
 
  private:
   // The engine's part, once the options are good and the project file exists.
-  int RunWithEngine(const std::string& projectFile, const std::optional<std::string>& packages,
-                    TSignalWatch& signals);
-  // Loads the project and runs it; the engine is up.
-  int LoadAndRun(const std::string& projectFile, const std::optional<std::string>& packages, TSignalWatch& signals);
-  void LoadPackages(const std::optional<std::string>& packages);
+  int RunWithEngine(const std::string& projectFile, const TRunnerOptions& options, TSignalWatch& signals);
+  // Loads the project and runs it, or does what the options ask instead; the engine is up.
+  int LoadAndRun(const std::string& projectFile, const TRunnerOptions& options, TSignalWatch& signals);
+  // Answers whether every package the user named loaded.
+  bool LoadPackages(const std::optional<std::string>& packages);
+  // The status of a load that failed: a class that only a package that failed to load could
+  // have provided is a missing package rather than a broken project.
+  int LoadFailureStatus(const std::string& projectFile, const std::string& message);
   // Sets every variable to its default before the run; answers the status to go on with.
   int ResetVariables(IKWApplicationInstance& instance);
+  // Writes the project's side file after a run; answers the status to end with.
+  int SaveSideFile(IKWApplicationInstance& instance);
   // Prints the last line; answers the status the process ends with.
   int Finish(int returnCode, const TSignalWatch& signals);
 
   std::ostream& out_;
   std::ostream& err_;
   bool runLog_ = true;
+  // Packages that failed to load, and classes a project load asked for and did not find.
+  std::vector<std::string> failedPackages_;
+  std::vector<std::string> missingClasses_;
 };
 
 }  // namespace quillon

@@ -38,6 +38,10 @@ class IOptionDefinition : public virtual IInterface {
   virtual void SetIsOptionFile(bool value) = 0;
   // A positional option: it has no long name and takes the argument in its place.
   virtual bool GetIsUnnamed() const = 0;
+  // The last positional option of a command may take every further positional argument
+  // ("PROJECT [LIST ...]"); any other one takes one.
+  virtual bool GetRepeats() const = 0;
+  virtual void SetRepeats(bool value) = 0;
 };
 
 // How the parser hands a value to an option.
@@ -113,6 +117,8 @@ class TOptionDefinition final : public IOptionDefinition, public IOptionDefInvok
   bool GetIsOptionFile() const override { return isOptionFile_; }
   void SetIsOptionFile(bool value) override { isOptionFile_ = value; }
   bool GetIsUnnamed() const override { return isUnnamed_; }
+  bool GetRepeats() const override { return repeats_; }
+  void SetRepeats(bool value) override { repeats_ = value; }
 
   void Invoke(const std::string& value) override;
   bool WasFound() const override { return found_; }
@@ -127,6 +133,7 @@ class TOptionDefinition final : public IOptionDefinition, public IOptionDefInvok
   bool required_ = false;
   bool usageMarker_ = false;
   bool isOptionFile_ = false;
+  bool repeats_ = false;
   bool found_ = false;
   ApplyProc apply_;
 };

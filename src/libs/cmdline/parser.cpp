@@ -68,6 +68,15 @@ std::shared_ptr<IOptionDefinition> TCommandLineParser::FindOption(std::string_vi
   return nullptr;
 }
 
+std::shared_ptr<IOptionDefinition> TCommandLineParser::FindParameterFileOption(const ICommandDefinition& command) {
+  const ICommandDefinition* global = TOptionsRegistry::GetDefaultCommand().get();
+  for (const ICommandDefinition* owner : {&command, global}) {
+    for (const auto& option : owner->GetRegisteredOptions())
+      if (option->GetIsOptionFile()) return option;
+  }
+  return nullptr;
+}
+
 std::string_view TCommandLineParser::NamePart(std::string_view text) const {
   if (nameValueSeparator_ == " " || nameValueSeparator_.empty()) return text;
   return text.substr(0, text.find(nameValueSeparator_));
@@ -99,11 +108,14 @@ void TCommandLineParser::ParseArguments(const std::vector<std::string>& argument
         }
       }
       const OptionList& positional = command->GetUnNamedOptions();
-      if (unamedIndex_ < 0 || static_cast<std::size_t>(unamedIndex_) >= positional.size()) {
+      if (unamedIndex_ >= 0 && static_cast<std::size_t>(unamedIndex_) < positional.size()) {
+        option = positional[static_cast<std::size_t>(unamedIndex_++)];
+      } else if (unamedIndex_ > 0 && positional.back()->GetRepeats()) {
+        option = positional.back();
+      } else {
         result.AddError("Unknown option : " + argument);
         continue;
       }
-      option = positional[static_cast<std::size_t>(unamedIndex_++)];
       name = argument;
     } else {
       std::string_view text = argument;
@@ -123,6 +135,14 @@ void TCommandLineParser::ParseArguments(const std::vector<std::string>& argument
         if (i + 1 < arguments.size() && !IsOptionArgument(arguments[i + 1], *command)) value = arguments[++i];
       }
       option = FindOption(name, *command);
+      if (!option && argument.front() == '@') {
+        // "@FILE" names a parameter file for a host that reads them, as long as no option
+        // bears that name.
+        if (auto fileOption = FindParameterFileOption(*command); fileOption && fileOption->GetHasValue()) {
+          ParseParameterFile(argument.substr(1), result);
+          continue;
+        }
+      }
       if (!option) {
         result.AddError("Unknown command line option : " + argument);
         continue;

@@ -44,6 +44,8 @@ class TCommandLineParser final : public ICommandLineParser {
 
   // The option that name denotes in command, or else among the global options.
   static std::shared_ptr<IOptionDefinition> FindOption(std::string_view name, const ICommandDefinition& command);
+  // The named option of command, or else the global one, whose value names a parameter file.
+  static std::shared_ptr<IOptionDefinition> FindParameterFileOption(const ICommandDefinition& command);
   // The option name in the text after a prefix.
   std::string_view NamePart(std::string_view text) const;
   // Whether argument stands for an option rather than a value. "/" starts every absolute

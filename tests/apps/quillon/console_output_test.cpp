@@ -61,6 +61,28 @@ TEST_F(ConsoleOutputTest, TheBuildEndNamesTheFailedActionByItsTitle) {
   EXPECT_EQ(console_.GetFailedActionTitle(), "");
 }
 
+TEST(QuietConsoleOutputTest, PrintsWarningsAndErrorsUnderTheirActionsTitleOnly) {
+  std::ostringstream out;
+  TConsoleOutput console(out, true);
+  auto start = [&](const std::string& id, const std::string& title) {
+    console.Dispatch(TCoreActionStartMessage(id, 1, 0, "TAction", "Action", "desc", title, id, bsRunning, false, "", 0,
+                                             "list", "list", 1, false, false));
+  };
+  auto status = [&](const std::string& id, TStatusTag tag, const std::string& text) {
+    console.Dispatch(TCoreActionStatusMessage(id, 1, "TAction", "list", "list", 1, tag, text, false, false));
+  };
+  start("{A}", "talkative");
+  status("{A}", TStatusTag::Information, "chatter");
+  status("{A}", TStatusTag::Success, "done");
+  start("{B}", "worried");
+  status("{B}", TStatusTag::Information, "before");
+  status("{B}", TStatusTag::Warning, "careful");
+  status("{B}", TStatusTag::Error, "broke");
+  console.Dispatch(TCoreTargetStatusMessage("list", "list", "", 0, "Main", false, TStatusTag::Information, "list chat"));
+  console.Dispatch(TCoreTargetStatusMessage("list", "list", "", 0, "Main", false, TStatusTag::Error, "list broke"));
+  EXPECT_EQ(out.str(), "worried\n  Warning: careful\n  Error: broke\nError: list broke\n");
+}
+
 TEST(IndentedStatusLinesTest, SplitsOnEitherLineBreak) {
   EXPECT_EQ(IndentedStatusLines("Information", "a\nb\r\nc", "  "),
             (std::vector<std::string>{"  Information: a", "  Information: b", "  Information: c"}));

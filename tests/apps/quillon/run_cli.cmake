@@ -11,6 +11,7 @@
 #   OUT_HAS, ERR_HAS, OUT_LACKS, ERR_LACKS   texts separated by "|"
 #   GOLDEN    a file the whole standard output must equal, times and GUIDs masked
 #   LAST_LINE the last line of standard output
+#   MAKE_DIRS folders made in the work folder before the run, separated by "|"
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" arguments "${ARGS}")
 file(REMOVE_RECURSE "${SANDBOX}")
@@ -22,7 +23,7 @@ endforeach()
 # A managed runtime's framework folder, so the runner finds the .NET framework it cannot start.
 file(MAKE_DIRECTORY "${SANDBOX}/MANAGED_RUNTIME/4.5")
 # The runner logs beside the project: it runs on copies, in the sandbox, never in the tree.
-file(GLOB projects "${WORKDIR}/*.tqp5" "${WORKDIR}/*.tqx5" "${WORKDIR}/*.tqz5")
+file(GLOB projects "${WORKDIR}/*.tqp5" "${WORKDIR}/*.tqx5" "${WORKDIR}/*.tqz5" "${WORKDIR}/*.args")
 if(projects)
   file(COPY ${projects} DESTINATION "${SANDBOX}/work")
   set(WORKDIR "${SANDBOX}/work")
@@ -58,6 +59,12 @@ if(NOT "${PROJECTS}" STREQUAL "")
   file(GLOB projects "${PROJECTS}/*.tqp5")
   file(COPY ${projects} DESTINATION "${SANDBOX}/projects")
   string(REPLACE "@PROJECTS@" "${SANDBOX}/projects" arguments "${arguments}")
+endif()
+if(NOT "${MAKE_DIRS}" STREQUAL "")
+  string(REPLACE "|" ";" folders "${MAKE_DIRS}")
+  foreach(folder IN LISTS folders)
+    file(MAKE_DIRECTORY "${WORKDIR}/${folder}")
+  endforeach()
 endif()
 execute_process(COMMAND "${PROGRAM}" ${arguments}
   WORKING_DIRECTORY "${WORKDIR}"

@@ -209,6 +209,16 @@ TEST_F(CmdlineParserTest, PositionalConversionErrorNamesTheArgument) {
             std::vector<std::string>{"Error setting option : 1y to  : '1y' is not a valid integer value"});
 }
 
+TEST_F(CmdlineParserTest, RepeatingLastPositionalTakesEveryFurtherValue) {
+  TOptionsRegistry::Clear();
+  TOptionsRegistry::RegisterUnNamedOption<std::string>("project", "", Record<std::string>("project"));
+  TOptionsRegistry::RegisterUnNamedOption<std::string>("list", "", Record<std::string>("list"))->SetRepeats(true);
+  TOptionsRegistry::RegisterOption<bool>("verbose", "v", "", Record<bool>("verbose"));
+  auto result = Parse({"p.tqp5", "first", "-v", "second"});
+  EXPECT_FALSE(result->GetHasErrors()) << result->GetErrorText();
+  EXPECT_EQ(log_, (std::vector<std::string>{"project=p.tqp5", "list=first", "verbose=1", "list=second"}));
+}
+
 TEST_F(CmdlineParserTest, LaterOptionWithSameNameTakesItOver) {
   TOptionsRegistry::RegisterOption<std::string>("output", "o", "", Record<std::string>("output"));
   Parse({"-o:a", "-out:b"});
@@ -357,6 +367,14 @@ TEST_F(CmdlineParameterFileTest, SameFileTwiceInARowIsNoRecursion) {
   auto result = Parse({"-p:twice.txt", "-p:one.txt"});
   EXPECT_FALSE(result->GetHasErrors()) << result->GetErrorText();
   EXPECT_EQ(log_, (std::vector<std::string>{"define=1", "define=1", "define=1"}));
+}
+
+TEST_F(CmdlineParameterFileTest, AtPrefixNamesAParameterFileUnlessAnOptionHasTheName) {
+  folder_.Write("more.txt", "-d:from file\n@v");
+  folder_.Write("v", "-d:never");
+  auto result = Parse({"@more.txt", "@absent.txt"});
+  EXPECT_EQ(log_, (std::vector<std::string>{"define=from file", "verbose=1"}));
+  EXPECT_EQ(result->Errors(), std::vector<std::string>{"Parameter File [absent.txt] does not exist"});
 }
 
 TEST_F(CmdlineParameterFileTest, PositionalParameterFile) {

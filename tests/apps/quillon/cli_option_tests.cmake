@@ -1,0 +1,63 @@
+# CTest cases of the runner's options and the exit status each situation leads to (included
+# after cli_tests.cmake, whose quillon_cli_test they use).
+set(QUILLON_OPTION_FILES ${QUILLON_CLI_FIXTURES}/options)
+
+# Named lists run in the order given, each after its dependencies.
+quillon_cli_test(lists_in_order STATUS 0 ARGS "lists.tqp5|Build|Default" WORKDIR ${QUILLON_OPTION_FILES}
+  OUT_HAS "Set Variable Trace to [ [prepare] ]|Set Variable Trace to [ [prepare][build count=1 flag=False name=plain] ]|Set Variable Trace to [ [prepare][build count=1 flag=False name=plain][default] ]"
+  LAST_LINE "Run result: OK")
+quillon_cli_test(unknown_list STATUS 2 ARGS "lists.tqp5|Build|Nope" WORKDIR ${QUILLON_OPTION_FILES}
+  ERR_HAS "no action list named \"Nope\"" OUT_LACKS "Set Variable" LAST_LINE "Run result: INVALIDARGS")
+quillon_cli_test(show_lists STATUS 0 ARGS "-lists|lists.tqp5" WORKDIR ${QUILLON_OPTION_FILES}
+  OUT_HAS "Default|Prepare	Gets the sources ready|Build|Fail" OUT_LACKS "Run result|Set Variable")
+# A failure names the list and the action's number in it, nested actions counted.
+quillon_cli_test(failed_action_place STATUS 1 ARGS "lists.tqp5|Fail" WORKDIR ${QUILLON_OPTION_FILES}
+  OUT_HAS "Failed action: Raise Exception [A planned failure] (action list \"Fail\", action 3)"
+  LAST_LINE "Run result: BUILDFAILED")
+quillon_cli_test(quiet STATUS 1 ARGS "-quiet|lists.tqp5|Default|Fail" WORKDIR ${QUILLON_OPTION_FILES}
+  OUT_HAS "Raise Exception [A planned failure]|  Error: A planned failure" OUT_LACKS "Information:|Success:|Set Variable"
+  LAST_LINE "Run result: BUILDFAILED")
+
+# Variables take the command line's values after the reset, converted to their types; a
+# password's value reaches the run and never the output.
+quillon_cli_test(variables_set STATUS 0
+  ARGS "-var:Count=42|-var:flag=true|-var:Name=a=b|-var:Secret=hunter2|lists.tqp5|Build" WORKDIR ${QUILLON_OPTION_FILES}
+  OUT_HAS "[build count=42 flag=True name=a=b]|Set Variable Copy to [ ***** ]" OUT_LACKS "hunter2" ERR_LACKS "hunter2"
+  LAST_LINE "Run result: OK")
+foreach(case "unknown_variable;-var:Nope=1;Nope: no such variable"
+             "unconvertible_variable;-var:Count=abc;Unable to set the variable Count: "
+             "system_variable;-var:TQVERSION=1;TQVERSION: it is a system variable")
+  list(GET case 0 name)
+  list(GET case 1 option)
+  list(GET case 2 message)
+  quillon_cli_test(${name} STATUS 14 ARGS "${option}|lists.tqp5" WORKDIR ${QUILLON_OPTION_FILES}
+    ERR_HAS "${message}" OUT_LACKS "Set Variable" LAST_LINE "Run result: ERRORSETTINGVARIABLE")
+endforeach()
+quillon_cli_test(variable_without_value STATUS 2 ARGS "-var:Count|lists.tqp5" WORKDIR ${QUILLON_OPTION_FILES}
+  ERR_HAS "Expected NAME=VALUE but got \"Count\"" LAST_LINE "Run result: INVALIDARGS")
+
+# Parameter files, named with @ or -p and nested, hold arguments a line each.
+quillon_cli_test(parameter_file STATUS 0 ARGS "@build.args" WORKDIR ${QUILLON_OPTION_FILES}
+  OUT_HAS "[build count=7 " LAST_LINE "Run result: OK")
+quillon_cli_test(nested_parameter_files STATUS 0 ARGS "-p:outer.args" WORKDIR ${QUILLON_OPTION_FILES}
+  OUT_LACKS "Set Variable" LAST_LINE "Run result: OK")
+quillon_cli_test(parameter_file_missing STATUS 16 ARGS "@absent.args|lists.tqp5" WORKDIR ${QUILLON_OPTION_FILES}
+  ERR_HAS "Parameter File [absent.args] does not exist" LAST_LINE "Run result: PARAMFILEMISSING")
+quillon_cli_test(parameter_file_including_itself STATUS 17 ARGS "-p:self.args|lists.tqp5" WORKDIR ${QUILLON_OPTION_FILES}
+  ERR_HAS "Parameter File [self.args] includes itself" LAST_LINE "Run result: PARAMFILEERROR")
+
+quillon_cli_test(version STATUS 0 ARGS "-version" OUT_HAS "quillon 5." OUT_LACKS "Run result")
+foreach(option h ?)
+  quillon_cli_test(help_${option} STATUS 0 ARGS "-${option}" OUT_HAS "-var:<var>|-lists|<list>" OUT_LACKS "Run result")
+endforeach()
+
+# A package the user named that does not load stops everything before the project loads.
+quillon_cli_test(named_package_fails STATUS 12 ARGS "-packages:libKWNoSuch.so|hello.tqp5" WORKDIR ${QUILLON_SAMPLES}
+  ERR_HAS "Package |libKWNoSuch.so" OUT_LACKS "Information" LAST_LINE "Run result: PACKAGEERROR")
+# A side file that cannot be written: the run happened, its record beside the project did not.
+quillon_cli_test(side_file_unwritable STATUS 21 ARGS "lists.tqp5" WORKDIR ${QUILLON_OPTION_FILES}
+  MAKE_DIRS "lists.tqpInf" ERR_HAS "lists.tqpInf" OUT_HAS "Set Variable Trace" LAST_LINE "Run result: PROJECTINFOREADONLY")
+add_test(NAME cli_required_package_not_loaded
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/copied_program_test.sh $<TARGET_FILE:quillon> ${QUILLON_SAMPLES}/hello.tqp5
+          ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/copied_program)
+set_tests_properties(cli_required_package_not_loaded PROPERTIES TIMEOUT 60)

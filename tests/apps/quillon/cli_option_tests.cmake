@@ -38,7 +38,7 @@ quillon_cli_test(variable_without_value STATUS 2 ARGS "-var:Count|lists.tqp5" WO
 
 # Parameter files, named with @ or -p and nested, hold arguments a line each.
 quillon_cli_test(parameter_file STATUS 0 ARGS "@build.args" WORKDIR ${QUILLON_OPTION_FILES}
-  OUT_HAS "[build count=7 " LAST_LINE "Run result: OK")
+  OUT_HAS "build count=7 flag" LAST_LINE "Run result: OK")
 quillon_cli_test(nested_parameter_files STATUS 0 ARGS "-p:outer.args" WORKDIR ${QUILLON_OPTION_FILES}
   OUT_LACKS "Set Variable" LAST_LINE "Run result: OK")
 quillon_cli_test(parameter_file_missing STATUS 16 ARGS "@absent.args|lists.tqp5" WORKDIR ${QUILLON_OPTION_FILES}
@@ -54,10 +54,13 @@ endforeach()
 # A package the user named that does not load stops everything before the project loads.
 quillon_cli_test(named_package_fails STATUS 12 ARGS "-packages:libKWNoSuch.so|hello.tqp5" WORKDIR ${QUILLON_SAMPLES}
   ERR_HAS "Package |libKWNoSuch.so" OUT_LACKS "Information" LAST_LINE "Run result: PACKAGEERROR")
-# A side file that cannot be written: the run happened, its record beside the project did not.
-quillon_cli_test(side_file_unwritable STATUS 21 ARGS "lists.tqp5" WORKDIR ${QUILLON_OPTION_FILES}
-  MAKE_DIRS "lists.tqpInf" ERR_HAS "lists.tqpInf" OUT_HAS "Set Variable Trace" LAST_LINE "Run result: PROJECTINFOREADONLY")
+# A side file that cannot be written (the run put a folder in its place): the run happened,
+# its record beside the project did not.
+quillon_cli_test(side_file_unwritable STATUS 21 ARGS "side_file.tqp5" WORKDIR ${QUILLON_OPTION_FILES}
+  ERR_HAS "Error saving project info file|side_file.tqpInf" OUT_HAS "mkdir -p side_file.tqpInf"
+  LAST_LINE "Run result: PROJECTINFOREADONLY")
 add_test(NAME cli_required_package_not_loaded
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/copied_program_test.sh $<TARGET_FILE:quillon> ${QUILLON_SAMPLES}/hello.tqp5
           ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/copied_program)
 set_tests_properties(cli_required_package_not_loaded PROPERTIES TIMEOUT 60)
+

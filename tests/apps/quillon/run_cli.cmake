@@ -11,7 +11,6 @@
 #   OUT_HAS, ERR_HAS, OUT_LACKS, ERR_LACKS   texts separated by "|"
 #   GOLDEN    a file the whole standard output must equal, times and GUIDs masked
 #   LAST_LINE the last line of standard output
-#   MAKE_DIRS folders made in the work folder before the run, separated by "|"
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" arguments "${ARGS}")
 file(REMOVE_RECURSE "${SANDBOX}")
@@ -59,12 +58,6 @@ if(NOT "${PROJECTS}" STREQUAL "")
   file(GLOB projects "${PROJECTS}/*.tqp5")
   file(COPY ${projects} DESTINATION "${SANDBOX}/projects")
   string(REPLACE "@PROJECTS@" "${SANDBOX}/projects" arguments "${arguments}")
-endif()
-if(NOT "${MAKE_DIRS}" STREQUAL "")
-  string(REPLACE "|" ";" folders "${MAKE_DIRS}")
-  foreach(folder IN LISTS folders)
-    file(MAKE_DIRECTORY "${WORKDIR}/${folder}")
-  endforeach()
 endif()
 execute_process(COMMAND "${PROGRAM}" ${arguments}
   WORKING_DIRECTORY "${WORKDIR}"

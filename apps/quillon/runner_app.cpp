@@ -26,10 +26,14 @@
 #include "core/variables/variable_exceptions.h"
 #include "quillon/console_output.h"
 #include "quillon/list_selection.h"
+#include "quillon/load_error_text.h"
+#include "quillon/log_choice.h"
 #include "quillon/package_selection.h"
 #include "quillon/project_run.h"
+#include "quillon/run_history.h"
 #include "quillon/runner_options.h"
 #include "quillon/signal_watch.h"
+#include "quillon/validation_report.h"
 #include "quillon/variable_assignments.h"
 
 namespace quillon {
@@ -105,6 +109,9 @@ bool RunWentUnlogged(IKWApplicationInstance& instance) {
   return archive && archive->GetDBErrorCount() > 0;
 }
 
+// Requests that print what the project or its log holds and run nothing.
+bool IsListing(const TRunnerOptions& options) { return options.ShowLists || options.History || options.Run; }
+
 std::string WithLineFeeds(std::string text) {
   for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) text.erase(at, 1);
   return text;
@@ -141,9 +148,13 @@ int TRunnerApp::Main(const std::vector<std::string>& arguments) {
     err_ << "File : " << options.Project << " - does not exist!\n";
     return Finish(rcFileNotFound, signals);
   }
+  if (options.Export && !ExportFormatOf(*options.Export)) {
+    err_ << "Unable to export to " << *options.Export << ": the name must end in .txt, .xml, .html or .htm\n";
+    return Finish(rcInvalidArgs, signals);
+  }
   const int status = RunWithEngine(projectFile, options, signals);
   // A listing is no run: it ends without a result line unless it failed.
-  if (options.ShowLists && status == rcOK) return status;
+  if (IsListing(options) && status == rcOK) return status;
   return Finish(status, signals);
 }
 
@@ -165,13 +176,13 @@ bool TRunnerApp::LoadPackages(const std::optional<std::string>& packages) {
 
 int TRunnerApp::LoadFailureStatus(const std::string& projectFile, const std::string& message) {
   if (!missingClasses_.empty() && !failedPackages_.empty()) {
-    err_ << "Unable to load project " << projectFile << ": " << message << '\n';
+    err_ << LoadErrorLines(projectFile, message);
     err_ << "The action type " << missingClasses_.front() << " needs a package that did not load:";
     for (const std::string& name : failedPackages_) err_ << ' ' << name;
     err_ << '\n';
     return rcRequiredPackageNotLoaded;
   }
-  err_ << "Unable to load project " << projectFile << ": " << message << '\n';
+  err_ << LoadErrorLines(projectFile, message);
   return rcProjectLoadError;
 }
 
@@ -217,10 +228,21 @@ int TRunnerApp::LoadAndRun(const std::string& projectFile, const TRunnerOptions&
   RegisterLogOptions();
   // Recovery of a broken run log reports here; nothing else would show it.
   TGlobalErrorToStream errorSink(err_);
-  // Listing a project writes no run.
-  const bool runLog = runLog_ && !options.ShowLists;
+  // Listing or validating a project writes no run; -log: with no file runs without a log.
+  const bool runLog = runLog_ && !options.ShowLists && !options.Validate && !(options.Log && options.Log->empty());
+  std::string chosenLog;
+  if (runLog && options.Log) {
+    chosenLog = std::filesystem::absolute(std::filesystem::path(*options.Log)).lexically_normal().string();
+    if (const int status = PrepareChosenLog(chosenLog, err_); status != rcOK) return status;
+  }
+  if (!runLog && (options.History || options.Export)) {
+    err_ << "-history and -export read the run log, which this run does not keep\n";
+    return rcInvalidArgs;
+  }
   std::shared_ptr<IKWApplicationInstance> instance = NewApplicationInstance(runLog);
   instance->SetDisableSaveLogtoArchive(!runLog);
+  auto* application = dynamic_cast<TKWApplication*>(instance.get());
+  if (application && !chosenLog.empty()) application->SetLogFileName(chosenLog);
   // The project closes however the run ends.
   struct TCloseProject {
     IKWApplicationInstance& Instance;
@@ -240,6 +262,11 @@ int TRunnerApp::LoadAndRun(const std::string& projectFile, const TRunnerOptions&
       if (auto logOptions = LogOptions()) log->SetMaxEntries(logOptions->GetLogHistoryCount());
     }
   } catch (const std::exception& e) {
+    // The project was read and the log the user chose was not: the log is at fault.
+    if (!chosenLog.empty() && instance->GetProjectLoaded()) {
+      err_ << WithLineFeeds(e.what()) << '\n';
+      return rcLogFileProblem;
+    }
     return LoadFailureStatus(projectFile, e.what());
   }
   auto project = instance->GetProject();
@@ -247,6 +274,8 @@ int TRunnerApp::LoadAndRun(const std::string& projectFile, const TRunnerOptions&
     PrintActionLists(*project, out_);
     return rcOK;
   }
+  if (options.Validate) return ReportValidation(instance, projectFile, err_) > 0 ? rcValidationError : rcOK;
+  if (options.History || options.Run) return ReadHistory(*instance, options);
   std::string unknownList;
   const auto listIDs = ListIDsByName(*project, options.Lists, unknownList);
   if (!listIDs) {
@@ -268,8 +297,42 @@ int TRunnerApp::LoadAndRun(const std::string& projectFile, const TRunnerOptions&
   TConsoleSubscription subscription(instance->GetActionMessageChannel(), console);
   const int status = RunProject(instance, *listIDs, console, signals, out_, err_);
   const int sideFileStatus = SaveSideFile(*instance);
+  const int exportStatus = options.Export ? ExportRun(*instance, {}, *options.Export) : rcOK;
   if (status != rcOK) return status;
-  return RunWentUnlogged(*instance) ? rcLogFileProblem : sideFileStatus;
+  if (RunWentUnlogged(*instance)) return rcLogFileProblem;
+  return exportStatus != rcOK ? exportStatus : sideFileStatus;
+}
+
+int TRunnerApp::ExportRun(IKWApplicationInstance& instance, const std::string& buildID, const std::string& file) {
+  auto* application = dynamic_cast<TKWApplication*>(&instance);
+  try {
+    if (application && ExportRunToFile(*application, buildID, file, *ExportFormatOf(file))) return rcOK;
+    err_ << "Unable to export the run to " << file << '\n';
+  } catch (const std::exception& e) {
+    err_ << "Unable to export the run to " << file << ": " << WithLineFeeds(e.what()) << '\n';
+  }
+  return rcLogFileProblem;
+}
+
+int TRunnerApp::ReadHistory(IKWApplicationInstance& instance, const TRunnerOptions& options) {
+  auto log = instance.GetLogFile();
+  if (!log || !log->GetIsOpen()) {
+    err_ << "The project has no run log to read\n";
+    return rcLogFileProblem;
+  }
+  try {
+    if (options.History) PrintRunHistory(*log, out_);
+    if (!options.Run) return rcOK;
+    const std::string runID = RunIDByNumber(*log, *options.Run);
+    if (runID.empty()) {
+      err_ << "The log holds no run " << *options.Run << "; -history lists those it holds\n";
+      return rcInvalidArgs;
+    }
+    return ExportRun(instance, runID, *options.Export);
+  } catch (const std::exception& e) {
+    err_ << "Unable to read the run log: " << WithLineFeeds(e.what()) << '\n';
+    return rcLogFileProblem;
+  }
 }
 
 int TRunnerApp::SaveSideFile(IKWApplicationInstance& instance) {

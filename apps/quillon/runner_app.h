@@ -37,6 +37,10 @@ class TRunnerApp {
   int LoadFailureStatus(const std::string& projectFile, const std::string& message);
   // Sets every variable to its default before the run; answers the status to go on with.
   int ResetVariables(IKWApplicationInstance& instance);
+  // -history and -export of a past run; the project and its log are open.
+  int ReadHistory(IKWApplicationInstance& instance, const TRunnerOptions& options);
+  // Writes run buildID (the latest when empty) to file; answers the status to end with.
+  int ExportRun(IKWApplicationInstance& instance, const std::string& buildID, const std::string& file);
   // Writes the project's side file after a run; answers the status to end with.
   int SaveSideFile(IKWApplicationInstance& instance);
   // Prints the last line; answers the status the process ends with.

@@ -61,6 +61,20 @@ void RegisterOptions(TRunnerOptions& options) {
   TOptionsRegistry::RegisterOption<std::string>(
       "p", "", "Reads further arguments from a file, one a line: -p:FILE or @FILE", [](const std::string&) {})
       ->SetIsOptionFile(true);
+  TOptionsRegistry::RegisterOption<std::string>(
+      "log", "", "Writes the run log to this .log5 file: -log:FILE; -log: runs without a log",
+      [&](const std::string& value) { options.Log = value; })
+      ->SetHasValue(false);
+  TOptionsRegistry::RegisterOption<bool>("history", "", "Prints the runs the log holds, newest first",
+                                         [&](const bool& value) { options.History = value; });
+  TOptionsRegistry::RegisterOption<std::string>(
+      "export", "", "Exports the run to a .txt, .xml or .html file: -export:FILE",
+      [&](const std::string& value) { options.Export = value; });
+  TOptionsRegistry::RegisterOption<int>("run", "",
+                                        "With -export: exports run N of -history instead of running the project",
+                                        [&](const int& value) { options.Run = value; });
+  TOptionsRegistry::RegisterOption<bool>("validate", "", "Validates the project without running it",
+                                         [&](const bool& value) { options.Validate = value; });
   TOptionsRegistry::RegisterOption<bool>("lists", "", "Prints the project's action lists",
                                          [&](const bool& value) { options.ShowLists = value; });
   TOptionsRegistry::RegisterOption<bool>("quiet", "", "Prints only warnings, errors and the result",
@@ -90,6 +104,10 @@ std::optional<int> ParseRunnerOptions(const std::vector<std::string>& arguments,
     PrintUsage(err);
     const auto* parsed = dynamic_cast<const cmdline::TCommandLineParseResult*>(result.get());
     return parsed ? StatusOfErrors(parsed->Errors()) : rcInvalidArgs;
+  }
+  if (options.Run && !options.Export) {
+    err << "-run names the run to export: give -export:FILE as well\n";
+    return rcInvalidArgs;
   }
   return std::nullopt;
 }

@@ -1,5 +1,5 @@
 // The command line of the runner: the project and the action lists to run, the packages to
-// load, variables to set, and the requests that run nothing.
+// load, variables to set, the run log's place, and the requests that run nothing.
 #pragma once
 
 #include <optional>
@@ -18,6 +18,13 @@ struct TRunnerOptions {
   std::optional<std::string> Packages;
   // NAME and VALUE of each -var:NAME=VALUE, in the order given.
   std::vector<std::pair<std::string, std::string>> Variables;
+  // Unset: the project's own log; an empty text: no log.
+  std::optional<std::string> Log;
+  // Where -export writes a run, and which run of the history (-run:N, 1 the newest).
+  std::optional<std::string> Export;
+  std::optional<int> Run;
+  bool History = false;
+  bool Validate = false;
   bool Help = false;
   bool Version = false;
   bool ShowLists = false;

@@ -311,6 +311,10 @@ int TKWLogArchive::GetLogCount() {
   return WithLog([](TKWLogArchiveDBImpl& log) { return log.GetBuildCount(); });
 }
 
+int TKWLogArchive::CountMessages(const std::string& buildID, TStatusTag tag) {
+  return WithLog([&](TKWLogArchiveDBImpl& log) { return log.CountMessages(buildID, tag); });
+}
+
 int TKWLogArchive::GetActionCountOfLastGoodBuild() {
   return WithLog([](TKWLogArchiveDBImpl& log) { return log.GetActionCountOfLastGoodBuild(); });
 }

@@ -108,6 +108,8 @@ class TKWLogArchive : public IKWLogArchive {
   void Receiver_TerminateBuildNOW() override;
 
   int GetDBErrorCount();
+  // Messages of the tag in run buildID; 0 without a log.
+  int CountMessages(const std::string& buildID, TStatusTag tag);
   bool GetBuildRunning() const { return buildRunning_.load(); }
 
  private:

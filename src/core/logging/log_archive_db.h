@@ -89,6 +89,8 @@ class TKWLogArchiveDBImpl {
   std::shared_ptr<IKWBuildHistoryItem> GetLatestBuildHistoryItem();
   std::shared_ptr<IKWBuildHistoryItemPrivate> GetBuildLogByBuildID(const std::string& buildID);
   int GetBuildCount();
+  // Messages of the tag that the run's rows received.
+  int CountMessages(const std::string& buildID, TStatusTag tag);
   int GetActionCountOfLastGoodBuild();
   // Finished runs from fromDate (exclusive) to the whole day of toDate; values of 1.0 or
   // less mean no limit.

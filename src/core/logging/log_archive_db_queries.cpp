@@ -68,6 +68,20 @@ int TKWLogArchiveDBImpl::GetBuildCount() {
   }
 }
 
+int TKWLogArchiveDBImpl::CountMessages(const std::string& buildID, TStatusTag tag) {
+  std::lock_guard use(Db().UseLock());
+  const std::string sql = "SELECT count(*) FROM " + Names().Messages + " WHERE Tag = ? AND ParentID IN (SELECT LogID FROM " +
+                          Names().Main + " WHERE BuildID = ?)";
+  try {
+    TSQLiteStatement select = Db().Prepare(sql);
+    const std::string id = LogGuidText(buildID);
+    select.Bind(1, int64_t(tag)).Bind(2, std::string_view(id));
+    return select.Step() ? int(select.Int(0)) : 0;
+  } catch (const std::exception& error) {
+    OpenSQLFailed(error, sql);
+  }
+}
+
 int TKWLogArchiveDBImpl::GetActionCountOfLastGoodBuild() {
   std::lock_guard use(Db().UseLock());
   const std::string sql = "SELECT TotalActions FROM " + Names().History +

@@ -104,6 +104,13 @@ class TKWApplication : public TWeakReferencedObject, public IKWApplicationInstan
   std::string GetVariableDefaultValue(const std::string& name);
   // The name of the temporary run log in use; empty when none.
   std::string GetTemporaryLogFileName() const { return FTmpFile; }
+  // A run log the host chose in place of the project's own, opened by the next LoadProject
+  // that loads a log; empty: the project's own.
+  void SetLogFileName(const std::string& value) { FChosenLogFile = value; }
+  // Writes run buildID of the log (the latest when empty) as text, XML or HTML; false when
+  // there is no log or no such run.
+  bool ExportRun(const std::string& buildID, const std::string& fileName, TExportFormat format,
+                 TKWLogExportOptions exportOptions, TLogExportHTMLStyle htmlStyle, TLogExportHtmlTheme htmlTheme);
 
   void MakeStandAlone();
   void MakeIncluded(const std::shared_ptr<IKWApplicationInstance>& parent,
@@ -134,9 +141,10 @@ class TKWApplication : public TWeakReferencedObject, public IKWApplicationInstan
     const TStringList& OtherXMLParameters;
     std::string TemplateFile;
   };
+  // Exports run buildID, or the latest run when it is empty.
   bool ExportLog(const std::string& targetID, const std::string& actionID, bool recursive, const std::string& fileName,
                  TExportFormat format, TKWLogExportOptions exportOptions, const std::string& projectFileName,
-                 const std::string& logTitle, const THtmlExportSettings& html);
+                 const std::string& logTitle, const THtmlExportSettings& html, const std::string& buildID = {});
 
   // Action trees.
   void CheckForCustomActionsMissingDefn(const std::shared_ptr<IKWAction>& action);
@@ -150,6 +158,7 @@ class TKWApplication : public TWeakReferencedObject, public IKWApplicationInstan
   std::shared_ptr<IKWApplicationInstance> FParentAppInstance;
   std::shared_ptr<IKWProject> FProject;
   std::shared_ptr<IKWLogArchive> FLogFile;
+  std::string FChosenLogFile;
   std::shared_ptr<IKWLogReceiver> FLogReceiver;
   std::shared_ptr<IKWBuildHistoryCollection> FBuildHistory;
   bool FOwnActionMessageChannel = false;

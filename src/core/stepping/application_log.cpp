@@ -62,10 +62,10 @@ std::string TKWApplication::GetCurrentBuildID() {
 bool TKWApplication::ExportLog(const std::string& targetID, const std::string& actionID, bool recursive,
                                const std::string& fileName, TExportFormat format, TKWLogExportOptions exportOptions,
                                const std::string& projectFileName, const std::string& logTitle,
-                               const THtmlExportSettings& html) {
-  auto archive = FLogReceiver ? FLogReceiver->GetArchive() : nullptr;
+                               const THtmlExportSettings& html, const std::string& chosenBuildID) {
+  auto archive = FLogReceiver ? FLogReceiver->GetArchive() : FLogFile;
   if (!archive) return false;
-  const std::string buildID = GetCurrentBuildID();
+  const std::string buildID = chosenBuildID.empty() ? GetCurrentBuildID() : chosenBuildID;
   auto exportAs = [&](TExportFormat as, std::string& output) {
     if (!actionID.empty()) {
       return archive->ExportBuildLogAction(as, buildID, logTitle, projectFileName, actionID, recursive, output,
@@ -91,6 +91,15 @@ bool TKWApplication::ExportLog(const std::string& targetID, const std::string& a
       std::shared_ptr<TKWApplication>(shared_from_this(), this)));
   return transformer->Transform(html.Expander, output, html.TemplateFile, html.OtherXMLParameters, exportOptions,
                                 html.Theme, html.Style, efHTML, xmlFile);
+}
+
+bool TKWApplication::ExportRun(const std::string& buildID, const std::string& fileName, TExportFormat format,
+                               TKWLogExportOptions exportOptions, TLogExportHTMLStyle htmlStyle,
+                               TLogExportHtmlTheme htmlTheme) {
+  const TStringList noParameters;
+  return ExportLog({}, {}, false, fileName, format, exportOptions, FFileName,
+                   FFileName.substr(FFileName.find_last_of("/\\") + 1), {nullptr, htmlStyle, htmlTheme, noParameters, {}},
+                   buildID);
 }
 
 bool TKWApplication::ExportCurrentLog(const std::shared_ptr<IStringExpand>& expander, const std::string& fileName,

@@ -61,12 +61,15 @@ bool TKWApplication::LoadProject(const std::string& fileName, TProjectLogMode lo
   if (FDisableSaveLogtoArchive.load() || loadLog == TProjectLogMode::DontLoad) {
     FUseLogFile = false;
   } else if (FUseLogFile) {
-    if (version != cCurrentProjectFileVersion || loadLog == TProjectLogMode::UseTemp) {
+    if ((version != cCurrentProjectFileVersion || loadLog == TProjectLogMode::UseTemp) && FChosenLogFile.empty()) {
       OpenNewTemporaryLogFile();
     } else {
       // Only the folder a location file gives is expanded: a project folder may hold "%".
-      const std::string name = SanitiseLogFileName(ProjectLogFileName(
-          FFileName, version, loadLog, [this](const std::string& text) { return ExpandExpression(text, true); }));
+      const std::string name =
+          !FChosenLogFile.empty()
+              ? FChosenLogFile
+              : SanitiseLogFileName(ProjectLogFileName(
+                    FFileName, version, loadLog, [this](const std::string& text) { return ExpandExpression(text, true); }));
       std::string message;
       if (!PreCheckProjectLogfile(name, message)) throw Exception(message);
       OpenLogFile(name, dbProgressCallback);

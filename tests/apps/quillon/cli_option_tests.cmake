@@ -64,3 +64,22 @@ add_test(NAME cli_required_package_not_loaded
           ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/copied_program)
 set_tests_properties(cli_required_package_not_loaded PROPERTIES TIMEOUT 60)
 
+# Validation runs nothing: it names the problems the actions report and the members the reader
+# ignored, with their places in the file.
+quillon_cli_test(validate_problems STATUS 11 ARGS "-validate|validate.tqp5" WORKDIR ${QUILLON_OPTION_FILES}
+  ERR_HAS "validate.tqp5:18:9: \"lhsvalus\" is no property of action.while|validate.tqp5:21:11: \"descripton\" is no property of action.comment|VariableName: No variable Selected"
+  OUT_LACKS "Append" LAST_LINE "Run result: VALIDATIONERROR")
+quillon_cli_test(validate_clean STATUS 0 ARGS "-validate|lists.tqp5" WORKDIR ${QUILLON_OPTION_FILES}
+  OUT_LACKS "Set Variable" LAST_LINE "Run result: OK")
+
+# The run log: a chosen file, a folder that cannot be made, no log, history and export.
+quillon_cli_test(log_folder_unusable STATUS 5 ARGS "-log:lists.tqp5/run.log5|lists.tqp5" WORKDIR ${QUILLON_OPTION_FILES}
+  ERR_HAS "Unable to make the log's folder|Not a directory" OUT_LACKS "Set Variable" LAST_LINE "Run result: LOGFILEPROBLEM")
+quillon_cli_test(export_unknown_format STATUS 2 ARGS "-export:run.pdf|lists.tqp5" WORKDIR ${QUILLON_OPTION_FILES}
+  ERR_HAS "must end in .txt, .xml, .html or .htm" LAST_LINE "Run result: INVALIDARGS")
+quillon_cli_test(run_without_export STATUS 2 ARGS "-run:1|lists.tqp5" WORKDIR ${QUILLON_OPTION_FILES}
+  ERR_HAS "-run names the run to export" LAST_LINE "Run result: INVALIDARGS")
+add_test(NAME cli_log_history_export
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/history_test.sh $<TARGET_FILE:quillon> ${QUILLON_OPTION_FILES}/lists.tqp5
+          ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/log_history_export)
+set_tests_properties(cli_log_history_export PROPERTIES TIMEOUT 180)

@@ -18,7 +18,7 @@ quillon_cli_test(truncated_text_project STATUS 9 ARGS "truncated.tqp5" WORKDIR $
   ERR_HAS "The text ends inside \"rootaction\" (line 8): its end is missing." OUT_LACKS "Set Variable"
   LAST_LINE "Run result: PROJECTLOADERROR")
 quillon_cli_test(unterminated_quote STATUS 9 ARGS "unterminated_quote.tqp5" WORKDIR ${QUILLON_PROJECT_FILES}
-  ERR_HAS "Error 1 [14],[21] [Expression Error]: The quoted value that starts here has no closing quote."
+  ERR_HAS "unterminated_quote.tqp5:14:21: [Expression Error]: The quoted value that starts here has no closing quote."
   OUT_LACKS "Set Variable" LAST_LINE "Run result: PROJECTLOADERROR")
 # A load error quotes an excerpt of a long line, not the line.
 quillon_cli_test(long_first_line STATUS 9 ARGS "long_first_line.tqp5" WORKDIR ${QUILLON_PROJECT_FILES}

@@ -155,7 +155,7 @@ bool TDSLParser::MatchObjectBody(const ObjectPtr& object, const ObjectPtr& root,
       return false;
     }
     if (Kind() == K::tkText) {
-      if (!MatchProperty(object, root, depth)) return false;
+      if (!MatchProperty(object, root, depth, open)) return false;
     } else if (Kind() == K::tkEnd) {
       return MatchObjectEnd();
     } else {
@@ -181,18 +181,19 @@ bool TDSLParser::MatchObjectEnd() {
   return false;
 }
 
-bool TDSLParser::MatchProperty(const ObjectPtr& object, const ObjectPtr& root, int depth) {
+bool TDSLParser::MatchProperty(const ObjectPtr& object, const ObjectPtr& root, int depth, const TOpenObject& open) {
   if (Kind() != K::tkText) {
     ReportError(E::ExpectedPropertyName);
     return false;
   }
   const std::string name = LowerAscii(CurrentToken().Text());
+  const TIgnoredProperty member{std::string(CurrentToken().Text()), open.name, CurrentToken().Line(), CurrentToken().Character()};
   AdvanceToNext();
   SkipWhiteSpace();
   switch (Kind()) {
-    case K::tkEquals: return MatchPropertyValue(object, name);
+    case K::tkEquals: return MatchPropertyValue(object, name, member);
     case K::tkLineEnd: return MatchObjectWithRecovery(object, root, name, depth);
-    case K::tkGreaterThan: return MatchScriptProperty(object, name);
+    case K::tkGreaterThan: return MatchScriptProperty(object, name, member);
     default:
       ReportError(E::ExpectedEqualsOrGreaterThanOrLineEnd);
       return false;
@@ -255,7 +256,7 @@ bool TDSLParser::UpdateCustomProperty(const ObjectPtr& object, const std::string
   return true;
 }
 
-bool TDSLParser::MatchPropertyValue(const ObjectPtr& object, const std::string& name) {
+bool TDSLParser::MatchPropertyValue(const ObjectPtr& object, const std::string& name, const TIgnoredProperty& member) {
   std::string value;
   const bool read = ReadPropertyValue(value);
   std::string propertyName = name;
@@ -267,7 +268,10 @@ bool TDSLParser::MatchPropertyValue(const ObjectPtr& object, const std::string& 
     if (handled) return true;
   }
   const TPropertyInfo* property = FindStoredProperty(*object->GetImplementation(), propertyName);
-  if (property == nullptr) return true;
+  if (property == nullptr) {
+    if (read && onIgnoredProperty_) onIgnoredProperty_(member);
+    return true;
+  }
   if (!read) return false;
   if (IsTextKind(property->Kind()) && property->SerializeEncrypted()) {
     const std::string& key = *property->SerializeEncrypted();
@@ -281,12 +285,14 @@ bool TDSLParser::MatchPropertyValue(const ObjectPtr& object, const std::string& 
   return true;
 }
 
-bool TDSLParser::MatchScriptProperty(const ObjectPtr& object, const std::string& name) {
+bool TDSLParser::MatchScriptProperty(const ObjectPtr& object, const std::string& name, const TIgnoredProperty& member) {
   AdvanceToNext();
   std::string text;
   if (!ReadScriptProperty(text)) return false;
   if (const TPropertyInfo* property = FindStoredProperty(*object->GetImplementation(), name))
     SetProperty(*object, *property, text);
+  else if (onIgnoredProperty_)
+    onIgnoredProperty_(member);
   return true;
 }
 

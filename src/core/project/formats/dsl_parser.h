@@ -2,6 +2,7 @@
 // project's object tree as it goes, each object made by name through the serialization registry.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,10 +32,25 @@ using TDSLParseResult = TParseResult<TDSLASTNodeType, TDSLParserErrorType>;
 
 // One parse per object. Syntax errors are recorded in the result and stop the parse (there is
 // no resynchronisation); failures of the registry or of the objects themselves raise.
+// A member whose name no property of its object bears: the reader drops it, and a validation
+// names it (a misspelt name would otherwise change a project's meaning without a word).
+struct TIgnoredProperty {
+  std::string Name;
+  // The header of the object that holds the member ("action.while").
+  std::string ObjectName;
+  int Line = 0;
+  int Column = 0;
+};
+
 class TDSLParser : public TBaseParser<TDSLTokenKind, TDSLASTNodeType, TDSLParserErrorType> {
  public:
   // Deeper nesting is a parse error, so a hostile file cannot exhaust the stack.
   static constexpr int kMaxNestingDepth = 256;
+
+  // Told of each member the reader ignores, in the order of the text.
+  void SetOnIgnoredProperty(std::function<void(const TIgnoredProperty&)> value) {
+    onIgnoredProperty_ = std::move(value);
+  }
 
  protected:
   std::unique_ptr<Lexer> CreateLexer(TTextReader& reader) override;
@@ -62,9 +78,9 @@ class TDSLParser : public TBaseParser<TDSLTokenKind, TDSLASTNodeType, TDSLParser
   bool MatchObject(const ObjectPtr& object, const ObjectPtr& root, int depth, const TOpenObject& open);
   bool MatchObjectBody(const ObjectPtr& object, const ObjectPtr& root, int depth, const TOpenObject& open);
   bool MatchObjectEnd();
-  bool MatchProperty(const ObjectPtr& object, const ObjectPtr& root, int depth);
-  bool MatchPropertyValue(const ObjectPtr& object, const std::string& name);
-  bool MatchScriptProperty(const ObjectPtr& object, const std::string& name);
+  bool MatchProperty(const ObjectPtr& object, const ObjectPtr& root, int depth, const TOpenObject& open);
+  bool MatchPropertyValue(const ObjectPtr& object, const std::string& name, const TIgnoredProperty& member);
+  bool MatchScriptProperty(const ObjectPtr& object, const std::string& name, const TIgnoredProperty& member);
   bool MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPtr& root, const std::string& name, int depth);
   bool ReadPropertyValue(std::string& value);
   bool CheckQuotedTextClosed();
@@ -79,6 +95,7 @@ class TDSLParser : public TBaseParser<TDSLTokenKind, TDSLASTNodeType, TDSLParser
 
   std::shared_ptr<IKWProject> project_;
   std::shared_ptr<TProjectASTNode> node_;
+  std::function<void(const TIgnoredProperty&)> onIgnoredProperty_;
 };
 
 }  // namespace quillon

@@ -30,8 +30,9 @@ bool StartsWithProjectKeyword(std::string_view text) {
   return end != std::string_view::npos && GetKeyword(text.substr(0, end), true) == TDSLTokenKind::tkProject;
 }
 
-std::shared_ptr<IKWProject> Parse(TTextReader& reader) {
+std::shared_ptr<IKWProject> Parse(TTextReader& reader, const std::function<void(const TIgnoredProperty&)>& onIgnored) {
   TDSLParser parser;
+  parser.SetOnIgnoredProperty(onIgnored);
   const TDSLParseResult result = parser.Parse(reader);
   if (result.GetHasErrors()) {
     std::string message = "Error parsing project. Errors Reported: ";
@@ -55,11 +56,11 @@ std::shared_ptr<IKWProject> TDSLReader::LoadFromStream(TStream& stream) {
     // A text that does not open with the keyword is refused from its first bytes: a file of
     // gigabytes that is no project is never read whole.
     TTextReader head(DecodeProjectText(bytes, true));
-    if (!StartsWithProjectKeyword(head.Content())) return Parse(head);
+    if (!StartsWithProjectKeyword(head.Content())) return Parse(head, onIgnoredProperty_);
     bytes += ReadRestOfStream(stream);
   }
   TTextReader reader(DecodeProjectText(bytes));
-  return Parse(reader);
+  return Parse(reader, onIgnoredProperty_);
 }
 
 std::shared_ptr<IKWProject> TDSLReader::LoadFromFile(const std::string& fileName) {

@@ -2,6 +2,7 @@
 // parser's errors into one exception.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@ namespace quillon {
 
 class IKWProject;
 class TStream;
+struct TIgnoredProperty;
 
 class IDSLReader : public virtual IInterface {
  public:
@@ -27,6 +29,13 @@ class TDSLReader : public IDSLReader {
  public:
   std::shared_ptr<IKWProject> LoadFromStream(TStream& stream) override;
   std::shared_ptr<IKWProject> LoadFromFile(const std::string& fileName) override;
+  // Told of each member the reads ignore because its object has no property of that name.
+  void SetOnIgnoredProperty(std::function<void(const TIgnoredProperty&)> value) {
+    onIgnoredProperty_ = std::move(value);
+  }
+
+ private:
+  std::function<void(const TIgnoredProperty&)> onIgnoredProperty_;
 };
 
 struct TDSLReaderFactory {

@@ -1,6 +1,7 @@
 #include "core/scriptengines/javascript/js_values.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -379,7 +380,10 @@ void ThrowHostError(duk_context* ctx, HRESULT code, const TExcepInfo& info) {
     duk_push_number(ctx, static_cast<double>(static_cast<int32_t>(0x800A0000u | info.wCode)));
     duk_put_prop_string(ctx, -2, "number");
   }
-  duk_throw(ctx);
+  duk_throw_raw(ctx);
+  // duk_throw_raw leaves by the engine's own unwinding; a library built without its
+  // no-return mark does not say so.
+  std::abort();
 }
 
 }  // namespace quillon::javascript

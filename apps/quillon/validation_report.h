@@ -1,0 +1,18 @@
+// What -validate reports: the project's own validation of its actions, and every member of a
+// text project that its reader ignored because no property bears that name (a While whose
+// condition property is misspelt would otherwise run without end, unwarned).
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace quillon {
+
+class IKWApplicationInstance;
+
+// Prints each problem to err, a line each; answers how many there were.
+int ReportValidation(const std::shared_ptr<IKWApplicationInstance>& instance, const std::string& projectFile,
+                     std::ostream& err);
+
+}  // namespace quillon

@@ -1,6 +1,7 @@
 // The command-line runner end to end, in-process: a generated project of Set Variable actions,
 // action i setting its own variable v{i} to "%base%/part{i}.o" (so the project holds as many
-// variables as actions), is loaded and run with the log off or on and the output discarded. The counter gives the time per action, which should stay flat with the size. The
+// variables as actions), is loaded and run with the log off ("-log:") or on, and the output
+// discarded. The counter gives the time per action, which should stay flat with the size. The
 // 10,000-action run with the run log on costs at most 1.5 times the run with it off.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench_folder.h"
 #include "core/actions/variables/set_variable_action.h"
@@ -90,8 +92,9 @@ void BM_RunSetVariableProject(benchmark::State& state) {
   TGateWatch gate;
   for (auto _ : state) {
     TRunnerApp app(discard, discard);
-    app.SetRunLog(runLog);
-    if (app.Main({"-packages:", file}) != 0) {
+    const std::vector<std::string> arguments =
+        runLog ? std::vector<std::string>{"-packages:", file} : std::vector<std::string>{"-packages:", "-log:", file};
+    if (app.Main(arguments) != 0) {
       state.SkipWithError("the run failed");
       break;
     }

@@ -159,10 +159,15 @@ int TRunnerApp::Main(const std::vector<std::string>& arguments) {
 }
 
 bool TRunnerApp::LoadPackages(const std::optional<std::string>& packages) {
-  const std::optional<std::string> list =
-      ChoosePackageList(packages, CurrentFolder(), TPathUtils::GetAppPath(), packages ? decltype(SettingsPackages()){}
-                                                                                       : SettingsPackages());
-  if (!list) return true;
+  const auto settings = packages ? decltype(SettingsPackages()){} : SettingsPackages();
+  const std::string pluginFolder = TPathUtils::GetAppPath();
+  const std::optional<std::string> list = ChoosePackageList(packages, CurrentFolder(), pluginFolder, settings);
+  if (!list) {
+    // A program copied without its plug-ins would otherwise fail later, on the first action
+    // type they provide, without saying where it looked.
+    if (!packages) err_ << "No plug-in packages (libKW*.so) found; searched " << pluginFolder << '\n';
+    return true;
+  }
   auto loader = CorePackageLoaderService();
   loader->SetErrorCallback([this](TPackageErrorReason reason, const std::string& name, const std::string& text) {
     if (reason == erAlreadyLoaded) return true;
@@ -229,7 +234,7 @@ int TRunnerApp::LoadAndRun(const std::string& projectFile, const TRunnerOptions&
   // Recovery of a broken run log reports here; nothing else would show it.
   TGlobalErrorToStream errorSink(err_);
   // Listing or validating a project writes no run; -log: with no file runs without a log.
-  const bool runLog = runLog_ && !options.ShowLists && !options.Validate && !(options.Log && options.Log->empty());
+  const bool runLog = !options.ShowLists && !options.Validate && !(options.Log && options.Log->empty());
   std::string chosenLog;
   if (runLog && options.Log) {
     chosenLog = std::filesystem::absolute(std::filesystem::path(*options.Log)).lexically_normal().string();

@@ -22,8 +22,6 @@ class TRunnerApp {
   // The process's exit status. Call from the process's initial thread, before any other
   // thread starts (the signal watch must be the only one to receive SIGINT and SIGTERM).
   int Main(const std::vector<std::string>& arguments);
-  // The run log is on unless switched off here (the benchmarks compare the two).
-  void SetRunLog(bool value) { runLog_ = value; }
 
  private:
   // The engine's part, once the options are good and the project file exists.
@@ -48,7 +46,6 @@ class TRunnerApp {
 
   std::ostream& out_;
   std::ostream& err_;
-  bool runLog_ = true;
   // Packages that failed to load, and classes a project load asked for and did not find.
   std::vector<std::string> failedPackages_;
   std::vector<std::string> missingClasses_;

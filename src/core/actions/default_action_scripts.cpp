@@ -77,7 +77,7 @@ std::shared_ptr<IKWDefaultActionScriptProvider> KWDefaultActionScriptProvider() 
   ProviderState& s = State();
   std::lock_guard guard(s.lock);
   if (!s.provider) {
-    const std::string folder = s.folder.empty() ? TPathUtils::GetAppPath() : s.folder;
+    const std::string folder = s.folder.empty() ? TPathUtils::GetAppDataPath() : s.folder;
     std::string fileName = folder;
     if (!fileName.empty() && fileName.back() != '/') fileName += '/';
     fileName += kFileName;

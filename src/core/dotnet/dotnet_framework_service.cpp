@@ -167,7 +167,7 @@ TDotNetFrameWorkSources DefaultDotNetFrameWorkSources() {
     return ReadRegistryText(*NewRegistryStore(), key, name);
   };
   sources.IsWOW64 = TOSInfo::IsWOW64();
-  sources.ConfigFolder = TPathUtils::GetAppPath();
+  sources.ConfigFolder = TPathUtils::GetAppDataPath();
   const std::string runtimeLibrary = SpecialFolderPath(TSpecialFolder::ManagedRuntimeLibrary);
   if (FolderExists(runtimeLibrary)) sources.FallbackRoot = runtimeLibrary;
   return sources;

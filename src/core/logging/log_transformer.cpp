@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kFlatSheet = "ConvertLogToHTML.xsl";
 constexpr const char* kTreeSheet = "ConvertLogToHTMLTree.xsl";
 
-std::string InStyleSheetFolder(const char* name) { return TPathUtils::GetAppPath() + "Stylesheets/" + name; }
+std::string InStyleSheetFolder(const char* name) { return TPathUtils::GetAppDataPath() + "Stylesheets/" + name; }
 
 bool TransformInputExists(const std::string& fileName) {
   std::error_code ignored;

@@ -15,6 +15,18 @@ namespace quillon {
 
 namespace {
 
+// PREFIX/kind/quillon/ for a program folder PREFIX/bin/ when that folder exists; empty otherwise.
+std::string InstalledFolder(const std::string& programFolder, const char* kind) {
+  const std::string binTail = "/bin/";
+  if (programFolder.size() < binTail.size() ||
+      programFolder.compare(programFolder.size() - binTail.size(), binTail.size(), binTail) != 0) {
+    return {};
+  }
+  const std::string folder = programFolder.substr(0, programFolder.size() - binTail.size() + 1) + kind + "/quillon/";
+  struct stat info;
+  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? folder : std::string();
+}
+
 bool IsFolder(const std::string& path) {
   struct stat info;
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -64,12 +76,24 @@ std::string TPathUtils::GetCommonDocumentsFolder() {
   return ExistingFolder(TSpecialFolder::CommonDocuments, "Error getting All Users\\Documents folder : ", true);
 }
 
-std::string TPathUtils::GetAppPath() {
+std::string TPathUtils::GetProgramFolder() {
   std::string exe(PATH_MAX, '\0');
   const ssize_t length = ::readlink("/proc/self/exe", exe.data(), exe.size());
   if (length <= 0) return "./";
   exe.resize(std::size_t(length));
   return exe.substr(0, exe.rfind('/') + 1);
+}
+
+std::string TPathUtils::GetAppPath() {
+  const std::string program = GetProgramFolder();
+  const std::string installed = InstalledFolder(program, "lib");
+  return installed.empty() ? program : installed;
+}
+
+std::string TPathUtils::GetAppDataPath() {
+  const std::string program = GetProgramFolder();
+  const std::string installed = InstalledFolder(program, "share");
+  return installed.empty() ? program : installed;
 }
 
 std::string TPathUtils::GetAppPathForApplication(std::string_view exeName) {

@@ -34,8 +34,15 @@ class TPathUtils {
   static std::string GetCommonFilesFolder();
   static std::string GetCommonAppDataFolder();
   static std::string GetCommonDocumentsFolder();
-  // The folder of the running program, with a trailing separator.
+  // The folder of the program's own libraries (plug-ins, script hosts), with a trailing
+  // separator: the running program's folder, or PREFIX/lib/quillon/ for a program installed
+  // as PREFIX/bin/NAME beside that folder.
   static std::string GetAppPath();
+  // The folder of the program's own data (style sheets, configuration files): the running
+  // program's folder, or PREFIX/share/quillon/ for an installed program.
+  static std::string GetAppDataPath();
+  // The folder of the running program itself, with a trailing separator.
+  static std::string GetProgramFolder();
   // The default value of the machine's registry key for exeName under the "App Paths" key of
   // "SOFTWARE\Microsoft\Windows\CurrentVersion"; empty when there is none. Nothing is created.
   static std::string GetAppPathForApplication(std::string_view exeName);

@@ -83,3 +83,10 @@ add_test(NAME cli_log_history_export
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/history_test.sh $<TARGET_FILE:quillon> ${QUILLON_OPTION_FILES}/lists.tqp5
           ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/log_history_export)
 set_tests_properties(cli_log_history_export PROPERTIES TIMEOUT 180)
+
+# Installed under a prefix, the program finds its plug-ins, script host and style sheets from
+# its own place; a copy with nothing beside it names the folder it searched.
+add_test(NAME cli_installed_program
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} $<TARGET_FILE:quillon>
+          ${QUILLON_SAMPLES}/hello.tqp5 ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/installed_program)
+set_tests_properties(cli_installed_program PROPERTIES TIMEOUT 300)

@@ -10,7 +10,7 @@ for folder in USER_SETTINGS MACHINE_SETTINGS USER_DATA MACHINE_DATA DOCUMENTS CO
 done
 failed=0
 fail() { echo "FAILED: $*"; failed=1; }
-"$cmake" --install "$build" --prefix "$sandbox/prefix" > install.log 2>&1 || { cat install.log; exit 1; }
+"$cmake" --install "$build" --prefix "$sandbox/prefix" > "$sandbox/install.log" 2>&1 || { cat "$sandbox/install.log"; exit 1; }
 for file in bin/quillon lib/quillon/libquillon_core.so lib/quillon/libkwforms.so lib/quillon/libKWFile.so lib/quillon/QLDLRHost.so \
             share/quillon/DotNetConfig.xml share/quillon/DefaultActionScripts.xml; do
   [ -f "$sandbox/prefix/$file" ] || fail "$file was not installed"

@@ -22,6 +22,15 @@ std::optional<std::vector<std::string>> ListIDsByName(IKWProject& project, const
   return ids;
 }
 
+bool AnyListHasActions(IKWProject& project, const std::vector<std::string>& listIDs) {
+  auto lists = project.GetActionLists();
+  for (const std::string& id : listIDs) {
+    auto list = lists ? lists->GetListByTargetID(id) : nullptr;
+    if (list && list->HasActions()) return true;
+  }
+  return false;
+}
+
 void PrintActionLists(IKWProject& project, std::ostream& out) {
   auto lists = project.GetActionLists();
   for (int32_t i = 0; lists && i < lists->GetCount(); ++i) {

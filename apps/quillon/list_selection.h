@@ -16,6 +16,9 @@ class IKWProject;
 std::optional<std::vector<std::string>> ListIDsByName(IKWProject& project, const std::vector<std::string>& names,
                                                       std::string& unknown);
 
+// Whether any of the lists (by TargetID) holds an action.
+bool AnyListHasActions(IKWProject& project, const std::vector<std::string>& listIDs);
+
 // Each list's name, then a tab and its description when it has one, a line each, in the
 // project's order.
 void PrintActionLists(IKWProject& project, std::ostream& out);

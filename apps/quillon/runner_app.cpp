@@ -291,6 +291,10 @@ int TRunnerApp::LoadAndRun(const std::string& projectFile, const TRunnerOptions&
     err_ << "The project's main action list holds no action to run.\n";
     return rcEmptyMainActionList;
   }
+  if (!options.Lists.empty() && !AnyListHasActions(*project, *listIDs)) {
+    err_ << "The action lists named hold no action to run.\n";
+    return rcEmptyMainActionList;
+  }
   if (const int status = ResetVariables(*instance); status != rcOK) return status;
   if (const int status = AssignVariables(*instance->GetVariableNameSpace(), options.Variables, err_); status != rcOK) {
     return status;

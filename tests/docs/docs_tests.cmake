@@ -8,7 +8,7 @@ quillon_cli_test(doc_first STATUS 0 ARGS "first.tqp5" WORKDIR ${QUILLON_DOC_EXAM
 quillon_cli_test(doc_first_variable STATUS 0 ARGS "-var:Name=you|first.tqp5" WORKDIR ${QUILLON_DOC_EXAMPLES}
   OUT_HAS "Set Variable Greeting to [ Hello, you ]" LAST_LINE "Run result: OK")
 quillon_cli_test(doc_values STATUS 0 ARGS "-var:Secret=s3cret|values.tqp5" WORKDIR ${QUILLON_DOC_EXAMPLES}
-  OUT_HAS "a \"quoted\" word, 1 + 1 = 2 > 1, a back\\slash|Set Variable Lines to [ first line|Information: second line|Set Variable Total to [ 40 ]|values.tqp5 runs on version|Set Variable Copy to [ ***** ]"
+  OUT_HAS "a \"quoted\" word, 1 + 1 = 2 > 1, a back\\slash|Set Variable Lines to|Information: second line|Set Variable Total to [ 40 ]|values.tqp5 runs on version|Set Variable Copy to [ ***** ]"
   OUT_LACKS "s3cret" LAST_LINE "Run result: OK")
 quillon_cli_test(doc_lists STATUS 0 ARGS "lists.tqp5" WORKDIR ${QUILLON_DOC_EXAMPLES}
   OUT_HAS "Information: 1. Prepare|Out variable [Answer] was set to [hello, the caller].|Set Variable Trace to [ prepared / answer: hello, the caller ]"

@@ -148,6 +148,14 @@ void TProjectTask::SetupForRun() {
 }
 
 void TProjectTask::SetupForRunTargets(const std::vector<std::shared_ptr<ITarget>>& targets) {
+  // The run begins with the first chosen list that holds an action: an empty start list must
+  // not keep the chosen lists from running.
+  for (const auto& target : targets) {
+    if (auto first = FirstActionOf(target)) {
+      Setup(true, true, target, first, targets, TProjectStartMode::smRun);
+      return;
+    }
+  }
   auto start = StartList();
   Setup(true, true, start, FirstActionOf(start), targets, TProjectStartMode::smRun);
 }
@@ -378,9 +386,13 @@ void TProjectTask::HandleCommandRun(IStepper& stepper) {
 }
 
 void TProjectTask::RunTargets(IStepper& stepper, const std::vector<std::shared_ptr<ITarget>>& targets) {
+  // The run's start message goes with the first list that has an action to run; an empty
+  // list has nothing to start.
   bool first = true;
   for (const auto& target : targets) {
-    RunTarget(stepper, target, first, FirstActionOf(target));
+    auto start = FirstActionOf(target);
+    if (!start) continue;
+    RunTarget(stepper, target, first, start);
     first = false;
   }
 }

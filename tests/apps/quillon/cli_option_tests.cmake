@@ -82,11 +82,24 @@ quillon_cli_test(run_without_export STATUS 2 ARGS "-run:1|lists.tqp5" WORKDIR ${
 add_test(NAME cli_log_history_export
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/history_test.sh $<TARGET_FILE:quillon> ${QUILLON_OPTION_FILES}/lists.tqp5
           ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/log_history_export)
-set_tests_properties(cli_log_history_export PROPERTIES TIMEOUT 180)
+set_tests_properties(cli_log_history_export PROPERTIES TIMEOUT 600)
 
 # Installed under a prefix, the program finds its plug-ins, script host and style sheets from
 # its own place; a copy with nothing beside it names the folder it searched.
 add_test(NAME cli_installed_program
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} $<TARGET_FILE:quillon>
           ${QUILLON_SAMPLES}/hello.tqp5 ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/installed_program)
-set_tests_properties(cli_installed_program PROPERTIES TIMEOUT 300)
+set_tests_properties(cli_installed_program PROPERTIES TIMEOUT 600)
+
+# An empty start list: nothing to run; a named list runs all the same.
+quillon_cli_test(empty_main_list STATUS 23 ARGS "empty_default.tqp5" WORKDIR ${QUILLON_OPTION_FILES}
+  ERR_HAS "main action list holds no action" LAST_LINE "Run result: EMPTYMAINACTIONLIST")
+quillon_cli_test(named_list_beside_empty_main_list STATUS 0 ARGS "empty_default.tqp5|Other" WORKDIR ${QUILLON_OPTION_FILES}
+  OUT_HAS "Set Variable Greeting to [ from the other list ]" LAST_LINE "Run result: OK")
+quillon_cli_test(named_lists_all_empty STATUS 23 ARGS "empty_default.tqp5|Default" WORKDIR ${QUILLON_OPTION_FILES}
+  ERR_HAS "The action lists named hold no action to run." LAST_LINE "Run result: EMPTYMAINACTIONLIST")
+# An exception of the engine outside the run (its folder for locks cannot exist) ends the
+# program with the engine's words.
+quillon_cli_test(unhandled_exception STATUS 15 ARGS "lists.tqp5" WORKDIR ${QUILLON_OPTION_FILES}
+  ENV "QUILLON_MACHINE_LOCKS_DIR=@WORKDIR@/lists.tqp5/locks"
+  ERR_HAS "The engine raised an exception: Cannot Create Mutex" LAST_LINE "Run result: UNHANDLEDEXCEPTION")

@@ -26,7 +26,10 @@ const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
 // Output room added per conversion step; large texts grow geometrically in these steps.
 constexpr std::size_t kChunk = 1 << 20;
 
-// What the converters need to know of a character set besides its name.
+}  // namespace
+
+// What the converters need to know of a character set besides its name. Outside the unnamed
+// namespace because TTextDecoder::Converter, a member of an exported class, holds one.
 struct CharsetInfo {
   std::string name;
   bool utf8 = false;             // no conversion needed
@@ -34,6 +37,8 @@ struct CharsetInfo {
   bool singleByte = false;       // every character is one byte
   std::size_t unit = 1;          // bytes skipped over an undefined sequence
 };
+
+namespace {
 
 bool IsUtf8Name(std::string_view name) { return SameText(name, "UTF-8") || SameText(name, "UTF8"); }
 

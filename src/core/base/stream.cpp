@@ -70,13 +70,6 @@ void TStream::WriteBuffer(const void* buffer, std::size_t count) {
   if (count != 0 && Write(buffer, count) != count) throw EStreamError("Stream write error");
 }
 
-std::string TStream::ReadRest() {
-  std::string bytes;
-  char chunk[1 << 16];
-  for (std::size_t read; (read = Read(chunk, sizeof chunk)) > 0;) bytes.append(chunk, read);
-  return bytes;
-}
-
 int64_t TStream::CopyFrom(TStream& source, int64_t count) {
   if (count <= 0) {
     source.SetPosition(0);

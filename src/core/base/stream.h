@@ -37,10 +37,6 @@ class TStream {
   void ReadBuffer(void* buffer, std::size_t count);
   void WriteBuffer(const void* buffer, std::size_t count);
 
-  // The bytes from the position to the end, read until the stream has no more: for a stream
-  // whose Size is a claim (an archive entry's header), which must not decide an allocation.
-  std::string ReadRest();
-
   // Copies count bytes from source's position, or the whole of source from its start when
   // count is 0 or negative. Answers the number of bytes copied.
   int64_t CopyFrom(TStream& source, int64_t count);

@@ -11,6 +11,7 @@
 #include "core/serialization/rtti.h"
 #include "core/serialization/serializable_object.h"
 #include "core/serialization/serialization_registry.h"
+#include "core/utils/file_reader.h"
 #include "core/xml/xml_text.h"
 
 namespace quillon {
@@ -145,7 +146,7 @@ bool TQLXMLReader::LoadFromStream(TStream& stream) {
   errorString_.clear();
   try {
     stream.SetPosition(0);
-    const std::string bytes = stream.ReadRest();
+    const std::string bytes = ReadRestOfStream(stream);
     auto document = std::make_shared<TXmlDocument>();
     return Loaded(document, document->LoadXML(bytes));
   } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 
 #include "core/base/exception.h"
 #include "core/base/stream.h"
+#include "core/utils/file_reader.h"
 #include "core/xml/xml_document.h"
 
 namespace quillon {
@@ -40,7 +41,7 @@ void ConvertGlobalScript(TXmlDocument& document, TXmlNode projectElement, std::s
 
 std::shared_ptr<TXmlDocument> LoadLegacyDocument(TStream& stream) {
   stream.SetPosition(0);
-  const std::string text = stream.ReadRest();
+  const std::string text = ReadRestOfStream(stream);
   auto document = std::make_shared<TXmlDocument>();
   if (!document->LoadXML(text)) {
     const TXmlParseError& error = document->ParseError();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apps/quillon/runner_fixture.h"
+#include "core/base/string_list.h"
 #include "core/logging/log_archive.h"
 #include "core/logging/log_transformer.h"
 #include "core/project/formats/dsl_escape.h"
@@ -118,7 +119,9 @@ TEST_P(SecretCanaryPathTest, NoWrittenTextHoldsTheSecret) {
   EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
   for (const auto& [where, bytes] : WrittenTexts(run, project)) {
     EXPECT_EQ(bytes.find(kCanary), std::string::npos) << where << ":\n" << bytes;
-    if (*c.Piece != '\0') EXPECT_EQ(bytes.find(c.Piece), std::string::npos) << where << ":\n" << bytes;
+    if (*c.Piece != '\0') {
+      EXPECT_EQ(bytes.find(c.Piece), std::string::npos) << where << ":\n" << bytes;
+    }
   }
   const std::string warning = "holds the value of password variable Pw; other local users can read it while the "
                               "program runs.";

@@ -11,6 +11,7 @@
 #include "core/actions/custom/property_set_def.h"
 #include "core/actions/custom/script_def.h"
 #include "core/base/convert.h"
+#include "core/base/guid.h"
 #include "core/base/variant.h"
 #include "core/xml/xml_document.h"
 #include "core/actions/custom/package_test_fixture.h"

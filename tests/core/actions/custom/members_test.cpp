@@ -108,7 +108,9 @@ TEST_F(MembersTest, EventParametersAreUniqueAndMove) {
   EXPECT_THROW(event.MoveParameter(a, 3), EListError);
   EXPECT_EQ(event.GetParameterCount(), 3);
   EXPECT_EQ(event.IndexOfParameter(a), 2);
-  EXPECT_EQ(event.InsertParameter(a, "D", ptIn), event.GetParameter(2));
+  // Inserted first: the order in which a call's arguments are evaluated is the compiler's.
+  const auto inserted = event.InsertParameter(a, "D", ptIn);
+  EXPECT_EQ(inserted, event.GetParameter(2));
 }
 
 struct PageCase {

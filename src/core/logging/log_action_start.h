@@ -13,14 +13,14 @@ namespace quillon {
 
 // The texts are views: the row lives for the one call that writes it.
 struct TLogActionStart {
-  std::string_view ActionID;
-  std::string_view OriginalActionID;
+  std::string_view ActionID{};
+  std::string_view OriginalActionID{};
   // Empty for an action straight under its action list.
-  std::string_view ParentActionID;
-  std::string_view ActionListID;
-  std::string_view ActionName;
-  std::string_view ActionType;
-  std::string_view MessageText;
+  std::string_view ParentActionID{};
+  std::string_view ActionListID{};
+  std::string_view ActionName{};
+  std::string_view ActionType{};
+  std::string_view MessageText{};
   int32_t Instance = 0;
   int32_t ParentInstance = 0;
   int32_t ActionListInstance = 0;

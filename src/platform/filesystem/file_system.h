@@ -63,13 +63,13 @@ struct TCopyOptions {
   bool FailIfExists = false;  // else an existing target is replaced
   // Read between chunks; once true the copy ends with ECANCELED and leaves no file behind.
   const std::atomic<int32_t>* Cancel = nullptr;
-  TCopyProgressProc Progress;
+  TCopyProgressProc Progress{};
 };
 
 struct TMoveOptions {
   bool ReplaceExisting = false;
   const std::atomic<int32_t>* Cancel = nullptr;  // only a move across file systems copies
-  TCopyProgressProc Progress;
+  TCopyProgressProc Progress{};
 };
 
 enum class TWriteOpen : uint8_t {

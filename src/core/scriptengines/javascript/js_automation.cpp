@@ -1,5 +1,6 @@
 #include "core/scriptengines/javascript/js_automation.h"
 
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -23,6 +24,8 @@ constexpr double kNotACollection = static_cast<double>(static_cast<int32_t>(0x80
   duk_push_number(ctx, number);
   duk_put_prop_string(ctx, -2, "number");
   duk_throw(ctx);
+  // duk_throw leaves by the engine's own unwinding; its declaration does not say so.
+  std::abort();
 }
 
 // ActiveXObject(progId): a new object of the ProgID, with or without new.

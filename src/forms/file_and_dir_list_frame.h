@@ -1,5 +1,5 @@
 // The base page that edits an ordered list of file names, folder masks and free file
-// specifications: Add offers "Files...", "Folder..." and "Other...", Edit and Delete work on
+// patterns: Add offers "Files...", "Folder..." and "Other...", Edit and Delete work on
 // the list. Derived pages move the list to and from their action and may refuse or rewrite
 // names through CheckFileName.
 #pragma once

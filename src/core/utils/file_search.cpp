@@ -37,18 +37,18 @@ int SearchFolder(IFileSystem& fileSystem, const std::string& folder, std::string
   return 0;
 }
 
-TSearchSpecification SplitSearchSpecification(std::string_view specification) {
-  const std::string text = path_text::ToSlashes(specification);
+TSearchPattern SplitSearchPattern(std::string_view pattern) {
+  const std::string text = path_text::ToSlashes(pattern);
   const size_t cut = text.rfind('/');
   if (cut == std::string::npos) return {".", text};
-  TSearchSpecification parts{text.substr(0, cut), text.substr(cut + 1)};
+  TSearchPattern parts{text.substr(0, cut), text.substr(cut + 1)};
   while (parts.Folder.size() > 1 && parts.Folder.back() == '/') parts.Folder.pop_back();
   if (parts.Folder.empty()) parts.Folder = "/";
   return parts;
 }
 
-int SearchSpecification(IFileSystem& fileSystem, std::string_view specification, std::vector<TFileEntry>& found) {
-  const TSearchSpecification parts = SplitSearchSpecification(specification);
+int SearchPattern(IFileSystem& fileSystem, std::string_view pattern, std::vector<TFileEntry>& found) {
+  const TSearchPattern parts = SplitSearchPattern(pattern);
   return SearchFolder(fileSystem, parts.Folder, parts.Mask, found);
 }
 

@@ -1,4 +1,4 @@
-// Searching a folder by mask through the file-system layer: what a specification such as
+// Searching a folder by mask through the file-system layer: what a pattern such as
 // "/data/*.txt" finds, in the one order every search returns.
 #pragma once
 
@@ -20,15 +20,15 @@ void SortInSearchOrder(std::vector<TFileEntry>& entries);
 int SearchFolder(IFileSystem& fileSystem, const std::string& folder, std::string_view mask,
                  std::vector<TFileEntry>& found);
 
-// A specification is a folder, a "/" (or "\\") and a mask; without a folder it names the current
+// A pattern is a folder, a "/" (or "\\") and a mask; without a folder it names the current
 // one. The folder is kept without its trailing delimiter ("/" stays "/").
-struct TSearchSpecification {
+struct TSearchPattern {
   std::string Folder;
   std::string Mask;
 };
-TSearchSpecification SplitSearchSpecification(std::string_view specification);
+TSearchPattern SplitSearchPattern(std::string_view pattern);
 
-// SearchFolder over the specification's folder and mask.
-int SearchSpecification(IFileSystem& fileSystem, std::string_view specification, std::vector<TFileEntry>& found);
+// SearchFolder over the pattern's folder and mask.
+int SearchPattern(IFileSystem& fileSystem, std::string_view pattern, std::vector<TFileEntry>& found);
 
 }  // namespace quillon

@@ -19,18 +19,18 @@ std::vector<std::string> Names(const std::vector<TFileEntry>& entries) {
   return names;
 }
 
-TEST(FileSearch, SplitsASpecificationIntoFolderAndMask) {
+TEST(FileSearch, SplitsAPatternIntoFolderAndMask) {
   struct Row {
-    const char* specification;
+    const char* pattern;
     const char* folder;
     const char* mask;
   };
   for (const Row& row : {Row{"/data/*.txt", "/data", "*.txt"}, Row{"\\data\\in\\a?.c", "/data/in", "a?.c"},
                          Row{"*.txt", ".", "*.txt"}, Row{"/*", "/", "*"}, Row{"data//x", "data", "x"},
                          Row{"data/", "data", ""}}) {
-    const TSearchSpecification parts = SplitSearchSpecification(row.specification);
-    EXPECT_EQ(parts.Folder, row.folder) << row.specification;
-    EXPECT_EQ(parts.Mask, row.mask) << row.specification;
+    const TSearchPattern parts = SplitSearchPattern(row.pattern);
+    EXPECT_EQ(parts.Folder, row.folder) << row.pattern;
+    EXPECT_EQ(parts.Mask, row.mask) << row.pattern;
   }
 }
 
@@ -40,7 +40,7 @@ TEST(FileSearch, ReturnsMatchesByNameIgnoringAsciiCaseThenByBytes) {
     folder.Write(name, name);
   }
   std::vector<TFileEntry> found;
-  ASSERT_EQ(SearchSpecification(LocalFileSystem(), folder / "*.txt", found), 0);
+  ASSERT_EQ(SearchPattern(LocalFileSystem(), folder / "*.txt", found), 0);
   EXPECT_EQ(Names(found), (std::vector<std::string>{"_x.txt", "A.txt", "a.txt", "B.txt", "b.txt"}));
   EXPECT_EQ(found[1].Size, 5);
   found.clear();
@@ -48,8 +48,8 @@ TEST(FileSearch, ReturnsMatchesByNameIgnoringAsciiCaseThenByBytes) {
   EXPECT_EQ(Names(found), (std::vector<std::string>{"_x.txt", "A.TXT", "A.txt", "a.txt", "a.txt.bak", "B.txt",
                                                     "b.txt", "c"}));
   found.clear();
-  EXPECT_EQ(SearchSpecification(LocalFileSystem(), folder / "missing/*.*", found), kErrorFileNotFound);
-  EXPECT_EQ(SearchSpecification(LocalFileSystem(), folder / "c/*.*", found), kErrorPathNotFound);
+  EXPECT_EQ(SearchPattern(LocalFileSystem(), folder / "missing/*.*", found), kErrorFileNotFound);
+  EXPECT_EQ(SearchPattern(LocalFileSystem(), folder / "c/*.*", found), kErrorPathNotFound);
   EXPECT_TRUE(found.empty());
 }
 
@@ -60,7 +60,7 @@ TEST(FileSearch, ALinkToAFileStandsForItAndALinkToAFolderIsMarked) {
   fs::create_symlink("target.txt", folder / "link.txt");
   fs::create_directory_symlink("sub", folder / "link-sub");
   std::vector<TFileEntry> found;
-  ASSERT_EQ(SearchSpecification(LocalFileSystem(), folder / "link*", found), 0);
+  ASSERT_EQ(SearchPattern(LocalFileSystem(), folder / "link*", found), 0);
   ASSERT_EQ(Names(found), (std::vector<std::string>{"link-sub", "link.txt"}));
   EXPECT_EQ(found[0].Kind, TEntryKind::Directory);
   EXPECT_TRUE(found[0].IsLink);

@@ -24,6 +24,7 @@
 #include "core/utils/path_utils.h"
 #include "core/variables/global_namespace_manager.h"
 #include "core/variables/variable_exceptions.h"
+#include "quillon/console_message_box.h"
 #include "quillon/console_output.h"
 #include "quillon/list_selection.h"
 #include "quillon/load_error_text.h"
@@ -137,6 +138,8 @@ int TRunnerApp::Main(const std::vector<std::string>& arguments) {
   // Auto-reset: each signal wakes the main thread once.
   TEvent wake(false);
   TSignalWatch signals(wake);
+  // No one is there to press a button: boxes print and answer their default.
+  TConsoleMessageBox messageBoxes(err_);
   TRunnerOptions options;
   if (auto status = ParseRunnerOptions(arguments, options, out_, err_)) {
     return options.Help || options.Version ? *status : Finish(*status, signals);

@@ -16,6 +16,7 @@
 
 namespace quillon {
 
+class IKWActionScript;
 class IVariableNameSpace;
 class TKWAction;
 class TStringList;
@@ -67,14 +68,28 @@ class IKWVariableResolve : public virtual IInterface {
   static constexpr std::string_view IID = "{791AC74A-E0A7-479A-B36C-443D8BE00449}";
 };
 
+// What custom validation code reports its problems to while an action validates.
 class IKWActionValidation : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{1BA08D4E-2C34-4DA2-914C-1C7828858CF9}";
+  virtual void AddValidationErrorMessage(const std::string& caption, const std::string& message) = 0;
+  // optionsObject names the settings page the problem concerns.
+  virtual void AddOptionsValidationError(const std::string& message,
+                                         const std::shared_ptr<IInterface>& optionsObject) = 0;
 };
 
+// The event scripts of a package-defined action: the standard events of its base come first,
+// then the package's own.
 class IKWCustomActionEvents : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{6BDA5A42-4BB7-4CA0-A298-C2386F3385C3}";
+  // None outside 0..count-1.
+  virtual std::shared_ptr<IKWActionScript> GetScript(int32_t index) const = 0;
+  // The first script whose name matches, letter case ignored; none when there is none.
+  virtual std::shared_ptr<IKWActionScript> GetScriptByName(const std::string& name) const = 0;
+  virtual int32_t GetScriptCount() const = 0;
+  // How many of the scripts are the base's standard events.
+  virtual int32_t GetBaseEventCount() const = 0;
 };
 
 // An action with run-time state to clear when its build status is reset.
@@ -84,9 +99,13 @@ class IKWActionNeedsRuntimeReset : public virtual IInterface {
   virtual void Reset() = 0;
 };
 
+// An action that refers to variables by name outside its published properties, so that
+// renaming a variable reaches those references too.
 class IActionRenameVariableReferences : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{1359A31F-88A9-4EA7-B054-D04952F2BEAF}";
+  // One line old=new per renamed variable.
+  virtual void RenameVariableReference(const TStringList& lines) = 0;
 };
 
 // The action's own part of the search for variables that nothing uses.

@@ -39,6 +39,9 @@ quillon_cli_test(dotnet_side_quiet STATUS 0 ARGS "hello.tqp5" WORKDIR ${QUILLON_
 quillon_cli_test(failing STATUS 1 ARGS "failing.tqp5" WORKDIR ${QUILLON_SAMPLES}
   OUT_HAS "  Error: Program returned code  : 1|Failed action: Execute Program [ false ]"
   LAST_LINE "Run result: BUILDFAILED")
+# Message boxes print title and text to standard error and answer their default button (Yes, the first).
+quillon_cli_test(message_box STATUS 0 ARGS "message_box.tqp5"
+  ERR_HAS "Question: Carry on?|Tessera: done" OUT_HAS "answer 6" LAST_LINE "Run result: OK")
 # A list that calls itself stops at the call depth limit instead of running on.
 quillon_cli_test(self_call STATUS 1 ARGS "self_call.tqp5"
   OUT_HAS "Error: Error: Call stack limit has been reached!|Failed action: Run Action List [ Default ]"

@@ -29,7 +29,10 @@ struct TProjectMergeVariableValues {
   bool IsInteractiveBuild = false;
 };
 
-class TCustomIncludeProjectAction : public TKWAction, public IKWIncludeProjectAction, public IActionSearchInternals {
+class TCustomIncludeProjectAction : public TKWAction,
+                                    public IKWIncludeProjectAction,
+                                    public IActionSearchInternals,
+                                    public IActionRenameVariableReferences {
   QUILLON_ACTION(TCustomIncludeProjectAction, TKWAction)
 
  public:
@@ -54,7 +57,7 @@ class TCustomIncludeProjectAction : public TKWAction, public IKWIncludeProjectAc
   // A line with "=" adds a parameter; a line without replaces the value of the one added last.
   void SetParameters(const TStringList& lines);
   // Renames parameters, references in values (%old%, $(old)) and output variables.
-  void RenameVariableReference(const TStringList& lines);
+  void RenameVariableReference(const TStringList& lines) override;
 
   // IActionSearchInternals: the parameters' values, under the path "Parameter.Value".
   void DoInternalSearch(const TSearchTestStringFunc& test, const TSearchRegisterResultProc& report) override;

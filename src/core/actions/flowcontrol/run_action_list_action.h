@@ -24,7 +24,8 @@ inline constexpr uint32_t kRunActionListPauseMs = 50;
 class TRunActionListAction : public TKWAction,
                              public IKWRunActionListAction,
                              public IKWActionListReferrer,
-                             public IActionSearchInternals {
+                             public IActionSearchInternals,
+                             public IActionRenameVariableReferences {
   QUILLON_ACTION(TRunActionListAction, TKWAction)
 
  public:
@@ -54,7 +55,7 @@ class TRunActionListAction : public TKWAction,
   // Looks the list up by name in the action's project; raises when there is none.
   void SetActionListByName(const std::string& name);
   // Output-variable names only: lines old=new.
-  void RenameVariableReference(const TStringList& lines);
+  void RenameVariableReference(const TStringList& lines) override;
   std::unique_ptr<TStringList> GetDefinedVariables() override;
 
   // The last failed call's errors, not the inherited ones.

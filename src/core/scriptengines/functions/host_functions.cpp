@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/base/exception.h"
+#include "core/scripting/host_hook.h"
 #include "core/scriptengines/functions/script_host_hooks.h"
 
 namespace quillon {
@@ -15,27 +16,12 @@ TScriptHostHooks& ScriptHostHooks() {
   return hooks;
 }
 
-namespace {
-
-// Result codes of the buttons of each button set (style & 0xF), left to right.
-int DefaultButtonResult(int style) {
-  static const std::vector<std::vector<int>> buttons = {
-      {1}, {1, 2}, {3, 4, 5}, {6, 7, 2}, {6, 7}, {4, 2}, {2, 10, 11}};
-  const size_t set = static_cast<size_t>(style & 0xF);
-  if (set >= buttons.size()) return 1;
-  const size_t index = static_cast<size_t>((style & 0xF00) >> 8);
-  return index < buttons[set].size() ? buttons[set][index] : buttons[set][0];
-}
-
-}  // namespace
-
 int ScriptMessageBox(const std::string& text, const std::string& title, int style) {
-  if (auto hook = ScriptHostHooks().MessageBox.Get()) return (*hook)(text, title, style);
-  return DefaultButtonResult(style);
+  return ShowMessageBox(text, title, style);
 }
 
 void ScriptAlert(const TVariant& value) {
-  auto hook = ScriptHostHooks().MessageBox.Get();
+  auto hook = MessageBoxHook().Get();
   if (!hook) return;
   std::string text;
   try {

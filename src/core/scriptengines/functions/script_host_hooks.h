@@ -1,6 +1,6 @@
 // What the host program lends the scripts' global functions (clipboard, message boxes, the
-// main window's caption and status, saving the project); the status and progress hooks that
-// actions share too are in host_hook.h. Set before runs, read from any run thread; a hook
+// main window's caption and status, saving the project); the status, progress and message
+// box hooks that actions share too are in host_hook.h. Set before runs, read from any run thread; a hook
 // that is not set leaves the command-line behaviour.
 #pragma once
 
@@ -16,8 +16,8 @@ struct TScriptHostHooks {
   TScriptHostHook<void()> SaveProject;
   TScriptHostHook<void(const std::string&)> SetCaption;
   TScriptHostHook<void(const std::string&)> SetBuildStatus;
-  // text, title, style: the result code of the button pressed
-  TScriptHostHook<int(const std::string&, const std::string&, int)> MessageBox;
+  // The actions' message box hook itself, so a host sets it once for both.
+  TMessageBoxMethod& MessageBox = MessageBoxHook();
 };
 
 TScriptHostHooks& ScriptHostHooks();

@@ -416,7 +416,8 @@ TEST(IncludeProjectParameters, RenamingFollowsNamesReferencesAndOutVariables) {
   action.GetParams()->Add("Old", "%old%/$(OLD)/%older%", "old");
   TStringList lines;
   lines.Add("old=New");
-  action.RenameVariableReference(lines);
+  IActionRenameVariableReferences& rename = action;
+  rename.RenameVariableReference(lines);
   auto parameter = action.GetParams()->GetParamByIndex(0);
   EXPECT_EQ(parameter->GetName(), "New");
   EXPECT_EQ(parameter->GetValue(), "%New%/$(New)/%older%");

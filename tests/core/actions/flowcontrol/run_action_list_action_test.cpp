@@ -9,7 +9,9 @@
 #include "core/actions/fake_action_context.h"
 #include "core/actions/flowcontrol/fake_call_engine.h"
 #include "core/actions/variables/set_variable_action.h"
+#include "core/actions/action_interfaces.h"
 #include "core/base/exception.h"
+#include "core/base/interface.h"
 #include "core/contracts/project_interface.h"
 #include "core/contracts/target_dependency_chain_interface.h"
 #include "core/contracts/target_interface.h"
@@ -179,7 +181,10 @@ TEST_F(RunActionListTest, ListByNameDescriptionAndOlderParameters) {
   TStringList renames;
   renames.Add("r=S");
   renames.Add("a=b");
-  action->RenameVariableReference(renames);
+  // Through the interface, as the project's rename reaches every action that has it.
+  auto rename = Supports<IActionRenameVariableReferences>(std::shared_ptr<IKWAction>(action));
+  ASSERT_NE(rename, nullptr);
+  rename->RenameVariableReference(renames);
   EXPECT_EQ(value->GetOutVariableName(), "S");
   EXPECT_EQ(value->GetVariableName(), "a");
 }

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "core/base/exception.h"
 #include "core/scriptengines/functions/script_host_hooks.h"
+#include "core/scripting/host_hook.h"
 #include "core/scripting/interfaced_dispatch_wrapper.h"
 
 namespace quillon {
@@ -48,6 +51,18 @@ TEST_F(ScriptHostFunctions, MessageBoxWithoutHookAnswersTheDefaultButton) {
                         Case{4 | 256, 7}}) {
     EXPECT_EQ(ScriptMessageBox("t", "c", c.style), c.result) << c.style;
   }
+}
+
+TEST_F(ScriptHostFunctions, ActionsAndScriptsShareOneMessageBoxHook) {
+  std::vector<std::string> shown;
+  MessageBoxHook().Set([&](const std::string& text, const std::string& title, int) {
+    shown.push_back(title + ":" + text);
+    return 6;
+  });
+  EXPECT_EQ(ScriptMessageBox("q", "t", 4), 6);
+  ScriptHostHooks().MessageBox.Set(nullptr);
+  EXPECT_EQ(ShowMessageBox("r", "u", 4 | 256), 7);
+  EXPECT_EQ(shown, std::vector<std::string>{"t:q"});
 }
 
 TEST_F(ScriptHostFunctions, HooksReceiveTheCalls) {

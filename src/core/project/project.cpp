@@ -124,6 +124,8 @@ void TKWProject::AddChildObject(const std::shared_ptr<ISerializable>& child) {
 
 void TKWProject::Loaded() {
   Bind();
+  // Text projects hold their lists directly, so the collection learns here that all are read.
+  FActionLists->Loaded();
   FProjectInfo->SetProjectFilename(FFileName);
 }
 

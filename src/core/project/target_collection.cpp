@@ -158,13 +158,10 @@ void TTargetCollection::AddChildObject(const std::shared_ptr<ISerializable>& chi
   auto first = GetListByName("Default");
   if (first && defaultRead_) {
     // Editors and merges make files with two start lists; the later one keeps its actions
-    // under a name of its own, and a save keeps both.
-    const std::string renamed = FreeListName("Default_");
-    ReportPropertyError("Warning: the action list \"" + target->GetListName() + "\" " + target->GetTargetID() +
-                        " has the name of the start list \"" + first->GetListName() + "\" " +
-                        first->GetTargetID() + "; it was renamed \"" + renamed + "\".");
-    target->SetListName(renamed);
+    // under a name of its own, chosen once every list is read, so that a list further on that
+    // already has that name keeps it.
     entries_.push_back(Entry{target->GetTargetID(), target});
+    laterDefaults_.push_back(target);
     return;
   }
   // The start list is always first and main. It takes the place of the empty one that a new
@@ -173,6 +170,20 @@ void TTargetCollection::AddChildObject(const std::shared_ptr<ISerializable>& chi
   entries_.insert(entries_.begin(), Entry{target->GetTargetID(), target});
   target->SetIsMain(true);
   defaultRead_ = true;
+}
+
+void TTargetCollection::Loaded() {
+  TSerializableObject::Loaded();
+  std::vector<std::shared_ptr<ITarget>> later;
+  later.swap(laterDefaults_);
+  auto first = GetListByName("Default");
+  for (const auto& target : later) {
+    const std::string renamed = FreeListName("Default_");
+    ReportPropertyError("Warning: the action list \"" + target->GetListName() + "\" " + target->GetTargetID() +
+                        " has the name of the start list \"" + first->GetListName() + "\" " +
+                        first->GetTargetID() + "; it was renamed \"" + renamed + "\".");
+    target->SetListName(renamed);
+  }
 }
 
 std::string TTargetCollection::FreeListName(const std::string& prefix) const {

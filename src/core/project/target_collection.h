@@ -38,6 +38,8 @@ class TTargetCollection : public TSerializableObject, public ITargetCollection {
 
   void GetChildren(const TSerializeChildProc& proc) override;
   void AddChildObject(const std::shared_ptr<ISerializable>& child) override;
+  // Renames the start lists read after the first one.
+  void Loaded() override;
 
  private:
   struct Entry {
@@ -57,6 +59,8 @@ class TTargetCollection : public TSerializableObject, public ITargetCollection {
   std::weak_ptr<IKWProject> project_;
   // A "Default" list was read into the collection since it was made or reset.
   bool defaultRead_ = false;
+  // Start lists read after the first; they get free names once the whole collection is read.
+  std::vector<std::shared_ptr<ITarget>> laterDefaults_;
 };
 
 // Registers the action-list classes for project files, the conversion from the former type

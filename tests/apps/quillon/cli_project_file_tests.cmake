@@ -24,9 +24,9 @@ quillon_cli_test(unterminated_quote STATUS 9 ARGS "unterminated_quote.tqp5" WORK
 quillon_cli_test(long_first_line STATUS 9 ARGS "long_first_line.tqp5" WORKDIR ${QUILLON_PROJECT_FILES}
   ERR_HAS "Expected project but got \"xxxxxxxxxx" ERR_LACKS "TAILMARK" LAST_LINE "Run result: PROJECTLOADERROR")
 
-# A second "Default" list is kept under a name of its own; the first one runs.
+# A second "Default" list is kept under a name no list of the file has; the first one runs.
 quillon_cli_test(two_default_lists STATUS 1 ARGS "two_defaults.tqp5" WORKDIR ${QUILLON_PROJECT_FILES}
-  OUT_HAS "it was renamed \"Default_1\".|Set Variable Greeting to [ from the first list ]"
+  OUT_HAS "it was renamed \"Default_2\".|Set Variable Greeting to [ from the first list ]"
   OUT_LACKS "from the second list ]" LAST_LINE "Run result: BUILDFAILED")
 # A hand-written text project without a byte-order mark is read as UTF-8.
 quillon_cli_test(utf8_without_mark STATUS 1 ARGS "utf8_no_bom.tqp5" WORKDIR ${QUILLON_PROJECT_FILES}

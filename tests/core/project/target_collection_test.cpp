@@ -60,6 +60,7 @@ TEST_F(TargetCollection, ReadingPutsDefaultFirstAndKeepsALaterDefaultUnderAFreeN
   std::string warning;
   SetPropertyErrorReporter([&](const std::string& message) { warning += message; });
   lists.AddChildObject(later);
+  lists.Loaded();
   SetPropertyErrorReporter(nullptr);
   EXPECT_EQ(Names(lists), (std::vector<std::string>{"Default", "Build", "default_1", "Default_2"}));
   EXPECT_FALSE(later->GetIsMain());
@@ -73,6 +74,26 @@ TEST_F(TargetCollection, ReadingPutsDefaultFirstAndKeepsALaterDefaultUnderAFreeN
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "Attempting to add TTargetDependencies to ActionListCollection");
   }
+}
+
+// The free name is chosen after the whole collection is read: a list further on that already
+// bears "Default_1" keeps it.
+TEST_F(TargetCollection, ALaterDefaultIsRenamedPastNamesThatComeAfterIt) {
+  TTargetCollection lists;
+  lists.Reset();
+  auto defaultList = Named("Default");
+  auto later = Named("Default");
+  auto handNamed = Named("Default_1");
+  auto third = Named("default");
+  std::string warning;
+  SetPropertyErrorReporter([&](const std::string& message) { warning += message + "\n"; });
+  for (const auto& list : {defaultList, later, handNamed, third}) lists.AddChildObject(list);
+  lists.Loaded();
+  SetPropertyErrorReporter(nullptr);
+  EXPECT_EQ(Names(lists), (std::vector<std::string>{"Default", "Default_2", "Default_1", "Default_3"}));
+  EXPECT_EQ(lists.GetStartActionList(), defaultList);
+  EXPECT_NE(warning.find("; it was renamed \"Default_2\".\n"), std::string::npos) << warning;
+  EXPECT_NE(warning.find("\"default\" " + third->GetTargetID()), std::string::npos) << warning;
 }
 
 TEST_F(TargetCollection, NamesAreUniqueRegardlessOfLetterCase) {

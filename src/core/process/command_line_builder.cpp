@@ -38,7 +38,8 @@ std::string TArgument::Text(bool masked) const {
   if (!value_.empty()) {
     std::string text = name;
     if (!name.empty()) text += nameSep_;
-    text += QuoteArgumentText(hide ? kMasked : std::string_view(value_), quoted_);
+    const std::string_view value = masked && hasLogValue_ ? std::string_view(logValue_) : std::string_view(value_);
+    text += QuoteArgumentText(hide ? kMasked : value, quoted_);
     return text;
   }
   std::string text = hide ? std::string(kMasked) : name;

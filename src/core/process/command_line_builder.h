@@ -70,6 +70,8 @@ class TArgument final : public IArgument {
   // The name the log form shows in place of the real one: an expanded text in its display
   // form, whose secrets read as masks while the process gets the real text.
   void SetLogName(std::string name) { logName_ = std::move(name); hasLogName_ = true; }
+  // The same for the value: the log quotes and shows this text in place of the real value.
+  void SetLogValue(std::string value) { logValue_ = std::move(value); hasLogValue_ = true; }
 
  private:
   std::string Text(bool masked) const;
@@ -77,6 +79,8 @@ class TArgument final : public IArgument {
   std::string name_;
   std::string logName_;
   bool hasLogName_ = false;
+  std::string logValue_;
+  bool hasLogValue_ = false;
   std::string value_;
   std::string nameSep_;
   std::string sep_;

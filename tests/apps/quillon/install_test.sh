@@ -11,7 +11,7 @@ done
 failed=0
 fail() { echo "FAILED: $*"; failed=1; }
 "$cmake" --install "$build" --prefix "$sandbox/prefix" > "$sandbox/install.log" 2>&1 || { cat "$sandbox/install.log"; exit 1; }
-for file in bin/quillon lib/quillon/libquillon_core.so lib/quillon/libkwforms.so lib/quillon/libKWFile.so lib/quillon/QLDLRHost.so \
+for file in bin/quillon lib/quillon/libquillon_core.so lib/quillon/libkwforms.so lib/quillon/libKWFile.so lib/quillon/libKWDotNetFrameWork.so lib/quillon/QLDLRHost.so \
             share/quillon/DotNetConfig.xml share/quillon/DefaultActionScripts.xml; do
   [ -f "$sandbox/prefix/$file" ] || fail "$file was not installed"
 done

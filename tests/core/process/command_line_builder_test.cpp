@@ -62,6 +62,16 @@ TEST(CommandLineBuilderTest, PasswordsAreMaskedOnlyInTheLogText) {
   EXPECT_EQ(builder.GetAsLogString().find("s3cret"), std::string::npos);
 }
 
+// An expanded value whose text read a secret shows its display form in the log, quoted by
+// the same rule, while the process gets the real one.
+TEST(CommandLineBuilderTest, ALogValueStandsInForTheValueOnlyInTheLogText) {
+  TCommandLine builder;
+  auto argument = builder.AddArgument("/i", "s3cret file.dll", TQuoted::qtAutoDouble);
+  argument->GetImplementation()->SetLogValue("***** file.dll");
+  EXPECT_EQ(builder.GetAsString(), "/i \"s3cret file.dll\"");
+  EXPECT_EQ(builder.GetAsLogString(), "/i \"***** file.dll\"");
+}
+
 TEST(CommandLineBuilderTest, NewArgumentsTakeTheDefaultSeparators) {
   TCommandLine builder;
   builder.SetDefValueSep(":");

@@ -1,0 +1,181 @@
+// The .NET tool package's registration against its documented table: the types that are part of
+// the package register in table order under ".Net Tools", with their icons and, in the IDE
+// only, their pages in tab order; the carried types are not registered.
+#include "plugins/dotnet/kwdotnet_registration.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/actions/action_service.h"
+#include "core/actions/action_type_data.h"
+#include "core/actions/core_action_service.h"
+#include "core/base/names.h"
+#include "core/graphics/bitmap.h"
+#include "core/ioc/ioc_exceptions.h"
+#include "core/stepping/package_load_context.h"
+#include "plugins/dotnet/kwdotnet_icons.h"
+
+namespace quillon {
+namespace {
+
+struct ActionRow {
+  const char* className;
+  const char* displayName;
+  const char* icon;
+  std::vector<std::string> pages;
+};
+
+const std::vector<ActionRow> kActions = {
+    {"TASPIISRegGeneric", "ASP.Net IIS Registration", "RUNASPNETREGIIS", {"TASPdotNetIISInstallFrame"}},
+    {"TASPNetCompilerAction",
+     "Precompile ASP.NET 2.0 Application",
+     "ASPNETCOMPILER",
+     {"TASPNetCompilerFrame", "TASPNetTargetFrame", "TASPNetStrongNameFrame"}},
+    {"TGACInstallAction", "GAC Install", "GACINSTALL", {"TGACInstallFrame"}},
+    {"TGACUninstallAction", "GAC Uninstall", "GACUNINSTALL", {"TGACUninstallFrame"}},
+    {"TGACListAction", "GAC Download Cache", "GACLIST", {"TGACListFrame"}},
+    {"TKWRegasmAction", "Register Assembly in COM [REGASM]", "RUNREGASM", {"TKWRegasmActionFrame"}},
+    {"TRegsvcsAction",
+     "Serviced Components Installation Tool  [REGSVCS]",
+     "REGSVCS",
+     {"TRegSvcsFrame", "TDotNetToolGenericVersionFrame"}},
+};
+
+// The action types and page sets not part of the package yet.
+const std::set<std::string> kTypesNotLanded = {"TASPIISRegGeneric", "TASPNetCompilerAction", "TKWRegasmAction",
+                                               "TRegsvcsAction"};
+const std::set<std::string> kPagesNotLanded = {"TASPIISRegGeneric", "TASPNetCompilerAction", "TGACInstallAction",
+                                               "TGACUninstallAction", "TGACListAction",    "TKWRegasmAction",
+                                               "TRegsvcsAction"};
+
+bool Landed(const std::string& className) { return !kTypesNotLanded.count(className); }
+bool PagesLanded(const std::string& className) { return Landed(className) && !kPagesNotLanded.count(className); }
+
+TEST(KWDotNetTables, TheRowsAreTheDocumentedOnes) {
+  const auto& rows = KWDotNetActionRows();
+  ASSERT_EQ(rows.size(), kActions.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(kActions[i].className);
+    EXPECT_STREQ(rows[i].ClassName, kActions[i].className);
+    EXPECT_STREQ(rows[i].DisplayName, kActions[i].displayName);
+    EXPECT_STREQ(rows[i].IconResource, kActions[i].icon);
+    EXPECT_EQ(rows[i].Class != nullptr, Landed(kActions[i].className));
+    if (rows[i].Class) {
+      EXPECT_EQ(rows[i].Class().ClassName(), kActions[i].className);
+      EXPECT_EQ(rows[i].Class().ActionName(), kActions[i].displayName);
+    }
+    EXPECT_EQ(rows[i].Pages != nullptr, PagesLanded(kActions[i].className));
+  }
+}
+
+TEST(KWDotNetTables, EveryIconReadsAsASixteenBySixteenBitmap) {
+  std::set<std::string> names;
+  for (const ActionRow& row : kActions) {
+    SCOPED_TRACE(row.icon);
+    names.insert(row.icon);
+    const auto bytes = KWDotNetIcon(row.icon);
+    ASSERT_FALSE(bytes.empty());
+    TBitmap icon;
+    icon.LoadFromBytes({bytes.begin(), bytes.end()});
+    EXPECT_EQ(icon.Width(), 16);
+    EXPECT_EQ(icon.Height(), 16);
+  }
+  std::set<std::string> carried;
+  for (const TKWDotNetIcon& icon : KWDotNetIcons()) carried.insert(icon.Name);
+  EXPECT_EQ(carried, names);
+  EXPECT_TRUE(KWDotNetIcon("gacinstall").empty());  // resource names are exact
+}
+
+// Records what the registry is told: the types in order with their categories, and the icons
+// it asked for.
+class KWDotNetRegisterTest : public ::testing::TestWithParam<bool> {
+ protected:
+  class Recorder : public IActionRegistrationNotifier {
+   public:
+    void BeginBatch() override {}
+    void BeginUpdate() override {}
+    void ActionTypeAdded(const TKWActionTypeData& type) override {
+      added.push_back(type.ActionClass().ClassName());
+      categories.insert(type.Category());
+    }
+    void ActionTypeRemoved(const std::string&) override {}
+    void EndUpdate() override {}
+    void EndBatch() override {}
+    std::vector<std::string> added;
+    std::set<std::string> categories;
+  };
+
+  void SetUp() override {
+    try {
+      action_service::RegisterTypes();
+    } catch (const EIoCException&) {  // another suite of this process registered them
+    }
+    TActionServiceHost host;
+    if (GetParam()) host.IconLoader = [this](const TKWActionClass&, const std::string& name, TBitmap& icon) {
+      const auto bytes = KWDotNetIcon(name);
+      if (bytes.empty()) return false;
+      icon.LoadFromBytes({bytes.begin(), bytes.end()});
+      iconsRead.push_back(name);
+      return true;
+    };
+    SetActionServiceHost(std::move(host));
+    action_service::Shutdown();
+    ActionServiceInternal()->AddNotifier(recorder, false);
+    TPackageLoadContext context(GetParam());
+    RegisterKWDotNetPackage(context);
+  }
+  void TearDown() override {
+    SetActionServiceHost({});
+    action_service::Shutdown();
+  }
+
+  std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+  std::vector<std::string> iconsRead;
+};
+
+TEST_P(KWDotNetRegisterTest, RegistersTheTypesInTableOrderUnderOneCategory) {
+  std::vector<std::string> expected;
+  for (const ActionRow& row : kActions) {
+    if (!Landed(row.className)) continue;
+    expected.push_back(row.className);
+    EXPECT_EQ(ActionServiceInternal()->GetActionNameByTypeID(LowerAscii(row.className)), row.displayName);
+  }
+  EXPECT_EQ(recorder->added, expected);
+  EXPECT_EQ(recorder->categories, std::set<std::string>{".Net Tools"});
+}
+
+TEST_P(KWDotNetRegisterTest, PagesAndIconsOnlyInTheIDE) {
+  const bool ide = GetParam();
+  std::vector<std::string> expectedIcons;
+  for (const ActionRow& row : kActions) {
+    if (!Landed(row.className)) continue;
+    SCOPED_TRACE(row.className);
+    const TKWActionClass actionClass = ActionServiceInternal()->GetActionClassByName(
+        ActionServiceInternal()->GetActionNameByTypeID(LowerAscii(row.className)));
+    ASSERT_TRUE(actionClass);
+    std::vector<TPropertyPageClass> pages;
+    const bool expectPages = ide && PagesLanded(row.className);
+    EXPECT_EQ(ActionServiceInternal()->GetPropertyPages(*actionClass.Info, pages), expectPages);
+    std::vector<std::string> names;
+    for (const TPropertyPageClass& page : pages) {
+      names.push_back(page.ClassName);
+      ASSERT_TRUE(page.Create());
+    }
+    EXPECT_EQ(names, expectPages ? row.pages : std::vector<std::string>{});
+    if (ide) {
+      expectedIcons.push_back(row.icon);
+      EXPECT_GE(ActionImageManager()->GetImageIndexByTypeID(LowerAscii(row.className)), 0);
+    }
+  }
+  EXPECT_EQ(iconsRead, expectedIcons);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, KWDotNetRegisterTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "IDE" : "Runner"; });
+
+}  // namespace
+}  // namespace quillon

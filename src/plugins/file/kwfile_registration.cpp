@@ -3,6 +3,11 @@
 #include "core/actions/action_service.h"
 #include "core/contracts/package_contract.h"
 #include "core/design/property_editors.h"
+#include "plugins/file/files/copy_files_action.h"
+#include "plugins/file/files/delete_files_action.h"
+#include "plugins/file/files/file_name_edit_ex.h"
+#include "plugins/file/pages/copy_frame.h"
+#include "plugins/file/pages/delete_files_frame.h"
 #include "plugins/file/pages/run_dos_readme_frame.h"
 #include "plugins/file/pages/run_program_frame.h"
 #include "plugins/file/run_program_action.h"
@@ -30,6 +35,9 @@ std::vector<TPropertyPageClass> RunDosCmdPages() {
   return {PageClass<TRunDosCmdFrame>("TRunDosCmdFrame"), PageClass<TRunDOSReadme>("TRunDOSReadme")};
 }
 
+std::vector<TPropertyPageClass> CopyPages() { return {PageClass<TCopyFrame>("TCopyFrame")}; }
+std::vector<TPropertyPageClass> DeleteFilesPages() { return {PageClass<TDeleteFilesFrame>("TDeleteFilesFrame")}; }
+
 std::vector<TPropertyPageClass> RunProgramPages() { return {PageClass<TRunProgramFrame>("TRunProgramFrame")}; }
 
 }  // namespace
@@ -41,9 +49,9 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
       {kFiles, "TDeleteDirectoryAction", "Delete Directory", "HDELETE_DIR", nullptr, nullptr},
       {kFiles, "TKWMoveDirectoryAction", "Move Directory", "HMOVEDIR", nullptr, nullptr},
       {kFiles, "TCleanDirectoryAction", "Clean Directory", "HDELETE_DIR", nullptr, nullptr},
-      {kFiles, "TDeleteFilesAction", "Delete File(s)", "HDELETE_FILE", nullptr, nullptr},
-      {kFiles, "TCopyFilesAction", "Copy File(s)", "HCOPYFILES", nullptr, nullptr},
-      {kFiles, "TMoveFilesAction", "Move File(s)", "HMOVEFILES", nullptr, nullptr},
+      {kFiles, "TDeleteFilesAction", "Delete File(s)", "HDELETE_FILE", &ActionClassOf<TDeleteFilesAction>, nullptr},
+      {kFiles, "TCopyFilesAction", "Copy File(s)", "HCOPYFILES", &ActionClassOf<TCopyFilesAction>, nullptr},
+      {kFiles, "TMoveFilesAction", "Move File(s)", "HMOVEFILES", &ActionClassOf<TMoveFilesAction>, nullptr},
       {kFiles, "TSetFileAttributesAction", "Set File Attributes", "HSETFILEATTRIB", nullptr, nullptr},
       {kIterators, "TFileIterator", "File/Fileset Iterator", "HFILEITERATOR", nullptr, nullptr},
       {kIterators, "TFolderIterator", "Folder Iterator", "FOLDERITERATOR", nullptr, nullptr},
@@ -103,10 +111,10 @@ const std::vector<TKWFileEditorRow>& KWFileEditorRows() {
       {"string", "TFileExistsAction", "TFileNameEdit", "FileOrDirectory", nullptr},
       {"string", "TCreateDirectoryAction", "TSelectDirectoryEditor", "FileOrDirectory", nullptr},
       {"string", "TDeleteDirectoryAction", "TSelectDirectoryEditor", "FileOrDirectory", nullptr},
-      {"string", "TDeleteFilesAction", "TFileNameEditEx", "FileSpec", nullptr},
+      {"string", "TDeleteFilesAction", "TFileNameEditEx", "FileSpec", &ActionClassOf<TDeleteFilesAction>},
       {"string", "TCleanDirectoryAction", "TSelectDirectoryEditor", "Directory", nullptr},
-      {"string", "TCopyFilesAction", "TFileNameEditEx", "FileSpec", nullptr},
-      {"string", "TCopyFilesAction", "TFileNameEditEx", "Target", nullptr},
+      {"string", "TCopyFilesAction", "TFileNameEditEx", "FileSpec", &ActionClassOf<TCopyFilesAction>},
+      {"string", "TCopyFilesAction", "TFileNameEditEx", "Target", &ActionClassOf<TCopyFilesAction>},
       {"string", "TSetFileAttributesAction", "TFileNameEdit", "FileSpec", nullptr},
       {"TAttributeSetting", "TSetFileAttributesAction", "TFileAttributeEditor", "", nullptr},
       {"string", "TReadIniFileAction", "TIniFileNameEdit", "IniFile", nullptr},
@@ -115,8 +123,8 @@ const std::vector<TKWFileEditorRow>& KWFileEditorRows() {
       {"string", "TTouchFilesAction", "TFileNameEdit", "FileSpec", nullptr},
       {"string", "TRunProgramAction", "TRunProgEditor", "ProgramName", &ActionClassOf<TRunProgramAction>},
       {"string", "TRunProgramAction", "TStartDirectoryEditor", "StartInDir", &ActionClassOf<TRunProgramAction>},
-      {"string", "TMoveFilesAction", "TFileNameEditEx", "FileSpec", nullptr},
-      {"string", "TMoveFilesAction", "TFileNameEditEx", "Target", nullptr},
+      {"string", "TMoveFilesAction", "TFileNameEditEx", "FileSpec", &ActionClassOf<TMoveFilesAction>},
+      {"string", "TMoveFilesAction", "TFileNameEditEx", "Target", &ActionClassOf<TMoveFilesAction>},
   };
   return rows;
 }
@@ -126,17 +134,17 @@ const std::vector<TKWFilePageRow>& KWFilePageRows() {
       {"TFileExistsAction", nullptr, nullptr},
       {"TKWMoveDirectoryAction", nullptr, nullptr},
       {"TDeleteDirectoryAction", nullptr, nullptr},
-      {"TDeleteFilesAction", nullptr, nullptr},
+      {"TDeleteFilesAction", &ActionClassOf<TDeleteFilesAction>, &DeleteFilesPages},
       {"TCleanDirectoryAction", nullptr, nullptr},
       {"TSetFileAttributesAction", nullptr, nullptr},
       {"TFileIterator", nullptr, nullptr},
       {"TFolderIterator", nullptr, nullptr},
-      {"TMoveFilesAction", nullptr, nullptr},
+      {"TMoveFilesAction", &ActionClassOf<TMoveFilesAction>, &CopyPages},
       {"TReadIniFileAction", nullptr, nullptr},
       {"TTouchFilesAction", nullptr, nullptr},
       {"TWriteIniFileAction", nullptr, nullptr},
       {"TEraseIniFileSectionAction", nullptr, nullptr},
-      {"TCopyFilesAction", nullptr, nullptr},
+      {"TCopyFilesAction", &ActionClassOf<TCopyFilesAction>, &CopyPages},
       {"TCreateDirectoryAction", nullptr, nullptr},
       {"TRunDosCMDAction", &ActionClassOf<TRunDosCMDAction>, &RunDosCmdPages},
       {"TRunProgramAction", &ActionClassOf<TRunProgramAction>, &RunProgramPages},
@@ -192,6 +200,7 @@ void RegisterActionClasses(bool isIDE) {
 
 void RegisterEditors() {
   // The engine's own editors (TFileNameEdit, TSelectDirectoryEditor) are the host's to register.
+  RegisterPropertyEditorClass<TFileNameEditEx>("TFileNameEditEx");
   RegisterPropertyEditorClass<TRunProgEditor>("TRunProgEditor");
   RegisterPropertyEditorClass<TStartDirectoryEditor>("TStartDirectoryEditor");
   for (const TKWFileEditorRow& row : KWFileEditorRows()) {

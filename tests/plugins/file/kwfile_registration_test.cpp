@@ -191,7 +191,7 @@ const std::vector<EditorRow> kEditors = {
 // The action types whose issues have not landed yet.
 const std::set<std::string> kNotLanded = {
     "TFileExistsAction", "TCreateDirectoryAction", "TDeleteDirectoryAction", "TKWMoveDirectoryAction",
-    "TCleanDirectoryAction", "TDeleteFilesAction", "TCopyFilesAction", "TMoveFilesAction",
+    "TCleanDirectoryAction",
     "TSetFileAttributesAction", "TFileIterator", "TFolderIterator", "TReadIniFileAction", "TWriteIniFileAction",
     "TEraseIniFileSectionAction", "TKWScriptAction", "TTouchFilesAction", "TConcatAction", "TDiskInfoAction",
     "TDateTimeAction", "TDateDiffAction", "TReadRegValueAction", "TSetRegValueAction", "TDeleteRegValueAction",

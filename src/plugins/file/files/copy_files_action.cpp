@@ -1,0 +1,251 @@
+#include "plugins/file/files/copy_files_action.h"
+
+#include <cmath>
+#include <vector>
+
+#include "core/actions/action_interfaces.h"
+#include "core/base/convert.h"
+#include "core/base/errno_text.h"
+#include "core/base/names.h"
+#include "core/base/reflection/class_builder.h"
+#include "core/base/string_list.h"
+#include "core/base/trim.h"
+#include "core/utils/file_search.h"
+#include "platform/filesystem/file_system.h"
+
+namespace quillon {
+namespace {
+
+// Both types publish the same list in the same order; only the copy has Recurse.
+template <class C>
+void CopyProperties(TClassBuilder<C>& c, bool withRecurse) {
+  c.Property("FileSpec", &C::GetFileSpec, &C::SetFileSpec);
+  c.Property("Target", &C::GetTarget, &C::SetTarget);
+  c.Property("Force", &C::GetForce, &C::SetForce);
+  c.Property("TargetIsDir", &C::GetTargetIsDir, &C::SetTargetIsDir);
+  c.Property("FailIfExists", &C::GetFailIfExists, &C::SetFailIfExists);
+  c.Property("Overwrite", &C::GetOverwrite, &C::SetOverwrite);
+  c.Property("OverwriteReadOnly", &C::GetOverwriteReadOnly, &C::SetOverwriteReadOnly);
+  if (withRecurse) c.Property("Recurse", &C::GetRecurse, &C::SetRecurse);
+  c.Property("ClearAttributes", &C::GetClearAttributes, &C::SetClearAttributes);
+  c.Property("FailIfZeroFiles", &C::GetFailIfZeroFiles, &C::SetFailIfZeroFiles);
+  c.Property("FilesAffected", &C::GetFilesAffected).Stored(false);
+  c.Property("LogFilesAffected", &C::GetLogFilesAffected, &C::SetLogFilesAffected);
+}
+
+}  // namespace
+
+QUILLON_IMPLEMENT_CLASS(TCustomCopyFilesAction) {}
+QUILLON_IMPLEMENT_CLASS(TCopyFilesAction) { CopyProperties(c, true); }
+QUILLON_IMPLEMENT_CLASS(TMoveFilesAction) { CopyProperties(c, false); }
+
+TCustomCopyFilesAction::TCustomCopyFilesAction() { SetCanTerminate(true); }
+
+void TCustomCopyFilesAction::SetFileSpec(const std::string& value) {
+  if (value == fileSpec_) return;
+  fileSpec_ = value;
+  if (file_paths::HasWildcards(value)) targetIsDir_ = true;
+}
+
+void TCustomCopyFilesAction::SetTargetIsDir(bool value) {
+  targetIsDir_ = value;
+  if (!value) recurse_ = false;
+}
+
+void TCustomCopyFilesAction::SetRecurse(bool value) {
+  recurse_ = value;
+  if (value) targetIsDir_ = true;
+}
+
+std::string TCustomCopyFilesAction::GetFormattedDescription() {
+  return InternalGetActionName() + " [ " + fileSpec_ + " -> " + target_ + " ]";
+}
+
+bool TCustomCopyFilesAction::Validate(const std::shared_ptr<IKWActionValidationError>& error) {
+  bool valid = true;
+  if (fileSpec_.empty()) {
+    error->AddError("File Spec", "The file spec has not been set", nullptr);
+    valid = false;
+  }
+  if (target_.empty()) {
+    error->AddError("Target", "The target file/directory has not been set", nullptr);
+    valid = false;
+  }
+  return valid;
+}
+
+void TCustomCopyFilesAction::GetHiddenProperties(TStringList& list) {
+  TKWAction::GetHiddenProperties(list);
+  list.Add("ErrorCount");
+  list.Add("FilesAffected");
+}
+
+void TCustomCopyFilesAction::GetPropertyAlias(TStringList& list) {
+  TKWAction::GetPropertyAlias(list);
+  list.Add("[" + Verb() + " Files]");
+  for (const char* line : {"Force=Force Directories", "FileSpec=File Specification", "Target=Destination",
+                           "TargetIsDir=Destination is a directory", "FailIfExists=Fail if file exists",
+                           "OverwriteReadOnly=Overwrite read only", "Recurse=Recurse subdirectories",
+                           "ClearAttributes=Clear attributes", "FailIfZeroFiles=Fail if zero files affected",
+                           "[Logging]", "LogFilesAffected=Log each file affected"}) {
+    list.Add(line);
+  }
+}
+
+void TCustomCopyFilesAction::GetPropertyHelp(TStringList& list) {
+  TKWAction::GetPropertyHelp(list);
+  const std::string verb = LowerAscii(Verb());
+  list.Add("Force=Creates the destination directory structure if it does not exist");
+  list.Add("FileSpec=The file specification of the files to " + verb + ". Wildcards (*, ?) may be used");
+  list.Add("Target=The destination file, or the destination directory when Destination is a directory is set");
+  list.Add("TargetIsDir=The destination is a directory; each file keeps its own name");
+  list.Add("FailIfExists=Fail the action if a destination file already exists");
+  list.Add("OverwriteReadOnly=Allow read only destination files to be overwritten");
+  list.Add("Recurse=Also " + verb + " matching files in all subdirectories");
+  list.Add("ClearAttributes=Set the attributes of each destination file to normal after the " + verb);
+  list.Add("LogFilesAffected=Logs the full name/path of the file before and after the " + verb);
+}
+
+bool TCustomCopyFilesAction::Execute() {
+  filesAffected_ = 0;
+  std::string source;
+  std::string target;
+  if (!TryExpandExpression("Source File Spec", fileSpec_, source, true)) return false;
+  if (!TryExpandExpression("Target File Spec", target_, target, true)) return false;
+  source = file_paths::Native(TrimControlAndBlanks(source));
+  target = file_paths::Native(TrimControlAndBlanks(target));
+  SendMessage(VerbTrans() + " files: " + source + " -> " + target, TStatusTag::Information);
+
+  const std::string done = " files " + LowerAscii(VerbPast());
+  bool result = false;
+  try {
+    TMessageGroupScope group(*this, logFilesAffected_, "Files " + VerbPast());
+    result = Walk(source, target, true, group);
+    group.Close();
+    if (result && failIfZeroFiles_ && filesAffected_ == 0) {
+      SendMessage("Failing because zero" + done, TStatusTag::Error);
+      result = false;
+    }
+  } catch (...) {
+    if (filesAffected_ > 0) SendMessage(IntToStr(filesAffected_) + done + " before error occurred", TStatusTag::Error);
+    throw;
+  }
+  if (result) {
+    SendMessage(IntToStr(filesAffected_) + done, TStatusTag::Success);
+  } else if (filesAffected_ > 0) {
+    SendMessage(IntToStr(filesAffected_) + done + " before error occurred", TStatusTag::Error);
+  }
+  return result;
+}
+
+// Files of a folder come before its subfolders; each subfolder's files go to the same
+// subfolder below the target it was given.
+bool TCustomCopyFilesAction::Walk(const std::string& spec, const std::string& target, bool topLevel,
+                                  TMessageGroupScope& group) {
+  const bool wildcards = file_paths::HasWildcards(spec);
+  const TSearchPattern pattern = SplitSearchPattern(spec);
+  std::vector<TFileEntry> found;
+  // A folder that cannot be read has no matches.
+  SearchFolder(Files(), pattern.Folder, pattern.Mask, found);
+
+  if (topLevel && failIfZeroFiles_ && found.empty() && !recurse_) {
+    group.Close();
+    SendMessage("File not found \"" + spec + "\"", TStatusTag::Error);
+    return true;
+  }
+  const std::string targetFolder = file_paths::WithoutTrailingDelimiter(target);
+  for (size_t i = 0; i < found.size() && (i == 0 || wildcards); ++i) {
+    const TFileEntry& entry = found[i];
+    if (entry.Kind == TEntryKind::Directory) continue;
+    const std::string source = file_paths::Join(pattern.Folder, entry.Name);
+    const std::string destination = targetIsDir_ ? file_paths::Join(targetFolder, entry.Name) : target;
+    if (force_) {
+      const std::string folder = file_paths::FolderOf(destination);
+      if (const int error = ForceFolders(Files(), folder)) {
+        group.Close();
+        SendMessage("Failed to create directory structure for directory \"" +
+                        file_paths::WithoutTrailingDelimiter(folder) + "\". " + ErrnoText(error),
+                    TStatusTag::Error);
+        return false;
+      }
+    }
+    if (!ProcessFile(source, destination, group)) return false;
+  }
+
+  if (!recurse_) return true;
+  std::vector<TFileEntry> folders;
+  SearchFolder(Files(), pattern.Folder, "*", folders);
+  for (const TFileEntry& entry : folders) {
+    // A link to a folder may lead out of the tree, or round in a circle.
+    if (entry.Kind != TEntryKind::Directory || entry.IsLink) continue;
+    const std::string below = file_paths::Join(pattern.Folder, entry.Name);
+    if (!Walk(below + "/" + pattern.Mask, file_paths::Join(targetFolder, entry.Name), false, group)) return false;
+  }
+  return true;
+}
+
+bool TCustomCopyFilesAction::ProcessFile(const std::string& source, const std::string& destination,
+                                         TMessageGroupScope& group) {
+  TFileEntry existing;
+  if (Files().GetEntry(destination, existing) == 0 && existing.Kind != TEntryKind::Directory) {
+    if (failIfExists_) return Fail(group, source, destination, "File Already Exists!");
+    if (!overwrite_) {
+      SendMessage("Skipping existing file " + destination, TStatusTag::Information);
+      return true;
+    }
+    if (existing.Attributes & file_attributes::kReadOnly) {
+      if (!overwriteReadOnly_) return Fail(group, source, destination, "File Already Exists and is marked as Read Only");
+      const uint32_t attributes =
+          clearAttributes_ ? file_attributes::kNormal : existing.Attributes & ~file_attributes::kReadOnly;
+      Files().SetAttributes(destination, attributes);
+    }
+  }
+
+  lastPercent_ = 0;
+  progressText_ = VerbTrans() + " File : " + source + " to : " + destination;
+  SendProgress(progressText_, 0);
+  if (const int error = DoCopyMove(source, destination)) {
+    return Fail(group, source, destination, "Win32 Error : " + ErrnoText(error));
+  }
+  ++filesAffected_;
+  if (clearAttributes_) Files().SetAttributes(destination, file_attributes::kNormal);
+  if (logFilesAffected_) SendMessage(VerbPast() + " " + source + " to " + destination, TStatusTag::Information);
+  return true;
+}
+
+bool TCustomCopyFilesAction::Fail(TMessageGroupScope& group, const std::string& source,
+                                  const std::string& destination, const std::string& reason) {
+  group.Close();
+  SendMessage("Failed to " + LowerAscii(Verb()) + " File : " + source + " -> " + destination, TStatusTag::Error);
+  SendMessage(reason, TStatusTag::Error);
+  return false;
+}
+
+void TCustomCopyFilesAction::Progress(int64_t transferred, int64_t total) {
+  const auto percent = total == 0 ? 0 : static_cast<int32_t>(std::lround(double(transferred) / double(total) * 100));
+  if (percent == lastPercent_) return;
+  lastPercent_ = percent;
+  SendProgress(progressText_, percent);
+}
+
+int TCopyFilesAction::DoCopyMove(const std::string& source, const std::string& destination) {
+  TCopyOptions options;
+  options.FailIfExists = GetFailIfExists();
+  options.Cancel = &TerminatedFlag();
+  options.Progress = [this](int64_t transferred, int64_t total) { Progress(transferred, total); };
+  return Files().CopyFile(source, destination, options);
+}
+
+int TMoveFilesAction::DoCopyMove(const std::string& source, const std::string& destination) {
+  if (source == destination) {
+    SendMessage("Skipping same file " + source, TStatusTag::Information);
+    return 0;
+  }
+  TMoveOptions options;
+  options.ReplaceExisting = GetOverwrite() || GetOverwriteReadOnly();
+  options.Cancel = &TerminatedFlag();
+  options.Progress = [this](int64_t transferred, int64_t total) { Progress(transferred, total); };
+  return Files().MoveFile(source, destination, options);
+}
+
+}  // namespace quillon

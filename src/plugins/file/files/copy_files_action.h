@@ -1,0 +1,117 @@
+// Copy File(s) and Move File(s): every file a specification matches, optionally through the
+// folders below it, to a target file or folder, with the policies for existing and read-only
+// targets, progress per file and a count of the files done.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/actions/base_action.h"
+#include "plugins/file/files/file_action_support.h"
+
+namespace quillon {
+
+class TCustomCopyFilesAction : public TKWAction, public TFileSystemUser {
+  QUILLON_ACTION(TCustomCopyFilesAction, TKWAction)
+
+ public:
+  TCustomCopyFilesAction();
+
+  std::string GetFileSpec() const { return fileSpec_; }
+  // A new specification with wildcards names many files: the target becomes a folder.
+  void SetFileSpec(const std::string& value);
+  std::string GetTarget() const { return target_; }
+  void SetTarget(const std::string& value) { target_ = value; }
+  bool GetForce() const { return force_; }
+  void SetForce(bool value) { force_ = value; }
+  bool GetTargetIsDir() const { return targetIsDir_; }
+  // A file target cannot take a tree: clearing it clears Recurse.
+  void SetTargetIsDir(bool value);
+  bool GetFailIfExists() const { return failIfExists_; }
+  void SetFailIfExists(bool value) { failIfExists_ = value; }
+  bool GetOverwrite() const { return overwrite_; }
+  void SetOverwrite(bool value) { overwrite_ = value; }
+  bool GetOverwriteReadOnly() const { return overwriteReadOnly_; }
+  void SetOverwriteReadOnly(bool value) { overwriteReadOnly_ = value; }
+  bool GetRecurse() const { return recurse_; }
+  // A tree goes into a folder: setting it sets TargetIsDir.
+  void SetRecurse(bool value);
+  bool GetClearAttributes() const { return clearAttributes_; }
+  void SetClearAttributes(bool value) { clearAttributes_ = value; }
+  bool GetFailIfZeroFiles() const { return failIfZeroFiles_; }
+  void SetFailIfZeroFiles(bool value) { failIfZeroFiles_ = value; }
+  int32_t GetFilesAffected() const { return filesAffected_; }
+  bool GetLogFilesAffected() const { return logFilesAffected_; }
+  void SetLogFilesAffected(bool value) { logFilesAffected_ = value; }
+
+  virtual std::string Verb() const = 0;
+  virtual std::string VerbTrans() const = 0;
+  virtual std::string VerbPast() const = 0;
+
+  std::string GetFormattedDescription() override;
+  bool Validate(const std::shared_ptr<IKWActionValidationError>& error) override;
+  void GetHiddenProperties(TStringList& list) override;
+  void GetPropertyAlias(TStringList& list) override;
+  void GetPropertyHelp(TStringList& list) override;
+
+ protected:
+  bool Execute() override;
+  // The work on one file: 0, or the errno value of the failure.
+  virtual int DoCopyMove(const std::string& source, const std::string& destination) = 0;
+  // Reports a file's progress when its percentage changed.
+  void Progress(int64_t transferred, int64_t total);
+
+ private:
+  bool Walk(const std::string& spec, const std::string& target, bool topLevel, TMessageGroupScope& group);
+  bool ProcessFile(const std::string& source, const std::string& destination, TMessageGroupScope& group);
+  bool Fail(TMessageGroupScope& group, const std::string& source, const std::string& destination,
+            const std::string& reason);
+
+  std::string fileSpec_;
+  std::string target_;
+  bool force_ = false;
+  bool targetIsDir_ = false;
+  bool failIfExists_ = false;
+  bool overwrite_ = true;
+  bool overwriteReadOnly_ = false;
+  bool recurse_ = false;
+  bool clearAttributes_ = false;
+  bool failIfZeroFiles_ = true;
+  int32_t filesAffected_ = 0;
+  bool logFilesAffected_ = true;
+  std::string progressText_;
+  int32_t lastPercent_ = 0;
+};
+
+class TCopyFilesAction : public TCustomCopyFilesAction {
+  QUILLON_ACTION(TCopyFilesAction, TCustomCopyFilesAction)
+
+ public:
+  static std::string GetActionName() { return "Copy File(s)"; }
+  std::string Verb() const override { return "Copy"; }
+  std::string VerbTrans() const override { return "Copying"; }
+  std::string VerbPast() const override { return "Copied"; }
+  int32_t GetHelpTopicID() override { return 554; }
+  std::string GetQuickHelpFilename() override { return "Plugins\\CopyFiles.html"; }
+
+ protected:
+  int DoCopyMove(const std::string& source, const std::string& destination) override;
+};
+
+// Publishes no Recurse: a move never walks subfolders.
+class TMoveFilesAction : public TCustomCopyFilesAction {
+  QUILLON_ACTION(TMoveFilesAction, TCustomCopyFilesAction)
+
+ public:
+  static std::string GetActionName() { return "Move File(s)"; }
+  std::string Verb() const override { return "Move"; }
+  std::string VerbTrans() const override { return "Moving"; }
+  std::string VerbPast() const override { return "Moved"; }
+  int32_t GetHelpTopicID() override { return 555; }
+  std::string GetQuickHelpFilename() override { return "Plugins\\MoveFiles.html"; }
+
+ protected:
+  int DoCopyMove(const std::string& source, const std::string& destination) override;
+};
+
+}  // namespace quillon

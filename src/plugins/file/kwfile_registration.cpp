@@ -3,11 +3,17 @@
 #include "core/actions/action_service.h"
 #include "core/contracts/package_contract.h"
 #include "core/design/property_editors.h"
+#include "plugins/file/files/concat_action.h"
 #include "plugins/file/files/copy_files_action.h"
+#include "plugins/file/files/create_text_file_action.h"
 #include "plugins/file/files/delete_files_action.h"
 #include "plugins/file/files/file_name_edit_ex.h"
+#include "plugins/file/files/get_file_size_action.h"
+#include "plugins/file/pages/concat_files_frame.h"
 #include "plugins/file/pages/copy_frame.h"
+#include "plugins/file/pages/create_file_frame.h"
 #include "plugins/file/pages/delete_files_frame.h"
+#include "plugins/file/pages/get_file_size_frame.h"
 #include "plugins/file/pages/run_dos_readme_frame.h"
 #include "plugins/file/pages/run_program_frame.h"
 #include "plugins/file/run_program_action.h"
@@ -40,6 +46,10 @@ std::vector<TPropertyPageClass> DeleteFilesPages() { return {PageClass<TDeleteFi
 
 std::vector<TPropertyPageClass> RunProgramPages() { return {PageClass<TRunProgramFrame>("TRunProgramFrame")}; }
 
+std::vector<TPropertyPageClass> ConcatFilesPages() { return {PageClass<TConcatFilesFrame>("TConcatFilesFrame")}; }
+std::vector<TPropertyPageClass> CreateTextFilePages() { return {PageClass<TCreateFileFrame>("TCreateFileFrame")}; }
+std::vector<TPropertyPageClass> GetFileSizePages() { return {PageClass<TGetFileSizeFrame>("TGetFileSizeFrame")}; }
+
 }  // namespace
 
 const std::vector<TKWFileActionRow>& KWFileActionRows() {
@@ -62,7 +72,7 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
       {kFiles, "TTouchFilesAction", "Touch File(s)", "HTOUCHFILES", nullptr, nullptr},
       {kWindows, "TRunProgramAction", "Execute Program", "HEXECUTEPROG", &ActionClassOf<TRunProgramAction>, nullptr},
       {kWindows, "TRunDosCMDAction", "Run DOS Command / Batch File", "HRUNDOS", &ActionClassOf<TRunDosCMDAction>, nullptr},
-      {kFiles, "TConcatAction", "Concatenate Files", "HCONCAT", nullptr, nullptr},
+      {kFiles, "TConcatAction", "Concatenate Files", "HCONCAT", &ActionClassOf<TConcatAction>, nullptr},
       {kDisks, "TDiskInfoAction", "Get Disk Free Space", "HDISKSPACE", nullptr, nullptr},
       {kMisc, "TDateTimeAction", "Get DateTime", "HDATETIME", nullptr, nullptr},
       {kMisc, "TDateDiffAction", "Get DateTime Difference", "HDATETIME", nullptr, nullptr},
@@ -70,9 +80,9 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
       {kRegistry, "TSetRegValueAction", "Set Registry Value", "KWSETREG", nullptr, nullptr},
       {kRegistry, "TDeleteRegValueAction", "Delete Registry Key/Value", "KWDELREG", nullptr, nullptr},
       {kFiles, "TRenameDirAction", "Rename File or Directory", "HRENAMEFILE", nullptr, nullptr},
-      {kFiles, "TKWCreateTextFileAction", "Create Text File", "HCREATEFILE", nullptr, nullptr},
+      {kFiles, "TKWCreateTextFileAction", "Create Text File", "HCREATEFILE", &ActionClassOf<TKWCreateTextFileAction>, nullptr},
       {kFiles, "TKWWriteToTextFileAction", "Write to Text File", "WRITETOTEXTFILE", nullptr, nullptr},
-      {kFiles, "TKWGetFileSizeAction", "Get File Size", "FILESIZE", nullptr, nullptr},
+      {kFiles, "TKWGetFileSizeAction", "Get File Size", "FILESIZE", &ActionClassOf<TKWGetFileSizeAction>, nullptr},
       {kWindows, "TKWIfCOMClassRegistered", "If COM Class Registered", "HIFCOMREG", nullptr, nullptr},
       {kFiles, "TKWXCopyAction", "XCopy", "HXCOPY", nullptr, nullptr},
       {kFiles, "TKWRobocopyCopyAction", "Robocopy", "ROBOCOPYICON", nullptr, nullptr},
@@ -149,12 +159,12 @@ const std::vector<TKWFilePageRow>& KWFilePageRows() {
       {"TRunDosCMDAction", &ActionClassOf<TRunDosCMDAction>, &RunDosCmdPages},
       {"TRunProgramAction", &ActionClassOf<TRunProgramAction>, &RunProgramPages},
       {"TRenameDirAction", nullptr, nullptr},
-      {"TKWGetFileSizeAction", nullptr, nullptr},
-      {"TConcatAction", nullptr, nullptr},
+      {"TKWGetFileSizeAction", &ActionClassOf<TKWGetFileSizeAction>, &GetFileSizePages},
+      {"TConcatAction", &ActionClassOf<TConcatAction>, &ConcatFilesPages},
       {"TDiskInfoAction", nullptr, nullptr},
       {"TDateTimeAction", nullptr, nullptr},
       {"TDateDiffAction", nullptr, nullptr},
-      {"TKWCreateTextFileAction", nullptr, nullptr},
+      {"TKWCreateTextFileAction", &ActionClassOf<TKWCreateTextFileAction>, &CreateTextFilePages},
       {"TKWWriteToTextFileAction", nullptr, nullptr},
       {"TKWXCopyAction", nullptr, nullptr},
       // The robocopy option page is added to its option object here, by the options' own issue.

@@ -1,0 +1,123 @@
+#include "plugins/file/files/create_text_file_action.h"
+
+#include <cstdio>
+
+#include "core/actions/action_interfaces.h"
+#include "core/base/errno_text.h"
+#include "core/base/reflection/class_builder.h"
+#include "core/base/string_list.h"
+#include "core/base/unicode.h"
+#include "core/utils/encodings.h"
+#include "core/utils/file_name_text.h"
+#include "core/utils/path_text.h"
+#include "platform/atomic_file.h"
+#include "platform/filesystem/file_system.h"
+#include "plugins/file/files/file_action_support.h"
+
+namespace quillon {
+
+QUILLON_IMPLEMENT_CLASS(TKWCreateTextFileAction) {
+  using T = TKWCreateTextFileAction;
+  c.Property("FileContents", &T::GetFileContents, &T::SetFileContents);
+  c.Property("OverwriteExisting", &T::GetOverwriteExisting, &T::SetOverwriteExisting);
+  c.Property("NewFileName", &T::GetNewFileName, &T::SetNewFileName);
+  c.Property("CreateDirectory", &T::GetCreateDirectory, &T::SetCreateDirectory);
+  c.Property("Encoding", &T::GetEncoding, &T::SetEncoding);
+  c.Property("WriteBOM", &T::GetWriteBOM, &T::SetWriteBOM);
+}
+
+namespace {
+
+// Raises EEncodingError naming the first character of text that the code page cannot hold;
+// the encoder would write "?" for it and lose it without a word.
+void RefuseCharactersNotHeld(const TEncoding& encoding, const std::string& text) {
+  if (encoding.Decode(encoding.Encode(text)) == text) return;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t at = 0; at < text.size();) {
+    const Utf8Decoded one = DecodeUtf8(bytes + at, text.size() - at);
+    const std::string character = text.substr(at, one.length);
+    if (encoding.Decode(encoding.Encode(character)) != character) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", unsigned(one.codePoint));
+      throw EEncodingError("The character \"" + character + "\" (" + code + ") at byte " + std::to_string(at) +
+                           " cannot be written in " + std::string(encoding.Name()) + " (" + encoding.Charset() +
+                           ")");
+    }
+    at += one.length;
+  }
+}
+
+}  // namespace
+
+TKWCreateTextFileAction::TKWCreateTextFileAction() : fileSystem_(&LocalFileSystem()) {}
+
+std::string TKWCreateTextFileAction::GetFormattedDescription() {
+  return "Create Text File [ " + ExtractFileName(newFileName_) + " ]";
+}
+
+bool TKWCreateTextFileAction::Validate(const std::shared_ptr<IKWActionValidationError>& error) {
+  if (!newFileName_.empty()) return true;
+  error->AddError("New File Name", "New filename has not been set", nullptr);
+  return false;
+}
+
+void TKWCreateTextFileAction::GetPropertyAlias(TStringList& list) {
+  TKWAction::GetPropertyAlias(list);
+  for (const char* line : {"[Create Text File]", "FileContents=File Contents", "OverwriteExisting=Overwrite Existing File",
+                           "NewFileName=New Filename", "CreateDirectory=Create Directory if required"}) {
+    list.Add(line);
+  }
+}
+
+void TKWCreateTextFileAction::GetPropertyHelp(TStringList& list) {
+  TKWAction::GetPropertyHelp(list);
+  for (const char* line :
+       {"[Create Text File]", "FileContents=This text will be written to the file.  Any variables used will be expanded.",
+        "OverwriteExisting=Replace the file if it already exists", "NewFileName=Path/name of the file to create",
+        "CreateDirectory=Create the file's directory, and any missing parent directories, if it does not exist"}) {
+    list.Add(line);
+  }
+}
+
+bool TKWCreateTextFileAction::Execute() {
+  std::string name;
+  if (!TryExpandExpression("Text file path/name", newFileName_, name, true)) return false;
+  const std::string path = path_text::ToSlashes(name);
+  if (createDirectory_) {
+    const std::string folder = ExtractFilePath(path);
+    if (const int error = folder.empty() ? 0 : ForceFolders(*fileSystem_, folder)) {
+      SendMessage("Failed to create directory \"" + folder + "\": " + ErrnoText(error), TStatusTag::Error);
+      return false;
+    }
+  }
+  TFileEntry existing;
+  if (fileSystem_->GetEntry(path, existing) == 0) {
+    if (!overwriteExisting_) {
+      SendMessage("ERROR - File already exists: " + name, TStatusTag::Error);
+      return false;
+    }
+    SendMessage("Existing file found and will be overwritten", TStatusTag::Information);
+  }
+  std::string contents;
+  if (!TryExpandExpression("File Contents", fileContents_, contents, false)) return false;
+  try {
+    // The whole file is encoded before anything is written, so a refused character leaves an
+    // existing file as it was.
+    WriteFileAtomically(path, EncodedContents(contents), 0666, TLinkAtPath::Follow);
+  } catch (const std::exception& e) {
+    SendMessage("File creation failed: " + ExceptionMessage(e), TStatusTag::Error);
+    return false;
+  }
+  return true;
+}
+
+std::string TKWCreateTextFileAction::EncodedContents(const std::string& text) const {
+  const TEncoding& encoding = TEncoding::FromType(encoding_);
+  if (encoding_ == ANSI) RefuseCharactersNotHeld(encoding, text);
+  std::string bytes;
+  if (writeBOM_) bytes = encoding.Preamble();
+  encoding.Encode(text, bytes);
+  return bytes;
+}
+
+}  // namespace quillon

@@ -1,0 +1,26 @@
+// What the file package's pages offer to choose from (the project's file sets, the action's
+// variables) and the save dialog some of them open. The host fills nothing itself.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+class IKWAction;
+
+// The names of the project's file sets being edited, in project order; none outside the editor.
+std::vector<std::string> ProjectFileSetNames();
+// The variables the action can write, as its variable lists show them.
+std::vector<std::string> ActionVariableNames(IKWAction& action);
+
+struct TSaveDialog {
+  std::string Title;
+  std::string Filter;
+  std::string DefaultExt;
+};
+// A save dialog starting where the current text, expanded through the action (never raising),
+// points; true with the chosen name when the user confirmed.
+bool BrowseForSaveFile(IKWAction* action, const std::string& current, const TSaveDialog& dialog, std::string& chosen);
+
+}  // namespace quillon

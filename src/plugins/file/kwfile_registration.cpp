@@ -14,10 +14,14 @@
 #include "plugins/file/pages/create_file_frame.h"
 #include "plugins/file/pages/delete_files_frame.h"
 #include "plugins/file/pages/get_file_size_frame.h"
+#include "plugins/file/pages/read_text_file_frame.h"
 #include "plugins/file/pages/run_dos_readme_frame.h"
 #include "plugins/file/pages/run_program_frame.h"
+#include "plugins/file/pages/write_to_text_file_frame.h"
 #include "plugins/file/run_program_action.h"
 #include "plugins/file/run_program_editors.h"
+#include "plugins/file/text/read_text_file_action.h"
+#include "plugins/file/text/write_to_text_file_action.h"
 
 namespace quillon {
 
@@ -49,6 +53,10 @@ std::vector<TPropertyPageClass> RunProgramPages() { return {PageClass<TRunProgra
 std::vector<TPropertyPageClass> ConcatFilesPages() { return {PageClass<TConcatFilesFrame>("TConcatFilesFrame")}; }
 std::vector<TPropertyPageClass> CreateTextFilePages() { return {PageClass<TCreateFileFrame>("TCreateFileFrame")}; }
 std::vector<TPropertyPageClass> GetFileSizePages() { return {PageClass<TGetFileSizeFrame>("TGetFileSizeFrame")}; }
+std::vector<TPropertyPageClass> WriteToTextFilePages() {
+  return {PageClass<TWriteToTextFileFrame>("TWriteToTextFileFrame")};
+}
+std::vector<TPropertyPageClass> ReadTextFilePages() { return {PageClass<TReadFileFrame>("TReadFileFrame")}; }
 
 }  // namespace
 
@@ -81,7 +89,8 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
       {kRegistry, "TDeleteRegValueAction", "Delete Registry Key/Value", "KWDELREG", nullptr, nullptr},
       {kFiles, "TRenameDirAction", "Rename File or Directory", "HRENAMEFILE", nullptr, nullptr},
       {kFiles, "TKWCreateTextFileAction", "Create Text File", "HCREATEFILE", &ActionClassOf<TKWCreateTextFileAction>, nullptr},
-      {kFiles, "TKWWriteToTextFileAction", "Write to Text File", "WRITETOTEXTFILE", nullptr, nullptr},
+      {kFiles, "TKWWriteToTextFileAction", "Write to Text File", "WRITETOTEXTFILE",
+       &ActionClassOf<TKWWriteToTextFileAction>, nullptr},
       {kFiles, "TKWGetFileSizeAction", "Get File Size", "FILESIZE", &ActionClassOf<TKWGetFileSizeAction>, nullptr},
       {kWindows, "TKWIfCOMClassRegistered", "If COM Class Registered", "HIFCOMREG", nullptr, nullptr},
       {kFiles, "TKWXCopyAction", "XCopy", "HXCOPY", nullptr, nullptr},
@@ -89,7 +98,8 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
       {kFiles, "TKWRobocopyJobAction", "Run Robocopy Job", "ROBOCOPYJOB", nullptr, nullptr},
       {kFiles, "TKWRobocopyMoveAction", "Robocopy Move", "ROBOCOPYMOVE", nullptr, nullptr},
       {kFiles, "TKWRobocopyMirrorAction", "Robocopy Mirror", "ROBOCOPYMIRROR", nullptr, nullptr},
-      {kFiles, "TKWReadTextFileAction", "Read Text File", "READTEXTFILE", nullptr, nullptr},
+      {kFiles, "TKWReadTextFileAction", "Read Text File", "READTEXTFILE", &ActionClassOf<TKWReadTextFileAction>,
+       nullptr},
       {kIterators, "TReadTextFileIterator", "File Contents Iterator", "READTEXTFILEITERATOR", nullptr, nullptr},
       {kIterators, "TIniFileIterator", "Ini File Iterator", "INIFILEITERATOR", nullptr, nullptr},
       {kFiles, "TKWExtractFileVerInfoAction", "Extract Version Info", "EXTRACTFILEINFO", nullptr, nullptr},
@@ -165,14 +175,14 @@ const std::vector<TKWFilePageRow>& KWFilePageRows() {
       {"TDateTimeAction", nullptr, nullptr},
       {"TDateDiffAction", nullptr, nullptr},
       {"TKWCreateTextFileAction", &ActionClassOf<TKWCreateTextFileAction>, &CreateTextFilePages},
-      {"TKWWriteToTextFileAction", nullptr, nullptr},
+      {"TKWWriteToTextFileAction", &ActionClassOf<TKWWriteToTextFileAction>, &WriteToTextFilePages},
       {"TKWXCopyAction", nullptr, nullptr},
       // The robocopy option page is added to its option object here, by the options' own issue.
       {"TKWRobocopyCopyAction", nullptr, nullptr},
       {"TKWRobocopyJobAction", nullptr, nullptr},
       {"TKWRobocopyMoveAction", nullptr, nullptr},
       {"TKWRobocopyMirrorAction", nullptr, nullptr},
-      {"TKWReadTextFileAction", nullptr, nullptr},
+      {"TKWReadTextFileAction", &ActionClassOf<TKWReadTextFileAction>, &ReadTextFilePages},
       {"TReadTextFileIterator", nullptr, nullptr},
       {"TIniFileIterator", nullptr, nullptr},
       {"TKWExtractFileVerInfoAction", nullptr, nullptr},

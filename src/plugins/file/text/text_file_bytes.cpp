@@ -1,0 +1,109 @@
+#include "plugins/file/text/text_file_bytes.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "core/base/errno_text.h"
+#include "core/base/exception.h"
+#include "core/base/unicode.h"
+#include "core/utils/encodings.h"
+#include "platform/atomic_file.h"
+
+namespace quillon {
+
+namespace {
+
+bool IsAscii(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Single-byte code pages cannot hold every character; the UTF encodings can.
+bool CanHoldEverything(const TEncoding& encoding) {
+  return &encoding == &TEncoding::Utf8() || &encoding == &TEncoding::Utf16() || &encoding == &TEncoding::Utf16BE();
+}
+
+[[noreturn]] void RefuseCharacter(const TEncoding& encoding, std::string_view utf8) {
+  // Find the first character that does not come back as it went in, to name it.
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    const auto step = DecodeUtf8(reinterpret_cast<const unsigned char*>(utf8.data()) + at, utf8.size() - at);
+    const std::string_view character = utf8.substr(at, step.length);
+    if (encoding.Decode(encoding.Encode(character)) != character) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", unsigned(step.codePoint));
+      throw EEncodingError("The character \"" + std::string(character) + "\" (" + code + ") cannot be written in the " +
+                           std::string(encoding.Name()) + " encoding (" + encoding.Charset() + ")");
+    }
+    at += step.length;
+  }
+  throw EEncodingError("The text cannot be written in the " + std::string(encoding.Name()) + " encoding");
+}
+
+}  // namespace
+
+const TEncoding& DetectFileEncoding(std::string_view bytes, std::size_t& markLength) {
+  markLength = 0;
+  if (const TEncoding* marked = TEncoding::DetectPreamble(bytes, markLength)) return *marked;
+  if (!IsAscii(bytes) && IsValidUtf8(bytes)) return TEncoding::Utf8();
+  return TEncoding::Ansi();
+}
+
+TTextFileContents ReadTextFile(const std::string& fileName) {
+  const std::string bytes = ReadFileBytes(fileName);
+  std::size_t markLength = 0;
+  TTextFileContents contents;
+  contents.Encoding = &DetectFileEncoding(bytes, markLength);
+  contents.HasBOM = markLength > 0;
+  contents.Text = contents.Encoding->Decode(std::string_view(bytes).substr(markLength));
+  return contents;
+}
+
+std::string ReadFileBytes(const std::string& fileName) {
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowFileError<EStreamError>("Cannot open file", fileName, errno);
+  std::string data;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      ThrowFileError<EStreamError>("Cannot read file", fileName, error);
+    }
+    if (got == 0) break;
+    data.append(buffer, std::size_t(got));
+  }
+  ::close(fd);
+  return data;
+}
+
+std::string EncodeText(const TEncoding& encoding, std::string_view utf8) {
+  std::string bytes = encoding.Encode(utf8);
+  if (!CanHoldEverything(encoding) && !IsAscii(utf8) && encoding.Decode(bytes) != utf8) {
+    RefuseCharacter(encoding, utf8);
+  }
+  return bytes;
+}
+
+void RewriteFile(const std::string& fileName, std::string_view bytes) {
+  TAtomicFile file(fileName, TLinkAtPath::Follow);
+  file.Write(bytes);
+  file.Commit();
+}
+
+void RewriteTextFile(const std::string& fileName, std::string_view utf8, const TEncoding& encoding, bool writeBOM) {
+  std::string bytes = writeBOM ? std::string(encoding.Preamble()) : std::string();
+  bytes += EncodeText(encoding, utf8);
+  RewriteFile(fileName, bytes);
+}
+
+bool IsReplaceable(const std::string& fileName) { return ::access(fileName.c_str(), W_OK) == 0 || errno == ENOENT; }
+
+}  // namespace quillon

@@ -1,0 +1,168 @@
+#include "plugins/file/text/write_to_text_file_action.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "core/actions/action_interfaces.h"
+#include "core/base/errno_text.h"
+#include "core/base/reflection/class_builder.h"
+#include "core/base/string_list.h"
+#include "core/utils/encodings.h"
+#include "plugins/file/text/text_file_bytes.h"
+
+namespace quillon {
+
+namespace {
+
+// Adds bytes at the end of an existing file; what was there stays whatever happens.
+void AppendBytes(const std::string& file, std::string_view bytes) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) ThrowFileError<EStreamError>("Cannot open file", file, errno);
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      ThrowFileError<EStreamError>("Cannot write file", file, error);
+    }
+    bytes.remove_prefix(std::size_t(written));
+  }
+  if (::close(fd) != 0) ThrowFileError<EStreamError>("Cannot write file", file, errno);
+}
+
+}  // namespace
+
+QUILLON_IMPLEMENT_CLASS(TKWWriteToTextFileAction) {
+  using A = TKWWriteToTextFileAction;
+  c.Property("FileName", &A::fileName_);
+  c.Property("NewContent", &A::newContent_);
+  c.Property("CreateIfNotExists", &A::createIfNotExists_).Default(false);
+  c.Property("WriteToPosition", &A::writeToPosition_).Default(toEnd);
+  c.Property("Unicode", &A::GetUnicode, &A::SetUnicode).Stored(false);
+  c.Property("IgnoreNoContent", &A::ignoreNoContent_).Default(true);
+  c.Property("ExpandVariables", &A::expandVariables_).Default(true);
+  c.Property("Encoding", &A::encoding_).Default(ANSI);
+  c.Property("WriteBOM", &A::writeBOM_).Default(true);
+}
+
+std::string TKWWriteToTextFileAction::GetFormattedDescription() {
+  return InternalGetActionName() + " [" + fileName_ + "]";
+}
+
+bool TKWWriteToTextFileAction::Validate(const std::shared_ptr<IKWActionValidationError>& error) {
+  if (!fileName_.empty()) return true;
+  if (error) error->AddError("File Name", "New filename has not been set", nullptr);
+  return false;
+}
+
+void TKWWriteToTextFileAction::GetHiddenProperties(TStringList& list) {
+  TKWAction::GetHiddenProperties(list);
+  list.Add("Unicode");
+}
+
+void TKWWriteToTextFileAction::GetPropertyHelp(TStringList& list) {
+  TKWAction::GetPropertyHelp(list);
+  list.Add("FileName=The text file to write to");
+  list.Add("NewContent=This text will be written to the file.  Any variables used will be expanded.");
+  list.Add("CreateIfNotExists=Create the file when it does not exist");
+  list.Add("WriteToPosition=Specify either Start or End to write the new content to");
+}
+
+void TKWWriteToTextFileAction::GetPropertyAlias(TStringList& list) {
+  TKWAction::GetPropertyAlias(list);
+  list.Add("[Write to Text File]");
+  list.Add("NewContent=New content");
+  list.Add("CreateIfNotExists=Create file missing");
+  list.Add("FileName=Filename");
+  list.Add("WriteToPosition=Write Position");
+}
+
+const TEncoding& TKWWriteToTextFileAction::ChosenEncoding() const { return TEncoding::FromType(encoding_); }
+
+bool TKWWriteToTextFileAction::Execute() {
+  std::string file;
+  if (!TryExpandExpression("File location", fileName_, file, true)) return false;
+  std::string content = newContent_;
+  if (expandVariables_ && !TryExpandExpression("Content", newContent_, content, false)) return false;
+  if (content.empty()) {
+    SendMessage("Nothing to write", ignoreNoContent_ ? TStatusTag::Warning : TStatusTag::Error);
+    return ignoreNoContent_;
+  }
+  try {
+    std::string position;
+    std::error_code ignored;
+    if (std::filesystem::exists(file, ignored)) {
+      switch (writeToPosition_) {
+        case toEnd:
+          Append(file, content);
+          position = "end";
+          break;
+        case toOverwrite:
+          Create(file, content);
+          position = "beginning";
+          break;
+        case toStart:
+          Prepend(file, content);
+          position = "beginning";
+          break;
+      }
+    } else if (!createIfNotExists_) {
+      SendMessage("ERROR - File doesn't exist: " + file, TStatusTag::Error);
+      return false;
+    } else {
+      SendMessage("New file will be created because it currently does not exist", TStatusTag::Information);
+      Create(file, content);
+    }
+    SendMessage("Written new content to " + position + " of text file " + file, TStatusTag::Success);
+    return true;
+  } catch (const Exception& e) {
+    SendMessage("Error writing to text file:", TStatusTag::Error);
+    SendMessage(e.Message(), TStatusTag::Error);
+    return false;
+  }
+}
+
+void TKWWriteToTextFileAction::Create(const std::string& file, const std::string& content) const {
+  RewriteTextFile(file, content, ChosenEncoding(), writeBOM_);
+}
+
+void TKWWriteToTextFileAction::Append(const std::string& file, const std::string& content) const {
+  const std::string old = ReadFileBytes(file);
+  if (old.empty()) {
+    AppendBytes(file, EncodeText(ChosenEncoding(), content));
+    return;
+  }
+  std::size_t markLength = 0;
+  const TEncoding& encoding = DetectFileEncoding(old, markLength);
+  AppendBytes(file, EncodeText(encoding, "\n" + content));
+}
+
+void TKWWriteToTextFileAction::Prepend(const std::string& file, const std::string& content) const {
+  std::string old;
+  try {
+    old = ReadFileBytes(file);
+  } catch (const Exception& e) {
+    throw EStreamError("Could not open target file for writing : " + e.Message());
+  }
+  if (old.empty()) {
+    RewriteTextFile(file, content, ChosenEncoding(), true);
+    return;
+  }
+  // The old bytes follow the new text as they are: they are in the encoding just found.
+  std::size_t markLength = 0;
+  const TEncoding& encoding = DetectFileEncoding(old, markLength);
+  std::string bytes = old.substr(0, markLength);
+  if (old.size() == markLength) {
+    bytes += EncodeText(encoding, content);
+  } else {
+    bytes += EncodeText(encoding, content + "\n");
+    bytes.append(old, markLength);
+  }
+  RewriteFile(file, bytes);
+}
+
+}  // namespace quillon

@@ -1,14 +1,15 @@
 #include "quillon/validation_report.h"
 
-#include <filesystem>
-
 #include "core/actions/action_interfaces.h"
-#include "core/base/names.h"
+#include "core/base/stream.h"
 #include "core/base/string_list.h"
 #include "core/contracts/application_instance_interface.h"
 #include "core/contracts/project_interface.h"
-#include "core/project/formats/dsl_parser.h"
 #include "core/project/formats/dsl_reader.h"
+#include "core/project/formats/ignored_property.h"
+#include "core/project/formats/project_file_version.h"
+#include "core/project/formats/project_zip_stream.h"
+#include "core/project/formats/xml_reader.h"
 
 namespace quillon {
 
@@ -36,16 +37,30 @@ int ReportActions(const std::shared_ptr<IKWApplicationInstance>& instance, std::
   return count;
 }
 
+// Reads the project file a second time, in its current format, to hear of the members the
+// load dropped; the formats of former versions drop retired names by design and are not asked.
 int ReportIgnoredMembers(const std::string& projectFile, std::ostream& err) {
-  if (!SameText(std::filesystem::path(projectFile).extension().string(), ".tqp5")) return 0;
   int count = 0;
-  TDSLReader reader;
-  reader.SetOnIgnoredProperty([&](const TIgnoredProperty& member) {
-    err << projectFile << ':' << member.Line << ':' << member.Column << ": \"" << member.Name << "\" is no property of "
-        << member.ObjectName << "; the reader ignores it\n";
+  const TIgnoredPropertyProc report = [&](const TIgnoredProperty& member) {
+    err << projectFile << ':' << member.Line;
+    if (member.Column > 0) err << ':' << member.Column;
+    err << ": \"" << member.Name << "\" is no property of " << member.ObjectName << "; the reader ignores it\n";
     ++count;
-  });
-  reader.LoadFromFile(projectFile);
+  };
+  const std::string extension = ProjectFileExtension(projectFile);
+  if (extension == ".tqp5" || extension == ".tqz5") {
+    TDSLReader reader;
+    reader.SetOnIgnoredProperty(report);
+    if (extension == ".tqp5") {
+      reader.LoadFromFile(projectFile);
+    } else {
+      reader.LoadFromStream(*OpenProjectArchiveEntry(projectFile, ProjectArchiveEntryName(cCurrentProjectFileVersion)));
+    }
+  } else if (extension == ".tqx5") {
+    TXMLReader reader;
+    reader.SetOnIgnoredProperty(report);
+    if (reader.LoadFile(projectFile)) reader.Deserialize(nullptr);
+  }
   return count;
 }
 

@@ -116,6 +116,11 @@ TXmlNodeType TXmlNode::NodeType() const {
   }
 }
 
+int TXmlNode::Line() const {
+  const long line = xmlGetLineNo(node_);
+  return line > 0 ? static_cast<int>(line) : 0;
+}
+
 std::string TXmlNode::NodeName() const {
   switch (node_->type) {
     case XML_TEXT_NODE: return "#text";

@@ -48,6 +48,8 @@ class TXmlNode {
   void SetText(std::string_view text);
   // The node's markup.
   std::string Xml() const;
+  // The line of its document where the node starts; 0 when not known.
+  int Line() const;
 
   TXmlNode Parent() const;
   TXmlNode FirstChild() const;

@@ -69,6 +69,9 @@ set_tests_properties(cli_required_package_not_loaded PROPERTIES TIMEOUT 60)
 quillon_cli_test(validate_problems STATUS 11 ARGS "-validate|validate.tqp5" WORKDIR ${QUILLON_OPTION_FILES}
   ERR_HAS "validate.tqp5:18:9: \"lhsvalus\" is no property of action.while|validate.tqp5:21:11: \"descripton\" is no property of action.comment|VariableName: No variable Selected"
   OUT_LACKS "Append" LAST_LINE "Run result: VALIDATIONERROR")
+quillon_cli_test(validate_xml_problems STATUS 11 ARGS "-validate|validate.tqx5" WORKDIR ${QUILLON_OPTION_FILES}
+  ERR_HAS "validate.tqx5:11: \"lhsvalus\" is no property of action.while|validate.tqx5:13: \"descripton\" is no property of action.comment"
+  LAST_LINE "Run result: VALIDATIONERROR")
 quillon_cli_test(validate_clean STATUS 0 ARGS "-validate|lists.tqp5" WORKDIR ${QUILLON_OPTION_FILES}
   OUT_LACKS "Set Variable" LAST_LINE "Run result: OK")
 

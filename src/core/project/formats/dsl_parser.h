@@ -8,6 +8,7 @@
 
 #include "core/expr/base_parser.h"
 #include "core/project/formats/dsl_types.h"
+#include "core/project/formats/ignored_property.h"
 
 namespace quillon {
 
@@ -32,23 +33,13 @@ using TDSLParseResult = TParseResult<TDSLASTNodeType, TDSLParserErrorType>;
 
 // One parse per object. Syntax errors are recorded in the result and stop the parse (there is
 // no resynchronisation); failures of the registry or of the objects themselves raise.
-// A member whose name no property of its object bears: the reader drops it, and a validation
-// names it (a misspelt name would otherwise change a project's meaning without a word).
-struct TIgnoredProperty {
-  std::string Name;
-  // The header of the object that holds the member ("action.while").
-  std::string ObjectName;
-  int Line = 0;
-  int Column = 0;
-};
-
 class TDSLParser : public TBaseParser<TDSLTokenKind, TDSLASTNodeType, TDSLParserErrorType> {
  public:
   // Deeper nesting is a parse error, so a hostile file cannot exhaust the stack.
   static constexpr int kMaxNestingDepth = 256;
 
   // Told of each member the reader ignores, in the order of the text.
-  void SetOnIgnoredProperty(std::function<void(const TIgnoredProperty&)> value) {
+  void SetOnIgnoredProperty(TIgnoredPropertyProc value) {
     onIgnoredProperty_ = std::move(value);
   }
 
@@ -95,7 +86,7 @@ class TDSLParser : public TBaseParser<TDSLTokenKind, TDSLASTNodeType, TDSLParser
 
   std::shared_ptr<IKWProject> project_;
   std::shared_ptr<TProjectASTNode> node_;
-  std::function<void(const TIgnoredProperty&)> onIgnoredProperty_;
+  TIgnoredPropertyProc onIgnoredProperty_;
 };
 
 }  // namespace quillon

@@ -30,7 +30,7 @@ bool StartsWithProjectKeyword(std::string_view text) {
   return end != std::string_view::npos && GetKeyword(text.substr(0, end), true) == TDSLTokenKind::tkProject;
 }
 
-std::shared_ptr<IKWProject> Parse(TTextReader& reader, const std::function<void(const TIgnoredProperty&)>& onIgnored) {
+std::shared_ptr<IKWProject> Parse(TTextReader& reader, const TIgnoredPropertyProc& onIgnored) {
   TDSLParser parser;
   parser.SetOnIgnoredProperty(onIgnored);
   const TDSLParseResult result = parser.Parse(reader);

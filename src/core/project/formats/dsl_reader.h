@@ -6,14 +6,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/base/interface.h"
+#include "core/project/formats/ignored_property.h"
 
 namespace quillon {
 
 class IKWProject;
 class TStream;
-struct TIgnoredProperty;
 
 class IDSLReader : public virtual IInterface {
  public:
@@ -30,12 +31,12 @@ class TDSLReader : public IDSLReader {
   std::shared_ptr<IKWProject> LoadFromStream(TStream& stream) override;
   std::shared_ptr<IKWProject> LoadFromFile(const std::string& fileName) override;
   // Told of each member the reads ignore because its object has no property of that name.
-  void SetOnIgnoredProperty(std::function<void(const TIgnoredProperty&)> value) {
+  void SetOnIgnoredProperty(TIgnoredPropertyProc value) {
     onIgnoredProperty_ = std::move(value);
   }
 
  private:
-  std::function<void(const TIgnoredProperty&)> onIgnoredProperty_;
+  TIgnoredPropertyProc onIgnoredProperty_;
 };
 
 struct TDSLReaderFactory {

@@ -180,8 +180,11 @@ void TXMLReader::ReadObject(const std::shared_ptr<ISerializable>& object, const 
       object->AddChildObject(made);
       continue;
     }
-    // Retired property names are skipped silently; unknown classes (dotted names) may raise.
-    if (name.find('.') == std::string::npos) continue;
+    // Unknown and retired property names are skipped; unknown classes (dotted names) may raise.
+    if (name.find('.') == std::string::npos) {
+      if (onIgnoredProperty_) onIgnoredProperty_({child.NodeName(), element.NodeName(), child.Line(), 0});
+      continue;
+    }
     if (const TClassNotFoundProc proc = GetClassNotFoundProc()) {
       bool raise = false;
       proc(name, raise);

@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "core/project/formats/ignored_property.h"
 #include "core/project/formats/xml_filer.h"
 #include "core/serialization/serializable.h"
 
@@ -44,6 +46,9 @@ class TXMLReader : public TXMLFiler, public IXMLReader {
   bool LoadFromXMLString(const std::string& text) override;
   bool LoadFromXMLDoc(std::shared_ptr<TXmlDocument> document) override;
 
+  // Told of each element the reader drops because no property of its object bears its name.
+  void SetOnIgnoredProperty(TIgnoredPropertyProc value) { onIgnoredProperty_ = std::move(value); }
+
   // One custom property kept in the attribute form of compact XML, handed to UpdateProperty.
   static void DoReadCustomProp(TXmlNode element, ICustomPropertyObject& object);
 
@@ -55,6 +60,7 @@ class TXMLReader : public TXMLFiler, public IXMLReader {
   std::string errorString_;
   std::shared_ptr<IKWProject> project_;
   TXmlNode startElement_;  // set by the parent-element constructor
+  TIgnoredPropertyProc onIgnoredProperty_;
 };
 
 // A new tree with the same property values and IDs, made by writing the source and reading it

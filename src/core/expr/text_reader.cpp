@@ -40,26 +40,6 @@ std::string_view TTextReader::SubString(int index, int count) const {
   return std::string_view(text_).substr(std::size_t(index - 1), std::size_t(count));
 }
 
-char TTextReader::Current() const {
-  if (position_ < 1 || position_ > length_) return '\0';
-  return text_[std::size_t(position_ - 1)];
-}
-
-char TTextReader::Read() {
-  if (length_ == 0 || position_ > length_) return '\0';
-  const char c = Current();
-  ++position_;
-  if (c == '\r') ++line_;
-  return c;
-}
-
-char TTextReader::Peek(int count) const {
-  if (count < 1 || length_ == 0) return '\0';
-  const long target = long(position_) + count - 1;
-  if (target < 1 || target > length_) return '\0';
-  return text_[std::size_t(target - 1)];
-}
-
 char TTextReader::PeekReverse(int count) const {
   const long target = long(position_) - count - 1;
   if (length_ == 0 || target < 1 || target > length_) return '\0';

@@ -39,13 +39,28 @@ class TTextReader {
   // Up to count bytes from the 1-based index; empty when the index is outside the text.
   std::string_view SubString(int index, int count) const;
 
-  // The byte at the offset and advance; '\0' at the end.
-  char Read();
+  // The byte at the offset and advance; '\0' at the end. Lexers call these three once a byte
+  // or more, so they are defined here, where the compiler can inline them.
+  char Read() {
+    if (length_ == 0 || position_ > length_) return '\0';
+    const char c = Current();
+    ++position_;
+    if (c == '\r') ++line_;
+    return c;
+  }
   // The byte at the offset without moving.
-  char Current() const;
+  char Current() const {
+    if (position_ < 1 || position_ > length_) return '\0';
+    return text_[std::size_t(position_ - 1)];
+  }
   char Peek() const { return Current(); }
   // The byte that the count-th Read from here would give; nothing moves. '\0' when count < 1.
-  char Peek(int count) const;
+  char Peek(int count) const {
+    if (count < 1 || length_ == 0) return '\0';
+    const long target = long(position_) + count - 1;
+    if (target < 1 || target > length_) return '\0';
+    return text_[std::size_t(target - 1)];
+  }
   // The byte count places before the one read last ('\0' before the start).
   char PeekReverse(int count) const;
   char PeekReverse() const { return PeekReverse(1); }

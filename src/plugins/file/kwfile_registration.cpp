@@ -1,20 +1,34 @@
 #include "plugins/file/kwfile_registration.h"
 
 #include "core/actions/action_service.h"
+#include "core/base/variant.h"
 #include "core/contracts/package_contract.h"
 #include "core/design/property_editors.h"
+#include "core/scripting/core_scripting_service.h"
 #include "plugins/file/files/concat_action.h"
 #include "plugins/file/files/copy_files_action.h"
 #include "plugins/file/files/create_text_file_action.h"
 #include "plugins/file/files/delete_files_action.h"
 #include "plugins/file/files/file_name_edit_ex.h"
 #include "plugins/file/files/get_file_size_action.h"
+#include "plugins/file/filesets/fileset_copy_move_action.h"
+#include "plugins/file/iterators/file_iterator_action.h"
+#include "plugins/file/iterators/folder_iterator_action.h"
+#include "plugins/file/iterators/ini_file_iterator_action.h"
+#include "plugins/file/iterators/list_iterator_action.h"
+#include "plugins/file/iterators/read_text_file_iterator_action.h"
 #include "plugins/file/pages/concat_files_frame.h"
 #include "plugins/file/pages/copy_frame.h"
 #include "plugins/file/pages/create_file_frame.h"
 #include "plugins/file/pages/delete_files_frame.h"
+#include "plugins/file/pages/file_iterator_frame.h"
+#include "plugins/file/pages/fileset_copy_move_frame.h"
+#include "plugins/file/pages/folder_iterator_frame.h"
 #include "plugins/file/pages/get_file_size_frame.h"
+#include "plugins/file/pages/ini_file_iterator_frame.h"
+#include "plugins/file/pages/list_iterator_frame.h"
 #include "plugins/file/pages/read_text_file_frame.h"
+#include "plugins/file/pages/read_text_file_iterator_frame.h"
 #include "plugins/file/pages/run_dos_readme_frame.h"
 #include "plugins/file/pages/run_program_frame.h"
 #include "plugins/file/pages/write_to_text_file_frame.h"
@@ -57,6 +71,39 @@ std::vector<TPropertyPageClass> WriteToTextFilePages() {
   return {PageClass<TWriteToTextFileFrame>("TWriteToTextFileFrame")};
 }
 std::vector<TPropertyPageClass> ReadTextFilePages() { return {PageClass<TReadFileFrame>("TReadFileFrame")}; }
+std::vector<TPropertyPageClass> FileIteratorPages() { return {PageClass<TFileIteratorFrame>("TFileIteratorFrame")}; }
+std::vector<TPropertyPageClass> FolderIteratorPages() {
+  return {PageClass<TFolderIteratorFrame>("TFolderIteratorFrame")};
+}
+std::vector<TPropertyPageClass> ReadTextFileIteratorPages() {
+  return {PageClass<TReadTextFileIteratorFrame>("TReadTextFileIteratorFrame")};
+}
+std::vector<TPropertyPageClass> IniFileIteratorPages() {
+  return {PageClass<TIniFileIteratorFrame>("TIniFileIteratorFrame")};
+}
+std::vector<TPropertyPageClass> ListIteratorPages() {
+  return {PageClass<TListIteratorFrame>("TListIteratorFrame"),
+          PageClass<TListIteratorSeparatorFrame>("TListIteratorSeparatorFrame")};
+}
+std::vector<TPropertyPageClass> FileSetCopyMovePages() {
+  return {PageClass<TFileSetCopyMoveFrame>("TFileSetCopyMoveFrame")};
+}
+
+// The loop types' "Reset" for scripts, registered at their places in the table.
+void RegisterReset(const TClassInfo& cls) { CoreScriptingService()->RegisterMethod(cls, "Reset", ""); }
+void RegisterFileIteratorScripts(bool) {
+  RegisterReset(TFileIterator::StaticClass());
+  RegisterReset(TFolderIterator::StaticClass());
+}
+void RegisterReadTextFileIteratorScripts(bool) { RegisterReset(TReadTextFileIterator::StaticClass()); }
+void RegisterIniFileIteratorScripts(bool) { RegisterReset(TIniFileIterator::StaticClass()); }
+void RegisterListIteratorScripts(bool) {
+  RegisterReset(TKWListIterator::StaticClass());
+  // The members of the list iterator's separator type.
+  CoreScriptingService()->RegisterConstant("lsCRLF", TVariant(int32_t(lsCRLF)));
+  CoreScriptingService()->RegisterConstant("lsTab", TVariant(int32_t(lsTab)));
+  CoreScriptingService()->RegisterConstant("lsCharacter", TVariant(int32_t(lsCharacter)));
+}
 
 }  // namespace
 
@@ -71,8 +118,9 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
       {kFiles, "TCopyFilesAction", "Copy File(s)", "HCOPYFILES", &ActionClassOf<TCopyFilesAction>, nullptr},
       {kFiles, "TMoveFilesAction", "Move File(s)", "HMOVEFILES", &ActionClassOf<TMoveFilesAction>, nullptr},
       {kFiles, "TSetFileAttributesAction", "Set File Attributes", "HSETFILEATTRIB", nullptr, nullptr},
-      {kIterators, "TFileIterator", "File/Fileset Iterator", "HFILEITERATOR", nullptr, nullptr},
-      {kIterators, "TFolderIterator", "Folder Iterator", "FOLDERITERATOR", nullptr, nullptr},
+      {kIterators, "TFileIterator", "File/Fileset Iterator", "HFILEITERATOR", &ActionClassOf<TFileIterator>, nullptr},
+      {kIterators, "TFolderIterator", "Folder Iterator", "FOLDERITERATOR", &ActionClassOf<TFolderIterator>,
+        &RegisterFileIteratorScripts},
       {kRegistry, "TReadIniFileAction", "Read Ini File", "HREADINI", nullptr, nullptr},
       {kRegistry, "TWriteIniFileAction", "Write Ini File", "HWRITEINI", nullptr, nullptr},
       {kRegistry, "TEraseIniFileSectionAction", "Erase Ini File Section", "HWRITEINI", nullptr, nullptr},
@@ -100,10 +148,13 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
       {kFiles, "TKWRobocopyMirrorAction", "Robocopy Mirror", "ROBOCOPYMIRROR", nullptr, nullptr},
       {kFiles, "TKWReadTextFileAction", "Read Text File", "READTEXTFILE", &ActionClassOf<TKWReadTextFileAction>,
        nullptr},
-      {kIterators, "TReadTextFileIterator", "File Contents Iterator", "READTEXTFILEITERATOR", nullptr, nullptr},
-      {kIterators, "TIniFileIterator", "Ini File Iterator", "INIFILEITERATOR", nullptr, nullptr},
+      {kIterators, "TReadTextFileIterator", "File Contents Iterator", "READTEXTFILEITERATOR", &ActionClassOf<TReadTextFileIterator>,
+        &RegisterReadTextFileIteratorScripts},
+      {kIterators, "TIniFileIterator", "Ini File Iterator", "INIFILEITERATOR", &ActionClassOf<TIniFileIterator>,
+        &RegisterIniFileIteratorScripts},
       {kFiles, "TKWExtractFileVerInfoAction", "Extract Version Info", "EXTRACTFILEINFO", nullptr, nullptr},
-      {kIterators, "TKWListIterator", "List Iterator", "LISTITERATOR", nullptr, nullptr},
+      {kIterators, "TKWListIterator", "List Iterator", "LISTITERATOR", &ActionClassOf<TKWListIterator>,
+        &RegisterListIteratorScripts},
       {kFiles, "TKWFileCRCAction", "Calculate File CRC32", "CRC32", nullptr, nullptr},
       {kFiles, "TKWFileMD5Action", "Calculate File MD5", "MD5", nullptr, nullptr},
       {kWindows, "TKWShellExecute", "Shell Execute", "HSHELLEXECUTE", nullptr, nullptr},
@@ -114,7 +165,7 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
       {kFiles, "TKWFileCompareAction", "File Compare", "FILECOMPARE", nullptr, nullptr},
       {kVariables, "TKWLogVariablesAction", "Log Variable Values", "LOGVARIABLEVALS", nullptr, nullptr},
       {kWindows, "TKWCloseProcessAction", "Close Process", "CLOSEPROCESS", nullptr, nullptr},
-      {kFileSets, "TKWFileSetCopyMoveAction", "FileSet Copy/Move", "FILESETCOPY", nullptr, nullptr},
+      {kFileSets, "TKWFileSetCopyMoveAction", "FileSet Copy/Move", "FILESETCOPY", &ActionClassOf<TKWFileSetCopyMoveAction>, nullptr},
       {kVariables, "TKWReplaceVariablesAction", "Replace Variables", "REPLACEVARS", nullptr, nullptr},
       {kMisc, "TKWRandomNumberAction", "Generate Random Number", "FILESIZE", nullptr, nullptr},
       {kMisc, "TKWSortAction", "Sort Text List", "HSORT", nullptr, nullptr},
@@ -157,8 +208,8 @@ const std::vector<TKWFilePageRow>& KWFilePageRows() {
       {"TDeleteFilesAction", &ActionClassOf<TDeleteFilesAction>, &DeleteFilesPages},
       {"TCleanDirectoryAction", nullptr, nullptr},
       {"TSetFileAttributesAction", nullptr, nullptr},
-      {"TFileIterator", nullptr, nullptr},
-      {"TFolderIterator", nullptr, nullptr},
+      {"TFileIterator", &ActionClassOf<TFileIterator>, &FileIteratorPages},
+      {"TFolderIterator", &ActionClassOf<TFolderIterator>, &FolderIteratorPages},
       {"TMoveFilesAction", &ActionClassOf<TMoveFilesAction>, &CopyPages},
       {"TReadIniFileAction", nullptr, nullptr},
       {"TTouchFilesAction", nullptr, nullptr},
@@ -183,10 +234,10 @@ const std::vector<TKWFilePageRow>& KWFilePageRows() {
       {"TKWRobocopyMoveAction", nullptr, nullptr},
       {"TKWRobocopyMirrorAction", nullptr, nullptr},
       {"TKWReadTextFileAction", &ActionClassOf<TKWReadTextFileAction>, &ReadTextFilePages},
-      {"TReadTextFileIterator", nullptr, nullptr},
-      {"TIniFileIterator", nullptr, nullptr},
+      {"TReadTextFileIterator", &ActionClassOf<TReadTextFileIterator>, &ReadTextFileIteratorPages},
+      {"TIniFileIterator", &ActionClassOf<TIniFileIterator>, &IniFileIteratorPages},
       {"TKWExtractFileVerInfoAction", nullptr, nullptr},
-      {"TKWListIterator", nullptr, nullptr},
+      {"TKWListIterator", &ActionClassOf<TKWListIterator>, &ListIteratorPages},
       {"TKWFileCRCAction", nullptr, nullptr},
       {"TKWFileMD5Action", nullptr, nullptr},
       {"TKWShellExecute", nullptr, nullptr},
@@ -198,7 +249,7 @@ const std::vector<TKWFilePageRow>& KWFilePageRows() {
       {"TKWTextFindAction", nullptr, nullptr},
       {"TKWFileCompareAction", nullptr, nullptr},
       {"TKWCloseProcessAction", nullptr, nullptr},
-      {"TKWFileSetCopyMoveAction", nullptr, nullptr},
+      {"TKWFileSetCopyMoveAction", &ActionClassOf<TKWFileSetCopyMoveAction>, &FileSetCopyMovePages},
       {"TKWReplaceVariablesAction", nullptr, nullptr},
       {"TKWRandomNumberAction", nullptr, nullptr},
       {"TKWSortAction", nullptr, nullptr},

@@ -123,3 +123,8 @@ quillon_cli_test(files_seed_env STATUS 0 ARGS "files_and_seed.tqp5"
   ENV "QUILLON_PROBE=@SANDBOX@/probe"
   OUT_HAS "Information: deep leaf|Information: seeded setting|/cli_sandbox/files_seed_env/probe"
   LAST_LINE "Run result: OK")
+# The file package's loops over a tree copied into the work folder: a list makes three files, a
+# file iterator joins them, their size goes into variables, an ini iterator writes its entries
+# and a file set is copied keeping its folders; the last action lists what was made.
+quillon_cli_test(kwfile_loops STATUS 0 ARGS "loops.tqp5" WORKDIR ${CMAKE_SOURCE_DIR}/tests/fixtures/kwfile
+  FILES ${CMAKE_SOURCE_DIR}/tests/fixtures/kwfile/loops_tree GOLDEN ${CMAKE_SOURCE_DIR}/tests/fixtures/kwfile/loops.golden)

@@ -15,6 +15,7 @@
 #include "core/base/reflection/class_info.h"
 #include "core/design/property_editors.h"
 #include "core/ioc/ioc_exceptions.h"
+#include "core/scripting/core_scripting_service.h"
 
 namespace quillon::testing {
 
@@ -27,6 +28,11 @@ class RegisteredEditorFixture : public ::testing::Test {
     try {
       action_service::RegisterTypes();
     } catch (const EIoCException&) {  // another suite of this process registered them
+    }
+    // Packages add script methods beside their types, as after InitCore.
+    try {
+      RegisterCoreScriptingService();
+    } catch (const EIoCException&) {  // registered by another suite of this process
     }
     TActionServiceHost host;
     host.PropertyEditorRegistrar = [this, name = cls.Name(), property](

@@ -18,6 +18,7 @@
 #include "core/base/names.h"
 #include "core/graphics/bitmap.h"
 #include "core/ioc/ioc_exceptions.h"
+#include "core/scripting/core_scripting_service.h"
 #include "core/stepping/package_load_context.h"
 #include "plugins/file/kwfile_icons.h"
 
@@ -192,16 +193,16 @@ const std::vector<EditorRow> kEditors = {
 const std::set<std::string> kNotLanded = {
     "TFileExistsAction", "TCreateDirectoryAction", "TDeleteDirectoryAction", "TKWMoveDirectoryAction",
     "TCleanDirectoryAction",
-    "TSetFileAttributesAction", "TFileIterator", "TFolderIterator", "TReadIniFileAction", "TWriteIniFileAction",
+    "TSetFileAttributesAction", "TReadIniFileAction", "TWriteIniFileAction",
     "TEraseIniFileSectionAction", "TKWScriptAction", "TTouchFilesAction", "TDiskInfoAction",
     "TDateTimeAction", "TDateDiffAction", "TReadRegValueAction", "TSetRegValueAction", "TDeleteRegValueAction",
     "TRenameDirAction",
     "TKWIfCOMClassRegistered", "TKWXCopyAction", "TKWRobocopyCopyAction", "TKWRobocopyJobAction",
-    "TKWRobocopyMoveAction", "TKWRobocopyMirrorAction", "TReadTextFileIterator",
-    "TIniFileIterator", "TKWExtractFileVerInfoAction", "TKWListIterator", "TKWFileCRCAction", "TKWFileMD5Action",
+    "TKWRobocopyMoveAction", "TKWRobocopyMirrorAction",
+    "TKWExtractFileVerInfoAction", "TKWFileCRCAction", "TKWFileMD5Action",
     "TKWShellExecute", "TTextReplaceAction", "TKWVariablesSaveAction", "TKWVariablesLoadAction",
     "TKWTextFindAction", "TKWFileCompareAction", "TKWLogVariablesAction", "TKWCloseProcessAction",
-    "TKWFileSetCopyMoveAction", "TKWReplaceVariablesAction", "TKWRandomNumberAction", "TKWSortAction",
+    "TKWReplaceVariablesAction", "TKWRandomNumberAction", "TKWSortAction",
     "TKWTextGetLineAction", "TKWImagesAction", "TKWJPEGLosslessTransformAction", "TKWMutexAction",
 };
 
@@ -270,6 +271,11 @@ class KWRegisterTest : public ::testing::TestWithParam<bool> {
     try {
       action_service::RegisterTypes();
     } catch (const EIoCException&) {  // another suite of this process registered them
+    }
+    // The loop types add their "Reset" for scripts at their rows.
+    try {
+      RegisterCoreScriptingService();
+    } catch (const EIoCException&) {  // registered by another suite of this process
     }
     TActionServiceHost host;
     host.PropertyEditorRegistrar = [this](const std::string& type, const TKWActionClass& action,

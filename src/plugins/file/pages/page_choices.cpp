@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/actions/action_interfaces.h"
+#include "core/base/reflection/property_info.h"
 #include "core/base/string_list.h"
 #include "core/design/file_dialogs.h"
 #include "core/design/ui_functions.h"
@@ -11,6 +12,7 @@
 #include "core/types/variable_types.h"
 #include "core/variables/filesets/fileset_interfaces.h"
 #include "core/variables/filesets/fileset_list.h"
+#include "forms/pages/page_model.h"
 
 namespace quillon {
 
@@ -53,6 +55,35 @@ bool BrowseForSaveFile(IKWAction* action, const std::string& current, const TSav
   if (!answer.Confirmed || answer.Files.empty()) return false;
   chosen = CompleteChosenFileName(answer.Files.front(), dialog.Filter, answer.FilterIndex);
   return true;
+}
+
+TPageConverter RadioButtonsConverter(TPageModel& page, std::vector<std::string> buttons) {
+  return {[&page, buttons](const TObject& action, const TPropertyInfo& property, TControlState&) {
+            const auto chosen = std::size_t(property.GetOrd(action));
+            for (std::size_t i = 0; i < buttons.size(); ++i) page.Control(buttons[i]).Checked = i == chosen;
+          },
+          [&page, buttons](TObject& action, const TPropertyInfo& property, const TControlState&) {
+            int64_t chosen = 0;
+            for (std::size_t i = 0; i < buttons.size(); ++i) {
+              if (page.Control(buttons[i]).Checked) chosen = int64_t(i);
+            }
+            property.SetOrd(action, chosen);
+          }};
+}
+
+TPageConverter MemoConverter() {
+  return {[](const TObject& action, const TPropertyInfo& property, TControlState& control) {
+            control.Items.clear();
+            if (TStringList* lines = property.GetStrings(const_cast<TObject&>(action))) {
+              for (int i = 0; i < lines->Count(); ++i) control.Items.push_back((*lines)[i]);
+            }
+          },
+          [](TObject& action, const TPropertyInfo& property, const TControlState& control) {
+            TStringList* lines = property.GetStrings(action);
+            if (!lines) return;
+            lines->Clear();
+            for (const std::string& line : control.Items) lines->Add(line);
+          }};
 }
 
 }  // namespace quillon

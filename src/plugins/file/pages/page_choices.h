@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "forms/pages/page_binding.h"
+
 namespace quillon {
 
 class IKWAction;
@@ -22,5 +24,11 @@ struct TSaveDialog {
 // A save dialog starting where the current text, expanded through the action (never raising),
 // points; true with the chosen name when the user confirmed.
 bool BrowseForSaveFile(IKWAction* action, const std::string& current, const TSaveDialog& dialog, std::string& chosen);
+
+// An enumeration shown as radio buttons, one per member in order: reading checks the member's
+// button (the bound control is the first), writing stores the checked one (the first when none).
+TPageConverter RadioButtonsConverter(TPageModel& page, std::vector<std::string> buttons);
+// A string-list property shown as a memo, one item per line.
+TPageConverter MemoConverter();
 
 }  // namespace quillon

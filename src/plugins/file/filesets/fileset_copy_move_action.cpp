@@ -1,0 +1,185 @@
+#include "plugins/file/filesets/fileset_copy_move_action.h"
+
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "core/base/errno_text.h"
+#include "core/base/reflection/class_builder.h"
+#include "core/base/string_list.h"
+#include "core/utils/file_name_text.h"
+#include "core/utils/path_text.h"
+#include "core/variables/filesets/fileset_interfaces.h"
+#include "platform/filesystem/file_system.h"
+#include "plugins/file/files/file_action_support.h"
+#include "plugins/file/iterators/fileset_items.h"
+
+namespace quillon {
+
+QUILLON_IMPLEMENT_CLASS(TKWFileSetCopyMoveAction) {
+  using T = TKWFileSetCopyMoveAction;
+  c.Property("DestinationFolder", &T::GetDestinationFolder, &T::SetDestinationFolder);
+  c.Property("RecreateHierarchy", &T::GetRecreateHierarchy, &T::SetRecreateHierarchy);
+  c.Property("Move", &T::GetMove, &T::SetMove);
+  c.Property("FailIfFileNotFound", &T::GetFailIfFileNotFound, &T::SetFailIfFileNotFound);
+  c.Property("RefreshBefore", &T::GetRefreshBefore, &T::SetRefreshBefore);
+  c.Property("OverwriteMode", &T::GetOverwriteMode, &T::SetOverwriteMode);
+  c.Property("ClearAttributes", &T::GetClearAttributes, &T::SetClearAttributes);
+}
+
+TKWFileSetCopyMoveAction::TKWFileSetCopyMoveAction() : fileSystem_(&LocalFileSystem()) { SetCanTerminate(true); }
+
+std::string TKWFileSetCopyMoveAction::GetFormattedDescription() {
+  if (FFileSetName.empty()) return TFileSetBaseAction::GetFormattedDescription();
+  return std::string(move_ ? "FileSet Move [ " : "FileSet Copy [ ") + FFileSetName + " ]";
+}
+
+void TKWFileSetCopyMoveAction::GetPropertyAlias(TStringList& list) {
+  TFileSetBaseAction::GetPropertyAlias(list);
+  for (const char* line : {"DestinationFolder=Destination Folder", "RecreateHierarchy=Recreate Hierarchy",
+                           "Move=Move Files", "FailIfFileNotFound=Fail if file not found",
+                           "RefreshBefore=Refresh before copy/move", "OverwriteMode=Overwrite mode",
+                           "ClearAttributes=Clear attributes", "FileSetName=FileSet name"}) {
+    list.Add(line);
+  }
+}
+
+void TKWFileSetCopyMoveAction::GetPropertyHelp(TStringList& list) {
+  TFileSetBaseAction::GetPropertyHelp(list);
+  for (const char* line :
+       {"DestinationFolder=The folder that receives the files",
+        "RecreateHierarchy=If this option is not set, then all the files in the FileSet (regardless of their path) "
+        "will be placed in the destination directory",
+        "Move=Move the files instead of copying them",
+        "FailIfFileNotFound=Fail if a file of the FileSet no longer exists",
+        "RefreshBefore=Refresh the FileSet contents before copying or moving",
+        "OverwriteMode=What to do with files that already exist in the destination",
+        "ClearAttributes=This option removes the following flags from the newly created files: ReadOnly, System, "
+        "Hidden, Archive",
+        "FileSetName=The FileSet whose files are copied or moved"}) {
+    list.Add(line);
+  }
+}
+
+bool TKWFileSetCopyMoveAction::DoFileSetOperation(IKWFileSet& set) {
+  bytesDone_ = fileSize_ = totalSize_ = 0;
+  lastPercent_ = 0;
+  progressText_.clear();
+  try {
+    if (refreshBefore_) {
+      SendMessage("Refreshing file list...", TStatusTag::Information);
+      set.RefreshFileSet(std::dynamic_pointer_cast<IKWActionInternal>(Self()));
+    }
+    totalSize_ = set.GetTotalSize();
+    std::string destination;
+    if (!TryExpandExpression("Destination Folder", destinationFolder_, destination, true)) return false;
+    destination = path_text::ToSlashes(destination);
+    if (destination.back() != '/') destination += '/';
+    const std::string base = path_text::ToSlashes(set.GetExpandedBaseDirectory());
+    std::vector<std::string> files;
+    for (const std::string& file : set.GetFileList()) files.push_back(path_text::ToSlashes(file));
+    if (!CopyEntries(base, destination, files)) return false;
+    SendMessage("Finished " + Verb() + " files in FileSet " + FFileSetName, TStatusTag::Success);
+    return true;
+  } catch (const ECopyMoveError& e) {
+    SendMessage(e.Message(), TStatusTag::Error);
+  } catch (const std::exception& e) {
+    SendMessage("An error occurred : " + ExceptionMessage(e), TStatusTag::Error);
+  }
+  return false;
+}
+
+bool TKWFileSetCopyMoveAction::CopyEntries(const std::string& base, const std::string& destination,
+                                           const std::vector<std::string>& files) {
+  TMessageGroupScope group(*this, true, Verb() + " " + std::to_string(files.size()) + " files");
+  for (const std::string& file : files) {
+    if (GetTerminated()) return false;
+    if (!FileExists(*fileSystem_, file)) {
+      if (failIfFileNotFound_) throw ECopyMoveError("File not found : " + file);
+      SendMessage("Skipping file not found : " + file, TStatusTag::Warning);
+      continue;
+    }
+    std::string relative;
+    const bool below = PathBelowFolder(base, file, relative);
+    if (recreateHierarchy_ && !below) {
+      SendMessage("WARNING : File " + file +
+                      " not contained within FileSet base directory. Cannot recreate hierarchy. File will be copied "
+                      "to root of target directory.",
+                  TStatusTag::Warning);
+    }
+    ProcessFile(file, destination + (recreateHierarchy_ && below ? relative : ExtractFileName(file)));
+  }
+  return true;
+}
+
+void TKWFileSetCopyMoveAction::ProcessFile(const std::string& source, const std::string& target) {
+  progressText_ = Verb() + " " + source + " to " + target + "...";
+  SendMessage(progressText_, TStatusTag::Information);
+  SendProgress(progressText_, lastPercent_);
+  const std::string folder = ExtractFilePath(target);
+  if (const int error = ForceFolders(*fileSystem_, folder)) {
+    throw ECopyMoveError("Error : Unable to create directory " + folder + " - " + ErrnoText(error));
+  }
+  if (!MakeRoomFor(target)) return;
+  fileSize_ = 0;
+  const TCopyProgressProc progress = [this](int64_t transferred, int64_t total) { Progress(transferred, total); };
+  int error = 0;
+  if (move_) {
+    TMoveOptions options;
+    options.ReplaceExisting = overwriteMode_ == owOverwrite || overwriteMode_ == owReadOnly;
+    options.Cancel = &TerminatedFlag();
+    options.Progress = progress;
+    error = fileSystem_->MoveFile(source, target, options);
+  } else {
+    TCopyOptions options;
+    options.FailIfExists = overwriteMode_ == owFail;
+    options.Cancel = &TerminatedFlag();
+    options.Progress = progress;
+    error = fileSystem_->CopyFile(source, target, options);
+  }
+  if (error != 0) throw ECopyMoveError("Error : Unable to copy file. Received " + ErrnoText(error));
+  if (clearAttributes_) {
+    if (const int failed = fileSystem_->SetAttributes(target, file_attributes::kNormal)) {
+      throw ECopyMoveError("Error : Could not clear attributes on destination file. Received " + ErrnoText(failed));
+    }
+  }
+  bytesDone_ += fileSize_;
+}
+
+bool TKWFileSetCopyMoveAction::MakeRoomFor(const std::string& target) {
+  TFileEntry existing;
+  if (fileSystem_->GetEntry(target, existing) != 0) return true;
+  switch (overwriteMode_) {
+    case owFail:
+      throw ECopyMoveError("Error : Destination file " + target + " already exists.");
+    case owIgnore:
+      SendMessage("(Destination file already exists. Skipping.)", TStatusTag::Warning);
+      return false;
+    case owOverwrite:
+    case owReadOnly:
+      break;
+  }
+  SendMessage("Overwriting destination file " + target, TStatusTag::Warning);
+  uint32_t attributes = 0;
+  int error = fileSystem_->GetAttributes(target, attributes);
+  const bool readOnly = error == 0 && (attributes & file_attributes::kReadOnly) != 0;
+  if (overwriteMode_ == owOverwrite && readOnly) {
+    throw ECopyMoveError("Error : Destination file " + target + " is read only.");
+  }
+  if (error == 0 && readOnly) error = fileSystem_->SetAttributes(target, attributes & ~file_attributes::kReadOnly);
+  if (error != 0) {
+    throw ECopyMoveError("Error : Unable to write to destination file " + target + ". " + ErrnoText(error));
+  }
+  return true;
+}
+
+void TKWFileSetCopyMoveAction::Progress(int64_t transferred, int64_t fileSize) {
+  fileSize_ = fileSize;
+  const int32_t percent =
+      totalSize_ > 0 ? int32_t(std::lround(double(bytesDone_ + transferred) / double(totalSize_) * 100.0)) : 0;
+  if (percent == lastPercent_) return;
+  lastPercent_ = percent;
+  SendProgress(progressText_, percent);
+}
+
+}  // namespace quillon

@@ -1,0 +1,68 @@
+#include "plugins/file/iterators/read_text_file_iterator_action.h"
+
+#include "core/actions/action_interfaces.h"
+#include "core/base/reflection/class_builder.h"
+#include "core/base/string_list.h"
+#include "core/base/variant.h"
+#include "core/utils/file_reader.h"
+#include "core/utils/path_text.h"
+#include "platform/filesystem/file_system.h"
+#include "plugins/file/iterators/line_breaks.h"
+
+namespace quillon {
+
+QUILLON_IMPLEMENT_CLASS(TReadTextFileIterator) {
+  using T = TReadTextFileIterator;
+  c.Property("VariableName", &T::GetVariableName, &T::SetVariableName).Stored(false).TypeName("TVariableName");
+  c.Property("TextFileName", &T::GetTextFileName, &T::SetTextFileName);
+  c.Property("LineCount", &T::GetLineCount);
+  c.Property("LineIndex", &T::GetLineIndex);
+  c.Method("Reset", &T::Reset);
+}
+
+TReadTextFileIterator::TReadTextFileIterator() : fileSystem_(&LocalFileSystem()) {}
+
+bool TReadTextFileIterator::Validate(const std::shared_ptr<IKWActionValidationError>& error) {
+  bool valid = TKWBaseIterator::Validate(error);
+  if (textFileName_.empty()) {
+    error->AddError("Filename", "A filename has not been set", nullptr);
+    valid = false;
+  }
+  return valid;
+}
+
+void TReadTextFileIterator::GetHiddenProperties(TStringList& list) {
+  TKWBaseIterator::GetHiddenProperties(list);
+  list.Add("LineIndex");
+  list.Add("LineCount");
+  list.Add("VariableName");
+}
+
+TVariant TReadTextFileIterator::GetCurrentValue() {
+  const int32_t index = GetCurrentIteration() - 1;
+  if (index < 0 || index >= GetLineCount()) return TVariant(std::string());
+  return TVariant(lines_[std::size_t(index)]);
+}
+
+bool TReadTextFileIterator::BeforeFirstIteration() {
+  SendMessage("Reading file...", TStatusTag::Information);
+  lines_.clear();
+  std::string fileName;
+  if (!TryExpandExpression("Filename", textFileName_, fileName, true)) return false;
+  const std::string path = path_text::ToSlashes(fileName);
+  TFileEntry entry;
+  if (fileSystem_->GetEntry(path, entry) != 0 || entry.Kind != TEntryKind::File) {
+    SendMessage("File doesn't exist", TStatusTag::Error);
+    return false;
+  }
+  try {
+    lines_ = SplitLines(TFileReader::LoadFromFile(path));
+  } catch (const std::exception& e) {
+    throw EIteratorException("Error while reading file : " + ExceptionMessage(e));
+  }
+  SendMessage("File contains " + std::to_string(lines_.size()) + " lines", TStatusTag::Information);
+  SetIterationCount(GetLineCount());
+  return true;
+}
+
+}  // namespace quillon

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/actions/base_action.h"
+#include "core/actions/custom/custom_action_services.h"
 #include "core/base/event.h"
 #include "core/base/exception.h"
 #include "core/contracts/application_instance_interface.h"
@@ -182,6 +183,31 @@ bool TRunnerApp::LoadPackages(const std::optional<std::string>& packages) {
   return !packages || failedPackages_.empty();
 }
 
+bool TRunnerApp::LoadActionDefinitions(const std::optional<std::string>& packages) {
+  std::string list;
+  if (packages) {
+    list = AbsolutePackageList(*packages, CurrentFolder());
+    // A given empty list loads nothing.
+    if (list.empty()) return true;
+  }
+  const size_t failedBefore = failedPackages_.size();
+  auto services = TCoreCustomActions::Services();
+  services->SetPackageErrorCallback([this](TPackageErrorReason reason, const std::string& name, const std::string& text) {
+    // Warnings (a duplicate type, a missing file the saved list forgets) name the file themselves.
+    if (reason == erCustomErrorMessage) {
+      err_ << text << '\n';
+      return true;
+    }
+    err_ << "Package " << name << ": " << text << '\n';
+    failedPackages_.push_back(name);
+    return true;
+  });
+  const std::string folder = (std::filesystem::path(TPathUtils::GetAppPath()) / "ActionDefs").string();
+  services->LoadPackages(folder, false, true, list);
+  services->SetPackageErrorCallback(nullptr);
+  return !packages || failedPackages_.size() == failedBefore;
+}
+
 int TRunnerApp::LoadFailureStatus(const std::string& projectFile, const std::string& message) {
   if (!missingClasses_.empty() && !failedPackages_.empty()) {
     err_ << LoadErrorLines(projectFile, message);
@@ -221,7 +247,7 @@ int TRunnerApp::RunWithEngine(const std::string& projectFile, const TRunnerOptio
 }
 
 int TRunnerApp::LoadAndRun(const std::string& projectFile, const TRunnerOptions& options, TSignalWatch& signals) {
-  if (!LoadPackages(options.Packages)) {
+  if (!LoadPackages(options.Packages) || !LoadActionDefinitions(options.Packages)) {
     err_ << "A package named by -packages did not load; nothing ran.\n";
     return rcPackageError;
   }

@@ -30,6 +30,9 @@ class TRunnerApp {
   int LoadAndRun(const std::string& projectFile, const TRunnerOptions& options, TSignalWatch& signals);
   // Answers whether every package the user named loaded.
   bool LoadPackages(const std::optional<std::string>& packages);
+  // The action packages: the user's list, else the saved list and the "ActionDefs" folder
+  // beside the program. Answers whether every package the user named loaded.
+  bool LoadActionDefinitions(const std::optional<std::string>& packages);
   // The status of a load that failed: a class that only a package that failed to load could
   // have provided is a missing package rather than a broken project.
   int LoadFailureStatus(const std::string& projectFile, const std::string& message);

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/actions/credentials/credential_actions.h"
+#include "core/actions/custom/custom_action_services.h"
 #include "core/actions/flowcontrol/comment_action.h"
 #include "core/actions/flowcontrol/delay_action.h"
 #include "core/actions/flowcontrol/exit_action_list_actions.h"
@@ -67,7 +68,7 @@ bool& Registered() {
 const std::vector<TCoreRegistrationStep>& CoreRegistrationSteps() {
   static const std::vector<TCoreRegistrationStep> steps = {
       {"script engines", &RegisterScriptEngines},
-      {"implementation classes of package-defined actions", nullptr},
+      {"implementation classes of package-defined actions", &InitCustomActionServices},
       {"Misc: comment", &RegisterCommentAction},
       {"Flow Control: group", &RegisterGroupAction},
       {"Flow Control: parallel group", &RegisterParallelGroupAction},

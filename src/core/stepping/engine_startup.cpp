@@ -6,6 +6,7 @@
 #include "core/actions/action_script.h"
 #include "core/actions/action_service.h"
 #include "core/actions/base_action.h"
+#include "core/actions/custom/custom_action_services.h"
 #include "core/actions/custom/register_custom_types.h"
 #include "core/actions/lists/list_registry.h"
 #include "core/actions/metrics/set_metrics_action.h"
@@ -103,6 +104,7 @@ const std::vector<TStartUpStep>& UnitStartUpSteps() {
       {"action-list dependencies", &RegisterTargetDependencyTypes},
       {"XML object registry and design services", &RegisterXMLObjectServices},
       {"plug-in package loader", &RegisterPackageLoaderService},
+      {"custom action services", &RegisterCustomActionServices},
       {"run-log archive and run history", &RegisterLogArchiveTypes},
   };
   return steps;
@@ -132,7 +134,7 @@ const std::vector<TStartUpStep>& InitCoreSteps() {
       {"file-set filter script methods", &RegisterFileSetFilterScriptFunctions},
       {"file-set pattern script methods", &RegisterFileSetPatternScriptFunctions},
       {"options script object", &InitOptionsService},
-      {"custom-action implementation classes", nullptr},
+      {"custom-action implementation classes", &InitCustomActionServices},
       {"run-engine factory of the actions", &RegisterRunEngineFactory},
       {"built-in actions", &RegisterBuiltInActions},
       {"standard metrics and Set Metrics", &RegisterMetricsAndSetMetricsAction},

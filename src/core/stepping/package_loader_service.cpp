@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/actions/action_service.h"
+#include "core/actions/package_load_context.h"
 #include "core/base/names.h"
 #include "core/ioc/core_ioc.h"
 #include "core/stepping/engine_startup.h"
-#include "core/stepping/package_load_context.h"
 #include "core/stepping/package_settings_list.h"
 
 namespace quillon {
@@ -147,6 +147,7 @@ std::shared_ptr<ICorePackageLoaderService> CorePackageLoaderService() {
 
 void RegisterPackageLoaderService() {
   TCoreIoCRegister::RegisterType<ICorePackageLoaderService, TCorePackageLoaderService>(true);
+  TCoreIoCRegister::RegisterType<IKWPackagesList, TKWPackagesList>(false);
 }
 
 }  // namespace quillon

@@ -1,37 +1,14 @@
-// The settings side of plug-in packages: which packages are known (machine settings), which
-// the user disabled, and which action-definition packages were removed.
+// The saved list of plug-in and action-definition packages, kept in the machine settings.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "core/base/interface.h"
 #include "core/base/string_list.h"
+#include "core/contracts/package_loader_interface.h"
 
 namespace quillon {
-
-class IKWPackagesList : public virtual IInterface {
- public:
-  static constexpr std::string_view IID = "{DA8E91A6-2A3F-4F65-8836-EC56B3583FE3}";
-
-  virtual void LoadFromOptions() = 0;
-  virtual void SaveToOptions() = 0;
-  virtual std::string GetDescription(int index) = 0;
-  virtual std::string GetFileName(int index) = 0;
-  virtual int GetCount() = 0;
-  virtual void AddPackage(const std::string& file, const std::string& description, bool enabled) = 0;
-  virtual void DeletePackage(int index) = 0;
-  virtual void EnablePackage(const std::string& file) = 0;
-  virtual void DisablePackage(const std::string& file) = 0;
-  virtual void Clear() = 0;
-  virtual bool GetEnabled(int index) = 0;
-  virtual bool IsPackageEnabled(const std::string& file) = 0;
-  virtual bool IsKnownPackage(const std::string& file) = 0;
-  virtual int KnownPackageIndex(const std::string& file) = 0;
-  virtual bool IsRemovedActionDefPackage(const std::string& file) = 0;
-  virtual void AddRemovedActionDefPAckage(const std::string& file) = 0;
-};
 
 class TKWPackagesList : public IKWPackagesList {
  public:

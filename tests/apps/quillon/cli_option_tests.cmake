@@ -63,6 +63,10 @@ add_test(NAME cli_required_package_not_loaded
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/copied_program_test.sh $<TARGET_FILE:quillon> ${QUILLON_SAMPLES}/hello.tqp5
           ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/copied_program)
 set_tests_properties(cli_required_package_not_loaded PROPERTIES TIMEOUT 60)
+add_test(NAME cli_action_defs_folder
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/action_defs_test.sh $<TARGET_FILE:quillon> ${QUILLON_SAMPLES}/hello.tqp5
+          ${CMAKE_SOURCE_DIR}/tests/fixtures/packages/script-standard.pkg ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/action_defs)
+set_tests_properties(cli_action_defs_folder PROPERTIES TIMEOUT 120)
 
 # Validation runs nothing: it names the problems the actions report and the members the reader
 # ignored, with their places in the file.

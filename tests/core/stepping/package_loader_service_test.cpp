@@ -10,7 +10,7 @@
 
 #include "core/actions/action_service.h"
 #include "core/ioc/core_ioc.h"
-#include "core/stepping/package_load_context.h"
+#include "core/actions/package_load_context.h"
 #include "core/utils/temp_folder.h"
 #include "core/variables/global_namespace_manager.h"
 #include "core/variables/variable_interfaces.h"

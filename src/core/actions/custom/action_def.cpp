@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/actions/custom/options_def.h"
+#include "core/actions/custom/package_validation.h"
 #include "core/actions/custom/user_package_def.h"
 #include "core/base/datetime.h"
 #include "core/base/guid.h"
@@ -141,5 +142,7 @@ void TKWUserActionDef::SetUIScriptLanguage(const std::string& value) {
 }
 
 void TKWUserActionDef::NewActionID() { actionID_ = NewGuidString(); }
+
+void TKWUserActionDef::Validate(TStringList& messages) { ValidateActionDef(*this, messages); }
 
 }  // namespace quillon

@@ -114,6 +114,7 @@ class TKWUserActionDef final : public IKWUserActionDef {
   }
   bool GetEnabled() override { return enabled_; }
   void SetEnabled(bool value) override { enabled_ = value; }
+  void Validate(TStringList& messages) override;
 
  private:
   void AddDefaultScript(std::string_view name, TKWScriptType type);

@@ -1,6 +1,7 @@
 #include "core/actions/custom/control_event_def.h"
 
 #include "core/actions/custom/package_xml.h"
+#include "core/actions/custom/script_check.h"
 #include "core/scripting/script_engine.h"
 
 namespace quillon {
@@ -39,6 +40,17 @@ void TKWUserActionControlEventDef::LoadFromXML(TXmlNode& element) {
   if (element.HasAttribute("parameters")) parameters_.SetCommaText(element.GetAttribute("parameters"));
   script_ = px::CDataChild(element, "scriptcode");
   scriptIsValid_ = false;
+}
+
+void TKWUserActionControlEventDef::Validate(TStringList& messages, const std::string& language) {
+  if (scriptIsValid_) return;
+  if (language == "PowerShell") {
+    scriptIsValid_ = true;
+    return;
+  }
+  const std::string text =
+      GetScriptDefHeader(language, controlName_) + "\r\n" + script_ + "\r\n" + GetScriptDefFooter(language);
+  scriptIsValid_ = CheckScript(controlName_ + name_, text, language, messages);
 }
 
 }  // namespace quillon

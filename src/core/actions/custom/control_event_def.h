@@ -22,6 +22,7 @@ class TKWUserActionControlEventDef final : public IKWUserActionControlEventDef {
   std::string GetScriptDefFooter(const std::string& language) override;
   void SaveToXML(TXmlDocument& document, TXmlNode* parent) override;
   void LoadFromXML(TXmlNode& element) override;
+  void Validate(TStringList& messages, const std::string& language) override;
 
   bool GetScriptIsValid() const { return scriptIsValid_; }
   void SetScriptIsValid(bool value) { scriptIsValid_ = value; }

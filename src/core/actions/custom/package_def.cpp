@@ -1,7 +1,9 @@
 #include "core/actions/custom/package_def.h"
 
 #include "core/actions/custom/action_def.h"
+#include "core/actions/custom/package_validation.h"
 #include "core/actions/custom/property_set_def.h"
+#include "core/base/string_list.h"
 #include "core/base/names.h"
 #include "core/ioc/core_ioc.h"
 
@@ -76,6 +78,14 @@ bool TKWUserActionPackageDef::GetIsEncrypted() {
   if (fileName_.empty()) return true;
   const std::string lower = LowerAscii(fileName_);
   return lower.size() >= 5 && lower.compare(lower.size() - 5, 5, ".pkgx") == 0;
+}
+
+void TKWUserActionPackageDef::Validate(TStringList& messages) { ValidatePackageDef(*this, messages); }
+
+bool TKWUserActionPackageDef::IsValid() {
+  TStringList messages;
+  Validate(messages);
+  return messages.Count() == 0;
 }
 
 }  // namespace quillon

@@ -74,6 +74,8 @@ class TKWUserActionPackageDef final : public IKWUserActionPackageDef {
   int32_t GetCommonScriptCount() override { return static_cast<int32_t>(commonScripts_.size()); }
   std::string GetAssociatedBPL() override { return associatedBPL_; }
   void SetAssociatedBPL(const std::string& value) override { associatedBPL_ = value; }
+  void Validate(TStringList& messages) override;
+  bool IsValid() override;
 
   // memberFileName goes to the actions and property-set types read: the file being loaded.
   bool LoadFromDocument(TXmlDocument& document, std::string& error, bool checkVersion, bool includeDisabled,

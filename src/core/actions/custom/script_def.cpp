@@ -4,6 +4,7 @@
 
 #include "core/actions/custom/kind_tables.h"
 #include "core/actions/custom/package_xml.h"
+#include "core/actions/custom/script_check.h"
 #include "core/base/convert.h"
 #include "core/base/string_list.h"
 #include "core/ioc/core_ioc.h"
@@ -96,8 +97,11 @@ void TKWUserScriptDef::LoadFromXML(TXmlNode& element) {
   scriptIsValid_ = false;
 }
 
-// The syntax check comes with the package checks, which own the message list.
-void TKWUserScriptDef::Validate(TKWMessageList&, const std::string&) {}
+void TKWUserScriptDef::Validate(TStringList& messages, const std::string& language) {
+  if (scriptIsValid_) return;
+  const std::string text = GetScriptDefHeader(language, "") + "\r\n" + script_ + "\r\n" + GetScriptDefFooter(language);
+  scriptIsValid_ = CheckScript(name_, text, language, messages);
+}
 
 std::string TKWUserScriptDef::GetScriptDefHeader(const std::string& language, const std::string& qualifier) {
   if (scriptType_ == TKWScriptType::stStandalone) return {};

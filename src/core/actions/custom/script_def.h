@@ -59,7 +59,7 @@ class TKWUserScriptDef final : public IKWUserScriptDef {
   void SetScript(const std::string& value) override;
   void SaveToXML(TXmlDocument& document, TXmlNode* parent) override;
   void LoadFromXML(TXmlNode& element) override;
-  void Validate(TKWMessageList& messages, const std::string& language) override;
+  void Validate(TStringList& messages, const std::string& language) override;
   std::shared_ptr<IKWUserActionScriptParamsDef> GetParams() override { return params_; }
   TKWScriptType GetScriptType() override { return scriptType_; }
   void SetScriptType(TKWScriptType value) override { scriptType_ = value; }

@@ -15,6 +15,7 @@
 namespace quillon {
 
 class IKWUserActionPackageDef;
+class TStringList;
 
 class IKWUserActionDef : public virtual ISerializeAs {
  public:
@@ -127,6 +128,8 @@ class IKWUserActionDef : public virtual ISerializeAs {
   virtual void ExchangePropertyPages(const TPage& first, const TPage& second) = 0;
   virtual bool GetEnabled() = 0;
   virtual void SetEnabled(bool value) = 0;
+  // One line per problem of the action type, its members, pages and scripts.
+  virtual void Validate(TStringList& messages) = 0;
 };
 
 }  // namespace quillon

@@ -15,6 +15,7 @@
 namespace quillon {
 
 class TStream;
+class TStringList;
 
 class IKWUserActionPackageDef : public virtual IInterface {
  public:
@@ -90,6 +91,10 @@ class IKWUserActionPackageDef : public virtual IInterface {
   virtual int32_t GetCommonScriptCount() = 0;
   virtual std::string GetAssociatedBPL() = 0;
   virtual void SetAssociatedBPL(const std::string& value) = 0;
+  // One line per problem of the package, its options, shared pages and actions.
+  virtual void Validate(TStringList& messages) = 0;
+  // Whether a validation into an empty list adds nothing.
+  virtual bool IsValid() = 0;
 };
 
 }  // namespace quillon

@@ -31,6 +31,9 @@ class IKWUserActionControlEventDef : public virtual IInterface {
   virtual std::string GetScriptDefFooter(const std::string& language) = 0;
   virtual void SaveToXML(TXmlDocument& document, TXmlNode* parent) = 0;
   virtual void LoadFromXML(TXmlNode& element) = 0;
+  // Syntax-checks the script once, reported under control name + event name; scripts in
+  // "PowerShell" are not checked.
+  virtual void Validate(TStringList& messages, const std::string& language) = 0;
 };
 
 class IKWUserActionPropertyPageDef : public virtual IInterface {

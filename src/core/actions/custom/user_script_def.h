@@ -12,7 +12,7 @@
 
 namespace quillon {
 
-class TKWMessageList;
+class TStringList;
 class TVariant;
 class TXmlDocument;
 class TXmlNode;
@@ -63,7 +63,9 @@ class IKWUserScriptDef : public virtual IInterface {
   // parent none: the element is the document's root.
   virtual void SaveToXML(TXmlDocument& document, TXmlNode* parent) = 0;
   virtual void LoadFromXML(TXmlNode& element) = 0;
-  virtual void Validate(TKWMessageList& messages, const std::string& language) = 0;
+  // Syntax-checks the framed text once: a script that passed is not checked again until its
+  // text changes or is read again.
+  virtual void Validate(TStringList& messages, const std::string& language) = 0;
   // The script's own list, not a copy.
   virtual std::shared_ptr<IKWUserActionScriptParamsDef> GetParams() = 0;
   virtual TKWScriptType GetScriptType() = 0;

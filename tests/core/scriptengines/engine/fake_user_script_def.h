@@ -69,7 +69,7 @@ class TFakeUserScriptDef final : public IKWUserScriptDef {
   void SetScript(const std::string& value) override { script_ = value; }
   void SaveToXML(TXmlDocument&, TXmlNode*) override {}
   void LoadFromXML(TXmlNode&) override {}
-  void Validate(TKWMessageList&, const std::string&) override {}
+  void Validate(TStringList&, const std::string&) override {}
   std::shared_ptr<IKWUserActionScriptParamsDef> GetParams() override { return params_; }
   TKWScriptType GetScriptType() override { return type_; }
   void SetScriptType(TKWScriptType value) override { type_ = value; }

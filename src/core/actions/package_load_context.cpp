@@ -1,4 +1,4 @@
-#include "core/stepping/package_load_context.h"
+#include "core/actions/package_load_context.h"
 
 #include "core/types/variable_types.h"
 #include "core/variables/global_namespace_manager.h"

@@ -1,4 +1,4 @@
-#include "core/stepping/loaded_package_libraries.h"
+#include "core/utils/package_list.h"
 
 #include "core/base/names.h"
 

@@ -7,10 +7,10 @@
 
 #include <chrono>
 #include <exception>
-#include <mutex>
 
 #include "core/base/names.h"
 #include "libs/http/cancellation_token.h"
+#include "libs/http/curl_library.h"
 
 namespace quillon::http {
 
@@ -36,7 +36,7 @@ struct Exchange {
     if (headersDelivered) return;
     headersDelivered = true;
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     sink->OnHeaders(int(status), rawHeaders);
   }
 };
@@ -100,7 +100,7 @@ CURLcode OnSslContext(CURL*, void* sslContext, void*) {
 
 uint32_t CertificateError(CURL* easy) {
   long result = X509_V_OK;
-  curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &result);
+  Curl().easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &result);
   switch (result) {
     // The chain passed, or was not judged yet (curl starts from "unspecified"): the host-name
     // check, which curl runs on its own, refused the certificate.
@@ -130,7 +130,7 @@ uint32_t CertificateError(CURL* easy) {
 
 uint32_t MapCurlError(CURLcode code, CURL* easy) {
   long connectCode = 0;
-  curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
+  Curl().easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
   if (connectCode == 407) return errors::kLoginFailure;
   switch (code) {
     case CURLE_UNSUPPORTED_PROTOCOL:  // the first address is checked: only a redirect gets here
@@ -154,7 +154,7 @@ uint32_t MapCurlError(CURLcode code, CURL* easy) {
       return CertificateError(easy);
     case CURLE_SSL_CONNECT_ERROR: {
       long result = X509_V_OK;
-      curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &result);
+      Curl().easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &result);
       return result == X509_V_OK ? errors::kSecureFailure : CertificateError(easy);
     }
     case CURLE_SSL_INVALIDCERTSTATUS:
@@ -207,9 +207,9 @@ std::string NoProxyList(std::string_view bypass) {
 
 class HeaderList {
  public:
-  ~HeaderList() { curl_slist_free_all(list_); }
+  ~HeaderList() { Curl().slist_free_all(list_); }
   void Add(const std::string& line) {
-    curl_slist* next = curl_slist_append(list_, line.c_str());
+    curl_slist* next = Curl().slist_append(list_, line.c_str());
     if (!next) throw std::bad_alloc();
     list_ = next;
   }
@@ -238,16 +238,16 @@ struct CurlTransfer::Handles {
   ~Handles() { Close(); }
 
   void Open() {
-    multi = curl_multi_init();
-    easy = curl_easy_init();
+    multi = Curl().multi_init();
+    easy = Curl().easy_init();
     if (!multi || !easy) {
       Close();
       throw std::bad_alloc();
     }
   }
   void Close() {
-    if (easy) curl_easy_cleanup(easy);
-    if (multi) curl_multi_cleanup(multi);
+    if (easy) Curl().easy_cleanup(easy);
+    if (multi) Curl().multi_cleanup(multi);
     easy = nullptr;
     multi = nullptr;
   }
@@ -262,8 +262,7 @@ struct CurlTransfer::Handles {
 };
 
 CurlTransfer::CurlTransfer() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  Curl();  // loads the library, or raises why it cannot
   handles_ = std::make_unique<Handles>();
 }
 
@@ -274,7 +273,7 @@ TransferResult CurlTransfer::Perform(const TransferSettings& settings, ITransfer
   handles_->UsePolicy(settings.allowSelfSigned);
   CURL* easy = handles_->easy;
   CURLM* multi = handles_->multi;
-  curl_easy_reset(easy);
+  Curl().easy_reset(easy);
 
   Exchange exchange;
   exchange.sink = &sink;
@@ -286,70 +285,70 @@ TransferResult CurlTransfer::Perform(const TransferSettings& settings, ITransfer
   for (const std::string& line : settings.headers) headers.Add(line);
   headers.Add("Expect:");  // the body goes at once; no waiting for a go-ahead
 
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 32768L);  // the body arrives in blocks of at most 32 KiB
-  curl_easy_setopt(easy, CURLOPT_URL, settings.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(easy, CURLOPT_BUFFERSIZE, 32768L);  // the body arrives in blocks of at most 32 KiB
+  Curl().easy_setopt(easy, CURLOPT_URL, settings.url.c_str());
+  Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   if (settings.method == "GET") {
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   } else {
     if (settings.method == "POST")
-      curl_easy_setopt(easy, CURLOPT_POST, 1L);
+      Curl().easy_setopt(easy, CURLOPT_POST, 1L);
     else
-      curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, settings.method.c_str());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(settings.body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, settings.body.empty() ? "" : settings.body.data());
+      Curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, settings.method.c_str());
+    Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(settings.body.size()));
+    Curl().easy_setopt(easy, CURLOPT_POSTFIELDS, settings.body.empty() ? "" : settings.body.data());
     exchange.bodySize = curl_off_t(settings.body.size());
     // curl would label a body as a form by itself; only the request says what it is.
     if (!HasHeader(settings.headers, "Content-Type")) headers.Add("Content-Type:");
   }
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, settings.userAgent.c_str());
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeaderLine);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &exchange);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBodyData);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &exchange);
-  if (settings.connectTimeoutMs > 0) curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(settings.connectTimeoutMs));
+  Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
+  Curl().easy_setopt(easy, CURLOPT_USERAGENT, settings.userAgent.c_str());
+  Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeaderLine);
+  Curl().easy_setopt(easy, CURLOPT_HEADERDATA, &exchange);
+  Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBodyData);
+  Curl().easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
+  Curl().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  Curl().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  Curl().easy_setopt(easy, CURLOPT_XFERINFODATA, &exchange);
+  if (settings.connectTimeoutMs > 0) Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(settings.connectTimeoutMs));
 
   if (settings.followRedirects) {
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     const bool secure = SameText(std::string_view(settings.url).substr(0, 6), "https:");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+    Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
                      secure && !settings.allowHttpDowngrade ? "https" : "http,https");
   }
 
   if (settings.authType != THttpAuthType::None && !settings.userName.empty()) {
-    curl_easy_setopt(easy, CURLOPT_HTTPAUTH,
+    Curl().easy_setopt(easy, CURLOPT_HTTPAUTH,
                      settings.authType == THttpAuthType::Basic ? CURLAUTH_BASIC : CURLAUTH_NEGOTIATE | CURLAUTH_NTLM);
-    curl_easy_setopt(easy, CURLOPT_USERNAME, settings.userName.c_str());
-    curl_easy_setopt(easy, CURLOPT_PASSWORD, settings.password.c_str());
+    Curl().easy_setopt(easy, CURLOPT_USERNAME, settings.userName.c_str());
+    Curl().easy_setopt(easy, CURLOPT_PASSWORD, settings.password.c_str());
   }
   const std::string noProxy = NoProxyList(settings.proxyBypass);
   if (!settings.proxyUrl.empty()) {
-    curl_easy_setopt(easy, CURLOPT_PROXY, settings.proxyUrl.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
+    Curl().easy_setopt(easy, CURLOPT_PROXY, settings.proxyUrl.c_str());
+    Curl().easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
     if (!settings.proxyUserName.empty()) {
-      curl_easy_setopt(easy, CURLOPT_PROXYAUTH, CURLAUTH_NEGOTIATE | CURLAUTH_NTLM | CURLAUTH_BASIC);
-      curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, settings.proxyUserName.c_str());
-      curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, settings.proxyPassword.c_str());
+      Curl().easy_setopt(easy, CURLOPT_PROXYAUTH, CURLAUTH_NEGOTIATE | CURLAUTH_NTLM | CURLAUTH_BASIC);
+      Curl().easy_setopt(easy, CURLOPT_PROXYUSERNAME, settings.proxyUserName.c_str());
+      Curl().easy_setopt(easy, CURLOPT_PROXYPASSWORD, settings.proxyPassword.c_str());
     }
   }
 
-  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, settings.useHttp2 ? CURL_HTTP_VERSION_2TLS : CURL_HTTP_VERSION_1_1);
-  curl_easy_setopt(easy, CURLOPT_SSLVERSION,
+  Curl().easy_setopt(easy, CURLOPT_HTTP_VERSION, settings.useHttp2 ? CURL_HTTP_VERSION_2TLS : CURL_HTTP_VERSION_1_1);
+  Curl().easy_setopt(easy, CURLOPT_SSLVERSION,
                    long(CURL_SSLVERSION_TLSv1_2) |
                        long(settings.enableTls13 ? CURL_SSLVERSION_MAX_TLSv1_3 : CURL_SSLVERSION_MAX_TLSv1_2));
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (settings.revocationCheck) curl_easy_setopt(easy, CURLOPT_SSL_VERIFYSTATUS, 1L);
-  if (settings.allowSelfSigned) curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, OnSslContext);
+  Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (settings.revocationCheck) Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYSTATUS, 1L);
+  if (settings.allowSelfSigned) Curl().easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, OnSslContext);
 
   TransferResult result;
-  if (curl_multi_add_handle(multi, easy) != CURLM_OK) return {TransferResult::Kind::Failed, errors::kInternalError};
+  if (Curl().multi_add_handle(multi, easy) != CURLM_OK) return {TransferResult::Kind::Failed, errors::kInternalError};
 
   const bool limited = responseTimeoutMs >= 1;
   const auto deadline = Clock::now() + std::chrono::milliseconds(limited ? responseTimeoutMs : 0);
@@ -361,12 +360,12 @@ TransferResult CurlTransfer::Perform(const TransferSettings& settings, ITransfer
   CURLcode code = CURLE_OK;
   for (;;) {
     int running = 0;
-    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+    if (Curl().multi_perform(multi, &running) != CURLM_OK) {
       result = {TransferResult::Kind::Failed, errors::kInternalError};
       break;
     }
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* message = Curl().multi_info_read(multi, &queued)) {
       if (message->msg == CURLMSG_DONE) {
         code = message->data.result;
         finished = true;
@@ -386,14 +385,14 @@ TransferResult CurlTransfer::Perform(const TransferSettings& settings, ITransfer
       }
       waitMs = int(std::min<long long>(waitMs, left));
     }
-    curl_multi_poll(multi, extraCount ? &cancelWait : nullptr, extraCount, waitMs, nullptr);
+    Curl().multi_poll(multi, extraCount ? &cancelWait : nullptr, extraCount, waitMs, nullptr);
   }
-  curl_multi_remove_handle(multi, easy);
+  Curl().multi_remove_handle(multi, easy);
   if (!finished) return result;
 
   if (code == CURLE_OK) {
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     // A challenge still standing at the end was either not answerable or answered wrongly.
     if (status == 407 || (status == 401 && settings.authType != THttpAuthType::None))
       return {TransferResult::Kind::Failed, errors::kLoginFailure};

@@ -214,6 +214,7 @@ void TActionContext::SendStartActionMessage(ActionRef action) {
 }
 
 void TActionContext::SendStartActionMessage(TKWAction& base, ActionRef action) {
+  endTitle_.reset();
   std::shared_ptr<IKWAction> parent = action->GetParent();
   std::string parentID = base.GetParentActionID();
   if (parentID.empty() && target_ && target_->GetIsPseudoActionList() && parent) parentID = parent->GetObjectID();
@@ -236,7 +237,8 @@ void TActionContext::SendEndActionMessage(TKWAction& base, ActionRef action, boo
   const TKWActionStatus status = action->GetActionStatus();
   const TCoreEndActionMessageSubType subType =
       action->GetActionType() == atCatchAction && status == bsCompleted ? msExceptionHandled : msNone;
-  Post(TCoreActionEndMessage(action->GetObjectID(), base.GetRunCount(), LogTitleOf(base, false),
+  endTitle_ = TQuotedTitle{action, base.GetRunCount(), LogTitleOf(base, false)};
+  Post(TCoreActionEndMessage(action->GetObjectID(), base.GetRunCount(), endTitle_->text,
                              base.GetOriginalActionID(), status, result, subType, base.GetParentActionID(),
                              RunCountOf(action->GetParent()), ListCurrentID(), ListID(), ListInstance(),
                              base.GetHideActionFromLog()));
@@ -252,9 +254,16 @@ void TActionContext::SendActionChildrenDoneMessage(ActionRef action) {
 void TActionContext::SendActionChildrenDoneMessage(TKWAction& base, ActionRef action) {
   if (!target_) throw EAssertionFailed("ActionList is nil in SendActionChildrenDoneMessage");
   const TKWActionStatus status = action->GetActionStatus();
+  std::string title;
+  if (endTitle_ && endTitle_->runCount == base.GetRunCount() && endTitle_->action.lock() == action) {
+    title = std::move(endTitle_->text);
+  } else {
+    title = LogTitleOf(base, false);
+  }
+  endTitle_.reset();
   Post(TCoreActionChildrenDoneMessage(action->GetObjectID(), base.GetRunCount(), status != bsError, status,
                                       base.GetOriginalActionID(), ListCurrentID(), ListID(), ListInstance(),
-                                      LogTitleOf(base, false), base.GetParentActionID(),
+                                      std::move(title), base.GetParentActionID(),
                                       RunCountOf(action->GetParent()), msNone, TStatusTag::Information,
                                       base.GetHasChildErrors()));
 }

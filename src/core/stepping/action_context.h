@@ -135,6 +135,14 @@ class TActionContext : public IKWActionContext {
   TSyncMethod syncMethod_;
   // Touched only by the runner's thread.
   std::vector<std::string> groupMsgStack_;
+  // The title the last end message quoted. A finished step's children-done message follows its
+  // end message with nothing run between them, so it quotes the same text unexpanded again.
+  struct TQuotedTitle {
+    std::weak_ptr<IKWAction> action;
+    int32_t runCount = 0;
+    std::string text;
+  };
+  std::optional<TQuotedTitle> endTitle_;
 };
 
 }  // namespace quillon

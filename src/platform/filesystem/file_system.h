@@ -122,6 +122,9 @@ class IFileSystem {
   virtual int RemoveFolder(const std::string& folder) = 0;
   // A descriptor the caller closes.
   virtual int OpenForWrite(const std::string& path, TWriteOpen how, int& fd) = 0;
+  // The last-write time of a file or folder (what a link leads to), nanoseconds since 1970 UTC;
+  // the access time is left. A file its owner may not write refuses with EACCES.
+  virtual int SetWriteTime(const std::string& path, int64_t writeTimeNs) = 0;
 
   // Into a temporary name beside the target in chunks of at most 1 MiB, then renamed into place;
   // mode and write time kept. A cancelled or failed copy leaves the target as it was.

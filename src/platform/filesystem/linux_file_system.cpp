@@ -114,4 +114,21 @@ int TLinuxFileSystem::OpenForWrite(const std::string& path, TWriteOpen how, int&
   return fd >= 0 ? 0 : errno;
 }
 
+int TLinuxFileSystem::SetWriteTime(const std::string& path, int64_t writeTimeNs) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return errno;
+  if (!S_ISDIR(info.st_mode)) {
+    if (const int error = RefuseReadOnly(info)) return error;
+  }
+  const int64_t second = 1'000'000'000;
+  int64_t seconds = writeTimeNs / second;
+  int64_t nanoseconds = writeTimeNs % second;
+  if (nanoseconds < 0) {
+    nanoseconds += second;
+    --seconds;
+  }
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), static_cast<long>(nanoseconds)}};
+  return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0 ? 0 : errno;
+}
+
 }  // namespace quillon

@@ -17,7 +17,7 @@ namespace quillon::testing {
 
 class TFaultyFileSystem : public TLinuxFileSystem {
  public:
-  enum class TCall { Delete, RemoveFolder, List, SetAttributes, OpenForWrite, Copy, Move };
+  enum class TCall { Delete, RemoveFolder, List, SetAttributes, OpenForWrite, Copy, Move, SetWriteTime };
 
   // Fails call on an entry whose last part is name (empty: every entry) with error, times
   // times (-1: every time).
@@ -57,6 +57,10 @@ class TFaultyFileSystem : public TLinuxFileSystem {
   int OpenForWrite(const std::string& path, TWriteOpen how, int& fd) override {
     if (const int error = Fault(TCall::OpenForWrite, path)) return error;
     return TLinuxFileSystem::OpenForWrite(path, how, fd);
+  }
+  int SetWriteTime(const std::string& path, int64_t writeTimeNs) override {
+    if (const int error = Fault(TCall::SetWriteTime, path)) return error;
+    return TLinuxFileSystem::SetWriteTime(path, writeTimeNs);
   }
   int CopyFile(const std::string& source, const std::string& target, const TCopyOptions& options) override {
     if (const int error = Fault(TCall::Copy, target)) return error;

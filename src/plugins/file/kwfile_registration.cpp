@@ -9,19 +9,28 @@
 #include "plugins/file/files/copy_files_action.h"
 #include "plugins/file/files/create_text_file_action.h"
 #include "plugins/file/files/delete_files_action.h"
+#include "plugins/file/files/directory_actions.h"
+#include "plugins/file/files/file_attribute_editor.h"
+#include "plugins/file/files/file_attributes_action.h"
+#include "plugins/file/files/file_exists_action.h"
 #include "plugins/file/files/file_name_edit_ex.h"
 #include "plugins/file/files/get_file_size_action.h"
+#include "plugins/file/files/rename_actions.h"
+#include "plugins/file/files/touch_files_action.h"
 #include "plugins/file/filesets/fileset_copy_move_action.h"
 #include "plugins/file/iterators/file_iterator_action.h"
 #include "plugins/file/iterators/folder_iterator_action.h"
 #include "plugins/file/iterators/ini_file_iterator_action.h"
 #include "plugins/file/iterators/list_iterator_action.h"
 #include "plugins/file/iterators/read_text_file_iterator_action.h"
+#include "plugins/file/pages/check_file_frame.h"
 #include "plugins/file/pages/concat_files_frame.h"
 #include "plugins/file/pages/copy_frame.h"
 #include "plugins/file/pages/create_file_frame.h"
 #include "plugins/file/pages/delete_files_frame.h"
+#include "plugins/file/pages/file_attribute_frame.h"
 #include "plugins/file/pages/file_iterator_frame.h"
+#include "plugins/file/pages/file_or_dir_frame.h"
 #include "plugins/file/pages/fileset_copy_move_frame.h"
 #include "plugins/file/pages/folder_iterator_frame.h"
 #include "plugins/file/pages/get_file_size_frame.h"
@@ -29,8 +38,10 @@
 #include "plugins/file/pages/list_iterator_frame.h"
 #include "plugins/file/pages/read_text_file_frame.h"
 #include "plugins/file/pages/read_text_file_iterator_frame.h"
+#include "plugins/file/pages/rename_frames.h"
 #include "plugins/file/pages/run_dos_readme_frame.h"
 #include "plugins/file/pages/run_program_frame.h"
+#include "plugins/file/pages/touch_frame.h"
 #include "plugins/file/pages/write_to_text_file_frame.h"
 #include "plugins/file/run_program_action.h"
 #include "plugins/file/run_program_editors.h"
@@ -61,6 +72,18 @@ std::vector<TPropertyPageClass> RunDosCmdPages() {
 
 std::vector<TPropertyPageClass> CopyPages() { return {PageClass<TCopyFrame>("TCopyFrame")}; }
 std::vector<TPropertyPageClass> DeleteFilesPages() { return {PageClass<TDeleteFilesFrame>("TDeleteFilesFrame")}; }
+std::vector<TPropertyPageClass> CheckFilePages() { return {PageClass<TCheckFileFrame>("TCheckFileFrame")}; }
+std::vector<TPropertyPageClass> MoveDirectoryPages() { return {PageClass<TMoveDirectoryFrame>("TMoveDirectoryFrame")}; }
+std::vector<TPropertyPageClass> DeleteDirPages() { return {PageClass<TDeleteDirFrame>("TDeleteDirFrame")}; }
+std::vector<TPropertyPageClass> CleanDirectoryPages() {
+  return {PageClass<TCleanDirectoryFrame>("TCleanDirectoryFrame")};
+}
+std::vector<TPropertyPageClass> FileAttributePages() { return {PageClass<TFileAttributeFrame>("TFileAttributeFrame")}; }
+std::vector<TPropertyPageClass> TouchPages() { return {PageClass<TTouchFrame>("TTouchFrame")}; }
+std::vector<TPropertyPageClass> CreateDirectoryPages() {
+  return {PageClass<TCreateDirectoryFrame>("TCreateDirectoryFrame")};
+}
+std::vector<TPropertyPageClass> RenameDirPages() { return {PageClass<TRenameDirFrame>("TRenameDirFrame")}; }
 
 std::vector<TPropertyPageClass> RunProgramPages() { return {PageClass<TRunProgramFrame>("TRunProgramFrame")}; }
 
@@ -109,15 +132,16 @@ void RegisterListIteratorScripts(bool) {
 
 const std::vector<TKWFileActionRow>& KWFileActionRows() {
   static const std::vector<TKWFileActionRow> rows = {
-      {kFiles, "TFileExistsAction", "If File/Folder Exists", "HCHECKFILE", nullptr, nullptr},
-      {kFiles, "TCreateDirectoryAction", "Create Directory", "HCREATE_DIR", nullptr, nullptr},
-      {kFiles, "TDeleteDirectoryAction", "Delete Directory", "HDELETE_DIR", nullptr, nullptr},
-      {kFiles, "TKWMoveDirectoryAction", "Move Directory", "HMOVEDIR", nullptr, nullptr},
-      {kFiles, "TCleanDirectoryAction", "Clean Directory", "HDELETE_DIR", nullptr, nullptr},
+      {kFiles, "TFileExistsAction", "If File/Folder Exists", "HCHECKFILE", &ActionClassOf<TFileExistsAction>, nullptr},
+      {kFiles, "TCreateDirectoryAction", "Create Directory", "HCREATE_DIR", &ActionClassOf<TCreateDirectoryAction>, nullptr},
+      {kFiles, "TDeleteDirectoryAction", "Delete Directory", "HDELETE_DIR", &ActionClassOf<TDeleteDirectoryAction>, nullptr},
+      {kFiles, "TKWMoveDirectoryAction", "Move Directory", "HMOVEDIR", &ActionClassOf<TKWMoveDirectoryAction>, nullptr},
+      {kFiles, "TCleanDirectoryAction", "Clean Directory", "HDELETE_DIR", &ActionClassOf<TCleanDirectoryAction>, nullptr},
       {kFiles, "TDeleteFilesAction", "Delete File(s)", "HDELETE_FILE", &ActionClassOf<TDeleteFilesAction>, nullptr},
       {kFiles, "TCopyFilesAction", "Copy File(s)", "HCOPYFILES", &ActionClassOf<TCopyFilesAction>, nullptr},
       {kFiles, "TMoveFilesAction", "Move File(s)", "HMOVEFILES", &ActionClassOf<TMoveFilesAction>, nullptr},
-      {kFiles, "TSetFileAttributesAction", "Set File Attributes", "HSETFILEATTRIB", nullptr, nullptr},
+      {kFiles, "TSetFileAttributesAction", "Set File Attributes", "HSETFILEATTRIB",
+       &ActionClassOf<TSetFileAttributesAction>, nullptr},
       {kIterators, "TFileIterator", "File/Fileset Iterator", "HFILEITERATOR", &ActionClassOf<TFileIterator>, nullptr},
       {kIterators, "TFolderIterator", "Folder Iterator", "FOLDERITERATOR", &ActionClassOf<TFolderIterator>,
         &RegisterFileIteratorScripts},
@@ -125,7 +149,7 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
       {kRegistry, "TWriteIniFileAction", "Write Ini File", "HWRITEINI", nullptr, nullptr},
       {kRegistry, "TEraseIniFileSectionAction", "Erase Ini File Section", "HWRITEINI", nullptr, nullptr},
       {kMisc, "TKWScriptAction", "Run Script", "SCRIPTACTION", nullptr, nullptr},
-      {kFiles, "TTouchFilesAction", "Touch File(s)", "HTOUCHFILES", nullptr, nullptr},
+      {kFiles, "TTouchFilesAction", "Touch File(s)", "HTOUCHFILES", &ActionClassOf<TTouchFilesAction>, nullptr},
       {kWindows, "TRunProgramAction", "Execute Program", "HEXECUTEPROG", &ActionClassOf<TRunProgramAction>, nullptr},
       {kWindows, "TRunDosCMDAction", "Run DOS Command / Batch File", "HRUNDOS", &ActionClassOf<TRunDosCMDAction>, nullptr},
       {kFiles, "TConcatAction", "Concatenate Files", "HCONCAT", &ActionClassOf<TConcatAction>, nullptr},
@@ -135,7 +159,7 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
       {kRegistry, "TReadRegValueAction", "Read Registry Value", "KWREADREG", nullptr, nullptr},
       {kRegistry, "TSetRegValueAction", "Set Registry Value", "KWSETREG", nullptr, nullptr},
       {kRegistry, "TDeleteRegValueAction", "Delete Registry Key/Value", "KWDELREG", nullptr, nullptr},
-      {kFiles, "TRenameDirAction", "Rename File or Directory", "HRENAMEFILE", nullptr, nullptr},
+      {kFiles, "TRenameDirAction", "Rename File or Directory", "HRENAMEFILE", &ActionClassOf<TRenameDirAction>, nullptr},
       {kFiles, "TKWCreateTextFileAction", "Create Text File", "HCREATEFILE", &ActionClassOf<TKWCreateTextFileAction>, nullptr},
       {kFiles, "TKWWriteToTextFileAction", "Write to Text File", "WRITETOTEXTFILE",
        &ActionClassOf<TKWWriteToTextFileAction>, nullptr},
@@ -179,19 +203,19 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
 
 const std::vector<TKWFileEditorRow>& KWFileEditorRows() {
   static const std::vector<TKWFileEditorRow> rows = {
-      {"string", "TFileExistsAction", "TFileNameEdit", "FileOrDirectory", nullptr},
-      {"string", "TCreateDirectoryAction", "TSelectDirectoryEditor", "FileOrDirectory", nullptr},
-      {"string", "TDeleteDirectoryAction", "TSelectDirectoryEditor", "FileOrDirectory", nullptr},
+      {"string", "TFileExistsAction", "TFileNameEdit", "FileOrDirectory", &ActionClassOf<TFileExistsAction>},
+      {"string", "TCreateDirectoryAction", "TSelectDirectoryEditor", "FileOrDirectory", &ActionClassOf<TCreateDirectoryAction>},
+      {"string", "TDeleteDirectoryAction", "TSelectDirectoryEditor", "FileOrDirectory", &ActionClassOf<TDeleteDirectoryAction>},
       {"string", "TDeleteFilesAction", "TFileNameEditEx", "FileSpec", &ActionClassOf<TDeleteFilesAction>},
-      {"string", "TCleanDirectoryAction", "TSelectDirectoryEditor", "Directory", nullptr},
+      {"string", "TCleanDirectoryAction", "TSelectDirectoryEditor", "Directory", &ActionClassOf<TCleanDirectoryAction>},
       {"string", "TCopyFilesAction", "TFileNameEditEx", "FileSpec", &ActionClassOf<TCopyFilesAction>},
       {"string", "TCopyFilesAction", "TFileNameEditEx", "Target", &ActionClassOf<TCopyFilesAction>},
-      {"string", "TSetFileAttributesAction", "TFileNameEdit", "FileSpec", nullptr},
-      {"TAttributeSetting", "TSetFileAttributesAction", "TFileAttributeEditor", "", nullptr},
+      {"string", "TSetFileAttributesAction", "TFileNameEdit", "FileSpec", &ActionClassOf<TSetFileAttributesAction>},
+      {"TAttributeSetting", "TSetFileAttributesAction", "TFileAttributeEditor", "", &ActionClassOf<TSetFileAttributesAction>},
       {"string", "TReadIniFileAction", "TIniFileNameEdit", "IniFile", nullptr},
       {"string", "TWriteIniFileAction", "TIniFileNameEdit", "IniFile", nullptr},
       {"string", "TReadIniFileAction", "TIniVariableEditor", "VariableName", nullptr},
-      {"string", "TTouchFilesAction", "TFileNameEdit", "FileSpec", nullptr},
+      {"string", "TTouchFilesAction", "TFileNameEdit", "FileSpec", &ActionClassOf<TTouchFilesAction>},
       {"string", "TRunProgramAction", "TRunProgEditor", "ProgramName", &ActionClassOf<TRunProgramAction>},
       {"string", "TRunProgramAction", "TStartDirectoryEditor", "StartInDir", &ActionClassOf<TRunProgramAction>},
       {"string", "TMoveFilesAction", "TFileNameEditEx", "FileSpec", &ActionClassOf<TMoveFilesAction>},
@@ -202,24 +226,24 @@ const std::vector<TKWFileEditorRow>& KWFileEditorRows() {
 
 const std::vector<TKWFilePageRow>& KWFilePageRows() {
   static const std::vector<TKWFilePageRow> rows = {
-      {"TFileExistsAction", nullptr, nullptr},
-      {"TKWMoveDirectoryAction", nullptr, nullptr},
-      {"TDeleteDirectoryAction", nullptr, nullptr},
+      {"TFileExistsAction", &ActionClassOf<TFileExistsAction>, &CheckFilePages},
+      {"TKWMoveDirectoryAction", &ActionClassOf<TKWMoveDirectoryAction>, &MoveDirectoryPages},
+      {"TDeleteDirectoryAction", &ActionClassOf<TDeleteDirectoryAction>, &DeleteDirPages},
       {"TDeleteFilesAction", &ActionClassOf<TDeleteFilesAction>, &DeleteFilesPages},
-      {"TCleanDirectoryAction", nullptr, nullptr},
-      {"TSetFileAttributesAction", nullptr, nullptr},
+      {"TCleanDirectoryAction", &ActionClassOf<TCleanDirectoryAction>, &CleanDirectoryPages},
+      {"TSetFileAttributesAction", &ActionClassOf<TSetFileAttributesAction>, &FileAttributePages},
       {"TFileIterator", &ActionClassOf<TFileIterator>, &FileIteratorPages},
       {"TFolderIterator", &ActionClassOf<TFolderIterator>, &FolderIteratorPages},
       {"TMoveFilesAction", &ActionClassOf<TMoveFilesAction>, &CopyPages},
       {"TReadIniFileAction", nullptr, nullptr},
-      {"TTouchFilesAction", nullptr, nullptr},
+      {"TTouchFilesAction", &ActionClassOf<TTouchFilesAction>, &TouchPages},
       {"TWriteIniFileAction", nullptr, nullptr},
       {"TEraseIniFileSectionAction", nullptr, nullptr},
       {"TCopyFilesAction", &ActionClassOf<TCopyFilesAction>, &CopyPages},
-      {"TCreateDirectoryAction", nullptr, nullptr},
+      {"TCreateDirectoryAction", &ActionClassOf<TCreateDirectoryAction>, &CreateDirectoryPages},
       {"TRunDosCMDAction", &ActionClassOf<TRunDosCMDAction>, &RunDosCmdPages},
       {"TRunProgramAction", &ActionClassOf<TRunProgramAction>, &RunProgramPages},
-      {"TRenameDirAction", nullptr, nullptr},
+      {"TRenameDirAction", &ActionClassOf<TRenameDirAction>, &RenameDirPages},
       {"TKWGetFileSizeAction", &ActionClassOf<TKWGetFileSizeAction>, &GetFileSizePages},
       {"TConcatAction", &ActionClassOf<TConcatAction>, &ConcatFilesPages},
       {"TDiskInfoAction", nullptr, nullptr},
@@ -272,6 +296,7 @@ void RegisterActionClasses(bool isIDE) {
 void RegisterEditors() {
   // The engine's own editors (TFileNameEdit, TSelectDirectoryEditor) are the host's to register.
   RegisterPropertyEditorClass<TFileNameEditEx>("TFileNameEditEx");
+  RegisterPropertyEditorClass<TFileAttributeEditor>("TFileAttributeEditor");
   RegisterPropertyEditorClass<TRunProgEditor>("TRunProgEditor");
   RegisterPropertyEditorClass<TStartDirectoryEditor>("TStartDirectoryEditor");
   for (const TKWFileEditorRow& row : KWFileEditorRows()) {

@@ -191,12 +191,8 @@ const std::vector<EditorRow> kEditors = {
 
 // The action types whose issues have not landed yet.
 const std::set<std::string> kNotLanded = {
-    "TFileExistsAction", "TCreateDirectoryAction", "TDeleteDirectoryAction", "TKWMoveDirectoryAction",
-    "TCleanDirectoryAction",
-    "TSetFileAttributesAction", "TReadIniFileAction", "TWriteIniFileAction",
-    "TEraseIniFileSectionAction", "TKWScriptAction", "TTouchFilesAction", "TDiskInfoAction",
+    "TReadIniFileAction", "TWriteIniFileAction", "TEraseIniFileSectionAction", "TKWScriptAction", "TDiskInfoAction",
     "TDateTimeAction", "TDateDiffAction", "TReadRegValueAction", "TSetRegValueAction", "TDeleteRegValueAction",
-    "TRenameDirAction",
     "TKWIfCOMClassRegistered", "TKWXCopyAction", "TKWRobocopyCopyAction", "TKWRobocopyJobAction",
     "TKWRobocopyMoveAction", "TKWRobocopyMirrorAction",
     "TKWExtractFileVerInfoAction", "TKWFileCRCAction", "TKWFileMD5Action",

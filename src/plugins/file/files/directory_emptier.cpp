@@ -1,0 +1,72 @@
+#include "plugins/file/files/directory_emptier.h"
+
+#include <memory>
+#include <vector>
+
+#include "core/base/errno_text.h"
+#include "core/base/exception.h"
+#include "core/utils/file_search.h"
+#include "core/utils/os_error.h"
+#include "platform/filesystem/file_system.h"
+#include "platform/filesystem/tree_deleter.h"
+#include "plugins/file/files/file_action_support.h"
+
+namespace quillon {
+
+void TDirectoryEmptier::Empty(const std::string& folder) {
+  if (IsRootFolder(folder)) throw Exception(kRootFolderRefused);
+  std::unique_ptr<IFolderHandle> handle;
+  if (const int error = files_.OpenFolder(folder, handle)) FailFile(folder, error);
+  EmptyOpen(*handle, file_paths::WithoutTrailingDelimiter(folder));
+}
+
+void TDirectoryEmptier::EmptyOpen(IFolderHandle& folder, const std::string& path) {
+  std::vector<TFileEntry> entries;
+  if (const int error = folder.List(entries, TListDetail::Kinds)) FailFile(path, error);
+  SortInSearchOrder(entries);
+  for (const TFileEntry& entry : entries) {
+    const std::string child = file_paths::Join(path, entry.Name);
+    if (entry.Kind == TEntryKind::Directory && !entry.IsLink) {
+      RemoveSubfolder(folder, entry.Name, child);
+      continue;
+    }
+    if (rules_.ClearReadOnly && !entry.IsLink) folder.ClearReadOnly(entry.Name);
+    if (rules_.LogEach) log_("Deleting " + child + "...", TStatusTag::Information);
+    const int error = folder.DeleteFile(entry.Name);
+    if (error != 0 && error != kErrorFileNotFound) FailFile(child, error);
+  }
+}
+
+void TDirectoryEmptier::RemoveSubfolder(IFolderHandle& parent, const std::string& name, const std::string& path) {
+  if (rules_.LogEach) log_("Recursing directory " + path + "/*.*...", TStatusTag::Information);
+  // A folder its owner may not write would refuse to give up its entries.
+  if (rules_.ClearReadOnly) parent.ClearReadOnly(name);
+  {
+    std::unique_ptr<IFolderHandle> folder;
+    if (const int error = parent.OpenFolder(name, folder)) FailFile(path, error);
+    EmptyOpen(*folder, path);
+  }
+  if (rules_.LogEach) log_("Removing directory " + path, TStatusTag::Information);
+  if (rules_.Delay) wait_(std::chrono::milliseconds(100));
+  int error = parent.RemoveFolder(name);
+  if (error == 0) return;
+  log_(ErrnoText(error) + " : Retrying..", TStatusTag::Warning);
+  wait_(std::chrono::milliseconds(1000));
+  error = parent.RemoveFolder(name);
+  if (error == 0) return;
+  wait_(std::chrono::milliseconds(100));
+  TFileEntry still;
+  const bool exists = files_.GetEntry(path, still) == 0;
+  if (exists && (error == kErrorPathNotFound || error == kErrorFileNotFound)) {
+    if (rules_.SystemErrors) throw EOSError(error, path);
+    throw Exception("Error deleting directory : [" + path + "] \r\n" + ErrnoText(error));
+  }
+  // What is left makes the removal of the top folder fail, which reports it.
+}
+
+void TDirectoryEmptier::FailFile(const std::string& path, int error) {
+  if (rules_.SystemErrors) throw EOSError(error, path);
+  throw Exception("Error deleting file : [" + path + "] \r\n" + ErrnoText(error));
+}
+
+}  // namespace quillon

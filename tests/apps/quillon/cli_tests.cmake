@@ -4,9 +4,9 @@ set(QUILLON_CLI_FIXTURES ${CMAKE_SOURCE_DIR}/tests/fixtures/quillon)
 
 # quillon_cli_test(NAME STATUS <n> [ARGS a|b] [WORKDIR dir] [OUT_HAS ..] [ERR_HAS ..] [OUT_LACKS ..]
 #                  [ERR_LACKS ..] [GOLDEN file] [LAST_LINE text] [PROJECTS dir] [FILES dir] [SEED dir]
-#                  [ENV NAME=value|..])
+#                  [ENV NAME=value|..] [LISTING file])
 function(quillon_cli_test name)
-  cmake_parse_arguments(T "" "STATUS;ARGS;WORKDIR;PROJECTS;FILES;SEED;ENV;OUT_HAS;ERR_HAS;OUT_LACKS;ERR_LACKS;GOLDEN;LAST_LINE"
+  cmake_parse_arguments(T "" "STATUS;ARGS;WORKDIR;PROJECTS;FILES;SEED;ENV;OUT_HAS;ERR_HAS;OUT_LACKS;ERR_LACKS;GOLDEN;LAST_LINE;LISTING"
                         "" ${ARGN})
   if(NOT T_WORKDIR)
     set(T_WORKDIR ${QUILLON_CLI_FIXTURES})
@@ -15,7 +15,7 @@ function(quillon_cli_test name)
     -DPROGRAM=$<TARGET_FILE:quillon> "-DARGS=${T_ARGS}" -DWORKDIR=${T_WORKDIR} -DPROJECTS=${T_PROJECTS}
     -DSANDBOX=${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/${name} -DSTATUS=${T_STATUS}
     "-DOUT_HAS=${T_OUT_HAS}" "-DERR_HAS=${T_ERR_HAS}" "-DOUT_LACKS=${T_OUT_LACKS}" "-DERR_LACKS=${T_ERR_LACKS}"
-    "-DGOLDEN=${T_GOLDEN}" "-DLAST_LINE=${T_LAST_LINE}" "-DFILES=${T_FILES}" "-DSEED=${T_SEED}" "-DENV=${T_ENV}"
+    "-DGOLDEN=${T_GOLDEN}" "-DLAST_LINE=${T_LAST_LINE}" "-DFILES=${T_FILES}" "-DSEED=${T_SEED}" "-DENV=${T_ENV}" "-DLISTING=${T_LISTING}"
     -P ${QUILLON_CLI_SCRIPT})
   set_tests_properties(cli_${name} PROPERTIES TIMEOUT 180)
 endfunction()

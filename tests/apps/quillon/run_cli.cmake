@@ -11,6 +11,8 @@
 #   OUT_HAS, ERR_HAS, OUT_LACKS, ERR_LACKS   texts separated by "|"
 #   GOLDEN    a file the whole standard output must equal, times and GUIDs masked
 #   LAST_LINE the last line of standard output
+#   LISTING   a file listing, sorted, every folder (with a trailing "/") and file below the work
+#             folder's folders after the run; the files at its top (projects, logs) are left out
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" arguments "${ARGS}")
 file(REMOVE_RECURSE "${SANDBOX}")
@@ -104,6 +106,25 @@ if(NOT "${GOLDEN}" STREQUAL "")
   if(NOT masked STREQUAL expected)
     file(WRITE "${SANDBOX}/actual.txt" "${masked}")
     string(APPEND failures "standard output differs from ${GOLDEN} (masked output in ${SANDBOX}/actual.txt)\n")
+  endif()
+endif()
+
+if(NOT "${LISTING}" STREQUAL "")
+  file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE "${WORKDIR}" "${WORKDIR}/*")
+  set(listing "")
+  foreach(entry IN LISTS entries)
+    if(IS_DIRECTORY "${WORKDIR}/${entry}")
+      list(APPEND listing "${entry}/")
+    elseif(entry MATCHES "/")
+      list(APPEND listing "${entry}")
+    endif()
+  endforeach()
+  list(SORT listing)
+  list(JOIN listing "\n" listing)
+  file(READ "${LISTING}" expected)
+  if(NOT "${listing}\n" STREQUAL "${expected}")
+    file(WRITE "${SANDBOX}/listing.txt" "${listing}\n")
+    string(APPEND failures "the work folder differs from ${LISTING} (its listing in ${SANDBOX}/listing.txt)\n")
   endif()
 endif()
 

@@ -221,4 +221,8 @@ class TPropertyStore final : public IPropertyStore, public IPropertyStoreBuilder
 
 std::shared_ptr<IPropertyStore> NewPropertyStore() { return std::make_shared<TPropertyStore>(); }
 
+std::shared_ptr<IProperty> NewStoredProperty(std::string name, int type, std::string value) {
+  return std::make_shared<TStoredProperty>(std::move(name), type, std::move(value));
+}
+
 }  // namespace quillon

@@ -82,5 +82,7 @@ class IHasPropertyStore : public virtual IInterface {
 // A new, empty store that also answers IPropertyStoreBuilder. Scripts see each property by
 // its name (read and write its value) and "Count".
 std::shared_ptr<IPropertyStore> NewPropertyStore();
+// A property outside any store (the context server's co-class of properties).
+std::shared_ptr<IProperty> NewStoredProperty(std::string name, int type, std::string value);
 
 }  // namespace quillon

@@ -9,9 +9,19 @@
 namespace quillon {
 namespace {
 
+struct TEntry {
+  std::string progId;
+  std::string classId;
+  TScriptEngineFactory factory;
+
+  bool Answers(std::string_view name) const {
+    return (!progId.empty() && SameText(progId, name)) || (!classId.empty() && SameText(classId, name));
+  }
+};
+
 struct Registry {
   std::mutex lock;
-  std::vector<std::pair<std::string, TScriptEngineFactory>> entries;
+  std::vector<TEntry> entries;
 };
 
 Registry& TheRegistry() {
@@ -19,12 +29,22 @@ Registry& TheRegistry() {
   return registry;
 }
 
-auto FindEntry(Registry& registry, std::string_view progId) {
+auto FindEntry(Registry& registry, std::string_view name) {
   auto it = registry.entries.begin();
   for (; it != registry.entries.end(); ++it) {
-    if (SameText(it->first, progId)) break;
+    if (it->Answers(name)) break;
   }
   return it;
+}
+
+void Add(TEntry entry) {
+  Registry& registry = TheRegistry();
+  std::lock_guard guard(registry.lock);
+  // Either name of the new entry takes the place of what it named before.
+  std::erase_if(registry.entries, [&](const TEntry& old) {
+    return (!entry.progId.empty() && old.Answers(entry.progId)) || (!entry.classId.empty() && old.Answers(entry.classId));
+  });
+  registry.entries.push_back(std::move(entry));
 }
 
 }  // namespace
@@ -37,10 +57,23 @@ void TScriptEngineRegistry::Register(std::string progId, TScriptEngineFactory fa
   std::lock_guard guard(registry.lock);
   auto it = FindEntry(registry, progId);
   if (it != registry.entries.end()) {
-    it->second = std::move(factory);
+    it->factory = std::move(factory);
   } else {
-    registry.entries.emplace_back(std::move(progId), std::move(factory));
+    registry.entries.push_back({std::move(progId), {}, std::move(factory)});
   }
+}
+
+void TScriptEngineRegistry::RegisterClass(std::string classId, std::string progId, TScriptEngineFactory factory) {
+  Add({std::move(progId), std::move(classId), std::move(factory)});
+}
+
+std::string TScriptEngineRegistry::ClassIDFromProgID(std::string_view progId) {
+  Registry& registry = TheRegistry();
+  std::lock_guard guard(registry.lock);
+  for (const TEntry& entry : registry.entries) {
+    if (!entry.progId.empty() && SameText(entry.progId, progId) && !entry.classId.empty()) return entry.classId;
+  }
+  throw EScriptEngineNotFound(progId);
 }
 
 void TScriptEngineRegistry::Unregister(std::string_view progId) {
@@ -62,7 +95,7 @@ std::shared_ptr<IInterface> TScriptEngineRegistry::Create(std::string_view progI
     Registry& registry = TheRegistry();
     std::lock_guard guard(registry.lock);
     auto it = FindEntry(registry, progId);
-    if (it != registry.entries.end()) factory = it->second;
+    if (it != registry.entries.end()) factory = it->factory;
   }
   std::shared_ptr<IInterface> engine = factory ? factory() : nullptr;
   if (!engine) throw EScriptEngineNotFound(progId);
@@ -81,7 +114,7 @@ std::vector<std::string> TScriptEngineRegistry::ProgIDs() {
   Registry& registry = TheRegistry();
   std::lock_guard guard(registry.lock);
   std::vector<std::string> names;
-  for (const auto& entry : registry.entries) names.push_back(entry.first);
+  for (const auto& entry : registry.entries) names.push_back(entry.progId.empty() ? entry.classId : entry.progId);
   return names;
 }
 

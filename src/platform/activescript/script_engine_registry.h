@@ -1,6 +1,7 @@
-// Script language engines and the automation objects scripts create, by ProgID ("JavaScript",
-// "Scripting.Dictionary", ...): the layers register a factory at start-up, hosts create a new
-// engine per open and scripts a new object per CreateObject.
+// The process's class factories, in place of the system's class registry: script language
+// engines, the automation objects scripts create and the co-classes custom actions use, by
+// ProgID ("JavaScript", "Scripting.Dictionary", ...) and by class ID. The layers and plug-ins
+// register a factory at start-up; each creation makes a new object.
 #pragma once
 
 #include <functional>
@@ -17,13 +18,13 @@ namespace quillon {
 
 class IDispatch;
 
-// A ProgID that names no registered engine.
+// A ProgID or class ID that names no registered class.
 inline constexpr HRESULT CO_E_CLASSSTRING = static_cast<HRESULT>(0x800401F3u);
 
 using TScriptEngineFactory = std::function<std::shared_ptr<IInterface>()>;
 
-// A ProgID, compared ignoring letter case, that cannot be resolved: the message is the
-// system's text of CO_E_CLASSSTRING.
+// A ProgID or class ID, compared ignoring letter case, that cannot be resolved: the message is
+// the system's text of CO_E_CLASSSTRING.
 class EScriptEngineNotFound : public Exception {
  public:
   explicit EScriptEngineNotFound(std::string_view progId);
@@ -35,14 +36,27 @@ class TScriptEngineRegistry {
   TScriptEngineRegistry() = delete;
   // A later registration of a ProgID replaces the earlier one.
   static void Register(std::string progId, TScriptEngineFactory factory);
-  static void Unregister(std::string_view progId);
-  static bool IsRegistered(std::string_view progId);
-  // A new engine; raises EScriptEngineNotFound.
-  static std::shared_ptr<IInterface> Create(std::string_view progId);
+  // A co-class by its class ID and, unless progId is empty, by its ProgID too; a later
+  // registration of either name replaces the earlier entry.
+  static void RegisterClass(std::string classId, std::string progId, TScriptEngineFactory factory);
+  // name: a ProgID or a class ID.
+  static void Unregister(std::string_view name);
+  static bool IsRegistered(std::string_view name);
+  // A new object of the class a ProgID or class ID names; raises EScriptEngineNotFound.
+  static std::shared_ptr<IInterface> Create(std::string_view name);
+  // The class ID a ProgID is registered with; raises EScriptEngineNotFound when it has none.
+  static std::string ClassIDFromProgID(std::string_view progId);
+  // Each entry's ProgID, or its class ID when it has none.
   static std::vector<std::string> ProgIDs();
   // A new automation object for a script's CreateObject; none when the ProgID is unknown or
   // names something scripts cannot call, such as a language engine.
   static std::shared_ptr<IDispatch> CreateObject(std::string_view progId);
 };
+
+// A new object of the class, asked for its interface T: none when it lacks T.
+template <class T>
+std::shared_ptr<T> CreateClassObject(std::string_view name) {
+  return Supports<T>(TScriptEngineRegistry::Create(name));
+}
 
 }  // namespace quillon

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <string_view>
+
 namespace quillon {
 namespace {
 
@@ -38,6 +42,30 @@ TEST(ActiveScriptRegistry, LaterRegistrationReplaces) {
   TScriptEngineRegistry::Register("testlang.twice", [b] { return b; });
   EXPECT_EQ(TScriptEngineRegistry::Create("TestLang.Twice"), b);
   TScriptEngineRegistry::Unregister("TestLang.Twice");
+}
+
+class IProbeInterface : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{0D3B7A52-5E1C-4F8A-9B6D-2C4E8F1A3B57}";
+};
+class TProbeClass final : public IProbeInterface {};
+
+TEST(ActiveScriptRegistry, CoClassesAnswerTheirClassIDAndProgID) {
+  const std::string classId = "{7A1C5E3B-2D4F-4B6A-8C9E-1F3A5B7D9E20}";
+  TScriptEngineRegistry::RegisterClass(classId, "Probe.CoClass", [] { return std::make_shared<TProbeClass>(); });
+  EXPECT_NE(CreateClassObject<IProbeInterface>("{7a1c5e3b-2d4f-4b6a-8c9e-1f3a5b7d9e20}"), nullptr);
+  EXPECT_NE(CreateClassObject<IProbeInterface>("probe.coclass"), nullptr);
+  EXPECT_EQ(TScriptEngineRegistry::ClassIDFromProgID("PROBE.COCLASS"), classId);
+  // An object that lacks the interface asked for is none.
+  EXPECT_EQ(CreateClassObject<TProbeEngine>(classId), nullptr);
+
+  // Registering the ProgID again under another class replaces the whole entry.
+  TScriptEngineRegistry::RegisterClass("{00000000-0000-4000-8000-0000000000AA}", "Probe.CoClass",
+                                       [] { return std::make_shared<TProbeEngine>(); });
+  EXPECT_THROW(TScriptEngineRegistry::Create(classId), EScriptEngineNotFound);
+  EXPECT_THROW(TScriptEngineRegistry::ClassIDFromProgID("No.Such"), EScriptEngineNotFound);
+  TScriptEngineRegistry::Unregister("Probe.CoClass");
+  EXPECT_FALSE(TScriptEngineRegistry::IsRegistered("{00000000-0000-4000-8000-0000000000AA}"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 #include <mutex>
 
+#include "core/actions/custom/context/action_context_server.h"
 #include "core/actions/custom/custom_action_service.h"
 #include "core/actions/custom/user_package_def.h"
 #include "core/ioc/core_ioc.h"
@@ -57,6 +58,7 @@ void InitCustomActionServices() {
   // The script-based and COM-based action classes join the table here as they are built;
   // the .NET kind is set by the .NET hosting once its runtime starts.
   SetCustomActionOptionDefs(std::make_shared<TPackageOptionDefs>());
+  RegisterActionContextServer();
 }
 
 void ShutdownCustomActionServices() { TCoreIoC::ReleaseSingleton<IKWCustomActionServices>(); }

@@ -6,6 +6,7 @@
 #include "core/scriptengines/functions/path_functions.h"
 #include "core/utils/file_reader.h"
 #include "platform/actionctx/strings_object.h"
+#include "platform/activescript/script_engine_registry.h"
 #include "platform/dispatch/dispatch_object.h"
 
 namespace quillon {
@@ -36,6 +37,11 @@ class TFileReaderObject final : public IFileReader, public TDispatchObject {
 }  // namespace
 
 std::shared_ptr<IFileReader> CreateFileReader() { return std::make_shared<TFileReaderObject>(); }
+
+void RegisterFileReaderClass() {
+  TScriptEngineRegistry::RegisterClass(std::string(kFileReaderClassID), "KW80ActionCtx.FileReaderImpl",
+                                       [] { return std::shared_ptr<IInterface>(CreateFileReader()); });
+}
 
 std::shared_ptr<IStringsObject> FileToStringsObject(const std::string& fileName) {
   if (!ScriptFileExists(fileName)) throw EFileNotFoundException("File [" + fileName + "] not found");

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/base/exception.h"
-#include "platform/dispatch/dispatch.h"
+#include "platform/actionctx/file_reader.h"
 
 namespace quillon {
 
@@ -15,15 +15,9 @@ class IStringsObject;
 
 QUILLON_DECLARE_EXCEPTION(EFileNotFoundException, Exception);
 
-class IFileReader : public virtual IDispatch {
- public:
-  static constexpr std::string_view IID = "{C4B1887E-8304-4489-82C1-1E326F13D665}";
-  // The file's whole text as UTF-8, its encoding found by byte-order mark or content; scripts
-  // call it as "LoadFromFile"(fileName). A file that cannot be opened raises EStreamError.
-  virtual std::string LoadFromFile(const std::string& fileName) = 0;
-};
-
 std::shared_ptr<IFileReader> CreateFileReader();
+// Registers the reader as the context server's file reader co-class.
+void RegisterFileReaderClass();
 
 // A new strings object holding the file's lines. A missing file raises
 // EFileNotFoundException "File [<name>] not found".

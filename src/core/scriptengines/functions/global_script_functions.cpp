@@ -181,6 +181,7 @@ void RegisterScriptFunctions() {
   }
   service->RegisterGlobalWrapper(cls);
   RegisterScriptFunctionConstants(*service);
+  RegisterFileReaderClass();
 }
 
 }  // namespace quillon

@@ -65,6 +65,7 @@ bool TKWFileSetCopyMoveAction::DoFileSetOperation(IKWFileSet& set) {
   bytesDone_ = fileSize_ = totalSize_ = 0;
   lastPercent_ = 0;
   progressText_.clear();
+  lastFolder_.clear();
   try {
     if (refreshBefore_) {
       SendMessage("Refreshing file list...", TStatusTag::Information);
@@ -116,9 +117,14 @@ void TKWFileSetCopyMoveAction::ProcessFile(const std::string& source, const std:
   progressText_ = Verb() + " " + source + " to " + target + "...";
   SendMessage(progressText_, TStatusTag::Information);
   SendProgress(progressText_, lastPercent_);
+  // A set lists the files of a folder together: the folder made for the last file usually
+  // serves this one too.
   const std::string folder = ExtractFilePath(target);
-  if (const int error = ForceFolders(*fileSystem_, folder)) {
-    throw ECopyMoveError("Error : Unable to create directory " + folder + " - " + ErrnoText(error));
+  if (folder != lastFolder_) {
+    if (const int error = ForceFolders(*fileSystem_, folder)) {
+      throw ECopyMoveError("Error : Unable to create directory " + folder + " - " + ErrnoText(error));
+    }
+    lastFolder_ = folder;
   }
   if (!MakeRoomFor(target)) return;
   fileSize_ = 0;

@@ -75,6 +75,7 @@ class TKWFileSetCopyMoveAction : public TFileSetBaseAction {
   int64_t totalSize_ = 0;
   int32_t lastPercent_ = 0;
   std::string progressText_;
+  std::string lastFolder_;  // made (or found) for the file before
 };
 
 }  // namespace quillon

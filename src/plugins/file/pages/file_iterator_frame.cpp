@@ -82,7 +82,9 @@ void TFileIteratorFrame::IncludePathClicked() {
 
 void TFileIteratorFrame::RelativePathClicked() {
   if (Control("chkRelativePath").Checked) {
+    // As the setters do: the path box goes, and recursion with it.
     Control("chkIncludePath").Checked = false;
+    IncludePathClicked();
   } else {
     Control("chkRecurse").Checked = false;
   }

@@ -4,6 +4,7 @@
 
 #include "core/base/exception.h"
 #include "core/process/environment_block.h"
+#include "core/process/managed_launch.h"
 #include "core/utils/string_quote.h"
 #include "core/utils/system_utils.h"
 #include "platform/command_line_split.h"
@@ -49,6 +50,7 @@ TChildProcess::TSpawnResult StartChild(const TLaunchRequest& request, TSpawnOpti
   }
   options.Arguments = SplitCommandLine(request.CommandLine);
   options.Program = options.Arguments.front();
+  RouteManagedExecutable(options);
   options.WorkingFolder = request.StartDir;
   options.SetNice = NiceFor(request.Priority, options.Nice);
   // The program is looked up on the parent's PATH, as the platform's own start does.

@@ -4,29 +4,64 @@
 
 #include "core/actions/action_service.h"
 #include "core/contracts/package_contract.h"
+#include "plugins/dotnet/aspnet_compiler_action.h"
+#include "plugins/dotnet/aspnet_regiis_action.h"
 #include "plugins/dotnet/gac_actions.h"
+#include "plugins/dotnet/pages/aspnet_frames.h"
+#include "plugins/dotnet/pages/dotnet_base_frame.h"
+#include "plugins/dotnet/pages/gac_frames.h"
+#include "plugins/dotnet/pages/regasm_frame.h"
+#include "plugins/dotnet/pages/regsvcs_frame.h"
+#include "plugins/dotnet/regasm_action.h"
+#include "plugins/dotnet/regsvcs_action.h"
 
 namespace quillon {
 
+namespace {
+
+template <class Page>
+TPropertyPageClass PageClass(const char* className) {
+  return {className, [] { return std::shared_ptr<IPropertyPage>(std::make_shared<Page>()); }};
+}
+
+std::vector<TPropertyPageClass> IISPages() { return {PageClass<TASPdotNetIISInstallFrame>("TASPdotNetIISInstallFrame")}; }
+std::vector<TPropertyPageClass> CompilerPages() {
+  return {PageClass<TASPNetCompilerFrame>("TASPNetCompilerFrame"), PageClass<TASPNetTargetFrame>("TASPNetTargetFrame"),
+          PageClass<TASPNetStrongNameFrame>("TASPNetStrongNameFrame")};
+}
+std::vector<TPropertyPageClass> GACInstallPages() { return {PageClass<TGACInstallFrame>("TGACInstallFrame")}; }
+std::vector<TPropertyPageClass> GACUninstallPages() { return {PageClass<TGACUninstallFrame>("TGACUninstallFrame")}; }
+std::vector<TPropertyPageClass> GACListPages() { return {PageClass<TGACListFrame>("TGACListFrame")}; }
+std::vector<TPropertyPageClass> RegasmPages() { return {PageClass<TKWRegasmActionFrame>("TKWRegasmActionFrame")}; }
+std::vector<TPropertyPageClass> RegsvcsPages() {
+  return {PageClass<TRegSvcsFrame>("TRegSvcsFrame"),
+          PageClass<TDotNetToolGenericVersionFrame>("TDotNetToolGenericVersionFrame")};
+}
+
+}  // namespace
+
 const std::vector<TKWDotNetActionRow>& KWDotNetActionRows() {
   static const std::vector<TKWDotNetActionRow> rows = {
-      {"TASPIISRegGeneric", "ASP.Net IIS Registration", "RUNASPNETREGIIS", nullptr, nullptr},
-      {"TASPNetCompilerAction", "Precompile ASP.NET 2.0 Application", "ASPNETCOMPILER", nullptr, nullptr},
-      {"TGACInstallAction", "GAC Install", "GACINSTALL", &ActionClassOf<TGACInstallAction>, nullptr},
-      {"TGACUninstallAction", "GAC Uninstall", "GACUNINSTALL", &ActionClassOf<TGACUninstallAction>, nullptr},
-      {"TGACListAction", "GAC Download Cache", "GACLIST", &ActionClassOf<TGACListAction>, nullptr},
-      {"TKWRegasmAction", "Register Assembly in COM [REGASM]", "RUNREGASM", nullptr, nullptr},
-      {"TRegsvcsAction", "Serviced Components Installation Tool  [REGSVCS]", "REGSVCS", nullptr, nullptr},
+      {"TASPIISRegGeneric", "ASP.Net IIS Registration", "RUNASPNETREGIIS", &ActionClassOf<TASPIISRegGeneric>,
+       &IISPages},
+      {"TASPNetCompilerAction", "Precompile ASP.NET 2.0 Application", "ASPNETCOMPILER",
+       &ActionClassOf<TASPNetCompilerAction>, &CompilerPages},
+      {"TGACInstallAction", "GAC Install", "GACINSTALL", &ActionClassOf<TGACInstallAction>, &GACInstallPages},
+      {"TGACUninstallAction", "GAC Uninstall", "GACUNINSTALL", &ActionClassOf<TGACUninstallAction>, &GACUninstallPages},
+      {"TGACListAction", "GAC Download Cache", "GACLIST", &ActionClassOf<TGACListAction>, &GACListPages},
+      {"TKWRegasmAction", "Register Assembly in COM [REGASM]", "RUNREGASM", &ActionClassOf<TKWRegasmAction>,
+       &RegasmPages},
+      {"TRegsvcsAction", "Serviced Components Installation Tool  [REGSVCS]", "REGSVCS",
+       &ActionClassOf<TRegsvcsAction>, &RegsvcsPages},
   };
   return rows;
 }
 
 void RegisterKWDotNetPackage(IPackageLoadContext& context) {
   for (const TKWDotNetActionRow& row : KWDotNetActionRows()) {
-    if (!row.Class) continue;
     // The registry is resolved for each row, as a container singleton may be replaced.
     ActionService()->RegisterActionType(kDotNetToolsCategory, row.Class(), row.IconResource);
-    if (row.Pages && context.GetIsIDE()) ActionService()->RegisterPropertyPages(*row.Class().Info, row.Pages());
+    if (context.GetIsIDE()) ActionService()->RegisterPropertyPages(*row.Class().Info, row.Pages());
   }
 }
 

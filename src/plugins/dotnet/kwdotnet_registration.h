@@ -12,14 +12,13 @@ namespace quillon {
 
 class IPackageLoadContext;
 
-// One action type of the package with its pages; Class is empty while the type is not part of
-// the package yet, so the row keeps its place and the order stays the documented one.
+// One action type of the package with its pages in tab order.
 struct TKWDotNetActionRow {
   const char* ClassName;
   const char* DisplayName;
   const char* IconResource;
   TKWActionClass (*Class)();
-  std::vector<TPropertyPageClass> (*Pages)();  // null: no pages yet
+  std::vector<TPropertyPageClass> (*Pages)();
 };
 
 // Every registered type's category.

@@ -1,6 +1,6 @@
-// The .NET tool package's registration against its documented table: the types that are part of
-// the package register in table order under ".Net Tools", with their icons and, in the IDE
-// only, their pages in tab order; the carried types are not registered.
+// The .NET tool package's registration against its documented table: the seven types register
+// in table order under ".Net Tools", with their icons and, in the IDE only, their pages in tab
+// order.
 #include "plugins/dotnet/kwdotnet_registration.h"
 
 #include <gtest/gtest.h>
@@ -45,16 +45,6 @@ const std::vector<ActionRow> kActions = {
      {"TRegSvcsFrame", "TDotNetToolGenericVersionFrame"}},
 };
 
-// The action types and page sets not part of the package yet.
-const std::set<std::string> kTypesNotLanded = {"TASPIISRegGeneric", "TASPNetCompilerAction", "TKWRegasmAction",
-                                               "TRegsvcsAction"};
-const std::set<std::string> kPagesNotLanded = {"TASPIISRegGeneric", "TASPNetCompilerAction", "TGACInstallAction",
-                                               "TGACUninstallAction", "TGACListAction",    "TKWRegasmAction",
-                                               "TRegsvcsAction"};
-
-bool Landed(const std::string& className) { return !kTypesNotLanded.count(className); }
-bool PagesLanded(const std::string& className) { return Landed(className) && !kPagesNotLanded.count(className); }
-
 TEST(KWDotNetTables, TheRowsAreTheDocumentedOnes) {
   const auto& rows = KWDotNetActionRows();
   ASSERT_EQ(rows.size(), kActions.size());
@@ -63,12 +53,9 @@ TEST(KWDotNetTables, TheRowsAreTheDocumentedOnes) {
     EXPECT_STREQ(rows[i].ClassName, kActions[i].className);
     EXPECT_STREQ(rows[i].DisplayName, kActions[i].displayName);
     EXPECT_STREQ(rows[i].IconResource, kActions[i].icon);
-    EXPECT_EQ(rows[i].Class != nullptr, Landed(kActions[i].className));
-    if (rows[i].Class) {
-      EXPECT_EQ(rows[i].Class().ClassName(), kActions[i].className);
-      EXPECT_EQ(rows[i].Class().ActionName(), kActions[i].displayName);
-    }
-    EXPECT_EQ(rows[i].Pages != nullptr, PagesLanded(kActions[i].className));
+    ASSERT_TRUE(rows[i].Class && rows[i].Pages);
+    EXPECT_EQ(rows[i].Class().ClassName(), kActions[i].className);
+    EXPECT_EQ(rows[i].Class().ActionName(), kActions[i].displayName);
   }
 }
 
@@ -140,7 +127,6 @@ class KWDotNetRegisterTest : public ::testing::TestWithParam<bool> {
 TEST_P(KWDotNetRegisterTest, RegistersTheTypesInTableOrderUnderOneCategory) {
   std::vector<std::string> expected;
   for (const ActionRow& row : kActions) {
-    if (!Landed(row.className)) continue;
     expected.push_back(row.className);
     EXPECT_EQ(ActionServiceInternal()->GetActionNameByTypeID(LowerAscii(row.className)), row.displayName);
   }
@@ -152,13 +138,12 @@ TEST_P(KWDotNetRegisterTest, PagesAndIconsOnlyInTheIDE) {
   const bool ide = GetParam();
   std::vector<std::string> expectedIcons;
   for (const ActionRow& row : kActions) {
-    if (!Landed(row.className)) continue;
     SCOPED_TRACE(row.className);
     const TKWActionClass actionClass = ActionServiceInternal()->GetActionClassByName(
         ActionServiceInternal()->GetActionNameByTypeID(LowerAscii(row.className)));
     ASSERT_TRUE(actionClass);
     std::vector<TPropertyPageClass> pages;
-    const bool expectPages = ide && PagesLanded(row.className);
+    const bool expectPages = ide;
     EXPECT_EQ(ActionServiceInternal()->GetPropertyPages(*actionClass.Info, pages), expectPages);
     std::vector<std::string> names;
     for (const TPropertyPageClass& page : pages) {

@@ -89,6 +89,22 @@ class DotNetActionTest : public ::testing::Test {
     return builder.GetAsString();
   }
 
+  // The text with "<dir>" standing for the test's folder.
+  std::string InFolder(std::string text) const {
+    for (std::size_t at; (at = text.find("<dir>")) != std::string::npos;) text.replace(at, 5, folder_.Path());
+    return text;
+  }
+  // The action's command line is the expected text, and a run hands the fake tool at tool the
+  // expected arguments ("<dir>" standing for the test's folder in both).
+  void ExpectToolCall(TKWAction& action, const std::string& tool, const std::string& commandLine,
+                      const std::vector<std::string>& arguments) {
+    EXPECT_EQ(CommandLine(action), InFolder(commandLine));
+    EXPECT_TRUE(Hooks(action).Run()) << Log();
+    std::vector<std::string> expected;
+    for (const std::string& argument : arguments) expected.push_back(InFolder(argument));
+    EXPECT_EQ(TFakeDotNetMachine::RecordedArguments(tool), expected);
+  }
+
   std::vector<std::string> Messages() const { return context_ ? context_->Messages() : std::vector<std::string>{}; }
   std::string Log() const {
     std::string text;

@@ -23,7 +23,7 @@
 namespace quillon {
 namespace {
 
-class TBenchProject : public TSerializableObject, public testing::FakeProject {};
+class TPeripheryBenchProject : public TSerializableObject, public testing::FakeProject {};
 
 // Points the runtime folder into the benchmark's own folder.
 class BenchRuntime {
@@ -62,7 +62,7 @@ void BM_CredentialWriteAndRead(benchmark::State& state) {
 BENCHMARK(BM_CredentialWriteAndRead)->Unit(benchmark::kMillisecond);
 
 void BM_SetMetricsThousandLines(benchmark::State& state) {
-  auto project = std::make_shared<TBenchProject>();
+  auto project = std::make_shared<TPeripheryBenchProject>();
   auto variables = std::make_shared<TVariableNamespace>();
   project->SetVariables(variables);
   variables->AddVariable("VALUE", "", TVariableType::btString, "", "42", false, false, false, "", "");

@@ -16,7 +16,7 @@
 #include "core/base/names.h"
 #include "core/graphics/bitmap.h"
 #include "core/ioc/ioc_exceptions.h"
-#include "core/stepping/package_load_context.h"
+#include "core/actions/package_load_context.h"
 #include "plugins/dotnet/kwdotnet_icons.h"
 
 namespace quillon {

@@ -87,6 +87,9 @@ class TKWAction : public TSerializableObject,
   void ResetID() override;
   void ResetAllIDs() override;
   void RestoreID() override;
+  // Keeps the root as a project too: the run asks for the project several times a step, and
+  // finding the interface from the root by cast walks the project's whole class tree.
+  void SetRootObject(const std::shared_ptr<ISerializable>& root) override;
 
   // ---- Identity.
   std::string GetOriginalActionID() const;
@@ -460,6 +463,7 @@ class TKWAction : public TSerializableObject,
   struct TChildIndex;
   std::unique_ptr<TChildIndex> childIndex_;
   std::weak_ptr<IKWAction> parent_;
+  std::weak_ptr<IKWProject> rootProject_;  // the root object when it is a project
   // Looked up on first use, for the same reason as the scripts; -2 until then.
   mutable int32_t imageIndex_ = -2;
   std::string customLogTitle_;

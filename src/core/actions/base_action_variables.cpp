@@ -277,10 +277,15 @@ bool TKWAction::TryExpandExpressionNamingSecrets(const std::string& propertyName
 
 // ---- Project services.
 
+void TKWAction::SetRootObject(const std::shared_ptr<ISerializable>& root) {
+  TSerializableObject::SetRootObject(root);
+  rootProject_ = Supports<IKWProject>(root);
+}
+
 std::shared_ptr<IKWProject> TKWAction::GetProject() const {
   // Readers give each object its tree's root; actions built in code find it through their
   // ancestors.
-  if (auto project = Supports<IKWProject>(GetRootObject())) return project;
+  if (auto project = rootProject_.lock()) return project;
   if (auto* parent = AsAction(GetParent())) return parent->GetProject();
   return nullptr;
 }

@@ -44,6 +44,15 @@ void NeedNamespace(const std::shared_ptr<IVariableNameSpace>& nameSpace) {
   if (!nameSpace) throw EAssertionFailed("Need a variable namespace");
 }
 
+// The engine's form of the expander's options; none without options.
+std::shared_ptr<IExpressionEngineOptions> EngineOptionsOf(const std::shared_ptr<IExpressionExpanderOptions>& options) {
+  if (!options) return nullptr;
+  auto engineOptions = std::make_shared<TExpressionEngineOptions>();
+  engineOptions->SetIgnoreDollarExpressions(options->GetIgnoreDollarExpressions());
+  engineOptions->SetIgnorePercentExpressions(options->GetIgnorePercentExpressions());
+  return engineOptions;
+}
+
 }  // namespace
 
 std::string TExpressionExpander::ExpandExpression(const std::shared_ptr<IKWProject>& project,
@@ -91,13 +100,14 @@ std::string TExpressionExpander::ExpandExpressionWithOptions(
     const std::shared_ptr<IExpressionExpanderOptions>& options, const std::shared_ptr<IKWProject>& project,
     const std::shared_ptr<IVariableNameSpace>& variableNamespace, const std::string& value, bool raiseExceptions) {
   NeedNamespace(variableNamespace);
-  std::shared_ptr<IExpressionEngineOptions> engineOptions;
-  if (options) {
-    engineOptions = std::make_shared<TExpressionEngineOptions>();
-    engineOptions->SetIgnoreDollarExpressions(options->GetIgnoreDollarExpressions());
-    engineOptions->SetIgnorePercentExpressions(options->GetIgnorePercentExpressions());
-  }
-  return Run(Mode::Current, engineOptions, project, variableNamespace, value, nullptr, raiseExceptions);
+  return Run(Mode::Current, EngineOptionsOf(options), project, variableNamespace, value, nullptr, raiseExceptions);
+}
+
+std::string TExpressionExpander::SafeExpandExpressionWithOptions(
+    const std::shared_ptr<IExpressionExpanderOptions>& options, const std::shared_ptr<IKWProject>& project,
+    const std::shared_ptr<IVariableNameSpace>& variableNamespace, const std::string& value, bool raiseExceptions) {
+  NeedNamespace(variableNamespace);
+  return Run(Mode::Masked, EngineOptionsOf(options), project, variableNamespace, value, nullptr, raiseExceptions);
 }
 
 std::shared_ptr<IExpressionExpanderOptions> TExpressionExpander::CreateOptions() {

@@ -64,6 +64,11 @@ class TExpressionExpander {
                                                  const std::shared_ptr<IKWProject>& project,
                                                  const std::shared_ptr<IVariableNameSpace>& variableNamespace,
                                                  const std::string& value, bool raiseExceptions);
+  // The same for display: password variables come out as "*****".
+  static std::string SafeExpandExpressionWithOptions(const std::shared_ptr<IExpressionExpanderOptions>& options,
+                                                     const std::shared_ptr<IKWProject>& project,
+                                                     const std::shared_ptr<IVariableNameSpace>& variableNamespace,
+                                                     const std::string& value, bool raiseExceptions);
   // Both flags false.
   static std::shared_ptr<IExpressionExpanderOptions> CreateOptions();
 };

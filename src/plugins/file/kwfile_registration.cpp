@@ -39,13 +39,24 @@
 #include "plugins/file/pages/read_text_file_frame.h"
 #include "plugins/file/pages/read_text_file_iterator_frame.h"
 #include "plugins/file/pages/rename_frames.h"
+#include "plugins/file/pages/replace_variables_frame.h"
 #include "plugins/file/pages/run_dos_readme_frame.h"
 #include "plugins/file/pages/run_program_frame.h"
+#include "plugins/file/pages/sort_frame.h"
+#include "plugins/file/pages/text_find_frame.h"
+#include "plugins/file/pages/text_find_replace_frame.h"
+#include "plugins/file/pages/text_get_line_frame.h"
+#include "plugins/file/pages/text_replace_frame.h"
 #include "plugins/file/pages/touch_frame.h"
 #include "plugins/file/pages/write_to_text_file_frame.h"
 #include "plugins/file/run_program_action.h"
 #include "plugins/file/run_program_editors.h"
 #include "plugins/file/text/read_text_file_action.h"
+#include "plugins/file/text/replace_variables_action.h"
+#include "plugins/file/text/sort_action.h"
+#include "plugins/file/text/text_find_action.h"
+#include "plugins/file/text/text_get_line_action.h"
+#include "plugins/file/text/text_replace_action.h"
 #include "plugins/file/text/write_to_text_file_action.h"
 
 namespace quillon {
@@ -127,6 +138,18 @@ void RegisterListIteratorScripts(bool) {
   CoreScriptingService()->RegisterConstant("lsTab", TVariant(int32_t(lsTab)));
   CoreScriptingService()->RegisterConstant("lsCharacter", TVariant(int32_t(lsCharacter)));
 }
+std::vector<TPropertyPageClass> TextReplacePages() { return {PageClass<TfrmTextReplace>("TfrmTextReplace")}; }
+std::vector<TPropertyPageClass> TextFindPages() {
+  return {PageClass<TTextFindFrame>("TTextFindFrame"), PageClass<TTextFindReplaceFrame>("TTextFindReplaceFrame"),
+          PageClass<TTextFindBehaviourFrame>("TTextFindBehaviourFrame")};
+}
+std::vector<TPropertyPageClass> ReplaceVariablesPages() {
+  return {PageClass<TReplaceVariablesFrame>("TReplaceVariablesFrame")};
+}
+std::vector<TPropertyPageClass> SortPages() { return {PageClass<TSortFrame>("TSortFrame")}; }
+std::vector<TPropertyPageClass> TextGetLinePages() {
+  return {PageClass<TKWTextGetLineFrame>("TKWTextGetLineFrame")};
+}
 
 }  // namespace
 
@@ -182,18 +205,20 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
       {kFiles, "TKWFileCRCAction", "Calculate File CRC32", "CRC32", nullptr, nullptr},
       {kFiles, "TKWFileMD5Action", "Calculate File MD5", "MD5", nullptr, nullptr},
       {kWindows, "TKWShellExecute", "Shell Execute", "HSHELLEXECUTE", nullptr, nullptr},
-      {kFiles, "TTextReplaceAction", "Text Replace (Deprecated)", "TEXTREPLACE", nullptr, nullptr},
+      {kFiles, "TTextReplaceAction", "Text Replace (Deprecated)", "TEXTREPLACE", &ActionClassOf<TTextReplaceAction>,
+       nullptr},
       {kVariables, "TKWVariablesSaveAction", "Save Variables to INI", "SAVEVARTOINI", nullptr, nullptr},
       {kVariables, "TKWVariablesLoadAction", "Load Variables from INI", "LOADVARFROMINI", nullptr, nullptr},
-      {kMisc, "TKWTextFindAction", "Text Find / Replace", "TEXTFIND", nullptr, nullptr},
+      {kMisc, "TKWTextFindAction", "Text Find / Replace", "TEXTFIND", &ActionClassOf<TKWTextFindAction>, nullptr},
       {kFiles, "TKWFileCompareAction", "File Compare", "FILECOMPARE", nullptr, nullptr},
       {kVariables, "TKWLogVariablesAction", "Log Variable Values", "LOGVARIABLEVALS", nullptr, nullptr},
       {kWindows, "TKWCloseProcessAction", "Close Process", "CLOSEPROCESS", nullptr, nullptr},
       {kFileSets, "TKWFileSetCopyMoveAction", "FileSet Copy/Move", "FILESETCOPY", &ActionClassOf<TKWFileSetCopyMoveAction>, nullptr},
-      {kVariables, "TKWReplaceVariablesAction", "Replace Variables", "REPLACEVARS", nullptr, nullptr},
+      {kVariables, "TKWReplaceVariablesAction", "Replace Variables", "REPLACEVARS",
+       &ActionClassOf<TKWReplaceVariablesAction>, nullptr},
       {kMisc, "TKWRandomNumberAction", "Generate Random Number", "FILESIZE", nullptr, nullptr},
-      {kMisc, "TKWSortAction", "Sort Text List", "HSORT", nullptr, nullptr},
-      {kMisc, "TKWTextGetLineAction", "Get Text At Index", "HSORT", nullptr, nullptr},
+      {kMisc, "TKWSortAction", "Sort Text List", "HSORT", &ActionClassOf<TKWSortAction>, nullptr},
+      {kMisc, "TKWTextGetLineAction", "Get Text At Index", "HSORT", &ActionClassOf<TKWTextGetLineAction>, nullptr},
       {kMisc, "TKWImagesAction", "Image Manipulation", "IMAGEACTION", nullptr, nullptr},
       {kMisc, "TKWJPEGLosslessTransformAction", "JPEG Lossless Transform", "IMAGEACTION", nullptr, nullptr},
       {kMisc, "TKWMutexAction", "Mutex/Lock File Action", "MUTEXACTION", nullptr, nullptr},
@@ -265,19 +290,19 @@ const std::vector<TKWFilePageRow>& KWFilePageRows() {
       {"TKWFileCRCAction", nullptr, nullptr},
       {"TKWFileMD5Action", nullptr, nullptr},
       {"TKWShellExecute", nullptr, nullptr},
-      {"TTextReplaceAction", nullptr, nullptr},
+      {"TTextReplaceAction", &ActionClassOf<TTextReplaceAction>, &TextReplacePages},
       {"TKWVariablesSaveAction", nullptr, nullptr},
       {"TKWVariablesLoadAction", nullptr, nullptr},
       {"TKWLogVariablesAction", nullptr, nullptr},
       {"TKWIfCOMClassRegistered", nullptr, nullptr},
-      {"TKWTextFindAction", nullptr, nullptr},
+      {"TKWTextFindAction", &ActionClassOf<TKWTextFindAction>, &TextFindPages},
       {"TKWFileCompareAction", nullptr, nullptr},
       {"TKWCloseProcessAction", nullptr, nullptr},
       {"TKWFileSetCopyMoveAction", &ActionClassOf<TKWFileSetCopyMoveAction>, &FileSetCopyMovePages},
-      {"TKWReplaceVariablesAction", nullptr, nullptr},
+      {"TKWReplaceVariablesAction", &ActionClassOf<TKWReplaceVariablesAction>, &ReplaceVariablesPages},
       {"TKWRandomNumberAction", nullptr, nullptr},
-      {"TKWSortAction", nullptr, nullptr},
-      {"TKWTextGetLineAction", nullptr, nullptr},
+      {"TKWSortAction", &ActionClassOf<TKWSortAction>, &SortPages},
+      {"TKWTextGetLineAction", &ActionClassOf<TKWTextGetLineAction>, &TextGetLinePages},
       {"TKWMutexAction", nullptr, nullptr},
       {"TKWImagesAction", nullptr, nullptr},
       {"TKWJPEGLosslessTransformAction", nullptr, nullptr},

@@ -196,10 +196,10 @@ const std::set<std::string> kNotLanded = {
     "TKWIfCOMClassRegistered", "TKWXCopyAction", "TKWRobocopyCopyAction", "TKWRobocopyJobAction",
     "TKWRobocopyMoveAction", "TKWRobocopyMirrorAction",
     "TKWExtractFileVerInfoAction", "TKWFileCRCAction", "TKWFileMD5Action",
-    "TKWShellExecute", "TTextReplaceAction", "TKWVariablesSaveAction", "TKWVariablesLoadAction",
-    "TKWTextFindAction", "TKWFileCompareAction", "TKWLogVariablesAction", "TKWCloseProcessAction",
-    "TKWReplaceVariablesAction", "TKWRandomNumberAction", "TKWSortAction",
-    "TKWTextGetLineAction", "TKWImagesAction", "TKWJPEGLosslessTransformAction", "TKWMutexAction",
+    "TKWShellExecute", "TKWVariablesSaveAction", "TKWVariablesLoadAction",
+    "TKWFileCompareAction", "TKWLogVariablesAction", "TKWCloseProcessAction",
+    "TKWRandomNumberAction",
+    "TKWImagesAction", "TKWJPEGLosslessTransformAction", "TKWMutexAction",
 };
 
 bool Landed(const std::string& className) { return !kNotLanded.count(className); }

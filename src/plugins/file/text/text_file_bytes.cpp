@@ -1,6 +1,7 @@
 #include "plugins/file/text/text_file_bytes.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -104,6 +105,10 @@ void RewriteTextFile(const std::string& fileName, std::string_view utf8, const T
   RewriteFile(fileName, bytes);
 }
 
-bool IsReplaceable(const std::string& fileName) { return ::access(fileName.c_str(), W_OK) == 0 || errno == ENOENT; }
+bool IsReplaceable(const std::string& fileName) {
+  struct stat info;
+  if (::stat(fileName.c_str(), &info) != 0) return errno == ENOENT;
+  return (info.st_mode & S_IWUSR) != 0;
+}
 
 }  // namespace quillon

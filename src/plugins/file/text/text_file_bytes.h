@@ -38,8 +38,8 @@ void RewriteFile(const std::string& fileName, std::string_view bytes);
 // The encoding's mark (when writeBOM is set) followed by the text, as RewriteFile writes it.
 void RewriteTextFile(const std::string& fileName, std::string_view utf8, const TEncoding& encoding, bool writeBOM);
 
-// Whether a file that exists may be replaced: the system keeps a file that is not writable,
-// as the user marked it read-only.
+// Whether a file that exists may be replaced: a file its owner may not write is read-only, and
+// the text actions leave it alone (whoever runs them, as the owner's mark is what counts).
 bool IsReplaceable(const std::string& fileName);
 
 }  // namespace quillon

@@ -1,0 +1,268 @@
+#include "plugins/file/text/text_find_action.h"
+
+#include <filesystem>
+
+#include "core/actions/action_script_interfaces.h"
+#include "core/base/reflection/class_builder.h"
+#include "core/base/string_list.h"
+#include "core/base/variant.h"
+#include "core/serialization/project_object_guard.h"
+#include "core/utils/encodings.h"
+#include "core/utils/file_name_text.h"
+#include "core/variables/filesets/fileset_interfaces.h"
+#include "plugins/file/text/text_file_bytes.h"
+#include "plugins/file/text/text_find_pattern.h"
+
+namespace quillon {
+
+namespace {
+
+std::string FoundText(int32_t count) { return "Found " + std::to_string(count) + " matches"; }
+
+}  // namespace
+
+// Booleans carry no default: the stored form always writes them.
+QUILLON_IMPLEMENT_CLASS(TKWTextFindAction) {
+  using A = TKWTextFindAction;
+  c.Property("UseVariable", &A::useVariable_);
+  c.Property("KWVariable", &A::variable_).TypeName("TVariableName");
+  c.Property("SourcePath", &A::sourcePath_);
+  c.Property("SearchString", &A::searchString_);
+  c.Property("MatchRegExpr", &A::matchRegExpr_);
+  c.Property("CaseSensitive", &A::caseSensitive_);
+  c.Property("WholeWords", &A::wholeWords_);
+  c.Property("TextFindBehaviour", &A::textFindBehaviour_).Default(tfDontFail);
+  c.Property("FailMatchCount", &A::failMatchCount_).Default(1);
+  c.Property("FailOnMoreMatchCount", &A::failOnMoreMatchCount_).Default(1);
+  c.Property("PutCountIntoVar", &A::putCountIntoVar_);
+  c.Property("MatchWildcards", &A::matchWildcards_);
+  c.Property("ReplacementMode", &A::replacementMode_).Default(trNone);
+  c.Property("DestinationFile", &A::destinationFile_);
+  c.Property("DestinationVariable", &A::destinationVariable_).TypeName("TVariableName");
+  c.Property("WholeLinesOnly", &A::wholeLinesOnly_);
+  c.Property("Substitute", &A::substitute_);
+  c.Property("ExpandVarsWhenReplacing", &A::expandVarsWhenReplacing_);
+  c.Property("ReplacementText", &A::replacementText_);
+  c.Property("UseFileSet", &A::useFileSet_);
+  c.Property("FileSetName", &A::fileSetName_);
+  c.Property("FileSetCountAllMatches", &A::fileSetCountAllMatches_);
+  c.Property("MatchType", &A::matchType_).Default(mtAll);
+  c.Property("WriteBOM", &A::writeBOM_);
+}
+
+std::string TKWTextFindAction::GetFormattedDescription() {
+  std::string text = replacementMode_ != trNone ? "Text Replace [ " + ShortFindText(searchString_) + " ] with [ " +
+                                                      ShortFindText(replacementText_) + " ] "
+                                                : "Text Find [ " + ShortFindText(searchString_) + " ] ";
+  if (useVariable_) return text + " in [ " + variable_ + " ]";
+  if (useFileSet_) return text + " in FileSet [ " + fileSetName_ + " ]";
+  return text + " in [ " + ExtractFileName(sourcePath_) + " ]";
+}
+
+void TKWTextFindAction::AddActionScripts() {
+  TKWAction::AddActionScripts();
+  AddScript(kOnFindTextScript);
+  AddScript(kOnMatchGroupScript);
+}
+
+void TKWTextFindAction::InitialiseScriptParams(const std::shared_ptr<IKWActionScript>& script) {
+  TKWAction::InitialiseScriptParams(script);
+  if (!script) return;
+  const std::string name = script->GetName();
+  if (name != kOnFindTextScript && name != kOnMatchGroupScript) return;
+  auto params = script->GetParams();
+  if (!params) return;
+  params->Clear();
+  params->Add("Action", ptConst);
+  if (name == kOnFindTextScript) {
+    params->Add("Count", ptConst)->SetTypeName("Integer");
+    params->Add("FoundText", ptConst)->SetTypeName("string");
+    params->Add("ReplaceText", ptVar)->SetTypeName("string");
+    params->Add("Offset", ptConst)->SetTypeName("Integer");
+  } else {
+    params->Add("Text", ptConst)->SetTypeName("string");
+    params->Add("MatchIndex", ptConst)->SetTypeName("Integer");
+    params->Add("GroupIndex", ptConst)->SetTypeName("Integer");
+  }
+}
+
+bool TKWTextFindAction::Execute() {
+  counter_ = 0;
+  replaceText_.clear();
+  if (ConfigurationError()) return false;
+  try {
+    if (!useFileSet_) {
+      SingleFindReplace();
+      SendProgress(FoundText(counter_), 100);
+      SendMessage(FoundText(counter_), TStatusTag::Success);
+    } else {
+      FileSetFindReplace();
+      if (fileSetCountAllMatches_) CheckActionResult();
+    }
+    return true;
+  } catch (const EFindReplaceException& e) {
+    SendMessage(e.Message(), TStatusTag::Error);
+  } catch (const Exception& e) {
+    SendMessage("An error occurred:", TStatusTag::Error);
+    SendMessage(e.Message(), TStatusTag::Error);
+  }
+  return false;
+}
+
+bool TKWTextFindAction::ConfigurationError() {
+  const char* error = nullptr;
+  if (useVariable_ && useFileSet_) {
+    error = "Error: Both \"Use Variable\" and \"Use FileSet\" are enabled.";
+  } else if (useVariable_ && variable_.empty()) {
+    error = "Error: Output variable not set.";
+  } else if (useFileSet_ && replacementMode_ == trDestinationFile) {
+    error = "Error: Action is configured to search across a FileSet but output to a single destination file. "
+            "Invalid combination.";
+  } else if (useFileSet_ && replacementMode_ == trDestinationVariable) {
+    error = "Error: Action is configured to search across a FileSet but output to a single destination variable. "
+            "Invalid combination.";
+  }
+  if (error) SendMessage(error, TStatusTag::Error);
+  return error != nullptr;
+}
+
+std::string TKWTextFindAction::SourceFileName() {
+  std::string file;
+  try {
+    file = ExpandExpression(sourcePath_, true);
+  } catch (const Exception& e) {
+    throw Exception("Could not expand source file path: " + e.Message());
+  }
+  if (file.empty()) throw Exception("Source file path is blank.");
+  return file;
+}
+
+TKWTextFindAction::TSource TKWTextFindAction::ReadSource(const std::string& file) const {
+  TTextFileContents contents = ReadTextFile(file);
+  return {std::move(contents.Text), contents.Encoding, contents.HasBOM};
+}
+
+void TKWTextFindAction::SingleFindReplace() {
+  TSource source;
+  if (useVariable_) {
+    source.Text = GetVariableAsString(variable_);
+  } else {
+    source = ReadSource(SourceFileName());
+  }
+  const bool replaced = SearchInsideSourceString(source.Text);
+  if (GetTerminated()) throw EFindReplaceException("Terminated.");
+  SendMatchCount(counter_);
+  CheckActionResult();
+  const bool write = replacementMode_ == trOriginalFile ? replaced : replacementMode_ != trNone;
+  if (write) WriteReplacementString(source);
+}
+
+void TKWTextFindAction::FileSetFindReplace() {
+  TProjectObjectGuard guard(GetProjectObjectService(), fileSetName_, std::string(kFileSetCategory));
+  const auto fileSet = std::dynamic_pointer_cast<IKWFileSet>(guard.Get());
+  if (!fileSet) throw EFindReplaceException("FileSet " + fileSetName_ + " not found.");
+  const TStringList& files = fileSet->GetFileList();
+  const int total = files.Count();
+  for (int n = 1; n <= total; ++n) {
+    const std::string file = files[n - 1];
+    SendMessage((replacementMode_ != trNone ? "Replacing inside file " : "Searching inside file ") + file + "...",
+                TStatusTag::Information);
+    const TSource source = ReadSource(file);
+    const bool replaced = SearchInsideSourceString(source.Text);
+    if (GetTerminated()) throw EFindReplaceException("Terminated.");
+    const auto percent = int32_t(int64_t(n) * 100 / total);
+    if (fileSetCountAllMatches_) {
+      SendProgress(FoundText(counter_) + " in " + std::to_string(n) + " files", percent);
+    } else {
+      SendProgress("Searched in " + std::to_string(n) + " files", percent);
+      SendMatchCount(counter_);
+      CheckActionResult();
+      counter_ = 0;
+    }
+    if (replacementMode_ == trOriginalFile && replaced) {
+      std::error_code ignored;
+      if (std::filesystem::exists(file, ignored) && !IsReplaceable(file)) {
+        throw EFindReplaceException("File " + file + " could not be overwritten.");
+      }
+      WriteFile(file, source);
+    }
+    if (GetTerminated()) throw EFindReplaceException("Terminated.");
+  }
+  if (fileSetCountAllMatches_) SendMatchCount(counter_);
+}
+
+void TKWTextFindAction::WriteReplacementString(const TSource& source) {
+  std::string file;
+  std::string variable;
+  switch (replacementMode_) {
+    case trOriginalFile:
+      if (useVariable_) {
+        variable = variable_;
+      } else {
+        file = SourceFileName();
+      }
+      break;
+    case trDestinationFile:
+      try {
+        file = ExpandExpression(destinationFile_, true);
+      } catch (const Exception& e) {
+        throw Exception("Unable to expand destination file : " + e.Message());
+      }
+      if (file.empty()) throw Exception("Output filename is blank.");
+      break;
+    case trDestinationVariable:
+      variable = destinationVariable_;
+      break;
+    case trNone:
+      return;
+  }
+  if (file.empty()) {
+    SendMessage("Writing replaced data to variable " + variable + "...", TStatusTag::Information);
+    SetVariable(variable, TVariant(output_));
+    return;
+  }
+  SendMessage("Writing replaced data to file " + file, TStatusTag::Information);
+  std::error_code ignored;
+  if (std::filesystem::exists(file, ignored) && !IsReplaceable(file)) {
+    throw Exception("Unable to delete destination file.");
+  }
+  try {
+    WriteFile(file, source);
+  } catch (const Exception& e) {
+    throw Exception("Unable to write to:" + file + "\r\n" + e.Message());
+  }
+}
+
+void TKWTextFindAction::WriteFile(const std::string& file, const TSource& source) const {
+  // A variable's text has no encoding of its own: it is written as UTF-16.
+  const TEncoding& encoding = source.Encoding ? *source.Encoding : TEncoding::Utf16();
+  RewriteTextFile(file, output_, encoding, source.HasBOM || writeBOM_);
+}
+
+void TKWTextFindAction::CheckActionResult() {
+  switch (textFindBehaviour_) {
+    case tfFailOnLess:
+      if (counter_ < failMatchCount_) throw EFindReplaceException("Failing due to insufficient matches.");
+      break;
+    case tfFailOnMore:
+      if (counter_ > failOnMoreMatchCount_) throw EFindReplaceException("Failing due to too many matches.");
+      break;
+    case tfPutIntoVar:
+      if (!putCountIntoVar_.empty()) SetVariable(putCountIntoVar_, TVariant(counter_));
+      break;
+    case tfDontFail:
+      break;
+  }
+}
+
+void TKWTextFindAction::SendMatchCount(int32_t count) {
+  if (count == 0) {
+    SendMessage("No matches were found.", TStatusTag::Information);
+  } else if (count == 1) {
+    SendMessage("Found 1 match.", TStatusTag::Information);
+  } else {
+    SendMessage("Found " + std::to_string(count) + " matches.", TStatusTag::Information);
+  }
+}
+
+}  // namespace quillon

@@ -1,0 +1,92 @@
+// Text Replace (Deprecated): the older line-based replace, kept so that projects that use it
+// still load and run. It searches a text file line by line (or as a whole with a regular
+// expression), optionally expands the variables in the whole file first, and lets two event
+// scripts decide about every hit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/actions/base_action.h"
+
+namespace quillon {
+
+class TEncoding;
+
+class TCustomTextReplaceAction : public TKWAction {
+  QUILLON_ACTION(TCustomTextReplaceAction, TKWAction)
+
+ public:
+  static constexpr const char* kOnFindTextScript = "OnFindText";
+  static constexpr const char* kOnProcessLineScript = "OnProcessLine";
+
+  static std::string GetActionName() { return "Text Replace (Deprecated)"; }
+  static std::string GetCopyRight() { return TKWAction::GetCopyRight() + "\r\nLine-based text replacement"; }
+
+  bool Validate(const std::shared_ptr<IKWActionValidationError>& error) override;
+  void GetPropertyAlias(TStringList& list) override;
+  void AddActionScripts() override;
+  void InitialiseScriptParams(const std::shared_ptr<IKWActionScript>& script) override;
+  std::string GetQuickHelpFilename() override { return "Plugins\\TextReplace.html"; }
+  int32_t GetHelpTopicID() override { return 1290; }
+
+ protected:
+  bool Execute() override;
+
+ private:
+  // The file's lines and how they were stored, so that a rewrite keeps its form.
+  struct TLines {
+    std::vector<std::string> Lines;
+    const TEncoding* Encoding = nullptr;
+    bool HasBOM = false;
+    std::string LineBreak = "\n";
+    bool FinalBreak = false;
+  };
+
+  // The counts of one run and whether the scripts let it finish.
+  struct TTally {
+    int32_t Hits = 0;
+    int32_t Replacements = 0;
+    bool ScriptFailed = false;
+  };
+
+  static TLines LoadLines(const std::string& file);
+  static std::string JoinLines(const TLines& lines);
+  static void SaveLines(const std::string& file, const TLines& lines);
+  bool BudgetLeft(const TTally& tally) const { return doRepeat_ <= 0 || tally.Replacements < doRepeat_; }
+
+  // ---- Line mode (text_replace_lines.cpp).
+  void ReplaceInLines(TLines& lines, const std::string& search, const std::string& replacement, TTally& tally);
+  // The line after its hits were handled; false in tally when a script failed.
+  void ReplaceInLine(std::string& line, const std::string& search, const std::string& replacement, TTally& tally);
+  // The first hit of search in text at or after byte from that passes the whole-word rule.
+  std::size_t FindHit(std::string_view text, std::string_view search) const;
+  bool RunProcessLineScript(std::string& line, TTally& tally);
+
+  // ---- Regular-expression mode.
+  std::string ReplaceMatches(const std::string& text, const std::string& pattern, const std::string& replacement,
+                             TTally& tally);
+  // Runs OnFindText for one hit; false when the script failed. replace and doReplace in and out.
+  bool RunFindTextScript(int32_t count, const std::string& found, std::string& replace, bool& doReplace);
+
+  std::string filename_;
+  std::string searchText_;
+  std::string replaceText_;
+  int32_t doRepeat_ = 0;
+  bool doReplaceText_ = false;
+  bool doReplaceVariables_ = false;
+  bool caseSensitive_ = true;
+  std::string newFileName_;
+  bool wholeWordsOnly_ = false;
+  bool matchRegularExpression_ = false;
+  bool failOnFewReplacements_ = false;
+  int32_t failMinimumCount_ = 1;
+  bool writeBOM_ = true;
+};
+
+class TTextReplaceAction : public TCustomTextReplaceAction {
+  QUILLON_ACTION(TTextReplaceAction, TCustomTextReplaceAction)
+};
+
+}  // namespace quillon

@@ -101,6 +101,8 @@ if(NOT "${GOLDEN}" STREQUAL "")
   set(masked "${out}")
   string(REGEX REPLACE "{[0-9A-Fa-f-]+}" "{GUID}" masked "${masked}")
   string(REGEX REPLACE "[0-9][0-9]:[0-9][0-9]:[0-9][0-9]" "hh:mm:ss" masked "${masked}")
+  # How long a text search took.
+  string(REGEX REPLACE "Match took :[0-9]+" "Match took :<ms>" masked "${masked}")
   string(REPLACE "${WORKDIR}" "<dir>" masked "${masked}")
   file(READ "${GOLDEN}" expected)
   if(NOT masked STREQUAL expected)

@@ -100,9 +100,15 @@ void RewriteFile(const std::string& fileName, std::string_view bytes) {
 }
 
 void RewriteTextFile(const std::string& fileName, std::string_view utf8, const TEncoding& encoding, bool writeBOM) {
-  std::string bytes = writeBOM ? std::string(encoding.Preamble()) : std::string();
-  bytes += EncodeText(encoding, utf8);
-  RewriteFile(fileName, bytes);
+  TAtomicFile file(fileName, TLinkAtPath::Follow);
+  if (writeBOM) file.Write(encoding.Preamble());
+  // The engine's text is UTF-8 already: large outputs are written without another copy.
+  if (&encoding == &TEncoding::Utf8()) {
+    file.Write(utf8);
+  } else {
+    file.Write(EncodeText(encoding, utf8));
+  }
+  file.Commit();
 }
 
 bool IsReplaceable(const std::string& fileName) {

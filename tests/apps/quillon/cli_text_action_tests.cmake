@@ -1,0 +1,8 @@
+# The file package's text actions run through the runner on copies of their files: writing,
+# reading, replacing variables, finding and replacing over a file set with a JavaScript event
+# script, sorting and picking an item. The run prints the files' bytes at its end; the
+# password's value is written into the template but never printed.
+quillon_cli_test(kwfile_text STATUS 0 ARGS "-var:Secret=canary42|text.tqp5"
+  WORKDIR ${CMAKE_SOURCE_DIR}/tests/fixtures/kwfile FILES ${CMAKE_SOURCE_DIR}/tests/fixtures/kwfile/text_files
+  GOLDEN ${CMAKE_SOURCE_DIR}/tests/fixtures/kwfile/text.golden OUT_LACKS "canary" ERR_LACKS "canary"
+  LAST_LINE "Run result: OK")

@@ -56,12 +56,17 @@ const TEncoding& DetectFileEncoding(std::string_view bytes, std::size_t& markLen
 }
 
 TTextFileContents ReadTextFile(const std::string& fileName) {
-  const std::string bytes = ReadFileBytes(fileName);
+  std::string bytes = ReadFileBytes(fileName);
   std::size_t markLength = 0;
   TTextFileContents contents;
   contents.Encoding = &DetectFileEncoding(bytes, markLength);
   contents.HasBOM = markLength > 0;
-  contents.Text = contents.Encoding->Decode(std::string_view(bytes).substr(markLength));
+  if (markLength == 0 && contents.Encoding == &TEncoding::Ansi() && IsAscii(bytes)) {
+    // ASCII reads the same in every code page: large files are taken without a second copy.
+    contents.Text = std::move(bytes);
+  } else {
+    contents.Text = contents.Encoding->Decode(std::string_view(bytes).substr(markLength));
+  }
   return contents;
 }
 
@@ -69,6 +74,8 @@ std::string ReadFileBytes(const std::string& fileName) {
   const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) ThrowFileError<EStreamError>("Cannot open file", fileName, errno);
   std::string data;
+  struct stat info;
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) data.reserve(std::size_t(info.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);

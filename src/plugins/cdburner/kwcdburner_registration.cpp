@@ -1,0 +1,40 @@
+#include "plugins/cdburner/kwcdburner_registration.h"
+
+#include "core/actions/action_service.h"
+#include "core/contracts/package_contract.h"
+#include "plugins/cdburner/cd_options.h"
+
+namespace quillon {
+
+const std::vector<TKWCDburnerActionRow>& KWCDburnerActionRows() {
+  static const std::vector<TKWCDburnerActionRow> rows = {
+      {"TKWCDBurnCDAction", "Burn CD/DVD", "BURNCD", nullptr},
+      {"TKWCDCreateISOAction", "Create ISO Image", "CREATEISO", nullptr},
+      {"TKWCDBurnISOAction", "Burn ISO Image", "BURNISO", nullptr},
+      {"TKWCDCheckReadyAction", "Check CD Ready", "CDREADY", nullptr},
+      {"TKWCDEraseCDRWAction", "Erase CD/DVD RW disc", "ERASECDRW", nullptr},
+  };
+  return rows;
+}
+
+const std::vector<TKWCDburnerPageRow>& KWCDburnerPageRows() {
+  static const std::vector<TKWCDburnerPageRow> rows = {
+      {"TKWCDBurnCDAction", nullptr, nullptr},     {"TKWCDCreateISOAction", nullptr, nullptr},
+      {"TKWCDBurnISOAction", nullptr, nullptr},    {"TKWCDCheckReadyAction", nullptr, nullptr},
+      {"TKWCDEraseCDRWAction", nullptr, nullptr},
+  };
+  return rows;
+}
+
+void RegisterKWCDburnerPackage(IPackageLoadContext& context) {
+  for (const TKWCDburnerActionRow& row : KWCDburnerActionRows()) {
+    if (row.Class) ActionService()->RegisterActionType(kCDBurningCategory, row.Class(), row.IconResource);
+  }
+  cd_options::Register();
+  if (!context.GetIsIDE()) return;
+  for (const TKWCDburnerPageRow& row : KWCDburnerPageRows()) {
+    if (row.Class && row.Pages) ActionService()->RegisterPropertyPages(*row.Class().Info, row.Pages());
+  }
+}
+
+}  // namespace quillon

@@ -3,13 +3,14 @@
 #include "core/actions/action_service.h"
 #include "core/contracts/package_contract.h"
 #include "plugins/cdburner/cd_options.h"
+#include "plugins/cdburner/create_iso_action.h"
 
 namespace quillon {
 
 const std::vector<TKWCDburnerActionRow>& KWCDburnerActionRows() {
   static const std::vector<TKWCDburnerActionRow> rows = {
       {"TKWCDBurnCDAction", "Burn CD/DVD", "BURNCD", nullptr},
-      {"TKWCDCreateISOAction", "Create ISO Image", "CREATEISO", nullptr},
+      {"TKWCDCreateISOAction", "Create ISO Image", "CREATEISO", &ActionClassOf<TKWCDCreateISOAction>},
       {"TKWCDBurnISOAction", "Burn ISO Image", "BURNISO", nullptr},
       {"TKWCDCheckReadyAction", "Check CD Ready", "CDREADY", nullptr},
       {"TKWCDEraseCDRWAction", "Erase CD/DVD RW disc", "ERASECDRW", nullptr},

@@ -128,3 +128,10 @@ quillon_cli_test(files_seed_env STATUS 0 ARGS "files_and_seed.tqp5"
 # and a file set is copied keeping its folders; the last action lists what was made.
 quillon_cli_test(kwfile_loops STATUS 0 ARGS "loops.tqp5" WORKDIR ${CMAKE_SOURCE_DIR}/tests/fixtures/kwfile
   FILES ${CMAKE_SOURCE_DIR}/tests/fixtures/kwfile/loops_tree GOLDEN ${CMAKE_SOURCE_DIR}/tests/fixtures/kwfile/loops.golden)
+# The disc package: Create ISO Image over a copied tree, the image read back by xorriso in the
+# same run; a missing file with FailIfFilesMissing fails the run.
+quillon_cli_test(create_iso STATUS 0 ARGS "create_iso.tqp5" FILES ${QUILLON_CLI_FIXTURES}/create_iso/tree
+  OUT_HAS "Success: ISO file writtten.|: 'TEST'|'/Src/Sub/Nested.txt'|'/Src/a.txt'|'/readme.txt'"
+  OUT_LACKS "skip.bin" LAST_LINE "Run result: OK")
+quillon_cli_test(create_iso_missing STATUS 1 ARGS "create_iso_missing.tqp5" FILES ${QUILLON_CLI_FIXTURES}/create_iso/tree
+  OUT_HAS "Error: Error: src/gone.txt does not exist|Error: Failed to create ISO." LAST_LINE "Run result: BUILDFAILED")

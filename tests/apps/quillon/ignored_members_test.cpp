@@ -22,6 +22,8 @@
 #include "core/project/project.h"
 #include "core/serialization/serializable_object.h"
 #include "core/stepping/engine_startup.h"
+#include "core/stepping/package_load_context.h"
+#include "plugins/cdburner/kwcdburner_registration.h"
 #include "plugins/file/kwfile_registration.h"
 
 namespace quillon {
@@ -32,6 +34,8 @@ class IgnoredMembers : public ::testing::TestWithParam<const char*> {
   static void SetUpTestSuite() {
     InitCore();
     RegisterActionClasses(false);
+    TPackageLoadContext context(false);
+    RegisterKWCDburnerPackage(context);
   }
 
   // A project whose start list holds one action of each registered type.

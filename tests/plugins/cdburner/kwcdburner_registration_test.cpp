@@ -39,7 +39,7 @@ const std::vector<ActionRow> kActions = {
 };
 
 // The action types whose issues have not landed yet.
-const std::set<std::string> kNotLanded = {"TKWCDBurnCDAction", "TKWCDCreateISOAction", "TKWCDBurnISOAction",
+const std::set<std::string> kNotLanded = {"TKWCDBurnCDAction", "TKWCDBurnISOAction",
                                           "TKWCDCheckReadyAction", "TKWCDEraseCDRWAction"};
 
 bool Landed(const std::string& className) { return !kNotLanded.count(className); }

@@ -2,8 +2,10 @@
 
 #include "core/actions/action_service.h"
 #include "core/contracts/package_contract.h"
+#include "core/options/options_service.h"
 #include "plugins/cdburner/cd_options.h"
 #include "plugins/cdburner/create_iso_action.h"
+#include "plugins/cdburner/pages/cd_options_frame.h"
 
 namespace quillon {
 
@@ -33,6 +35,8 @@ void RegisterKWCDburnerPackage(IPackageLoadContext& context) {
   }
   cd_options::Register();
   if (!context.GetIsIDE()) return;
+  OptionsService()->RegisterOptionPages(OptionsClassOf<TKWCDOptions>(),
+                                        {OptionPageClassOf<TCDOptionsFrame>("TCDOptionsFrame")});
   for (const TKWCDburnerPageRow& row : KWCDburnerPageRows()) {
     if (row.Class && row.Pages) ActionService()->RegisterPropertyPages(*row.Class().Info, row.Pages());
   }

@@ -15,6 +15,7 @@
 #include "core/options/options_fixture.h"
 #include "core/utils/temp_folder.h"
 #include "plugins/cdburner/cd_options.h"
+#include "plugins/cdburner/image_file_writer.h"
 #include "recording_disc_image.h"
 
 namespace quillon {

@@ -126,6 +126,12 @@ TEST_P(KWCDburnerRegisterTest, TypesInTableOrderUnderTheCategoryAndTheOptionsUnd
   const TOptionInfo* info = OptionsDef()->GetOptionInfo(*cd_options::CDOptions()->GetImplementation());
   ASSERT_TRUE(info);
   EXPECT_EQ(info->IconResourceName, "CDOPTIONS");
+  std::vector<std::string> pages;
+  for (const TKWOptionPageClass& page : info->PageClasses) {
+    pages.push_back(page.ClassName);
+    ASSERT_TRUE(page.Create());
+  }
+  EXPECT_EQ(pages, GetParam() ? std::vector<std::string>{"TCDOptionsFrame"} : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, KWCDburnerRegisterTest, ::testing::Values(false, true),

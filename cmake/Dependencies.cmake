@@ -9,7 +9,7 @@ pkg_check_modules(LIBXSLT REQUIRED IMPORTED_TARGET libxslt)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
 pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
-# The disc package writes its images with libisofs; the engine itself never links it.
+# The disc package writes its images with libisofs, which it opens when it writes the first one.
 pkg_check_modules(LIBISOFS REQUIRED IMPORTED_TARGET libisofs-1)
 # The embedding form of the interpreter, linked only by the Python script host.
 pkg_check_modules(PYTHON3_EMBED REQUIRED IMPORTED_TARGET python3-embed)

@@ -1,15 +1,6 @@
 // The image tree written by libisofs: ISO 9660 always, Joliet when asked, no UDF (no Debian
 // library writes it), and an El Torito entry whose boot file is in no directory of the image.
-// libisofs is started once, on the first image written, with its messages kept off stderr.
-// The image is read straight from the writer, without the burning library, whose source type
-// the header then declares itself.
-#define LIBISOFS_WITHOUT_LIBBURN 1
-// The library's header uses these types without including them.
-#include <stdint.h>
-#include <sys/types.h>
-#include <time.h>
-#include <libisofs/libisofs.h>
-
+// libisofs is opened and started on the first image written (see isofs_library.h).
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -21,6 +12,7 @@
 #include "plugins/cdburner/disc/disc_image.h"
 #include "plugins/cdburner/disc/disc_master.h"
 #include "plugins/cdburner/disc/image_tree.h"
+#include "plugins/cdburner/disc/isofs_library.h"
 
 namespace quillon {
 
@@ -29,23 +21,7 @@ namespace {
 constexpr uint32_t kBlockSize = 2048;
 
 [[noreturn]] void FailWrite(int result, const std::string& what) {
-  throw EDiscError(kDiscErrorImageWrite, what + " : " + iso_error_to_msg(result));
-}
-
-void StartLibrary() {
-  static std::once_flag started;
-  static int result = 0;
-  std::call_once(started, [] {
-    // The library leaves the process's locale alone (bit 0); names are UTF-8 as everywhere inside.
-    result = iso_init_with_flag(1);
-    if (result < 0) return;
-    char utf8[] = "UTF-8";
-    iso_set_local_charset(utf8, 0);
-    char never[] = "NEVER";
-    char origin[] = "libisofs";
-    iso_set_msgs_severities(never, never, origin);
-  });
-  if (result < 0) FailWrite(result, "Cannot start the image writer");
+  throw EDiscError(kDiscErrorImageWrite, what + " : " + isofs::Library().iso_error_to_msg(result));
 }
 
 // The blocks each kind of medium holds, for an image sized for a media type.
@@ -125,67 +101,69 @@ class TIsoDiscImage final : public IDiscImage {
 };
 
 void TIsoDiscImage::AddChildren(IsoImage* image, IsoDir* dir, const TImageTree::TNode& folder, time_t now) {
+  const isofs::TLibrary& iso = isofs::Library();
   for (const auto& child : folder.Children) {
     if (child->Folder) {
       IsoDir* made = nullptr;
-      const int result = iso_tree_add_new_dir(dir, child->Name.c_str(), &made);
+      const int result = iso.iso_tree_add_new_dir(dir, child->Name.c_str(), &made);
       if (result < 0) FailWrite(result, "Cannot add the folder \"" + child->Name + "\"");
-      iso_node_set_mtime(reinterpret_cast<IsoNode*>(made), now);
+      iso.iso_node_set_mtime(reinterpret_cast<IsoNode*>(made), now);
       AddChildren(image, made, *child, now);
       continue;
     }
     IsoNode* node = nullptr;
-    const int result = iso_tree_add_new_node(image, dir, child->Name.c_str(), child->File.Source.c_str(), &node);
+    const int result = iso.iso_tree_add_new_node(image, dir, child->Name.c_str(), child->File.Source.c_str(), &node);
     if (result < 0) FailWrite(result, "Cannot add the file \"" + child->File.Source + "\"");
-    iso_node_set_mtime(node, child->File.ModifiedTime ? time_t(*child->File.ModifiedTime) : now);
+    iso.iso_node_set_mtime(node, child->File.ModifiedTime ? time_t(*child->File.ModifiedTime) : now);
   }
 }
 
 void TIsoDiscImage::AssignBoot(IsoImage* image, time_t now) {
   if (!boot_) return;
+  const isofs::TLibrary& iso = isofs::Library();
   std::string imageName = "boot.img";
   for (int i = 1; tree_.RootHas(imageName); ++i) imageName = "boot.img." + std::to_string(i);
   std::string catalog = "boot.cat";
   for (int i = 1; tree_.RootHas(catalog); ++i) catalog = "boot.cat." + std::to_string(i);
   IsoNode* node = nullptr;
-  int result = iso_tree_add_new_node(image, iso_image_get_root(image), imageName.c_str(), boot_->File.c_str(), &node);
+  int result = iso.iso_tree_add_new_node(image, iso.iso_image_get_root(image), imageName.c_str(), boot_->File.c_str(), &node);
   if (result < 0) FailWrite(result, "Cannot add the boot image \"" + boot_->File + "\"");
-  iso_node_set_mtime(node, now);
-  iso_node_set_hidden(node, LIBISO_HIDE_ON_RR | LIBISO_HIDE_ON_JOLIET | LIBISO_HIDE_BUT_WRITE);
+  iso.iso_node_set_mtime(node, now);
+  iso.iso_node_set_hidden(node, LIBISO_HIDE_ON_RR | LIBISO_HIDE_ON_JOLIET | LIBISO_HIDE_BUT_WRITE);
   ElToritoBootImage* entry = nullptr;
   const enum eltorito_boot_media_type type = boot_->Emulation == 0 ? ELTORITO_NO_EMUL : ELTORITO_HARD_DISC_EMUL;
-  result = iso_image_set_boot_image(image, ("/" + imageName).c_str(), type, ("/" + catalog).c_str(), &entry);
+  result = iso.iso_image_set_boot_image(image, ("/" + imageName).c_str(), type, ("/" + catalog).c_str(), &entry);
   if (result < 0) FailWrite(result, "Cannot make the image bootable");
-  iso_image_set_boot_catalog_hidden(image, LIBISO_HIDE_ON_RR | LIBISO_HIDE_ON_JOLIET);
-  el_torito_set_boot_platform_id(entry, boot_->PlatformId);
+  iso.iso_image_set_boot_catalog_hidden(image, LIBISO_HIDE_ON_RR | LIBISO_HIDE_ON_JOLIET);
+  iso.el_torito_set_boot_platform_id(entry, boot_->PlatformId);
   uint8_t id[28] = {};
   for (std::size_t i = 0; i < boot_->Manufacturer.size() && i < sizeof id; ++i) id[i] = uint8_t(boot_->Manufacturer[i]);
-  el_torito_set_id_string(entry, id);
+  iso.el_torito_set_id_string(entry, id);
 }
 
 TDiscImageResult TIsoDiscImage::CreateResultImage() {
-  StartLibrary();
+  const isofs::TLibrary& iso = isofs::Library();
   IsoImage* image = nullptr;
-  int result = iso_image_new(volume_.c_str(), &image);
+  int result = iso.iso_image_new(volume_.c_str(), &image);
   if (result < 0) FailWrite(result, "Cannot make the image");
-  std::unique_ptr<IsoImage, void (*)(IsoImage*)> imageGuard(image, iso_image_unref);
-  iso_tree_set_follow_symlinks(image, 1);
-  iso_image_set_ignore_aclea(image, 3);
+  std::unique_ptr<IsoImage, void (*)(IsoImage*)> imageGuard(image, iso.iso_image_unref);
+  iso.iso_tree_set_follow_symlinks(image, 1);
+  iso.iso_image_set_ignore_aclea(image, 3);
   const time_t now = std::time(nullptr);
-  AddChildren(image, iso_image_get_root(image), tree_.Root(), now);
+  AddChildren(image, iso.iso_image_get_root(image), tree_.Root(), now);
   AssignBoot(image, now);
 
   IsoWriteOpts* options = nullptr;
-  result = iso_write_opts_new(&options, 0);
+  result = iso.iso_write_opts_new(&options, 0);
   if (result < 0) FailWrite(result, "Cannot set up the image writer");
-  std::unique_ptr<IsoWriteOpts, void (*)(IsoWriteOpts*)> optionsGuard(options, iso_write_opts_free);
+  std::unique_ptr<IsoWriteOpts, void (*)(IsoWriteOpts*)> optionsGuard(options, iso.iso_write_opts_free);
   // Level 3 lets a file of 4 GiB or more span several extents instead of failing the image.
-  iso_write_opts_set_iso_level(options, 3);
-  iso_write_opts_set_rockridge(options, 0);
-  iso_write_opts_set_joliet(options, (fileSystems_ & disc_file_systems::kJoliet) ? 1 : 0);
+  iso.iso_write_opts_set_iso_level(options, 3);
+  iso.iso_write_opts_set_rockridge(options, 0);
+  iso.iso_write_opts_set_joliet(options, (fileSystems_ & disc_file_systems::kJoliet) ? 1 : 0);
 
   burn_source* source = nullptr;
-  result = iso_image_create_burn_source(image, options, &source);
+  result = iso.iso_image_create_burn_source(image, options, &source);
   if (result < 0) FailWrite(result, "Cannot write the image");
   auto stream = std::make_unique<TIsoImageStream>(source);
   const int64_t blocks = stream->Size() / kBlockSize;

@@ -1,5 +1,6 @@
 # Writes OUTPUT, a C++ source holding every *.bmp of ICONS as a byte array under its base
-# name, in name order (cmake -P; the build reruns it when an icon changes).
+# name, in name order (cmake -P; the build reruns it when an icon changes). The source
+# defines FUNCTION, answering the table as a vector of TYPE, which HEADER declares.
 cmake_minimum_required(VERSION 3.25)
 file(GLOB icons "${ICONS}/*.bmp")
 list(SORT icons)
@@ -15,15 +16,15 @@ foreach(icon IN LISTS icons)
   math(EXPR index "${index} + 1")
 endforeach()
 file(WRITE "${OUTPUT}.new" "// Generated from the package's icon files; do not edit.
-#include \"plugins/dotnet/kwdotnet_icons.h\"
+#include \"${HEADER}\"
 
 namespace quillon {
 namespace {
 ${arrays}
 }  // namespace
 
-const std::vector<TKWDotNetIcon>& KWDotNetIcons() {
-  static const std::vector<TKWDotNetIcon> icons = {
+const std::vector<${TYPE}>& ${FUNCTION}() {
+  static const std::vector<${TYPE}> icons = {
 ${table}  };
   return icons;
 }

@@ -21,7 +21,7 @@
 #include "core/variables/filesets/fileset_part_interfaces.h"
 #include "platform/filesystem/file_system.h"
 #include "plugins/file/filesets/fileset_copy_move_action.h"
-#include "plugins/file/iterators/file_spec_search.h"
+#include "plugins/file/iterators/file_pattern_search.h"
 #include "plugins/file/iterators/fileset_items.h"
 
 // A named namespace: the benchmarks of a debug build compile in batches.
@@ -84,13 +84,13 @@ const SearchTree& TheSearchTree() {
 
 void BM_FileIteratorSearch(benchmark::State& state) {
   const SearchTree& tree = TheSearchTree();
-  TFileSpecSearchOptions options;
+  TFilePatternSearchOptions options;
   options.Recurse = true;
   const std::atomic<bool> stop{false};
   std::size_t found = 0;
   for (auto _ : state) {
     std::vector<std::string> items;
-    TFileSpecSearch(LocalFileSystem(), options, stop).Run(tree.Path() + "/*.txt", items);
+    TFilePatternSearch(LocalFileSystem(), options, stop).Run(tree.Path() + "/*.txt", items);
     found = items.size();
     benchmark::DoNotOptimize(items.data());
   }

@@ -1,4 +1,4 @@
-// Copy File(s) and Move File(s): every file a specification matches, optionally through the
+// Copy File(s) and Move File(s): every file a pattern matches, optionally through the
 // folders below it, to a target file or folder, with the policies for existing and read-only
 // targets, progress per file and a count of the files done.
 #pragma once
@@ -18,7 +18,7 @@ class TCustomCopyFilesAction : public TKWAction, public TFileSystemUser {
   TCustomCopyFilesAction();
 
   std::string GetFileSpec() const { return fileSpec_; }
-  // A new specification with wildcards names many files: the target becomes a folder.
+  // A new pattern with wildcards names many files: the target becomes a folder.
   void SetFileSpec(const std::string& value);
   std::string GetTarget() const { return target_; }
   void SetTarget(const std::string& value) { target_ = value; }

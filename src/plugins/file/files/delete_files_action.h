@@ -1,4 +1,4 @@
-// Delete File(s): every file of one folder that a name or wildcard specification matches,
+// Delete File(s): every file of one folder that a name or wildcard pattern matches,
 // optionally making read-only and hidden files deletable first. Subfolders are left alone.
 #pragma once
 
@@ -34,7 +34,7 @@ class TCustomDeleteFilesAction : public TKWAction, public TFileSystemUser {
   bool Execute() override;
 
  private:
-  // Deletes what the specification matches in folder; false at the first failure.
+  // Deletes what the pattern matches in folder; false at the first failure.
   bool DeleteMatches(const std::string& spec, const std::string& folder);
 
   int32_t filesAffected_ = 0;

@@ -1,5 +1,5 @@
 // Set File Attributes: sets or clears read-only, archive, system and hidden on the files a
-// specification matches (optionally through subfolders) or that a project file set lists.
+// pattern matches (optionally through subfolders) or that a project file set lists.
 #pragma once
 
 #include <cstdint>

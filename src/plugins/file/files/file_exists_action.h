@@ -1,4 +1,4 @@
-// If File/Folder Exists: whether a file, a folder or anything a wildcard specification matches
+// If File/Folder Exists: whether a file, a folder or anything a wildcard pattern matches
 // exists, or any file of a project file set; the answer goes into a Boolean variable on
 // request, and the action succeeds or fails by the chosen rule.
 #pragma once

@@ -1,4 +1,4 @@
-// The inspector's file-name editor of the copy, move and delete actions' specifications and
+// The inspector's file-name editor of the copy, move and delete actions' patterns and
 // targets: any file, in an open dialog.
 #pragma once
 

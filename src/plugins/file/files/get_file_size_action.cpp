@@ -97,7 +97,7 @@ bool TKWGetFileSizeAction::Execute() {
     if (path.back() == '/') {
       MeasureFolderTree(path, total);
     } else {
-      MeasureSpecification(path, total);
+      MeasurePattern(path, total);
     }
     SendMessage("Source : " + name, TStatusTag::Information);
   }
@@ -154,9 +154,9 @@ void TKWGetFileSizeAction::MeasureFolderTree(const std::string& folder, TTotal& 
   }
 }
 
-void TKWGetFileSizeAction::MeasureSpecification(const std::string& specification, TTotal& total) {
+void TKWGetFileSizeAction::MeasurePattern(const std::string& pattern, TTotal& total) {
   std::vector<TFileEntry> found;
-  if (SearchPattern(*fileSystem_, specification, found) != 0) return;
+  if (SearchPattern(*fileSystem_, pattern, found) != 0) return;
   for (const TFileEntry& entry : found) {
     if (entry.Kind != TEntryKind::File) continue;
     total.bytes += entry.Size;

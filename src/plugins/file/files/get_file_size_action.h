@@ -1,4 +1,4 @@
-// "Get File Size": adds up the sizes of a file, a wildcard specification, a folder tree or a
+// "Get File Size": adds up the sizes of a file, a wildcard pattern, a folder tree or a
 // project file set, and stores the total and a readable text of it in variables.
 #pragma once
 
@@ -53,7 +53,7 @@ class TKWGetFileSizeAction : public TKWAction {
   };
   bool MeasureFileSet(TTotal& total);
   void MeasureFolderTree(const std::string& folder, TTotal& total);
-  void MeasureSpecification(const std::string& specification, TTotal& total);
+  void MeasurePattern(const std::string& pattern, TTotal& total);
 
   std::string fileName_;
   std::string fileSetName_;

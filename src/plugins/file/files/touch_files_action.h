@@ -1,5 +1,5 @@
 // Touch File(s): sets the date, the time of day or both of the last-write time of files,
-// folders or both, chosen by a specification (optionally through subfolders) or a project file
+// folders or both, chosen by a pattern (optionally through subfolders) or a project file
 // set. The date and time come from the action, the moment of the run or a variable.
 #pragma once
 

@@ -9,7 +9,7 @@
 #include "core/utils/path_text.h"
 #include "core/variables/filesets/fileset_interfaces.h"
 #include "platform/filesystem/file_system.h"
-#include "plugins/file/iterators/file_spec_search.h"
+#include "plugins/file/iterators/file_pattern_search.h"
 #include "plugins/file/iterators/fileset_items.h"
 
 namespace quillon {
@@ -133,9 +133,9 @@ TVariant TCustomFileIterator::GetCurrentValue() {
 
 bool TCustomFileIterator::BeforeFirstIteration() {
   stop_.store(false);
-  std::string specification;
+  std::string pattern;
   try {
-    specification = path_text::ToSlashes(ExpandExpression(fileSpec_, true));
+    pattern = path_text::ToSlashes(ExpandExpression(fileSpec_, true));
   } catch (const std::exception& e) {
     throw EIteratorException("Error Setting File Spec : " + ExceptionMessage(e));
   }
@@ -156,13 +156,13 @@ bool TCustomFileIterator::BeforeFirstIteration() {
     SendMessage("Searching for Files...", TStatusTag::Information);
     items_.clear();
     try {
-      TFileSpecSearchOptions options;
+      TFilePatternSearchOptions options;
       options.Attributes = includedAttributes_;
       options.FindAnyFile = findAnyFile_;
       options.Recurse = recurse_;
       options.StrictExtension = strictExtensionMatch_;
       options.IncludePath = includeFilePath_;
-      TFileSpecSearch(*fileSystem_, options, stop_).Run(specification, items_);
+      TFilePatternSearch(*fileSystem_, options, stop_).Run(pattern, items_);
     } catch (const std::exception& e) {
       throw EIteratorException("Error while searching for files : " + ExceptionMessage(e));
     }

@@ -1,4 +1,4 @@
-// "File/Fileset Iterator": one pass per file or folder that a specification finds or that a
+// "File/Fileset Iterator": one pass per file or folder that a pattern finds or that a
 // project file set holds, the item (with its path, its path below the set's base, or its name
 // alone) in the loop variable. In file-set mode the set can be refreshed after every pass.
 #pragma once

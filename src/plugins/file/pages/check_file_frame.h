@@ -1,4 +1,4 @@
-// The "Details" page of If File/Folder Exists: a specification or folder, or a file set; when
+// The "Details" page of If File/Folder Exists: a pattern or folder, or a file set; when
 // the action fails; and the variable that receives the answer.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The "Details" page of Delete File(s): the specification and the three check boxes.
+// The "Details" page of Delete File(s): the pattern and the three check boxes.
 #pragma once
 
 #include "forms/pages/page_model.h"

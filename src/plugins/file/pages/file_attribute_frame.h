@@ -1,4 +1,4 @@
-// The "Details" page of Set File Attributes: a specification or a file set, the walk's options,
+// The "Details" page of Set File Attributes: a pattern or a file set, the walk's options,
 // and a group of three choices for each of the four attributes.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The "Details" page of the File/Fileset Iterator: a specification or a file set, the path
+// The "Details" page of the File/Fileset Iterator: a pattern or a file set, the path
 // options that keep each other consistent as the user clicks, and which entries count.
 #pragma once
 
@@ -19,7 +19,7 @@ class TFileIteratorFrame : public TPageModel {
   void HiddenSystemClicked() { IncludePathClicked(); }
   void RefreshClicked() { IncludePathClicked(); }
   void StrictExtensionClicked() { RecurseClicked(); }
-  // The browse button of the specification.
+  // The browse button of the pattern.
   void BrowseFileSpec();
 };
 

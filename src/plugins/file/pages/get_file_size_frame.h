@@ -1,4 +1,4 @@
-// The "Options" page of Get File Size: a file, specification or folder, or a project file set,
+// The "Options" page of Get File Size: a file, pattern or folder, or a project file set,
 // and the two variables that receive the size.
 #pragma once
 

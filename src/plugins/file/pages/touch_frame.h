@@ -1,4 +1,4 @@
-// The "Details" page of Touch File(s): a specification or a file set, the date and time to
+// The "Details" page of Touch File(s): a pattern or a file set, the date and time to
 // apply (from the page, the moment of the run or a variable), and which entries to touch.
 #pragma once
 

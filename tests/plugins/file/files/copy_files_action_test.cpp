@@ -32,7 +32,7 @@ class CopyFilesTest : public testing::FileActionTest {
   }
 };
 
-TEST_F(CopyFilesTest, ARecursiveCopyMirrorsTheTreeBelowTheSpecificationsFolder) {
+TEST_F(CopyFilesTest, ARecursiveCopyMirrorsTheTreeBelowThePatternsFolder) {
   Put("src/a.txt", "a");
   Put("src/skip.log", "l");
   MakeFolder("src/a/c");
@@ -54,7 +54,7 @@ TEST_F(CopyFilesTest, ARecursiveCopyMirrorsTheTreeBelowTheSpecificationsFolder) 
   EXPECT_EQ(context_->Records(TFakeActionContext::Call::StartGroup).at(0).name, "Files Copied");
 }
 
-TEST_F(CopyFilesTest, BackslashesInTheSpecificationAreDelimiters) {
+TEST_F(CopyFilesTest, BackslashesInThePatternAreDelimiters) {
   Put("src/a.txt", "a");
   auto action = Copy(folder_.Path() + "\\src\\*.txt", folder_.Path() + "\\out\\");
   action->SetForce(true);

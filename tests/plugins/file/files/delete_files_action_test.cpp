@@ -1,4 +1,4 @@
-// Delete File(s): the refusal of a specification without a folder, read-only files with and
+// Delete File(s): the refusal of a pattern without a folder, read-only files with and
 // without permission, dot files, and the count.
 #include "plugins/file/files/delete_files_action.h"
 
@@ -26,9 +26,9 @@ struct RefusedCase {
   const char* spec;
 };
 
-class RefusedSpecification : public DeleteFilesTest, public ::testing::WithParamInterface<RefusedCase> {};
+class RefusedPattern : public DeleteFilesTest, public ::testing::WithParamInterface<RefusedCase> {};
 
-TEST_P(RefusedSpecification, NeedsAFolderOtherThanTheRoot) {
+TEST_P(RefusedPattern, NeedsAFolderOtherThanTheRoot) {
   auto action = Delete(GetParam().spec);
   EXPECT_FALSE(Run(*action));
   EXPECT_EQ(Lines(), (std::vector<std::string>{std::string("Error: Unable to delete files: ") + GetParam().spec,
@@ -36,7 +36,7 @@ TEST_P(RefusedSpecification, NeedsAFolderOtherThanTheRoot) {
                                                "Error: Failing because 0 files deleted."}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Specs, RefusedSpecification,
+INSTANTIATE_TEST_SUITE_P(Patterns, RefusedPattern,
                          ::testing::Values(RefusedCase{"a.txt"}, RefusedCase{"/x*"}));
 
 TEST_F(DeleteFilesTest, ABackslashRootIsRefusedAsTheSlashOne) {
@@ -95,7 +95,7 @@ TEST_F(DeleteFilesTest, NoMatchFailsOnlyWhenAsked) {
   EXPECT_EQ(Lines().back(), "Success: 0 files deleted.");
 }
 
-TEST_F(DeleteFilesTest, ABlankSpecificationEndsSilently) {
+TEST_F(DeleteFilesTest, ABlankPatternEndsSilently) {
   auto action = Delete("   ");
   EXPECT_FALSE(Run(*action));
   EXPECT_TRUE(Lines().empty());

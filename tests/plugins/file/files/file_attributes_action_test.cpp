@@ -1,4 +1,4 @@
-// Set File Attributes by specification and by file set: the empty change refused, set and
+// Set File Attributes by pattern and by file set: the empty change refused, set and
 // clear on one file seen through a file set as well, folders only from a file set.
 #include "plugins/file/files/file_attributes_action.h"
 

@@ -1,4 +1,4 @@
-// Get File Size over sparse files of chosen sizes, a folder tree, a specification and a file
+// Get File Size over sparse files of chosen sizes, a folder tree, a pattern and a file
 // set whose entry vanished: the total, its text and the two variables.
 #include "plugins/file/files/get_file_size_action.h"
 
@@ -67,7 +67,7 @@ TEST_F(GetFileSizeTest, AFolderWithItsDelimiterCountsItsWholeTreeWithoutIt_Nothi
   EXPECT_TRUE(HasMessage(TStatusTag::Information, "Total Files : 0"));
 }
 
-TEST_F(GetFileSizeTest, ASpecificationAddsTheMatchingFilesOfOneFolder) {
+TEST_F(GetFileSizeTest, APatternAddsTheMatchingFilesOfOneFolder) {
   Put("a.txt", "12");
   Put("b.txt", "345");
   Put("c.log", "6789");

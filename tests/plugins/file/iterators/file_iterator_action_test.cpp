@@ -72,7 +72,7 @@ TEST_F(FileIteratorTest, WithoutThePathOnlyNamesAreIterated) {
   EXPECT_EQ(Passes(loop), Items{"one.txt"});
 }
 
-// Wildcards in the specification's extension are plain characters to the strict match.
+// Wildcards in the pattern's extension are plain characters to the strict match.
 TEST_F(FileIteratorTest, StrictExtensionsCompareTheExtensionTextAsItIs) {
   for (const char* name : {"t/a.htm", "t/b.html"}) Put(name);
   auto loop = Loop(In("t/*.ht*"));

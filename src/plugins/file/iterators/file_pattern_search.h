@@ -1,4 +1,4 @@
-// The File/Fileset Iterator's search over a specification such as "/data/*.txt": what it
+// The File/Fileset Iterator's search over a pattern such as "/data/*.txt": what it
 // accepts by kind and attribute, strict extensions, and the walk into subfolders, which lists
 // a folder's matches before those of its subfolders and never enters a link.
 #pragma once
@@ -14,22 +14,22 @@ namespace quillon {
 class IFileSystem;
 struct TFileEntry;
 
-struct TFileSpecSearchOptions {
+struct TFilePatternSearchOptions {
   TIncludedAttributes Attributes = TIncludedAttributes::FilesAndDirectories;
   bool FindAnyFile = false;  // hidden and system entries too
   bool Recurse = false;
   bool StrictExtension = false;
-  bool IncludePath = true;  // items carry the folder part of the specification
+  bool IncludePath = true;  // items carry the folder part of the pattern
 };
 
-class TFileSpecSearch {
+class TFilePatternSearch {
  public:
-  TFileSpecSearch(IFileSystem& fileSystem, const TFileSpecSearchOptions& options, const std::atomic<bool>& stop)
+  TFilePatternSearch(IFileSystem& fileSystem, const TFilePatternSearchOptions& options, const std::atomic<bool>& stop)
       : fs_(fileSystem), options_(options), stop_(stop) {}
 
-  // Appends the items the specification finds; stops early, keeping what it found, once the
+  // Appends the items the pattern finds; stops early, keeping what it found, once the
   // stop flag is set. A folder that cannot be listed adds nothing.
-  void Run(const std::string& specification, std::vector<std::string>& items);
+  void Run(const std::string& pattern, std::vector<std::string>& items);
 
  private:
   void Search(const std::string& folderPart, const std::string& mask, std::vector<std::string>& items);
@@ -40,9 +40,9 @@ class TFileSpecSearch {
   bool AdmitsHiddenAndSystem() const;
 
   IFileSystem& fs_;
-  TFileSpecSearchOptions options_;
+  TFilePatternSearchOptions options_;
   const std::atomic<bool>& stop_;
-  std::string extension_;  // of the specification, for strict matches
+  std::string extension_;  // of the pattern, for strict matches
 };
 
 // The extension of a name as the strict match compares it: from its last "." on, "" without one.

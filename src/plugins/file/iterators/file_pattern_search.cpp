@@ -1,4 +1,4 @@
-#include "plugins/file/iterators/file_spec_search.h"
+#include "plugins/file/iterators/file_pattern_search.h"
 
 #include "core/base/names.h"
 #include "core/utils/file_mask.h"
@@ -17,17 +17,17 @@ std::string StrictExtensionOf(const std::string& name) {
   return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
-void TFileSpecSearch::Run(const std::string& specification, std::vector<std::string>& items) {
-  const std::string mask = ExtractFileName(specification);
+void TFilePatternSearch::Run(const std::string& pattern, std::vector<std::string>& items) {
+  const std::string mask = ExtractFileName(pattern);
   extension_ = StrictExtensionOf(mask);
-  Search(ExtractFilePath(specification), mask, items);
+  Search(ExtractFilePath(pattern), mask, items);
 }
 
-bool TFileSpecSearch::AdmitsHiddenAndSystem() const {
+bool TFilePatternSearch::AdmitsHiddenAndSystem() const {
   return options_.FindAnyFile || options_.Attributes == TIncludedAttributes::FilesAndDirectories;
 }
 
-bool TFileSpecSearch::Accepts(const TFileEntry& entry) const {
+bool TFilePatternSearch::Accepts(const TFileEntry& entry) const {
   const bool folder = entry.Kind == TEntryKind::Directory;
   if (options_.Attributes == TIncludedAttributes::FilesOnly && folder) return false;
   if (options_.Attributes == TIncludedAttributes::DirectoriesOnly && !folder) return false;
@@ -35,12 +35,12 @@ bool TFileSpecSearch::Accepts(const TFileEntry& entry) const {
   return !options_.StrictExtension || SameText(StrictExtensionOf(entry.Name), extension_);
 }
 
-bool TFileSpecSearch::Enters(const TFileEntry& entry) const {
+bool TFilePatternSearch::Enters(const TFileEntry& entry) const {
   if (entry.Kind != TEntryKind::Directory || entry.IsLink) return false;
   return AdmitsHiddenAndSystem() || (entry.Attributes & kHiddenOrSystem) == 0;
 }
 
-void TFileSpecSearch::Search(const std::string& folderPart, const std::string& mask, std::vector<std::string>& items) {
+void TFilePatternSearch::Search(const std::string& folderPart, const std::string& mask, std::vector<std::string>& items) {
   // Attributes cost a look at every entry's flags; they matter only when hidden and system
   // entries are to be left out.
   const TListDetail detail = AdmitsHiddenAndSystem() ? TListDetail::Kinds : TListDetail::Attributes;

@@ -24,6 +24,8 @@
 #include "plugins/file/iterators/list_iterator_action.h"
 #include "plugins/file/iterators/read_text_file_iterator_action.h"
 #include "plugins/file/pages/check_file_frame.h"
+#include "plugins/file/pages/close_process_frame.h"
+#include "plugins/file/pages/com_class_registered_frame.h"
 #include "plugins/file/pages/concat_files_frame.h"
 #include "plugins/file/pages/copy_frame.h"
 #include "plugins/file/pages/create_file_frame.h"
@@ -36,12 +38,14 @@
 #include "plugins/file/pages/get_file_size_frame.h"
 #include "plugins/file/pages/ini_file_iterator_frame.h"
 #include "plugins/file/pages/list_iterator_frame.h"
+#include "plugins/file/pages/mutex_action_frame.h"
 #include "plugins/file/pages/read_text_file_frame.h"
 #include "plugins/file/pages/read_text_file_iterator_frame.h"
 #include "plugins/file/pages/rename_frames.h"
 #include "plugins/file/pages/replace_variables_frame.h"
 #include "plugins/file/pages/run_dos_readme_frame.h"
 #include "plugins/file/pages/run_program_frame.h"
+#include "plugins/file/pages/shell_execute_frame.h"
 #include "plugins/file/pages/sort_frame.h"
 #include "plugins/file/pages/text_find_frame.h"
 #include "plugins/file/pages/text_find_replace_frame.h"
@@ -51,6 +55,11 @@
 #include "plugins/file/pages/write_to_text_file_frame.h"
 #include "plugins/file/run_program_action.h"
 #include "plugins/file/run_program_editors.h"
+#include "plugins/file/system/close_process_action.h"
+#include "plugins/file/system/com_class_registered_action.h"
+#include "plugins/file/system/mutex_action.h"
+#include "plugins/file/system/run_script_action.h"
+#include "plugins/file/system/shell_execute_action.h"
 #include "plugins/file/text/read_text_file_action.h"
 #include "plugins/file/text/replace_variables_action.h"
 #include "plugins/file/text/sort_action.h"
@@ -147,6 +156,14 @@ std::vector<TPropertyPageClass> ReplaceVariablesPages() {
   return {PageClass<TReplaceVariablesFrame>("TReplaceVariablesFrame")};
 }
 std::vector<TPropertyPageClass> SortPages() { return {PageClass<TSortFrame>("TSortFrame")}; }
+std::vector<TPropertyPageClass> ShellExecutePages() {
+  return {PageClass<TKWShellExecuteFrame>("TKWShellExecuteFrame")};
+}
+std::vector<TPropertyPageClass> IfCOMClassRegPages() {
+  return {PageClass<TKWIfCOMClassRegFrame>("TKWIfCOMClassRegFrame")};
+}
+std::vector<TPropertyPageClass> CloseProcessPages() { return {PageClass<TCloseProcessFrame>("TCloseProcessFrame")}; }
+std::vector<TPropertyPageClass> MutexPages() { return {PageClass<TMutexActionFrame>("TMutexActionFrame")}; }
 std::vector<TPropertyPageClass> TextGetLinePages() {
   return {PageClass<TKWTextGetLineFrame>("TKWTextGetLineFrame")};
 }
@@ -171,7 +188,7 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
       {kRegistry, "TReadIniFileAction", "Read Ini File", "HREADINI", nullptr, nullptr},
       {kRegistry, "TWriteIniFileAction", "Write Ini File", "HWRITEINI", nullptr, nullptr},
       {kRegistry, "TEraseIniFileSectionAction", "Erase Ini File Section", "HWRITEINI", nullptr, nullptr},
-      {kMisc, "TKWScriptAction", "Run Script", "SCRIPTACTION", nullptr, nullptr},
+      {kMisc, "TKWScriptAction", "Run Script", "SCRIPTACTION", &ActionClassOf<TKWScriptAction>, nullptr},
       {kFiles, "TTouchFilesAction", "Touch File(s)", "HTOUCHFILES", &ActionClassOf<TTouchFilesAction>, nullptr},
       {kWindows, "TRunProgramAction", "Execute Program", "HEXECUTEPROG", &ActionClassOf<TRunProgramAction>, nullptr},
       {kWindows, "TRunDosCMDAction", "Run DOS Command / Batch File", "HRUNDOS", &ActionClassOf<TRunDosCMDAction>, nullptr},
@@ -187,7 +204,8 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
       {kFiles, "TKWWriteToTextFileAction", "Write to Text File", "WRITETOTEXTFILE",
        &ActionClassOf<TKWWriteToTextFileAction>, nullptr},
       {kFiles, "TKWGetFileSizeAction", "Get File Size", "FILESIZE", &ActionClassOf<TKWGetFileSizeAction>, nullptr},
-      {kWindows, "TKWIfCOMClassRegistered", "If COM Class Registered", "HIFCOMREG", nullptr, nullptr},
+      {kWindows, "TKWIfCOMClassRegistered", "If COM Class Registered", "HIFCOMREG",
+       &ActionClassOf<TKWIfCOMClassRegistered>, nullptr},
       {kFiles, "TKWXCopyAction", "XCopy", "HXCOPY", nullptr, nullptr},
       {kFiles, "TKWRobocopyCopyAction", "Robocopy", "ROBOCOPYICON", nullptr, nullptr},
       {kFiles, "TKWRobocopyJobAction", "Run Robocopy Job", "ROBOCOPYJOB", nullptr, nullptr},
@@ -204,7 +222,7 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
         &RegisterListIteratorScripts},
       {kFiles, "TKWFileCRCAction", "Calculate File CRC32", "CRC32", nullptr, nullptr},
       {kFiles, "TKWFileMD5Action", "Calculate File MD5", "MD5", nullptr, nullptr},
-      {kWindows, "TKWShellExecute", "Shell Execute", "HSHELLEXECUTE", nullptr, nullptr},
+      {kWindows, "TKWShellExecute", "Shell Execute", "HSHELLEXECUTE", &ActionClassOf<TKWShellExecute>, nullptr},
       {kFiles, "TTextReplaceAction", "Text Replace (Deprecated)", "TEXTREPLACE", &ActionClassOf<TTextReplaceAction>,
        nullptr},
       {kVariables, "TKWVariablesSaveAction", "Save Variables to INI", "SAVEVARTOINI", nullptr, nullptr},
@@ -212,7 +230,8 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
       {kMisc, "TKWTextFindAction", "Text Find / Replace", "TEXTFIND", &ActionClassOf<TKWTextFindAction>, nullptr},
       {kFiles, "TKWFileCompareAction", "File Compare", "FILECOMPARE", nullptr, nullptr},
       {kVariables, "TKWLogVariablesAction", "Log Variable Values", "LOGVARIABLEVALS", nullptr, nullptr},
-      {kWindows, "TKWCloseProcessAction", "Close Process", "CLOSEPROCESS", nullptr, nullptr},
+      {kWindows, "TKWCloseProcessAction", "Close Process", "CLOSEPROCESS", &ActionClassOf<TKWCloseProcessAction>,
+       nullptr},
       {kFileSets, "TKWFileSetCopyMoveAction", "FileSet Copy/Move", "FILESETCOPY", &ActionClassOf<TKWFileSetCopyMoveAction>, nullptr},
       {kVariables, "TKWReplaceVariablesAction", "Replace Variables", "REPLACEVARS",
        &ActionClassOf<TKWReplaceVariablesAction>, nullptr},
@@ -221,7 +240,7 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
       {kMisc, "TKWTextGetLineAction", "Get Text At Index", "HSORT", &ActionClassOf<TKWTextGetLineAction>, nullptr},
       {kMisc, "TKWImagesAction", "Image Manipulation", "IMAGEACTION", nullptr, nullptr},
       {kMisc, "TKWJPEGLosslessTransformAction", "JPEG Lossless Transform", "IMAGEACTION", nullptr, nullptr},
-      {kMisc, "TKWMutexAction", "Mutex/Lock File Action", "MUTEXACTION", nullptr, nullptr},
+      {kMisc, "TKWMutexAction", "Mutex/Lock File Action", "MUTEXACTION", &ActionClassOf<TKWMutexAction>, nullptr},
   };
   return rows;
 }
@@ -289,21 +308,21 @@ const std::vector<TKWFilePageRow>& KWFilePageRows() {
       {"TKWListIterator", &ActionClassOf<TKWListIterator>, &ListIteratorPages},
       {"TKWFileCRCAction", nullptr, nullptr},
       {"TKWFileMD5Action", nullptr, nullptr},
-      {"TKWShellExecute", nullptr, nullptr},
+      {"TKWShellExecute", &ActionClassOf<TKWShellExecute>, &ShellExecutePages},
       {"TTextReplaceAction", &ActionClassOf<TTextReplaceAction>, &TextReplacePages},
       {"TKWVariablesSaveAction", nullptr, nullptr},
       {"TKWVariablesLoadAction", nullptr, nullptr},
       {"TKWLogVariablesAction", nullptr, nullptr},
-      {"TKWIfCOMClassRegistered", nullptr, nullptr},
+      {"TKWIfCOMClassRegistered", &ActionClassOf<TKWIfCOMClassRegistered>, &IfCOMClassRegPages},
       {"TKWTextFindAction", &ActionClassOf<TKWTextFindAction>, &TextFindPages},
       {"TKWFileCompareAction", nullptr, nullptr},
-      {"TKWCloseProcessAction", nullptr, nullptr},
+      {"TKWCloseProcessAction", &ActionClassOf<TKWCloseProcessAction>, &CloseProcessPages},
       {"TKWFileSetCopyMoveAction", &ActionClassOf<TKWFileSetCopyMoveAction>, &FileSetCopyMovePages},
       {"TKWReplaceVariablesAction", &ActionClassOf<TKWReplaceVariablesAction>, &ReplaceVariablesPages},
       {"TKWRandomNumberAction", nullptr, nullptr},
       {"TKWSortAction", &ActionClassOf<TKWSortAction>, &SortPages},
       {"TKWTextGetLineAction", &ActionClassOf<TKWTextGetLineAction>, &TextGetLinePages},
-      {"TKWMutexAction", nullptr, nullptr},
+      {"TKWMutexAction", &ActionClassOf<TKWMutexAction>, &MutexPages},
       {"TKWImagesAction", nullptr, nullptr},
       {"TKWJPEGLosslessTransformAction", nullptr, nullptr},
   };

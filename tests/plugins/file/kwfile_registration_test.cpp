@@ -191,15 +191,15 @@ const std::vector<EditorRow> kEditors = {
 
 // The action types whose issues have not landed yet.
 const std::set<std::string> kNotLanded = {
-    "TReadIniFileAction", "TWriteIniFileAction", "TEraseIniFileSectionAction", "TKWScriptAction", "TDiskInfoAction",
+    "TReadIniFileAction", "TWriteIniFileAction", "TEraseIniFileSectionAction", "TDiskInfoAction",
     "TDateTimeAction", "TDateDiffAction", "TReadRegValueAction", "TSetRegValueAction", "TDeleteRegValueAction",
-    "TKWIfCOMClassRegistered", "TKWXCopyAction", "TKWRobocopyCopyAction", "TKWRobocopyJobAction",
+    "TKWXCopyAction", "TKWRobocopyCopyAction", "TKWRobocopyJobAction",
     "TKWRobocopyMoveAction", "TKWRobocopyMirrorAction",
     "TKWExtractFileVerInfoAction", "TKWFileCRCAction", "TKWFileMD5Action",
-    "TKWShellExecute", "TKWVariablesSaveAction", "TKWVariablesLoadAction",
-    "TKWFileCompareAction", "TKWLogVariablesAction", "TKWCloseProcessAction",
+    "TKWVariablesSaveAction", "TKWVariablesLoadAction",
+    "TKWFileCompareAction", "TKWLogVariablesAction",
     "TKWRandomNumberAction",
-    "TKWImagesAction", "TKWJPEGLosslessTransformAction", "TKWMutexAction",
+    "TKWImagesAction", "TKWJPEGLosslessTransformAction",
 };
 
 bool Landed(const std::string& className) { return !kNotLanded.count(className); }

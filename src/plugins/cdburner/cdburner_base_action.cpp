@@ -1,6 +1,10 @@
 #include "plugins/cdburner/cdburner_base_action.h"
 
+#include <chrono>
+
+#include "core/base/event.h"
 #include "core/base/names.h"
+#include "core/base/wait_clock.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/serialization/project_object_guard.h"
 #include "core/base/trim.h"
@@ -50,6 +54,13 @@ bool TKWCDBurnerBaseAction::Execute() {
 
 void TKWCDBurnerBaseAction::DoneWithBurner() { recorder_.reset(); }
 
+void TKWCDBurnerBaseAction::Pause(int32_t milliseconds) {
+  static const std::shared_ptr<IWaitClock> system = SystemWaitClock();
+  IWaitClock& clock = clock_ ? *clock_ : *system;
+  TEvent never;
+  clock.WaitFor(never, std::chrono::milliseconds(milliseconds));
+}
+
 bool TKWCDBurnerBaseAction::InitBurner() {
   if (!UseDrive()) return true;
   const std::string burner = AliasToBurner(cdBurner_);
@@ -73,6 +84,10 @@ bool TKWCDBurnerBaseAction::InitBurner() {
     const std::vector<std::string> paths = recorder_->VolumePathNames();
     if (paths.empty() || !SameText(paths.front(), parsed.Address)) continue;
     if (SameText(TrimControlAndBlanks(recorder_->ProductId()), product)) {
+      // What the recorder library reports while it works goes to this action's log.
+      recorder_->SetMessageSink([this](const std::string& text, TDiscNote kind) {
+        SendMessage(text, kind == TDiscNote::Warning ? TStatusTag::Warning : TStatusTag::Information);
+      });
       SendMessage("Using burner [" + burner + "]", TStatusTag::Information);
       return true;
     }

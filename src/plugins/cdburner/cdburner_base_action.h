@@ -13,6 +13,7 @@
 namespace quillon {
 
 class IDiscRecorder;
+class IWaitClock;
 
 class TKWCDBurnerBaseAction : public TKWAction {
   QUILLON_ACTION(TKWCDBurnerBaseAction, TKWAction)
@@ -43,6 +44,11 @@ class TKWCDBurnerBaseAction : public TKWAction {
   virtual bool InitBurner();
   // The recorder of the current run; none outside a run and for actions without a drive.
   IDiscRecorder* Recorder() const { return recorder_.get(); }
+  // The clock the action's pauses go through: the system's unless a test puts one in its place;
+  // it must outlive the action.
+  void SetWaitClock(IWaitClock* clock) { clock_ = clock; }
+  // A pause that a termination does not cut short.
+  void Pause(int32_t milliseconds);
 
  protected:
   bool Execute() override;
@@ -66,6 +72,7 @@ class TKWCDBurnerBaseAction : public TKWAction {
   bool ejectAfter_ = false;
   std::unique_ptr<IDiscRecorder> recorder_;
   std::unique_ptr<IDiscBuildHost> buildHost_;
+  IWaitClock* clock_ = nullptr;
 };
 
 }  // namespace quillon

@@ -19,6 +19,8 @@
 #include "core/options/options_fixture.h"
 #include "core/stepping/package_load_context.h"
 #include "plugins/cdburner/cd_options.h"
+#include "plugins/cdburner/disc/disc_master.h"
+#include "plugins/cdburner/machine_recorders.h"
 #include "plugins/cdburner/kwcdburner_icons.h"
 
 namespace quillon {
@@ -38,12 +40,6 @@ const std::vector<ActionRow> kActions = {
     {"TKWCDEraseCDRWAction", "Erase CD/DVD RW disc", "ERASECDRW"},
 };
 
-// The action types whose issues have not landed yet.
-const std::set<std::string> kNotLanded = {"TKWCDBurnCDAction", "TKWCDBurnISOAction",
-                                          "TKWCDCheckReadyAction", "TKWCDEraseCDRWAction"};
-
-bool Landed(const std::string& className) { return !kNotLanded.count(className); }
-
 TEST(KWCDburnerTables, ThePackagesRowsAreTheDocumentedOnes) {
   const auto& rows = KWCDburnerActionRows();
   ASSERT_EQ(rows.size(), kActions.size());
@@ -52,11 +48,9 @@ TEST(KWCDburnerTables, ThePackagesRowsAreTheDocumentedOnes) {
     EXPECT_STREQ(rows[i].ClassName, kActions[i].className);
     EXPECT_STREQ(rows[i].DisplayName, kActions[i].displayName);
     EXPECT_STREQ(rows[i].IconResource, kActions[i].icon);
-    EXPECT_EQ(rows[i].Class != nullptr, Landed(kActions[i].className));
-    if (rows[i].Class) {
-      EXPECT_EQ(rows[i].Class().ClassName(), kActions[i].className);
-      EXPECT_EQ(rows[i].Class().ActionName(), kActions[i].displayName);
-    }
+    ASSERT_NE(rows[i].Class, nullptr);
+    EXPECT_EQ(rows[i].Class().ClassName(), kActions[i].className);
+    EXPECT_EQ(rows[i].Class().ActionName(), kActions[i].displayName);
     EXPECT_STREQ(KWCDburnerPageRows()[i].ActionClassName, kActions[i].className);
   }
 }
@@ -79,6 +73,15 @@ TEST(KWCDburnerTables, EveryIconReadsAsASixteenBySixteenBitmap) {
     EXPECT_EQ(icon.Height(), 16);
   }
   EXPECT_TRUE(KWCDburnerIcon("burncd").empty());  // resource names are exact
+}
+
+TEST(KWCDburnerMachineRecorders, AreInstalledUnlessAHostInstalledItsOwn) {
+  const TDiscMasterFactory previous = SetDiscMasterFactory(nullptr);
+  InstallMachineRecorders();
+  const TDiscMasterFactory own = [] { return std::unique_ptr<IDiscMaster>(); };
+  EXPECT_TRUE(SetDiscMasterFactory(own));
+  InstallMachineRecorders();
+  EXPECT_EQ(SetDiscMasterFactory(previous)().get(), nullptr);
 }
 
 class KWCDburnerRegisterTest : public testing::OptionsFixture, public ::testing::WithParamInterface<bool> {
@@ -106,19 +109,23 @@ class KWCDburnerRegisterTest : public testing::OptionsFixture, public ::testing:
     SetActionServiceHost({});
     action_service::Shutdown();
     ActionServiceInternal()->AddNotifier(recorder, false);
+    previous_ = SetDiscMasterFactory(nullptr);
     TPackageLoadContext context(GetParam());
     RegisterKWCDburnerPackage(context);
   }
-  void TearDown() override { action_service::Shutdown(); }
+  void TearDown() override {
+    SetDiscMasterFactory(previous_);
+    action_service::Shutdown();
+  }
+
+  TDiscMasterFactory previous_;
 
   std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
 };
 
 TEST_P(KWCDburnerRegisterTest, TypesInTableOrderUnderTheCategoryAndTheOptionsUnderTheirPicture) {
   std::vector<std::string> expected;
-  for (const ActionRow& row : kActions) {
-    if (Landed(row.className)) expected.push_back(row.className);
-  }
+  for (const ActionRow& row : kActions) expected.push_back(row.className);
   EXPECT_EQ(recorder->added, expected);
   for (const std::string& category : recorder->categories) EXPECT_EQ(category, "CD/DVD Burning");
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quillon {
 
@@ -38,6 +39,13 @@ struct TImageFile {
   std::optional<int64_t> ModifiedTime;
 };
 
+// Where an image for a recorder's medium begins. A medium that is overwritten in place keeps
+// its sessions apart by a table in its first 64 KiB, which each new session rewrites.
+struct TMediumPlacement {
+  int64_t StartBlock = 0;
+  bool RewritesHead = false;
+};
+
 // The finished image, read once from its start. Read fills the buffer but for the last part
 // and answers 0 at the end; it raises EDiscError when the writer fails.
 class IDiscImageStream {
@@ -45,6 +53,10 @@ class IDiscImageStream {
   virtual ~IDiscImageStream() = default;
   virtual std::size_t Read(unsigned char* buffer, std::size_t size) = 0;
   virtual int64_t Size() = 0;
+  // The medium's block the image starts at; 0 for an image made for a file.
+  virtual int64_t StartBlock() { return 0; }
+  // The 64 KiB written over the medium's first blocks once the image is on it; empty for none.
+  virtual std::string_view Head() { return {}; }
 };
 
 struct TDiscImageResult {
@@ -53,10 +65,13 @@ struct TDiscImageResult {
   uint32_t BlockSize = 0;
 };
 
-// Previous sessions of a disc, as a writer hands them over for import.
+// Previous sessions of a disc, as a writer hands them over for import: read from the medium
+// already, so an import that cannot be done fails before anything is built or written.
 class IDiscSessions {
  public:
   virtual ~IDiscSessions() = default;
+  // Where the session that imports these begins.
+  virtual int64_t NextWritableBlock() = 0;
 };
 
 // Every failure raises EDiscError with its code: a name already in its folder (compared

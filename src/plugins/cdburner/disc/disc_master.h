@@ -9,8 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "plugins/cdburner/disc/disc_image.h"
+
 namespace quillon {
 
+class IDiscDataWriter;
+class IDiscEraser;
+
+// Receives what the recorder library reports while it works, for the run log.
+enum class TDiscNote { Information, Warning };
+using TDiscMessageSink = std::function<void(const std::string& text, TDiscNote kind)>;
+
+// A recorder is taken for exclusive use on the first operation that needs its medium and
+// given back when the object goes, on every path.
 class IDiscRecorder {
  public:
   virtual ~IDiscRecorder() = default;
@@ -22,6 +33,19 @@ class IDiscRecorder {
   virtual std::string ProductId() = 0;
   // The blocks the current medium can take, for an image sized from the device.
   virtual int64_t FreeMediaBlocks() = 0;
+  // Where an image for the current medium begins.
+  virtual TMediumPlacement MediumPlacement() = 0;
+
+  // Each raises EDiscError.
+  virtual void EjectMedia() = 0;
+  virtual void CloseTray() = 0;
+  virtual void AcquireExclusiveAccess(bool force, const std::string& clientName) = 0;
+  virtual void ReleaseExclusiveAccess() = 0;
+
+  virtual std::unique_ptr<IDiscDataWriter> CreateDataWriter() = 0;
+  virtual std::unique_ptr<IDiscEraser> CreateEraser() = 0;
+  // Where the library's messages go; none drops them.
+  virtual void SetMessageSink(TDiscMessageSink sink) = 0;
 };
 
 class IDiscMaster {

@@ -89,6 +89,8 @@ void TImageTree::AddFile(std::string_view imagePath, const TImageFile& file) {
   ++files_;
 }
 
+void TImageTree::AddImported(std::string_view imagePath, bool folder) { AddChild(imagePath, folder).Imported = true; }
+
 bool TImageTree::RootHas(std::string_view name) const { return root_->ByFoldedName.count(LowerAscii(name)) != 0; }
 
 }  // namespace quillon

@@ -19,6 +19,8 @@ class TImageTree {
   struct TNode {
     std::string Name;
     bool Folder = false;
+    // Read from a medium's last session: in the image already, so it is not added again.
+    bool Imported = false;
     TImageFile File;
     std::vector<std::unique_ptr<TNode>> Children;  // in the order they were added
     std::unordered_map<std::string, TNode*> ByFoldedName;
@@ -32,6 +34,8 @@ class TImageTree {
   // Both raise EDiscError as IDiscImage describes.
   void AddFolder(std::string_view imagePath);
   void AddFile(std::string_view imagePath, const TImageFile& file);
+  // A name of an imported session, which new names must not repeat.
+  void AddImported(std::string_view imagePath, bool folder);
   // Whether the root holds a name, compared without case.
   bool RootHas(std::string_view name) const;
 

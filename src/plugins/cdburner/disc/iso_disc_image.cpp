@@ -1,6 +1,8 @@
 // The image tree written by libisofs: ISO 9660 always, Joliet when asked, no UDF (no Debian
 // library writes it), and an El Torito entry whose boot file is in no directory of the image.
-// libisofs is opened and started on the first image written (see isofs_library.h).
+// libisofs is opened and started on the first image written (see isofs_library.h). An image for
+// a recorder starts where its medium's next session does; one that imports the last session
+// adds its new names to that session's tree and refers to the old files where they are.
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -8,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "plugins/cdburner/disc/burn_sessions.h"
 #include "plugins/cdburner/disc/disc_error.h"
 #include "plugins/cdburner/disc/disc_image.h"
 #include "plugins/cdburner/disc/disc_master.h"
@@ -35,10 +38,14 @@ int64_t DefaultBlocksFor(int32_t mediaType) {
   }
 }
 
+// The blocks at the start of a medium overwritten in place that each session rewrites.
+constexpr std::size_t kHeadSize = 64 * 1024;
+
 class TIsoImageStream final : public IDiscImageStream {
  public:
-  explicit TIsoImageStream(burn_source* source) : source_(source), size_(source->get_size(source)) {}
+  TIsoImageStream(int64_t startBlock, std::string head) : startBlock_(startBlock), head_(std::move(head)) {}
   ~TIsoImageStream() override {
+    if (!source_) return;
     // A stream given up before its end stops the writer's thread first.
     if (!ended_) source_->cancel(source_);
     source_->free_data(source_);
@@ -62,16 +69,30 @@ class TIsoImageStream final : public IDiscImageStream {
     return done;
   }
   int64_t Size() override { return size_; }
+  int64_t StartBlock() override { return startBlock_; }
+  std::string_view Head() override { return head_; }
+  // The writer fills the head while it writes the image's descriptors.
+  std::string& HeadBuffer() { return head_; }
+  void Attach(burn_source* source) {
+    source_ = source;
+    size_ = source->get_size(source);
+  }
 
  private:
-  burn_source* source_;
-  int64_t size_;
+  burn_source* source_ = nullptr;
+  int64_t size_ = 0;
+  int64_t startBlock_;
+  std::string head_;
   bool ended_ = false;
 };
 
 class TIsoDiscImage final : public IDiscImage {
  public:
-  void SetMaxMediaBlocksFromDevice(IDiscRecorder& recorder) override { freeBlocks_ = recorder.FreeMediaBlocks(); }
+  ~TIsoDiscImage() override;
+  void SetMaxMediaBlocksFromDevice(IDiscRecorder& recorder) override {
+    freeBlocks_ = recorder.FreeMediaBlocks();
+    placement_ = recorder.MediumPlacement();
+  }
   void ChooseImageDefaultsForMediaType(int32_t mediaType) override { freeBlocks_ = DefaultBlocksFor(mediaType); }
   void SetFreeMediaBlocks(int64_t blocks) override { freeBlocks_ = blocks; }
   void SetVolumeName(const std::string& name) override { volume_ = name; }
@@ -82,9 +103,7 @@ class TIsoDiscImage final : public IDiscImage {
     fileSystems_ = mask | disc_file_systems::kISO9660;
   }
   void SetBootImage(const TBootOptions& options) override { boot_ = options; }
-  void ImportFileSystem(IDiscSessions&) override {
-    throw EDiscError(kDiscErrorInvalidParameter, "Previous sessions cannot be imported on this platform");
-  }
+  void ImportFileSystem(IDiscSessions& sessions) override;
   void AddDirectory(const std::string& imagePath) override { tree_.AddFolder(imagePath); }
   void AddFile(const std::string& imagePath, const TImageFile& file) override { tree_.AddFile(imagePath, file); }
   TDiscImageResult CreateResultImage() override;
@@ -92,17 +111,63 @@ class TIsoDiscImage final : public IDiscImage {
  private:
   void AddChildren(IsoImage* image, IsoDir* dir, const TImageTree::TNode& folder, time_t now);
   void AssignBoot(IsoImage* image, time_t now);
+  void ImportNames(IsoDir* dir, const std::string& path);
 
   TImageTree tree_;
+  TMediumPlacement placement_;
+  IsoImage* imported_ = nullptr;  // one reference, held while the image lives
   int64_t freeBlocks_ = 0;
   std::string volume_;
   uint32_t fileSystems_ = disc_file_systems::kISO9660 | disc_file_systems::kJoliet;
   std::optional<TBootOptions> boot_;
 };
 
+TIsoDiscImage::~TIsoDiscImage() {
+  if (imported_) isofs::Library().iso_image_unref(imported_);
+}
+
+void TIsoDiscImage::ImportFileSystem(IDiscSessions& sessions) {
+  auto* read = dynamic_cast<TBurnSessions*>(&sessions);
+  if (!read) throw EDiscError(kDiscErrorInvalidParameter, "These previous sessions cannot be imported");
+  const isofs::TLibrary& iso = isofs::Library();
+  iso.iso_image_ref(read->Image());
+  if (imported_) iso.iso_image_unref(imported_);
+  imported_ = read->Image();
+  placement_.StartBlock = read->NextWritableBlock();
+  ImportNames(iso.iso_image_get_root(imported_), std::string());
+}
+
+void TIsoDiscImage::ImportNames(IsoDir* dir, const std::string& path) {
+  const isofs::TLibrary& iso = isofs::Library();
+  IsoDirIter* iterator = nullptr;
+  if (iso.iso_dir_get_children(dir, &iterator) < 0) return;
+  IsoNode* node = nullptr;
+  while (iso.iso_dir_iter_next(iterator, &node) == 1) {
+    const char* name = iso.iso_node_get_name(node);
+    if (!name) continue;
+    const std::string childPath = path + "\\" + name;
+    const bool folder = iso.iso_node_get_type(node) == LIBISO_DIR;
+    try {
+      tree_.AddImported(childPath, folder);
+    } catch (const EDiscError&) {
+      continue;  // a name this tree cannot hold is kept by the session, not offered here
+    }
+    if (folder) ImportNames(reinterpret_cast<IsoDir*>(node), childPath);
+  }
+  iso.iso_dir_iter_free(iterator);
+}
+
 void TIsoDiscImage::AddChildren(IsoImage* image, IsoDir* dir, const TImageTree::TNode& folder, time_t now) {
   const isofs::TLibrary& iso = isofs::Library();
   for (const auto& child : folder.Children) {
+    if (child->Imported) {
+      IsoNode* existing = nullptr;
+      if (child->Folder && iso.iso_dir_get_node(dir, child->Name.c_str(), &existing) == 1 &&
+          iso.iso_node_get_type(existing) == LIBISO_DIR) {
+        AddChildren(image, reinterpret_cast<IsoDir*>(existing), *child, now);
+      }
+      continue;
+    }
     if (child->Folder) {
       IsoDir* made = nullptr;
       const int result = iso.iso_tree_add_new_dir(dir, child->Name.c_str(), &made);
@@ -144,8 +209,15 @@ void TIsoDiscImage::AssignBoot(IsoImage* image, time_t now) {
 TDiscImageResult TIsoDiscImage::CreateResultImage() {
   const isofs::TLibrary& iso = isofs::Library();
   IsoImage* image = nullptr;
-  int result = iso.iso_image_new(volume_.c_str(), &image);
-  if (result < 0) FailWrite(result, "Cannot make the image");
+  int result = 0;
+  if (imported_) {
+    image = imported_;
+    iso.iso_image_ref(image);
+    iso.iso_image_set_volume_id(image, volume_.c_str());
+  } else {
+    result = iso.iso_image_new(volume_.c_str(), &image);
+    if (result < 0) FailWrite(result, "Cannot make the image");
+  }
   std::unique_ptr<IsoImage, void (*)(IsoImage*)> imageGuard(image, iso.iso_image_unref);
   iso.iso_tree_set_follow_symlinks(image, 1);
   iso.iso_image_set_ignore_aclea(image, 3);
@@ -161,14 +233,24 @@ TDiscImageResult TIsoDiscImage::CreateResultImage() {
   iso.iso_write_opts_set_iso_level(options, 3);
   iso.iso_write_opts_set_rockridge(options, 0);
   iso.iso_write_opts_set_joliet(options, (fileSystems_ & disc_file_systems::kJoliet) ? 1 : 0);
+  // The block addresses inside the image count from the start of the medium.
+  iso.iso_write_opts_set_appendable(options, imported_ ? 1 : 0);
+  iso.iso_write_opts_set_ms_block(options, uint32_t(placement_.StartBlock));
+  std::string head;
+  if (placement_.RewritesHead) head.assign(kHeadSize, '\0');
 
   burn_source* source = nullptr;
+  // The head is filled as the writer thread writes the descriptors, so it lives in the stream.
+  auto stream = std::make_unique<TIsoImageStream>(placement_.StartBlock, std::move(head));
+  if (!stream->HeadBuffer().empty()) {
+    iso.iso_write_opts_set_overwrite_buf(options, reinterpret_cast<uint8_t*>(stream->HeadBuffer().data()));
+  }
   result = iso.iso_image_create_burn_source(image, options, &source);
   if (result < 0) FailWrite(result, "Cannot write the image");
-  auto stream = std::make_unique<TIsoImageStream>(source);
+  stream->Attach(source);
   const int64_t blocks = stream->Size() / kBlockSize;
   if (freeBlocks_ > 0 && blocks > freeBlocks_) {
-    throw EDiscError(kDiscErrorInvalidParameter, "The image needs " + std::to_string(blocks) +
+    throw EDiscError(kDiscErrorImageTooLarge, "The image needs " + std::to_string(blocks) +
                                                      " blocks, more than the medium's " + std::to_string(freeBlocks_));
   }
   TDiscImageResult made;

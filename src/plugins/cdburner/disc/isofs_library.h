@@ -21,7 +21,10 @@ namespace quillon::isofs {
   X(iso_node_set_hidden) X(iso_image_set_boot_image) X(iso_image_set_boot_catalog_hidden)                 \
   X(el_torito_set_boot_platform_id) X(el_torito_set_id_string) X(iso_write_opts_new)                      \
   X(iso_write_opts_free) X(iso_write_opts_set_iso_level) X(iso_write_opts_set_rockridge)                  \
-  X(iso_write_opts_set_joliet) X(iso_image_create_burn_source)
+  X(iso_write_opts_set_joliet) X(iso_image_create_burn_source) X(iso_write_opts_set_appendable)          \
+  X(iso_write_opts_set_ms_block) X(iso_write_opts_set_overwrite_buf) X(iso_image_set_volume_id)           \
+  X(iso_image_ref) X(iso_dir_get_node) X(iso_dir_get_children) X(iso_dir_iter_next) X(iso_dir_iter_free)  \
+  X(iso_node_get_type) X(iso_node_get_name)
 
 struct TLibrary {
 #define QUILLON_ISOFS_MEMBER(name) decltype(&::name) name = nullptr;

@@ -115,7 +115,15 @@ class TBurnDataWriter final : public IDiscDataWriter {
       return false;
     }
   }
-  bool IsCurrentMediaSupported() override { return drive_.MediumSupported(); }
+  // A drive that cannot be taken yet (its tray open, say) has no medium to offer; asking again
+  // later may find one.
+  bool IsCurrentMediaSupported() override {
+    try {
+      return drive_.MediumSupported();
+    } catch (const EDiscError&) {
+      return false;
+    }
+  }
   int32_t CurrentPhysicalMediaType() override { return drive_.PhysicalMediaType(); }
   bool MediaHeuristicallyBlank() override { return drive_.Status() == burn::BURN_DISC_BLANK; }
   std::unique_ptr<IDiscSessions> MultisessionInterfaces() override;

@@ -98,6 +98,13 @@ bool SplitDeclaration(std::string_view& rest, std::string& prefix, std::string& 
 
 void IgnoreXPathError(void*, xmlError*) {}
 
+xmlXPathContextPtr NewXPathContext(xmlDocPtr doc) {
+  xmlXPathContextPtr context = xmlXPathNewContext(doc);
+  if (!context) throw EXMLError("Out of memory");
+  context->error = IgnoreXPathError;
+  return context;
+}
+
 }  // namespace
 
 // ---- TXmlNode ----
@@ -233,16 +240,21 @@ void TXmlNode::RemoveChild(TXmlNode child) {
 std::vector<TXmlNode> TXmlNode::SelectNodes(std::string_view xpath) const {
   xml_library::Initialize();
   std::vector<TXmlNode> result;
-  xmlXPathContextPtr context = xmlXPathNewContext(node_->doc);
-  if (!context) throw EXMLError("Out of memory");
-  context->node = node_;
-  context->error = IgnoreXPathError;
-  if (const TXmlDocument* owner = TXmlDocument::FromRaw(node_->doc)) {
-    for (const auto& [prefix, uri] : owner->SelectionNamespaces()) xmlXPathRegisterNs(context, X(prefix), X(uri));
-  }
   const std::string expression(xpath);
-  xmlXPathObjectPtr found = xmlXPathEvalExpression(X(expression), context);
-  xmlXPathFreeContext(context);
+  xmlXPathObjectPtr found = nullptr;
+  if (const TXmlDocument* owner = TXmlDocument::FromRaw(node_->doc)) {
+    std::lock_guard guard(owner->XPathLock());
+    xmlXPathContextPtr context = owner->XPathContext();
+    context->node = node_;
+    context->contextSize = -1;
+    context->proximityPosition = -1;
+    found = xmlXPathEvalExpression(X(expression), context);
+  } else {
+    xmlXPathContextPtr context = NewXPathContext(node_->doc);
+    context->node = node_;
+    found = xmlXPathEvalExpression(X(expression), context);
+    xmlXPathFreeContext(context);
+  }
   if (!found) throw EXMLError("Invalid XPath expression: " + expression);
   if (found->type != XPATH_NODESET) {
     xmlXPathFreeObject(found);
@@ -274,16 +286,32 @@ TXmlDocument::TXmlDocument() {
 }
 
 TXmlDocument::~TXmlDocument() {
+  FreeXPathContext();
   for (xmlNode* node : floating_) xmlFreeNode(node);
   xmlFreeDoc(doc_);
 }
 
 void TXmlDocument::Adopt(_xmlDoc* doc) {
+  FreeXPathContext();
   for (xmlNode* node : floating_) xmlFreeNode(node);
   floating_.clear();
   if (doc_) xmlFreeDoc(doc_);
   doc_ = doc;
   doc_->_private = this;
+}
+
+_xmlXPathContext* TXmlDocument::XPathContext() const {
+  if (!xpath_) {
+    xpath_ = NewXPathContext(doc_);
+    for (const auto& [prefix, uri] : namespaces_) xmlXPathRegisterNs(xpath_, X(prefix), X(uri));
+  }
+  return xpath_;
+}
+
+void TXmlDocument::FreeXPathContext() const {
+  std::lock_guard guard(xpathLock_);
+  if (xpath_) xmlXPathFreeContext(xpath_);
+  xpath_ = nullptr;
 }
 
 TXmlDocument* TXmlDocument::FromRaw(_xmlDoc* doc) { return doc ? static_cast<TXmlDocument*>(doc->_private) : nullptr; }
@@ -390,6 +418,7 @@ void TXmlDocument::SetSelectionNamespaces(std::string_view declarations) {
   std::string prefix, uri;
   while (SplitDeclaration(declarations, prefix, uri)) parsed.emplace_back(prefix, uri);
   namespaces_ = std::move(parsed);
+  FreeXPathContext();
 }
 
 }  // namespace quillon

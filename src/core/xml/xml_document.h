@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -12,6 +13,7 @@
 
 struct _xmlNode;
 struct _xmlDoc;
+struct _xmlXPathContext;
 
 namespace quillon {
 
@@ -138,6 +140,11 @@ class TXmlDocument {
 
  private:
   friend class TXmlNode;
+  // Building a query context registers every XPath function, which costs more than most of the
+  // queries a reader makes, so the document keeps one; callers lock XPathLock() while they use it.
+  _xmlXPathContext* XPathContext() const;
+  std::mutex& XPathLock() const { return xpathLock_; }
+  void FreeXPathContext() const;
   void Adopt(_xmlDoc* doc);
   TXmlNode Floating(_xmlNode* node);
   void Attached(_xmlNode* node) { floating_.erase(node); }
@@ -147,6 +154,8 @@ class TXmlDocument {
   std::vector<std::pair<std::string, std::string>> namespaces_;
   TXmlParseError parseError_;
   bool preserveWhiteSpace_ = false;
+  mutable std::mutex xpathLock_;
+  mutable _xmlXPathContext* xpath_ = nullptr;
 };
 
 }  // namespace quillon

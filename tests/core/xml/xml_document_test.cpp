@@ -156,6 +156,23 @@ TEST(XmlDocumentTest, XPathAddressesTheDefaultNamespaceThroughAPrefix) {
   EXPECT_THROW(doc.SetSelectionNamespaces("d=urn:q"), EXMLError);
 }
 
+// The document keeps one query context between queries: each query starts from its own node,
+// and a reload or a new set of namespaces is seen by the next query.
+TEST(XmlDocumentTest, QueriesStartAfreshOnTheDocumentLoadedLast) {
+  TXmlDocument doc;
+  ASSERT_TRUE(doc.LoadXML("<r><a n='1'/><a n='2'/><b><a n='3'/></b></r>"));
+  EXPECT_EQ(Names(doc.AsNode().SelectNodes("//a[2]/@n")), (std::vector<std::string>{"n=2"}));
+  TXmlNode b = doc.DocumentElement().SelectSingleNode("b");
+  EXPECT_EQ(b.SelectSingleNode("a[1]").GetAttribute("n"), "3");
+  EXPECT_EQ(b.SelectNodes("..").front().NodeName(), "r");
+  ASSERT_TRUE(doc.LoadXML("<q xmlns='urn:q'><a n='4'/></q>"));
+  EXPECT_TRUE(doc.AsNode().SelectNodes("//a").empty());
+  doc.SetSelectionNamespaces("xmlns:d='urn:q'");
+  EXPECT_EQ(doc.AsNode().SelectSingleNode("//d:a").GetAttribute("n"), "4");
+  doc.SetSelectionNamespaces("");
+  EXPECT_THROW(doc.AsNode().SelectNodes("//d:a"), EXMLError);
+}
+
 TEST(XmlDocumentTest, NewElementsShareANamespaceTheirParentDeclares) {
   TXmlDocument doc;
   TXmlNode root = doc.CreateElement("q:project", "urn:q");

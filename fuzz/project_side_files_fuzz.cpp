@@ -15,9 +15,17 @@
 
 namespace {
 
+// Saves flush to the disk before they rename; in memory a flush costs nothing, and on a busy disk
+// it costs more than the rest of an input.
+std::filesystem::path TempRoot() {
+  std::error_code error;
+  if (std::filesystem::is_directory("/dev/shm", error)) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
 const std::string& Folder() {
   static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillon-fuzz-XXXXXX").string();
+    std::string pattern = (TempRoot() / "quillon-fuzz-XXXXXX").string();
     return ::mkdtemp(pattern.data()) ? pattern : std::string();
   }();
   return folder;

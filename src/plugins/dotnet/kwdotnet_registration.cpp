@@ -6,6 +6,9 @@
 #include "core/contracts/package_contract.h"
 #include "plugins/dotnet/aspnet_compiler_action.h"
 #include "plugins/dotnet/aspnet_regiis_action.h"
+#include "plugins/dotnet/compilers/csharp_compiler_action.h"
+#include "plugins/dotnet/compilers/jsharp_compiler_action.h"
+#include "plugins/dotnet/compilers/vbdotnet_compiler_action.h"
 #include "plugins/dotnet/gac_actions.h"
 #include "plugins/dotnet/pages/aspnet_frames.h"
 #include "plugins/dotnet/pages/dotnet_base_frame.h"
@@ -24,6 +27,7 @@ TPropertyPageClass PageClass(const char* className) {
   return {className, [] { return std::shared_ptr<IPropertyPage>(std::make_shared<Page>()); }};
 }
 
+std::vector<TPropertyPageClass> NoPages() { return {}; }
 std::vector<TPropertyPageClass> IISPages() { return {PageClass<TASPdotNetIISInstallFrame>("TASPdotNetIISInstallFrame")}; }
 std::vector<TPropertyPageClass> CompilerPages() {
   return {PageClass<TASPNetCompilerFrame>("TASPNetCompilerFrame"), PageClass<TASPNetTargetFrame>("TASPNetTargetFrame"),
@@ -65,8 +69,23 @@ void RegisterKWDotNetPackage(IPackageLoadContext& context) {
   }
 }
 
-void RegisterCarriedDotNetTypes(IPackageLoadContext* /*context*/) {
-  // Empty until the compiler and SDK-tool types arrive; each adds its rows here.
+const std::vector<TKWDotNetActionRow>& KWDotNetCarriedRows() {
+  static const std::vector<TKWDotNetActionRow> rows = {
+      {"TKWCSharpCompilerAction", "Microsoft C# Compiler", "CSHARP", &ActionClassOf<TKWCSharpCompilerAction>,
+       &NoPages},
+      {"TKWVBDotNetCompilerAction", "Microsoft VB.NET Compiler", "VBDOTNET",
+       &ActionClassOf<TKWVBDotNetCompilerAction>, &NoPages},
+      {"TKWJSharpCompilerAction", "Microsoft J# Compiler", "JSHARP", &ActionClassOf<TKWJSharpCompilerAction>,
+       &NoPages},
+  };
+  return rows;
+}
+
+void RegisterCarriedDotNetTypes(IPackageLoadContext* context) {
+  for (const TKWDotNetActionRow& row : KWDotNetCarriedRows()) {
+    ActionService()->RegisterActionType(kDotNetCarriedCategory, row.Class(), row.IconResource);
+    if (context && context->GetIsIDE()) ActionService()->RegisterPropertyPages(*row.Class().Info, row.Pages());
+  }
 }
 
 }  // namespace quillon

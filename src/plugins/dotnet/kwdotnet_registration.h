@@ -30,6 +30,12 @@ const std::vector<TKWDotNetActionRow>& KWDotNetActionRows();
 // then its pages when the host is the IDE. It prints nothing, as every run loads the package.
 void RegisterKWDotNetPackage(IPackageLoadContext& context);
 
+// The category the carried types are registered under when something registers them.
+inline constexpr const char* kDotNetCarriedCategory = ".Net Build";
+
+// The action types the package carries without registering them, with their pages.
+const std::vector<TKWDotNetActionRow>& KWDotNetCarriedRows();
+
 // The compiler, SDK-tool and build-tool types the package carries but never registers (their
 // action types, option objects and, in the IDE, pages). Nothing in the product calls it; a
 // test package that runs projects naming them does.

@@ -10,7 +10,13 @@
 #include "plugins/cdburner/create_iso_action.h"
 #include "plugins/cdburner/erase_action.h"
 #include "plugins/cdburner/machine_recorders.h"
+#include "plugins/cdburner/pages/burn_cd_frame.h"
+#include "plugins/cdburner/pages/burn_iso_frame.h"
+#include "plugins/cdburner/pages/cd_file_selection_frame.h"
 #include "plugins/cdburner/pages/cd_options_frame.h"
+#include "plugins/cdburner/pages/check_disc_frame.h"
+#include "plugins/cdburner/pages/create_iso_frame.h"
+#include "plugins/cdburner/pages/erase_cdrw_frame.h"
 
 namespace quillon {
 
@@ -25,11 +31,33 @@ const std::vector<TKWCDburnerActionRow>& KWCDburnerActionRows() {
   return rows;
 }
 
+namespace {
+
+template <class Page>
+TPropertyPageClass DiscPageClass(const char* className) {
+  return {className, [] { return std::shared_ptr<IPropertyPage>(std::make_shared<Page>()); }};
+}
+
+std::vector<TPropertyPageClass> BurnCDPages() {
+  return {DiscPageClass<TBurnCDFrame>("TBurnCDFrame"), DiscPageClass<TCDFileSelectionFrame>("TCDFileSelectionFrame")};
+}
+std::vector<TPropertyPageClass> CreateISOPages() {
+  return {DiscPageClass<TCreateISOFrame>("TCreateISOFrame"),
+          DiscPageClass<TCDFileSelectionFrame>("TCDFileSelectionFrame")};
+}
+std::vector<TPropertyPageClass> BurnISOPages() { return {DiscPageClass<TBurnISOFrame>("TBurnISOFrame")}; }
+std::vector<TPropertyPageClass> CheckReadyPages() { return {DiscPageClass<TCheckDiscFrame>("TCheckDiscFrame")}; }
+std::vector<TPropertyPageClass> ErasePages() { return {DiscPageClass<TEraseCDRWFrame>("TEraseCDRWFrame")}; }
+
+}  // namespace
+
 const std::vector<TKWCDburnerPageRow>& KWCDburnerPageRows() {
   static const std::vector<TKWCDburnerPageRow> rows = {
-      {"TKWCDBurnCDAction", nullptr, nullptr},     {"TKWCDCreateISOAction", nullptr, nullptr},
-      {"TKWCDBurnISOAction", nullptr, nullptr},    {"TKWCDCheckReadyAction", nullptr, nullptr},
-      {"TKWCDEraseCDRWAction", nullptr, nullptr},
+      {"TKWCDBurnCDAction", &ActionClassOf<TKWCDBurnCDAction>, &BurnCDPages},
+      {"TKWCDCreateISOAction", &ActionClassOf<TKWCDCreateISOAction>, &CreateISOPages},
+      {"TKWCDBurnISOAction", &ActionClassOf<TKWCDBurnISOAction>, &BurnISOPages},
+      {"TKWCDCheckReadyAction", &ActionClassOf<TKWCDCheckReadyAction>, &CheckReadyPages},
+      {"TKWCDEraseCDRWAction", &ActionClassOf<TKWCDEraseCDRWAction>, &ErasePages},
   };
   return rows;
 }

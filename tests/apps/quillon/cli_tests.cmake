@@ -135,3 +135,17 @@ quillon_cli_test(create_iso STATUS 0 ARGS "create_iso.tqp5" FILES ${QUILLON_CLI_
   OUT_LACKS "skip.bin" LAST_LINE "Run result: OK")
 quillon_cli_test(create_iso_missing STATUS 1 ARGS "create_iso_missing.tqp5" FILES ${QUILLON_CLI_FIXTURES}/create_iso/tree
   OUT_HAS "Error: Error: src/gone.txt does not exist|Error: Failed to create ISO." LAST_LINE "Run result: BUILDFAILED")
+# The disc package's recorders: the seeded machine settings name the alias "Test" for a
+# pseudo-drive, a file in the work folder. Create ISO Image makes an image, Check CD Ready finds
+# the drive ready, Burn ISO Image writes the image onto it and the file equals the image. An alias
+# the settings do not hold fails with the burner-format Error.
+set(QUILLON_BURN_SEED ${CMAKE_CURRENT_BINARY_DIR}/cli_seed/burn_iso)
+file(WRITE ${QUILLON_BURN_SEED}/MACHINE_SETTINGS/Quillon/Tessera5/Tessera5.ini
+  "[CDBurning]\nBurnerAlias0=Test\nBurner0=stdio:${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/burn_iso/work/disc.img WARP DRIVE\n")
+quillon_cli_test(burn_iso STATUS 0 ARGS "burn_iso.tqp5" FILES ${QUILLON_CLI_FIXTURES}/burn_iso/tree
+  SEED ${QUILLON_BURN_SEED}
+  OUT_HAS "work/disc.img WARP DRIVE|Success: Media in drive is : |Information: Media in drive is : |Information: Starting Burn....|Success: Burn successful.|The disc equals the image"
+  ERR_LACKS "libburn" LAST_LINE "Run result: OK")
+quillon_cli_test(burn_iso_undefined STATUS 1 ARGS "burn_iso_undefined.tqp5" FILES ${QUILLON_CLI_FIXTURES}/burn_iso/tree
+  SEED ${QUILLON_BURN_SEED}
+  OUT_HAS "Error: Error : invalid Burner Alias format - please redefine your alias" LAST_LINE "Run result: BUILDFAILED")

@@ -141,6 +141,30 @@ TEST_P(KWCDburnerRegisterTest, TypesInTableOrderUnderTheCategoryAndTheOptionsUnd
   EXPECT_EQ(pages, GetParam() ? std::vector<std::string>{"TCDOptionsFrame"} : std::vector<std::string>{});
 }
 
+TEST_P(KWCDburnerRegisterTest, ThePropertyPagesInTabOrderOnlyInTheIDE) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
+      {"TKWCDBurnCDAction", {"TBurnCDFrame", "TCDFileSelectionFrame"}},
+      {"TKWCDCreateISOAction", {"TCreateISOFrame", "TCDFileSelectionFrame"}},
+      {"TKWCDBurnISOAction", {"TBurnISOFrame"}},
+      {"TKWCDCheckReadyAction", {"TCheckDiscFrame"}},
+      {"TKWCDEraseCDRWAction", {"TEraseCDRWFrame"}},
+  };
+  for (const auto& [className, pageNames] : expected) {
+    SCOPED_TRACE(className);
+    const TKWActionClass actionClass = ActionServiceInternal()->GetActionClassByName(
+        ActionServiceInternal()->GetActionNameByTypeID(LowerAscii(className)));
+    ASSERT_TRUE(actionClass);
+    std::vector<TPropertyPageClass> pages;
+    EXPECT_EQ(ActionServiceInternal()->GetPropertyPages(*actionClass.Info, pages), GetParam());
+    std::vector<std::string> names;
+    for (const TPropertyPageClass& page : pages) {
+      names.push_back(page.ClassName);
+      ASSERT_TRUE(page.Create());
+    }
+    EXPECT_EQ(names, GetParam() ? pageNames : std::vector<std::string>{});
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Hosts, KWCDburnerRegisterTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "IDE" : "Runner"; });
 

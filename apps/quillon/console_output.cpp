@@ -43,8 +43,9 @@ void TConsoleOutput::Emit(const std::string& instanceID, bool hidden, const std:
     return;
   }
   for (const std::string& line : lines) out_ << line << '\n';
-  out_.flush();
 }
+
+void TConsoleOutput::Flush() { out_.flush(); }
 
 void TConsoleOutput::ActionStarted(const TCoreActionStartMessage& message) {
   const std::string id = message.ActionInstanceID();
@@ -70,12 +71,16 @@ void TConsoleOutput::ActionStatus(const TCoreActionStatusMessage& message) {
 }
 
 void TConsoleOutput::ActionEnded(const TCoreActionEndMessage& message) {
-  titlePending_.erase(message.ActionInstanceID());
-  const auto held = held_.find(message.ActionInstanceID());
-  if (held == held_.end()) return;
-  const std::vector<std::string> lines = std::move(held->second);
-  held_.erase(held);
-  if (!message.ActionResult) Emit({}, false, lines);
+  const std::string id = message.ActionInstanceID();
+  titlePending_.erase(id);
+  // Only a failed action can be the one the build end names.
+  if (message.ActionResult) titles_.erase(id);
+  if (const auto held = held_.find(id); held != held_.end()) {
+    const std::vector<std::string> lines = std::move(held->second);
+    held_.erase(held);
+    if (!message.ActionResult) Emit({}, false, lines);
+  }
+  Flush();
 }
 
 void TConsoleOutput::ListStatus(const TCoreTargetStatusMessage& message) {

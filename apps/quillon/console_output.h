@@ -7,6 +7,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/messaging/message_target.h"
@@ -29,6 +30,8 @@ class TConsoleOutput : public TMessageTarget {
   const std::string& GetFailedActionTitle() const { return failedActionTitle_; }
   // The ID of the action the build end named as the one that failed; empty when none.
   const std::string& GetFailedActionID() const { return failedActionID_; }
+  // Lines are buffered until their action ends or the caller is about to wait for more.
+  void Flush();
 
  private:
   void ActionStarted(const TCoreActionStartMessage& message);
@@ -43,8 +46,8 @@ class TConsoleOutput : public TMessageTarget {
   const bool quiet_;
   // Actions whose title a quiet console prints only before their first warning or error.
   std::map<std::string, bool> titlePending_;
-  // Log titles by action instance, so a failure reported at the end can still be named.
-  std::map<std::string, std::string> titles_;
+  // Log titles of running and failed actions, so a failure reported at the end can be named.
+  std::unordered_map<std::string, std::string> titles_;
   // What hidden actions would have printed; shown only when they end in error.
   std::map<std::string, std::vector<std::string>> held_;
   bool buildEnded_ = false;

@@ -26,7 +26,7 @@ constexpr uint32_t kMessageGraceMs = 5000;
 constexpr uint32_t kRunLogGraceMs = 60000;
 
 // Delivers the run's last messages: at least up to the build end, then whatever is queued.
-void DrainMessages(MainThreadQueue& queue, const TConsoleOutput& console) {
+void DrainMessages(MainThreadQueue& queue, TConsoleOutput& console) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMessageGraceMs);
   while (!console.GetBuildEnded()) {
     const auto left =
@@ -36,6 +36,7 @@ void DrainMessages(MainThreadQueue& queue, const TConsoleOutput& console) {
     queue.Pump();
   }
   while (queue.Count() > 0) queue.Pump();
+  console.Flush();
 }
 
 // The log closes with the project: first its receiver writes what the run posted.
@@ -82,6 +83,7 @@ int RunProject(const std::shared_ptr<IKWApplicationInstance>& instance, const st
       threadException = true;
     }
     queue.Pump();
+    console.Flush();
   }
   WaitForRunLog(instance);
   DrainMessages(queue, console);

@@ -1,5 +1,8 @@
 #include "core/project/formats/dsl_reader.h"
 
+#include <string>
+#include <utility>
+
 #include "core/base/exception.h"
 #include "core/base/stream.h"
 #include "core/project/formats/dsl_parser.h"
@@ -59,7 +62,11 @@ std::shared_ptr<IKWProject> TDSLReader::LoadFromStream(TStream& stream) {
     if (!StartsWithProjectKeyword(head.Content())) return Parse(head, onIgnoredProperty_);
     bytes += ReadRestOfStream(stream);
   }
-  TTextReader reader(DecodeProjectText(bytes));
+  std::string text = DecodeProjectText(bytes);
+  // The file's bytes are not needed once decoded: a large project is not held twice while the
+  // objects it describes are made.
+  std::string().swap(bytes);
+  TTextReader reader(std::move(text));
   return Parse(reader, onIgnoredProperty_);
 }
 

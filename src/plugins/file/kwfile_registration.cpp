@@ -18,6 +18,8 @@
 #include "plugins/file/files/rename_actions.h"
 #include "plugins/file/files/touch_files_action.h"
 #include "plugins/file/filesets/fileset_copy_move_action.h"
+#include "plugins/file/images/images_action.h"
+#include "plugins/file/images/jpeg_lossless_action.h"
 #include "plugins/file/iterators/file_iterator_action.h"
 #include "plugins/file/iterators/folder_iterator_action.h"
 #include "plugins/file/iterators/ini_file_iterator_action.h"
@@ -36,7 +38,9 @@
 #include "plugins/file/pages/fileset_copy_move_frame.h"
 #include "plugins/file/pages/folder_iterator_frame.h"
 #include "plugins/file/pages/get_file_size_frame.h"
+#include "plugins/file/pages/image_frames.h"
 #include "plugins/file/pages/ini_file_iterator_frame.h"
+#include "plugins/file/pages/jpeg_lossless_frames.h"
 #include "plugins/file/pages/list_iterator_frame.h"
 #include "plugins/file/pages/mutex_action_frame.h"
 #include "plugins/file/pages/read_text_file_frame.h"
@@ -168,6 +172,15 @@ std::vector<TPropertyPageClass> TextGetLinePages() {
   return {PageClass<TKWTextGetLineFrame>("TKWTextGetLineFrame")};
 }
 
+std::vector<TPropertyPageClass> ImagesPages() {
+  return {PageClass<TImagesFilesFrame>("TImagesFilesFrame"), PageClass<TImagesOutputFrame>("TImagesOutputFrame"),
+          PageClass<TImagesRotateFrame>("TImagesRotateFrame"), PageClass<TImagesResizeFrame>("TImagesResizeFrame")};
+}
+std::vector<TPropertyPageClass> JPEGLosslessTransformPages() {
+  return {PageClass<TJPEGLosslessTransformFilesFrame>("TJPEGLosslessTransformFilesFrame"),
+          PageClass<TJPEGLosslessTransformFrame>("TJPEGLosslessTransformFrame")};
+}
+
 }  // namespace
 
 const std::vector<TKWFileActionRow>& KWFileActionRows() {
@@ -238,8 +251,9 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
       {kMisc, "TKWRandomNumberAction", "Generate Random Number", "FILESIZE", nullptr, nullptr},
       {kMisc, "TKWSortAction", "Sort Text List", "HSORT", &ActionClassOf<TKWSortAction>, nullptr},
       {kMisc, "TKWTextGetLineAction", "Get Text At Index", "HSORT", &ActionClassOf<TKWTextGetLineAction>, nullptr},
-      {kMisc, "TKWImagesAction", "Image Manipulation", "IMAGEACTION", nullptr, nullptr},
-      {kMisc, "TKWJPEGLosslessTransformAction", "JPEG Lossless Transform", "IMAGEACTION", nullptr, nullptr},
+      {kMisc, "TKWImagesAction", "Image Manipulation", "IMAGEACTION", &ActionClassOf<TKWImagesAction>, nullptr},
+      {kMisc, "TKWJPEGLosslessTransformAction", "JPEG Lossless Transform", "IMAGEACTION",
+       &ActionClassOf<TKWJPEGLosslessTransformAction>, nullptr},
       {kMisc, "TKWMutexAction", "Mutex/Lock File Action", "MUTEXACTION", &ActionClassOf<TKWMutexAction>, nullptr},
   };
   return rows;
@@ -323,8 +337,8 @@ const std::vector<TKWFilePageRow>& KWFilePageRows() {
       {"TKWSortAction", &ActionClassOf<TKWSortAction>, &SortPages},
       {"TKWTextGetLineAction", &ActionClassOf<TKWTextGetLineAction>, &TextGetLinePages},
       {"TKWMutexAction", &ActionClassOf<TKWMutexAction>, &MutexPages},
-      {"TKWImagesAction", nullptr, nullptr},
-      {"TKWJPEGLosslessTransformAction", nullptr, nullptr},
+      {"TKWImagesAction", &ActionClassOf<TKWImagesAction>, &ImagesPages},
+      {"TKWJPEGLosslessTransformAction", &ActionClassOf<TKWJPEGLosslessTransformAction>, &JPEGLosslessTransformPages},
   };
   return rows;
 }

@@ -199,7 +199,6 @@ const std::set<std::string> kNotLanded = {
     "TKWVariablesSaveAction", "TKWVariablesLoadAction",
     "TKWFileCompareAction", "TKWLogVariablesAction",
     "TKWRandomNumberAction",
-    "TKWImagesAction", "TKWJPEGLosslessTransformAction",
 };
 
 bool Landed(const std::string& className) { return !kNotLanded.count(className); }

@@ -1,0 +1,169 @@
+// The image actions over 100 JPEGs of 2000 x 1500, each beside the system tool doing the same
+// to copies of the same files: Image Manipulation resizing to 640 x 480 beside one
+// "gm mogrify -resize", with the rise of the process's resident memory in decoded images; the lossless quarter turn beside jpegtran run once per file.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../tests/core/actions/fake_action_context.h"
+#include "../tests/core/project/fake_project.h"
+#include "bench_folder.h"
+#include "core/base/reflection/class_info.h"
+#include "core/base/reflection/enum_info.h"
+#include "core/base/reflection/property_info.h"
+#include "core/serialization/serializable_object.h"
+#include "plugins/file/images/image_pack.h"
+#include "plugins/file/images/images_action.h"
+#include "plugins/file/images/jpeg_lossless_action.h"
+
+extern char** environ;
+
+namespace quillon {
+namespace {
+
+constexpr int kImages = 100;
+// A decoded 2000 x 1500 image: four 16-bit samples a pixel.
+constexpr double kDecodedImageBytes = 2000.0 * 1500 * 8;
+
+class TBenchProject : public TSerializableObject, public testing::FakeProject {};
+
+BenchFolder& Scratch() {
+  static BenchFolder folder;
+  return folder;
+}
+
+void RunTool(const std::string& command) {
+  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+  pid_t pid = 0;
+  if (::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) std::abort();
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+}
+
+// The one source image, made once; the module found beside the runner.
+const std::string& Source() {
+  static const std::string file = [] {
+    SetImagePackFolder((std::filesystem::canonical("/proc/self/exe").parent_path() / ".." / "apps").string());
+    const std::string name = Scratch() / "source.jpg";
+    RunTool("gm convert -size 2000x1500 plasma:fractal '" + name + "'");
+    return name;
+  }();
+  return file;
+}
+
+// A folder holding kImages fresh copies of the source image; their paths.
+std::vector<std::string> FreshCopies(const std::string& folder) {
+  std::filesystem::remove_all(Scratch() / folder);
+  std::filesystem::create_directories(Scratch() / folder);
+  std::vector<std::string> files;
+  for (int i = 0; i < kImages; ++i) {
+    files.push_back(Scratch() / (folder + "/img" + std::to_string(i) + ".jpg"));
+    std::filesystem::copy_file(Source(), files.back());
+  }
+  return files;
+}
+
+void Set(TObject& action, const std::string& name, const std::string& value) {
+  const TPropertyInfo* property = action.ClassType().FindProperty(name);
+  if (property->Kind() == TTypeKind::tkEnumeration) {
+    const auto ordinal = property->EnumType()->IsBoolean() ? std::optional<int>(value == "True" ? 1 : 0)
+                                                           : property->EnumType()->OrdinalOf(value);
+    property->SetOrd(action, *ordinal);
+  } else {
+    property->SetStr(action, value);
+  }
+}
+
+bool Run(TKWAction& action) {
+  auto context = std::make_shared<TFakeActionContext>();
+  action.StartAction(context);
+  const bool result = action.DoExecute();
+  action.EndAction(result);
+  return result;
+}
+
+// A line of /proc/self/status in bytes ("VmHWM", "VmRSS").
+double StatusBytes(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) * 1024;
+  }
+  return 0;
+}
+
+void BM_ImageManipulationResize100(benchmark::State& state) {
+  auto project = std::make_shared<TBenchProject>();
+  auto action = std::make_shared<TKWImagesAction>();
+  action->SetRootObject(project);
+  Set(*action, "OutputLocation", "EditInputImages");
+  Set(*action, "ResizeImage", "PixelResize");
+  // The base is taken once the library's code is resident and before any image: the heap
+  // keeps freed pixel memory resident, so only the high-water mark above this base tells how
+  // much the images ever held at once.
+  Source();
+  ImagePack();
+  std::ofstream("/proc/self/clear_refs") << "5";  // the high-water mark starts here
+  const double base = StatusBytes("VmRSS");
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::vector<std::string> files = FreshCopies("act");
+    state.ResumeTiming();
+    for (const std::string& file : files) {
+      Set(*action, "InputFilename", file);
+      if (!Run(*action)) state.SkipWithError("the resize failed");
+    }
+  }
+  state.counters["peak_in_images"] = (StatusBytes("VmHWM") - base) / kDecodedImageBytes;
+}
+BENCHMARK(BM_ImageManipulationResize100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_GmMogrifyResize100(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    FreshCopies("mogrify");
+    state.ResumeTiming();
+    RunTool("gm mogrify -resize 640x480 '" + (Scratch() / "mogrify") + "'/*.jpg");
+  }
+}
+BENCHMARK(BM_GmMogrifyResize100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_JpegLosslessRotate100(benchmark::State& state) {
+  auto project = std::make_shared<TBenchProject>();
+  auto action = std::make_shared<TKWJPEGLosslessTransformAction>();
+  action->SetRootObject(project);
+  Set(*action, "Transform", "jptRotate90");
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::vector<std::string> files = FreshCopies("lossless");
+    state.ResumeTiming();
+    for (const std::string& file : files) {
+      Set(*action, "InputFilename", file);
+      if (!Run(*action)) state.SkipWithError("the transform failed");
+    }
+  }
+}
+BENCHMARK(BM_JpegLosslessRotate100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_JpegtranRotate100(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::vector<std::string> files = FreshCopies("jpegtran");
+    state.ResumeTiming();
+    for (const std::string& file : files) {
+      RunTool("jpegtran -copy all -trim -rotate 90 -outfile '" + file + ".out' '" + file + "'");
+    }
+  }
+}
+BENCHMARK(BM_JpegtranRotate100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace
+}  // namespace quillon

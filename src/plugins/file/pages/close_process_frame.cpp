@@ -2,6 +2,7 @@
 
 #include "forms/pages/control_state.h"
 #include "plugins/file/pages/page_choices.h"
+#include "plugins/file/pages/page_converters.h"
 
 namespace quillon {
 namespace {

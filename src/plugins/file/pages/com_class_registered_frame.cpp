@@ -4,6 +4,7 @@
 
 #include "forms/pages/control_state.h"
 #include "plugins/file/pages/page_choices.h"
+#include "plugins/file/pages/page_converters.h"
 #include "plugins/file/system/com_class_registered_action.h"
 
 namespace quillon {

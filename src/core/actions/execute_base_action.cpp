@@ -83,7 +83,9 @@ QUILLON_IMPLEMENT_CLASS(TKWExecuteAbstractAction) {
              &TKWExecuteAbstractAction::SetExtraCmdLineParamsAtStart);
   c.Property("ExtraCmdLineParamsAtEnd", &TKWExecuteAbstractAction::GetExtraCmdLineParamsAtEnd,
              &TKWExecuteAbstractAction::SetExtraCmdLineParamsAtEnd);
-  c.Property("LogProcessParameters", &TKWExecuteAbstractAction::GetLogProcessParameters,
+  // The stored setting, not the run's: an action type may log less than the user chose.
+  c.Property("LogProcessParameters",
+             [](const TKWExecuteAbstractAction& a) { return a.logProcessParameters_; },
              [](TKWExecuteAbstractAction& a, bool v) { a.SetLogProcessParameters(v); })
       .Default(true);
   c.Property("EnvironmentVariables", &TKWExecuteAbstractAction::GetEnvironmentVariables)

@@ -6,13 +6,20 @@
 #include "core/contracts/package_contract.h"
 #include "plugins/dotnet/aspnet_compiler_action.h"
 #include "plugins/dotnet/aspnet_regiis_action.h"
+#include "plugins/dotnet/assemblyinfo/assembly_info_propset_action.h"
+#include "plugins/dotnet/assemblyinfo/assembly_info_updater_action.h"
+#include "plugins/dotnet/comref/com_reference_fix_action.h"
 #include "plugins/dotnet/compilers/csharp_compiler_action.h"
 #include "plugins/dotnet/compilers/jsharp_compiler_action.h"
 #include "plugins/dotnet/compilers/vbdotnet_compiler_action.h"
 #include "plugins/dotnet/gac_actions.h"
+#include "plugins/dotnet/msbuild/msbuild_action.h"
 #include "plugins/dotnet/pages/aspnet_frames.h"
+#include "plugins/dotnet/pages/assembly_info_frames.h"
+#include "plugins/dotnet/pages/comref_frame.h"
 #include "plugins/dotnet/pages/dotnet_base_frame.h"
 #include "plugins/dotnet/pages/gac_frames.h"
+#include "plugins/dotnet/pages/msbuild_frames.h"
 #include "plugins/dotnet/pages/regasm_frame.h"
 #include "plugins/dotnet/pages/regsvcs_frame.h"
 #include "plugins/dotnet/regasm_action.h"
@@ -41,6 +48,19 @@ std::vector<TPropertyPageClass> RegsvcsPages() {
   return {PageClass<TRegSvcsFrame>("TRegSvcsFrame"),
           PageClass<TDotNetToolGenericVersionFrame>("TDotNetToolGenericVersionFrame")};
 }
+
+std::vector<TPropertyPageClass> MSBuildPages() {
+  return {PageClass<TMSBuildProjectFrame>("TMSBuildProjectFrame"),
+          PageClass<TMSBuildPropertyFrame>("TMSBuildPropertyFrame")};
+}
+std::vector<TPropertyPageClass> AssemblyInfoUpdaterPages() {
+  return {PageClass<TAssemblyInfoUpdaterFrame>("TAssemblyInfoUpdaterFrame"),
+          PageClass<TAssemblyInfoUpdaterEntriesFrame>("TAssemblyInfoUpdaterEntriesFrame")};
+}
+std::vector<TPropertyPageClass> AssemblyInfoToPropSetPages() {
+  return {PageClass<TAssemblyInfoToPropSetFrame>("TAssemblyInfoToPropSetFrame")};
+}
+std::vector<TPropertyPageClass> ComRefPages() { return {PageClass<TDotNetComRefFrame>("TDotNetComRefFrame")}; }
 
 }  // namespace
 
@@ -77,6 +97,13 @@ const std::vector<TKWDotNetActionRow>& KWDotNetCarriedRows() {
        &ActionClassOf<TKWVBDotNetCompilerAction>, &NoPages},
       {"TKWJSharpCompilerAction", "Microsoft J# Compiler", "JSHARP", &ActionClassOf<TKWJSharpCompilerAction>,
        &NoPages},
+      {"TMSBuildAction", "MSBuild Project", "", &ActionClassOf<TMSBuildAction>, &MSBuildPages},
+      {"TKWAssemblyInfoUpdaterAction", "AssemblyInfo Updater", "", &ActionClassOf<TKWAssemblyInfoUpdaterAction>,
+       &AssemblyInfoUpdaterPages},
+      {"TAssemblyInfoToPropSetAction", "PropertySet load from AssemblyInfo", "",
+       &ActionClassOf<TAssemblyInfoToPropSetAction>, &AssemblyInfoToPropSetPages},
+      {"TKWDotNetComReferenceFixAction", "Fix TlbImp Project Reference", "",
+       &ActionClassOf<TKWDotNetComReferenceFixAction>, &ComRefPages},
   };
   return rows;
 }

@@ -11,9 +11,9 @@
 
 namespace {
 
-using Folder = BenchFolder;
+using RegistryBenchFolder = BenchFolder;
 
-std::shared_ptr<quillon::IRegistryStore> Filled(const Folder& folder, int values) {
+std::shared_ptr<quillon::IRegistryStore> Filled(const RegistryBenchFolder& folder, int values) {
   auto store = quillon::NewFileRegistryStore(folder.Path() + "/user", folder.Path() + "/machine");
   for (int i = 0; i < values; ++i) {
     store->WriteValue(quillon::TRegistryRoot::CurrentUser, "Software\\Key" + std::to_string(i % 50),
@@ -25,7 +25,7 @@ std::shared_ptr<quillon::IRegistryStore> Filled(const Folder& folder, int values
 }  // namespace
 
 static void BM_RegistryRead(benchmark::State& state) {
-  Folder folder;
+  RegistryBenchFolder folder;
   auto store = Filled(folder, int(state.range(0)));
   quillon::TRegistryValue value;
   for (auto _ : state)
@@ -34,7 +34,7 @@ static void BM_RegistryRead(benchmark::State& state) {
 BENCHMARK(BM_RegistryRead)->Arg(10)->Arg(1000);
 
 static void BM_RegistryWrite(benchmark::State& state) {
-  Folder folder;
+  RegistryBenchFolder folder;
   auto store = Filled(folder, int(state.range(0)));
   int i = 0;
   for (auto _ : state) {

@@ -1,8 +1,10 @@
 // Burning: a 1 GB ISO file written to a pseudo-drive through the recorder library at 150 MB/s
-// or more, with the heap under 64 MiB while it runs. Run with TMPDIR on a disc with room for
+// or more, with the heap (and the resident memory, the library's buffer included) under 64 MiB
+// while it runs. Run with TMPDIR on a disc with room for
 // 2 GiB.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +31,16 @@ std::size_t HeapInUse() {
   return info.uordblks + info.hblkhd;
 }
 
+// The resident memory, which also counts the recorder library's buffer: it maps that outside
+// the heap.
+std::size_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  std::size_t resident = 0;
+  statm >> pages >> resident;
+  return resident * std::size_t(::sysconf(_SC_PAGESIZE));
+}
+
 constexpr std::size_t kIsoSize = std::size_t(1) << 30;
 
 void MakeIso(const std::string& path) {
@@ -49,11 +61,15 @@ void BM_BurnISO1GBToAPseudoDrive(benchmark::State& state) {
   }
   const std::string iso = folder / "source.iso";
   MakeIso(iso);
+  // The source on the disk first, so its write-back does not slow the burn that is timed.
+  ::sync();
   const std::string drive = "stdio:" + (folder / "disc.img");
   int64_t bytes = 0;
   for (auto _ : state) {
     const std::size_t base = HeapInUse();
+    const std::size_t residentBase = ResidentBytes();
     std::size_t growth = 0;
+    std::size_t residentGrowth = 0;
     int percents = 0;
     int32_t lastPercent = 0;
     const std::unique_ptr<IDiscMaster> master = NewBurnDiscMaster({drive});
@@ -63,6 +79,8 @@ void BM_BurnISO1GBToAPseudoDrive(benchmark::State& state) {
     writer->SetUpdate([&](IDiscDataWriter&, const TDataWriterProgress& progress) {
       const std::size_t now = HeapInUse();
       if (now > base) growth = std::max(growth, now - base);
+      const std::size_t resident = ResidentBytes();
+      if (resident > residentBase) residentGrowth = std::max(residentGrowth, resident - residentBase);
       if (progress.TotalSectors <= 0) return;
       const auto percent =
           int32_t(std::lround(double(progress.WrittenSectors) / double(progress.TotalSectors) * 100.0));
@@ -76,6 +94,7 @@ void BM_BurnISO1GBToAPseudoDrive(benchmark::State& state) {
     bytes += stream->Size();
     state.counters["percent_steps"] = percents;
     state.counters["heap_growth_MiB"] = double(growth) / double(1 << 20);
+    state.counters["resident_growth_MiB"] = double(residentGrowth) / double(1 << 20);
     state.PauseTiming();
     std::filesystem::remove(folder / "disc.img");
     state.ResumeTiming();

@@ -23,7 +23,8 @@ namespace quillon::burnlib {
   X(burn_track_define_data) X(burn_track_set_source) X(burn_session_add_track) X(burn_disc_add_session)  \
   X(burn_source_free) X(burn_fifo_source_new) X(burn_write_opts_new) X(burn_write_opts_free)             \
   X(burn_write_opts_set_perform_opc) X(burn_write_opts_set_multi) X(burn_write_opts_auto_write_type)     \
-  X(burn_write_opts_set_start_byte) X(burn_disc_write) X(burn_random_access_write)
+  X(burn_write_opts_set_start_byte) X(burn_write_opts_set_stdio_fsync) X(burn_disc_write)                  \
+  X(burn_random_access_write)
 
 #define QUILLON_ISOBURN_FUNCTIONS(X)                                                                      \
   X(isoburn_initialize) X(isoburn_drive_aquire) X(isoburn_drive_release) X(isoburn_disc_get_status)       \

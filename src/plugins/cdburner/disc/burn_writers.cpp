@@ -22,8 +22,10 @@ namespace {
 constexpr int64_t kWriteBlockSize = 2048;
 // How often a running job is asked how far it is.
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
-// The buffer between the image and the recorder: 2048 blocks, 4 MiB.
-constexpr int kFifoChunks = 2048;
+// The buffer between the image and the recorder: 16384 blocks, 32 MiB. The library refills it
+// in rounds, so a burn to a file is about as fast as the buffer is large: 4 MiB gave a quarter
+// of the speed of 32 MiB on a local disk.
+constexpr int kFifoChunks = 16384;
 
 void WaitWhileSpawning(burn::burn_drive& drive) {
   const burnlib::TLibrary& f = burnlib::Library();
@@ -213,6 +215,9 @@ void TBurnDataWriter::Start(TWriteJob& job, IDiscImageStream& stream, TStreamSou
     drive_.Fail(kDiscErrorRecorder, std::string("The recorder offers no way to write this image: ") + reasons);
   }
   if (overwriteable) f.burn_write_opts_set_start_byte(job.Options, off_t(stream.StartBlock() * kWriteBlockSize));
+  // A pseudo-drive's file is synced once, at the end of the burn, instead of every 16 MB, which
+  // held a local disk to half its speed; the burn still ends only when the data is on the disk.
+  if (!drive_.PseudoDriveFile().empty()) f.burn_write_opts_set_stdio_fsync(job.Options, 1);
   f.burn_disc_write(job.Options, job.Disc);
   WaitWhileSpawning(drive);
 }

@@ -3,11 +3,39 @@
 #include <utility>
 
 #include "core/base/string_list.h"
+#include "forms/dialogs/file_selections_form.h"
+#include "forms/dialogs/modal_dialog.h"
 #include "plugins/cdburner/burner_utils.h"
 #include "plugins/cdburner/cdburner_base_action.h"
 #include "plugins/cdburner/pages/disc_page_support.h"
 
 namespace quillon {
+
+namespace {
+
+class TFormSelectionEditor final : public IFileSelectionEditor {
+ public:
+  explicit TFormSelectionEditor(std::shared_ptr<IRegistryStore> registry) : form_(std::move(registry)) {}
+
+  void Initialise(TFileSelectionList& list) override { form_.Initialise(&list); }
+  bool ShowModal() override {
+    form_.FormShow();
+    if (!quillon::ShowModal(form_)) return false;
+    form_.OK();
+    return true;
+  }
+  std::unique_ptr<TFileSelectionList> GetFileSelections() override { return form_.GetFileSelections(); }
+  bool ShowHidden() override { return form_.chkShowHidden.Checked; }
+
+ private:
+  TFrmFileSelections form_;
+};
+
+}  // namespace
+
+std::unique_ptr<IFileSelectionEditor> NewFormSelectionEditor(std::shared_ptr<IRegistryStore> registry) {
+  return std::make_unique<TFormSelectionEditor>(std::move(registry));
+}
 
 TCDFileSelectionFrame::TCDFileSelectionFrame()
     : TPageModel("Files"), selections_(std::make_unique<TFileSelectionList>()) {

@@ -12,6 +12,8 @@
 
 namespace quillon {
 
+class IRegistryStore;
+
 // What the page asks of the file-selection editor, which the host shows modally.
 class IFileSelectionEditor {
  public:
@@ -24,6 +26,10 @@ class IFileSelectionEditor {
   // The editor's "Show Hidden Files and Directories" box after OK.
   virtual bool ShowHidden() = 0;
 };
+
+// The shared forms' file-selection editor, shown through the host's modal method; the folder
+// last browsed is kept in the registry store given (the user's when none is).
+std::unique_ptr<IFileSelectionEditor> NewFormSelectionEditor(std::shared_ptr<IRegistryStore> registry = nullptr);
 
 class TCDFileSelectionFrame : public TPageModel {
  public:
@@ -39,8 +45,8 @@ class TCDFileSelectionFrame : public TPageModel {
   // editor's show-hidden box; a cancelled editor changes nothing.
   void EditList();
 
-  // Makes the editor; the host installs it.
-  std::function<std::unique_ptr<IFileSelectionEditor>()> MakeEditor;
+  // Makes the editor: the shared forms' one unless a test installs another.
+  std::function<std::unique_ptr<IFileSelectionEditor>()> MakeEditor = [] { return NewFormSelectionEditor(); };
 
   const TFileSelectionList& Selections() const { return *selections_; }
 

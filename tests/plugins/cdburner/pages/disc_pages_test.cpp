@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "core/options/options_fixture.h"
+#include "core/utils/temp_folder.h"
+#include "forms/dialogs/file_selections_form.h"
+#include "forms/dialogs/modal_dialog.h"
+#include "platform/registry_store.h"
 #include "plugins/cdburner/burn_cd_action.h"
 #include "plugins/cdburner/burn_iso_action.h"
 #include "plugins/cdburner/cd_options.h"
@@ -182,6 +186,40 @@ TEST_F(FilePageTest, ACancelledEditorChangesNothing) {
   ASSERT_EQ(action_.GetFileListStr().Count(), 1);
   EXPECT_EQ(action_.GetFileListStr()[0], kFirstLine);
 }
+
+// The shared forms' editor, driven by a host that removes the selection and unticks the
+// show-hidden box before it closes the dialog.
+class FilePageWithTheFormTest : public FilePageTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    FilePageTest::SetUp();
+    page_.MakeEditor = [this] { return NewFormSelectionEditor(registry_); };
+    SetShowModalMethod([this](TDialogModel& dialog) {
+      auto* form = dynamic_cast<TFrmFileSelections*>(&dialog);
+      if (!form) return false;
+      shown_ = form->View().size();
+      form->ClickViewItems({0});
+      form->RemoveFiles();
+      form->SetShowHidden(false);
+      return GetParam();
+    });
+  }
+  void TearDown() override { SetShowModalMethod(nullptr); }
+
+  testing::TempFolder temp_;
+  std::shared_ptr<IRegistryStore> registry_ = NewFileRegistryStore(temp_ / "user", temp_ / "machine");
+  std::size_t shown_ = 0;
+};
+
+TEST_P(FilePageWithTheFormTest, TakesTheEditedListOnOKAndNothingOnCancel) {
+  page_.EditList();
+  EXPECT_EQ(shown_, 1u);
+  const bool ok = GetParam();
+  EXPECT_EQ(page_.Control("lstFiles").Items.size(), ok ? 0u : 1u);
+  EXPECT_EQ(page_.Control("chkIncludeHidden").Checked, !ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(OKOrCancel, FilePageWithTheFormTest, ::testing::Bool());
 
 TEST_F(FilePageTest, AnUnreadableLineRaisesWhenThePageIsRead) {
   TStringList lines;

@@ -1,6 +1,6 @@
 // The image actions over 100 JPEGs of 2000 x 1500, each beside the system tool doing the same
 // to copies of the same files: Image Manipulation resizing to 640 x 480 beside one
-// "gm mogrify -resize", with the rise of the process's resident memory in decoded images; the lossless quarter turn beside jpegtran run once per file.
+// "gm mogrify -resize", with the heap's peak counted in decoded images; the lossless quarter turn beside jpegtran run once per file.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,6 +20,7 @@
 #include "core/base/reflection/enum_info.h"
 #include "core/base/reflection/property_info.h"
 #include "core/serialization/serializable_object.h"
+#include "malloc_counter.h"
 #include "plugins/file/images/image_pack.h"
 #include "plugins/file/images/images_action.h"
 #include "plugins/file/images/jpeg_lossless_action.h"
@@ -90,39 +91,27 @@ bool Run(TKWAction& action) {
   return result;
 }
 
-// A line of /proc/self/status in bytes ("VmHWM", "VmRSS").
-double StatusBytes(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) * 1024;
-  }
-  return 0;
-}
-
 void BM_ImageManipulationResize100(benchmark::State& state) {
   auto project = std::make_shared<TBenchProject>();
   auto action = std::make_shared<TKWImagesAction>();
   action->SetRootObject(project);
   Set(*action, "OutputLocation", "EditInputImages");
   Set(*action, "ResizeImage", "PixelResize");
-  // The base is taken once the library's code is resident and before any image: the heap
-  // keeps freed pixel memory resident, so only the high-water mark above this base tells how
-  // much the images ever held at once.
-  Source();
-  ImagePack();
-  std::ofstream("/proc/self/clear_refs") << "5";  // the high-water mark starts here
-  const double base = StatusBytes("VmRSS");
+  double heap = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const std::vector<std::string> files = FreshCopies("act");
+    const std::size_t base = malloc_counter::StartWatch();
     state.ResumeTiming();
     for (const std::string& file : files) {
       Set(*action, "InputFilename", file);
       if (!Run(*action)) state.SkipWithError("the resize failed");
     }
+    heap = double(malloc_counter::GrowthSince(base));
   }
-  state.counters["peak_in_images"] = (StatusBytes("VmHWM") - base) / kDecodedImageBytes;
+  // The most the heap (the library's pixels included) ever held above its level before the
+  // images, in decoded images.
+  state.counters["peak_heap_in_images"] = heap / kDecodedImageBytes;
 }
 BENCHMARK(BM_ImageManipulationResize100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

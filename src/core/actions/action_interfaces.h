@@ -112,6 +112,9 @@ class IActionRenameVariableReferences : public virtual IInterface {
 class IKWCustomUnusedVariableSearch : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{F5DE2AFD-B778-487B-8AF8-9CAA6C9BE212}";
+  // Takes out of candidates (variable names) those the action uses in ways the search of its
+  // properties cannot see.
+  virtual void RemoveUsedVariables(TStringList& candidates) = 0;
 };
 
 // The editor's text search answers whether a text is a hit; each hit is reported with the

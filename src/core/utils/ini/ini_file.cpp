@@ -148,6 +148,41 @@ void TIniFile::WriteString(std::string_view section, std::string_view name, std:
   }
 }
 
+void TIniFile::WriteStrings(std::string_view section, const TStringList& lines) {
+  for (int i = 0; i <= lines.Count(); ++i) {
+    const std::string_view part = i < lines.Count() ? std::string_view(lines[i]) : section;
+    if (part.find_first_of("\r\n") != std::string_view::npos) {
+      throw EIniFileException("Unable to write to " + FileName() + ": a line break cannot be stored in an ini value");
+    }
+  }
+  try {
+    TProfileText text = TProfileText::Load(FileName());
+    int begin = 0, end = 0;
+    if (!text.FindSection(section, begin, end)) {
+      text.Lines.Add("[" + std::string(Trim(section)) + "]");
+      begin = text.Lines.Count() - 1;
+      end = text.Lines.Count();
+    }
+    // After the section's last line that is not blank, so the blank line before the next
+    // section stays where it is.
+    int insert = end;
+    while (insert > begin + 1 && Trim(text.Lines[insert - 1]).empty()) --insert;
+    for (const std::string& entry : lines) {
+      const std::size_t equals = entry.find('=');
+      const std::string_view name = Trim(std::string_view(entry).substr(0, equals));
+      const std::string line = std::string(name) + "=" + (equals == std::string::npos ? std::string() : entry.substr(equals + 1));
+      if (auto at = text.FindKey(begin, insert, name)) {
+        text.Lines.SetString(*at, line);
+      } else {
+        text.Lines.Insert(insert++, line);
+      }
+    }
+    text.Save(FileName());
+  } catch (const Exception&) {
+    throw EIniFileException("Unable to write to " + FileName());
+  }
+}
+
 void TIniFile::ReadSection(std::string_view section, TStringList& names) {
   names.Clear();
   const TProfileText text = TProfileText::Load(FileName());

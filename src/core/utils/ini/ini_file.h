@@ -29,6 +29,9 @@ class TIniFile : public TCustomIniFile {
   // Replaces the section's keys by the name=value lines in one rewrite of the file, where the
   // section stood or at the end; raises as WriteString does.
   void WriteSection(std::string_view section, const TStringList& lines);
+  // Sets the entry of each name=value line, as WriteString does one by one, in one rewrite
+  // of the file; raises as WriteString does.
+  void WriteStrings(std::string_view section, const TStringList& lines);
   // A failure is ignored.
   void DeleteKey(std::string_view section, std::string_view name) override;
   // Writes go to the file at once, so there is nothing left to flush.

@@ -20,6 +20,10 @@
 #include "plugins/file/filesets/fileset_copy_move_action.h"
 #include "plugins/file/images/images_action.h"
 #include "plugins/file/images/jpeg_lossless_action.h"
+#include "plugins/file/ini/erase_ini_section_action.h"
+#include "plugins/file/ini/ini_editors.h"
+#include "plugins/file/ini/read_ini_file_action.h"
+#include "plugins/file/ini/write_ini_file_action.h"
 #include "plugins/file/iterators/file_iterator_action.h"
 #include "plugins/file/iterators/folder_iterator_action.h"
 #include "plugins/file/iterators/ini_file_iterator_action.h"
@@ -42,7 +46,9 @@
 #include "plugins/file/pages/ini_file_iterator_frame.h"
 #include "plugins/file/pages/jpeg_lossless_frames.h"
 #include "plugins/file/pages/list_iterator_frame.h"
+#include "plugins/file/pages/log_var_frame.h"
 #include "plugins/file/pages/mutex_action_frame.h"
+#include "plugins/file/pages/read_ini_frame.h"
 #include "plugins/file/pages/read_text_file_frame.h"
 #include "plugins/file/pages/read_text_file_iterator_frame.h"
 #include "plugins/file/pages/rename_frames.h"
@@ -56,7 +62,14 @@
 #include "plugins/file/pages/text_get_line_frame.h"
 #include "plugins/file/pages/text_replace_frame.h"
 #include "plugins/file/pages/touch_frame.h"
+#include "plugins/file/pages/variables_options_frames.h"
+#include "plugins/file/pages/variables_save_load_form.h"
+#include "plugins/file/pages/write_ini_frame.h"
 #include "plugins/file/pages/write_to_text_file_frame.h"
+#include "plugins/file/registry/delete_reg_value_action.h"
+#include "plugins/file/registry/read_reg_value_action.h"
+#include "plugins/file/registry/registry_registration.h"
+#include "plugins/file/registry/set_reg_value_action.h"
 #include "plugins/file/run_program_action.h"
 #include "plugins/file/run_program_editors.h"
 #include "plugins/file/system/close_process_action.h"
@@ -71,6 +84,9 @@
 #include "plugins/file/text/text_get_line_action.h"
 #include "plugins/file/text/text_replace_action.h"
 #include "plugins/file/text/write_to_text_file_action.h"
+#include "plugins/file/variables/log_variables_action.h"
+#include "plugins/file/variables/variables_load_action.h"
+#include "plugins/file/variables/variables_save_action.h"
 
 namespace quillon {
 
@@ -132,6 +148,17 @@ std::vector<TPropertyPageClass> ListIteratorPages() {
   return {PageClass<TListIteratorFrame>("TListIteratorFrame"),
           PageClass<TListIteratorSeparatorFrame>("TListIteratorSeparatorFrame")};
 }
+std::vector<TPropertyPageClass> ReadIniPages() { return {PageClass<TReadIniFrame>("TReadIniFrame")}; }
+std::vector<TPropertyPageClass> WriteIniPages() { return {PageClass<TWriteIniFrame>("TWriteIniFrame")}; }
+std::vector<TPropertyPageClass> VariablesSavePages() {
+  return {PageClass<TVariablesSaveLoadForm>("TVariablesSaveLoadForm"),
+          PageClass<TVariablesSaveOptionsFrame>("TVariablesSaveOptionsFrame")};
+}
+std::vector<TPropertyPageClass> VariablesLoadPages() {
+  return {PageClass<TVariablesSaveLoadForm>("TVariablesSaveLoadForm"),
+          PageClass<TVariablesLoadOptionsFrame>("TVariablesLoadOptionsFrame")};
+}
+std::vector<TPropertyPageClass> LogVarPages() { return {PageClass<TLogVarFrame>("TLogVarFrame")}; }
 std::vector<TPropertyPageClass> FileSetCopyMovePages() {
   return {PageClass<TFileSetCopyMoveFrame>("TFileSetCopyMoveFrame")};
 }
@@ -198,9 +225,10 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
       {kIterators, "TFileIterator", "File/Fileset Iterator", "HFILEITERATOR", &ActionClassOf<TFileIterator>, nullptr},
       {kIterators, "TFolderIterator", "Folder Iterator", "FOLDERITERATOR", &ActionClassOf<TFolderIterator>,
         &RegisterFileIteratorScripts},
-      {kRegistry, "TReadIniFileAction", "Read Ini File", "HREADINI", nullptr, nullptr},
-      {kRegistry, "TWriteIniFileAction", "Write Ini File", "HWRITEINI", nullptr, nullptr},
-      {kRegistry, "TEraseIniFileSectionAction", "Erase Ini File Section", "HWRITEINI", nullptr, nullptr},
+      {kRegistry, "TReadIniFileAction", "Read Ini File", "HREADINI", &ActionClassOf<TReadIniFileAction>, nullptr},
+      {kRegistry, "TWriteIniFileAction", "Write Ini File", "HWRITEINI", &ActionClassOf<TWriteIniFileAction>, nullptr},
+      {kRegistry, "TEraseIniFileSectionAction", "Erase Ini File Section", "HWRITEINI",
+       &ActionClassOf<TEraseIniFileSectionAction>, nullptr},
       {kMisc, "TKWScriptAction", "Run Script", "SCRIPTACTION", &ActionClassOf<TKWScriptAction>, nullptr},
       {kFiles, "TTouchFilesAction", "Touch File(s)", "HTOUCHFILES", &ActionClassOf<TTouchFilesAction>, nullptr},
       {kWindows, "TRunProgramAction", "Execute Program", "HEXECUTEPROG", &ActionClassOf<TRunProgramAction>, nullptr},
@@ -209,9 +237,13 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
       {kDisks, "TDiskInfoAction", "Get Disk Free Space", "HDISKSPACE", nullptr, nullptr},
       {kMisc, "TDateTimeAction", "Get DateTime", "HDATETIME", nullptr, nullptr},
       {kMisc, "TDateDiffAction", "Get DateTime Difference", "HDATETIME", nullptr, nullptr},
-      {kRegistry, "TReadRegValueAction", "Read Registry Value", "KWREADREG", nullptr, nullptr},
-      {kRegistry, "TSetRegValueAction", "Set Registry Value", "KWSETREG", nullptr, nullptr},
-      {kRegistry, "TDeleteRegValueAction", "Delete Registry Key/Value", "KWDELREG", nullptr, nullptr},
+      // The registry types' own routine registers them again (a repeat is ignored), with their
+      // script constants and, in the IDE, their editors and page.
+      {kRegistry, "TReadRegValueAction", "Read Registry Value", "KWREADREG", &ActionClassOf<TReadRegValueAction>,
+       nullptr},
+      {kRegistry, "TSetRegValueAction", "Set Registry Value", "KWSETREG", &ActionClassOf<TSetRegValueAction>, nullptr},
+      {kRegistry, "TDeleteRegValueAction", "Delete Registry Key/Value", "KWDELREG",
+       &ActionClassOf<TDeleteRegValueAction>, &RegisterRegistryActions},
       {kFiles, "TRenameDirAction", "Rename File or Directory", "HRENAMEFILE", &ActionClassOf<TRenameDirAction>, nullptr},
       {kFiles, "TKWCreateTextFileAction", "Create Text File", "HCREATEFILE", &ActionClassOf<TKWCreateTextFileAction>, nullptr},
       {kFiles, "TKWWriteToTextFileAction", "Write to Text File", "WRITETOTEXTFILE",
@@ -238,11 +270,14 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
       {kWindows, "TKWShellExecute", "Shell Execute", "HSHELLEXECUTE", &ActionClassOf<TKWShellExecute>, nullptr},
       {kFiles, "TTextReplaceAction", "Text Replace (Deprecated)", "TEXTREPLACE", &ActionClassOf<TTextReplaceAction>,
        nullptr},
-      {kVariables, "TKWVariablesSaveAction", "Save Variables to INI", "SAVEVARTOINI", nullptr, nullptr},
-      {kVariables, "TKWVariablesLoadAction", "Load Variables from INI", "LOADVARFROMINI", nullptr, nullptr},
+      {kVariables, "TKWVariablesSaveAction", "Save Variables to INI", "SAVEVARTOINI",
+       &ActionClassOf<TKWVariablesSaveAction>, nullptr},
+      {kVariables, "TKWVariablesLoadAction", "Load Variables from INI", "LOADVARFROMINI",
+       &ActionClassOf<TKWVariablesLoadAction>, nullptr},
       {kMisc, "TKWTextFindAction", "Text Find / Replace", "TEXTFIND", &ActionClassOf<TKWTextFindAction>, nullptr},
       {kFiles, "TKWFileCompareAction", "File Compare", "FILECOMPARE", nullptr, nullptr},
-      {kVariables, "TKWLogVariablesAction", "Log Variable Values", "LOGVARIABLEVALS", nullptr, nullptr},
+      {kVariables, "TKWLogVariablesAction", "Log Variable Values", "LOGVARIABLEVALS",
+       &ActionClassOf<TKWLogVariablesAction>, nullptr},
       {kWindows, "TKWCloseProcessAction", "Close Process", "CLOSEPROCESS", &ActionClassOf<TKWCloseProcessAction>,
        nullptr},
       {kFileSets, "TKWFileSetCopyMoveAction", "FileSet Copy/Move", "FILESETCOPY", &ActionClassOf<TKWFileSetCopyMoveAction>, nullptr},
@@ -270,9 +305,9 @@ const std::vector<TKWFileEditorRow>& KWFileEditorRows() {
       {"string", "TCopyFilesAction", "TFileNameEditEx", "Target", &ActionClassOf<TCopyFilesAction>},
       {"string", "TSetFileAttributesAction", "TFileNameEdit", "FileSpec", &ActionClassOf<TSetFileAttributesAction>},
       {"TAttributeSetting", "TSetFileAttributesAction", "TFileAttributeEditor", "", &ActionClassOf<TSetFileAttributesAction>},
-      {"string", "TReadIniFileAction", "TIniFileNameEdit", "IniFile", nullptr},
-      {"string", "TWriteIniFileAction", "TIniFileNameEdit", "IniFile", nullptr},
-      {"string", "TReadIniFileAction", "TIniVariableEditor", "VariableName", nullptr},
+      {"string", "TReadIniFileAction", "TIniFileNameEdit", "IniFile", &ActionClassOf<TReadIniFileAction>},
+      {"string", "TWriteIniFileAction", "TIniFileNameEdit", "IniFile", &ActionClassOf<TWriteIniFileAction>},
+      {"string", "TReadIniFileAction", "TIniVariableEditor", "VariableName", &ActionClassOf<TReadIniFileAction>},
       {"string", "TTouchFilesAction", "TFileNameEdit", "FileSpec", &ActionClassOf<TTouchFilesAction>},
       {"string", "TRunProgramAction", "TRunProgEditor", "ProgramName", &ActionClassOf<TRunProgramAction>},
       {"string", "TRunProgramAction", "TStartDirectoryEditor", "StartInDir", &ActionClassOf<TRunProgramAction>},
@@ -293,10 +328,10 @@ const std::vector<TKWFilePageRow>& KWFilePageRows() {
       {"TFileIterator", &ActionClassOf<TFileIterator>, &FileIteratorPages},
       {"TFolderIterator", &ActionClassOf<TFolderIterator>, &FolderIteratorPages},
       {"TMoveFilesAction", &ActionClassOf<TMoveFilesAction>, &CopyPages},
-      {"TReadIniFileAction", nullptr, nullptr},
+      {"TReadIniFileAction", &ActionClassOf<TReadIniFileAction>, &ReadIniPages},
       {"TTouchFilesAction", &ActionClassOf<TTouchFilesAction>, &TouchPages},
-      {"TWriteIniFileAction", nullptr, nullptr},
-      {"TEraseIniFileSectionAction", nullptr, nullptr},
+      {"TWriteIniFileAction", &ActionClassOf<TWriteIniFileAction>, &WriteIniPages},
+      {"TEraseIniFileSectionAction", &ActionClassOf<TEraseIniFileSectionAction>, &WriteIniPages},
       {"TCopyFilesAction", &ActionClassOf<TCopyFilesAction>, &CopyPages},
       {"TCreateDirectoryAction", &ActionClassOf<TCreateDirectoryAction>, &CreateDirectoryPages},
       {"TRunDosCMDAction", &ActionClassOf<TRunDosCMDAction>, &RunDosCmdPages},
@@ -324,9 +359,9 @@ const std::vector<TKWFilePageRow>& KWFilePageRows() {
       {"TKWFileMD5Action", nullptr, nullptr},
       {"TKWShellExecute", &ActionClassOf<TKWShellExecute>, &ShellExecutePages},
       {"TTextReplaceAction", &ActionClassOf<TTextReplaceAction>, &TextReplacePages},
-      {"TKWVariablesSaveAction", nullptr, nullptr},
-      {"TKWVariablesLoadAction", nullptr, nullptr},
-      {"TKWLogVariablesAction", nullptr, nullptr},
+      {"TKWVariablesSaveAction", &ActionClassOf<TKWVariablesSaveAction>, &VariablesSavePages},
+      {"TKWVariablesLoadAction", &ActionClassOf<TKWVariablesLoadAction>, &VariablesLoadPages},
+      {"TKWLogVariablesAction", &ActionClassOf<TKWLogVariablesAction>, &LogVarPages},
       {"TKWIfCOMClassRegistered", &ActionClassOf<TKWIfCOMClassRegistered>, &IfCOMClassRegPages},
       {"TKWTextFindAction", &ActionClassOf<TKWTextFindAction>, &TextFindPages},
       {"TKWFileCompareAction", nullptr, nullptr},
@@ -355,6 +390,8 @@ void RegisterEditors() {
   // The engine's own editors (TFileNameEdit, TSelectDirectoryEditor) are the host's to register.
   RegisterPropertyEditorClass<TFileNameEditEx>("TFileNameEditEx");
   RegisterPropertyEditorClass<TFileAttributeEditor>("TFileAttributeEditor");
+  RegisterPropertyEditorClass<TIniFileNameEdit>("TIniFileNameEdit");
+  RegisterPropertyEditorClass<TIniVariableEditor>("TIniVariableEditor");
   RegisterPropertyEditorClass<TRunProgEditor>("TRunProgEditor");
   RegisterPropertyEditorClass<TStartDirectoryEditor>("TStartDirectoryEditor");
   for (const TKWFileEditorRow& row : KWFileEditorRows()) {

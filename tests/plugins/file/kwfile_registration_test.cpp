@@ -191,13 +191,12 @@ const std::vector<EditorRow> kEditors = {
 
 // The action types whose issues have not landed yet.
 const std::set<std::string> kNotLanded = {
-    "TReadIniFileAction", "TWriteIniFileAction", "TEraseIniFileSectionAction", "TDiskInfoAction",
-    "TDateTimeAction", "TDateDiffAction", "TReadRegValueAction", "TSetRegValueAction", "TDeleteRegValueAction",
+    "TDiskInfoAction",
+    "TDateTimeAction", "TDateDiffAction",
     "TKWXCopyAction", "TKWRobocopyCopyAction", "TKWRobocopyJobAction",
     "TKWRobocopyMoveAction", "TKWRobocopyMirrorAction",
     "TKWExtractFileVerInfoAction", "TKWFileCRCAction", "TKWFileMD5Action",
-    "TKWVariablesSaveAction", "TKWVariablesLoadAction",
-    "TKWFileCompareAction", "TKWLogVariablesAction",
+    "TKWFileCompareAction",
     "TKWRandomNumberAction",
 };
 
@@ -313,7 +312,12 @@ TEST_P(KWRegisterTest, RegistersTheLandedTypesInTableOrderUnderTheirClassNames) 
 
 TEST_P(KWRegisterTest, PagesEditorsAndIconsOnlyInTheIDE) {
   const bool ide = GetParam();
+  // The registry types' routine registers their two editors at their rows, before the table.
   std::vector<EditorRow> expectedEditors;
+  if (ide) {
+    expectedEditors.push_back({"string", "TReadRegValueAction", "TVariablesListPropertyEditor", "KWVariable"});
+    expectedEditors.push_back({"HKEY", "TCustomRegAction", "TRegRootPropertyEditor", "RegRoot"});
+  }
   for (const EditorRow& row : kEditors) {
     if (ide && Landed(row.action)) expectedEditors.push_back(row);
   }
@@ -332,6 +336,15 @@ TEST_P(KWRegisterTest, PagesEditorsAndIconsOnlyInTheIDE) {
       ASSERT_TRUE(page.Create());
     }
     EXPECT_EQ(names, ide ? row.pages : std::vector<std::string>{});
+  }
+  for (const char* registry : {"TReadRegValueAction", "TSetRegValueAction", "TDeleteRegValueAction"}) {
+    const TKWActionClass actionClass = ActionServiceInternal()->GetActionClassByName(
+        ActionServiceInternal()->GetActionNameByTypeID(LowerAscii(registry)));
+    ASSERT_TRUE(actionClass) << registry;
+    std::vector<TPropertyPageClass> pages;
+    EXPECT_EQ(ActionServiceInternal()->GetPropertyPages(*actionClass.Info, pages), ide);
+    EXPECT_EQ(pages.size(), ide ? 1u : 0u);
+    if (!pages.empty()) EXPECT_EQ(pages.front().ClassName, "TReadRegistryFrame");
   }
   // In the IDE every landed type's icon is read and takes a slot of the image list.
   std::vector<std::string> expectedIcons;

@@ -29,8 +29,9 @@ class IteratorScriptsTest : public ::testing::Test {
     TCoreIoC::ReleaseSingletons();
     TDispatchWrapperRegistry::Cleanup();
     RegisterCoreScriptingService();
+    // The loop rows' routines: the registry rows' routine also registers action types.
     for (const TKWFileActionRow& row : KWFileActionRows()) {
-      if (row.Routine) row.Routine(false);
+      if (row.Routine && std::string(row.Category) == "Iterators") row.Routine(false);
     }
   }
   void TearDown() override {

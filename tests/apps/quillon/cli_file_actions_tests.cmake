@@ -5,3 +5,11 @@ set(QUILLON_KWFILE_FIXTURES ${CMAKE_SOURCE_DIR}/tests/fixtures/kwfile)
 quillon_cli_test(file_actions STATUS 0 ARGS "files.tqp5" WORKDIR ${QUILLON_KWFILE_FIXTURES}
   FILES ${QUILLON_KWFILE_FIXTURES}/files_tree GOLDEN ${QUILLON_KWFILE_FIXTURES}/files.golden
   LISTING ${QUILLON_KWFILE_FIXTURES}/files.listing)
+
+# Ini, registry and variable INI actions through the runner: an ini file written and read back
+# typed, a registry value under the sandbox's current user set, read and its key deleted,
+# variables saved with a key, loaded back and logged. The password's value is saved
+# enciphered and never appears in the output or in either file.
+quillon_cli_test(kwfile_settings STATUS 0 ARGS "-var:Secret=canary42|settings.tqp5" WORKDIR ${QUILLON_KWFILE_FIXTURES}
+  GOLDEN ${QUILLON_KWFILE_FIXTURES}/settings.golden OUT_LACKS "canary42" ERR_LACKS "canary42"
+  LAST_LINE "Run result: OK")

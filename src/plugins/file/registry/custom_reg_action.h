@@ -42,6 +42,10 @@ class TCustomRegAction : public TKWAction {
 
   uint32_t GetRegRoot() const { return regRoot_; }
   void SetRegRoot(uint32_t value) { regRoot_ = value; }
+  // The root as projects store it: a number above the signed 32-bit range, so published as a
+  // 64-bit one that reads every root back.
+  int64_t GetStoredRoot() const { return regRoot_; }
+  void SetStoredRoot(int64_t value) { regRoot_ = static_cast<uint32_t>(value); }
   const std::string& GetRegKey() const { return regKey_; }
   void SetRegKey(const std::string& value) { regKey_ = value; }
   TRegValueType GetRegValType() const { return regValType_; }

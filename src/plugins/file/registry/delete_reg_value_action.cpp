@@ -9,7 +9,7 @@ namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TDeleteRegValueAction) {
   using A = TDeleteRegValueAction;
-  c.Property("RegRoot", &A::GetRegRoot, &A::SetRegRoot).TypeName("HKEY").Default(HKEY_LOCAL_MACHINE);
+  c.Property("RegRoot", &A::GetStoredRoot, &A::SetStoredRoot).TypeName("HKEY").Default(HKEY_LOCAL_MACHINE);
   c.Property("RegKey", &A::GetRegKey, &A::SetRegKey);
   c.Property("RegValType", &A::GetRegValType, &A::SetRegValType).Default(rtString);
   c.Property("RegValueName", &A::GetRegValueName, &A::SetRegValueName);

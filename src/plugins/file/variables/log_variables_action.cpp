@@ -16,7 +16,7 @@ namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWLogVariablesAction) {
   using A = TKWLogVariablesAction;
-  c.Property("VariablesToLog", &A::GetVariablesToLog);
+  c.Property("VariablesToLog", [](const A& a) -> const TStringList& { return *a.GetVariablesToLog(); });
   c.Property("VariableStorageString", &A::GetVariableStorageString, &A::SetVariableStorageString);
   c.Property("FailIfNotDefined", &A::GetFailIfNotDefined, &A::SetFailIfNotDefined).Default(true);
   c.Property("LogAllVariables", &A::GetLogAllVariables, &A::SetLogAllVariables).Default(false);

@@ -19,7 +19,7 @@ QUILLON_IMPLEMENT_CLASS(TKWVariablesLoadAction) {
       .Default(true);
   c.Property("FailIfVariableNotInIniFile", &A::GetFailIfVariableNotInIniFile, &A::SetFailIfVariableNotInIniFile)
       .Default(true);
-  c.Property("VariableTypes", &A::GetVariableTypes);
+  c.Property("VariableTypes", [](const A& a) -> const TStringList& { return *a.GetVariableTypes(); });
   c.Property("CreateVarInINIifNotExists", &A::GetCreateVarInINIifNotExists, &A::SetCreateVarInINIifNotExists)
       .Default(false);
   c.Property("IgnoreFileNotFound", &A::GetIgnoreFileNotFound, &A::SetIgnoreFileNotFound).Default(false);

@@ -12,7 +12,7 @@ namespace quillon {
 QUILLON_IMPLEMENT_CLASS(TKWVariablesSaveLoadAction) {
   using A = TKWVariablesSaveLoadAction;
   c.Property("INIFile", &A::GetINIFile, &A::SetINIFile);
-  c.Property("Variables", &A::GetVariables);
+  c.Property("Variables", [](const A& a) -> const TStringList& { return *a.GetVariables(); });
   c.Property("SectionName", &A::GetSectionName, &A::SetSectionName);
   c.Property("EncryptionKey", &A::GetEncryptionKey, &A::SetEncryptionKey).Stored(false);
   // The key's stored form: enciphered by the project's writer, never in clear in the file.

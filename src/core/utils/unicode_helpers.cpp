@@ -80,6 +80,12 @@ constexpr TCodePageName kCodePageNames[] = {
 
 }  // namespace
 
+std::vector<int> TUnicodeUtils::KnownCodePages() {
+  std::vector<int> pages;
+  for (const TCodePageName& entry : kCodePageNames) pages.push_back(entry.codePage);
+  return pages;
+}
+
 std::string TUnicodeUtils::CodePageToString(int codePage) {
   const auto* end = std::end(kCodePageNames);
   const auto* found = std::lower_bound(std::begin(kCodePageNames), end, codePage,

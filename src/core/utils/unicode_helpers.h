@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace quillon {
 
@@ -10,6 +11,8 @@ class TUnicodeUtils {
   // The description inside the parentheses of the system's name for the code page ("ANSI -
   // Latin I" for 1252), or "unknown" for a code page the system does not have.
   static std::string CodePageToString(int codePage);
+  // Every code page the table names, ascending.
+  static std::vector<int> KnownCodePages();
 };
 
 }  // namespace quillon

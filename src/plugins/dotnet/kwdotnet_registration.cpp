@@ -10,13 +10,17 @@
 #include "plugins/dotnet/assemblyinfo/assembly_info_updater_action.h"
 #include "plugins/dotnet/comref/com_reference_fix_action.h"
 #include "plugins/dotnet/compilers/csharp_compiler_action.h"
+#include "plugins/dotnet/compilers/csproj_compiler_action.h"
 #include "plugins/dotnet/compilers/jsharp_compiler_action.h"
+#include "plugins/dotnet/compilers/jsproj_compiler_action.h"
 #include "plugins/dotnet/compilers/vbdotnet_compiler_action.h"
+#include "plugins/dotnet/compilers/vbproj_compiler_action.h"
 #include "plugins/dotnet/gac_actions.h"
 #include "plugins/dotnet/msbuild/msbuild_action.h"
 #include "plugins/dotnet/pages/aspnet_frames.h"
 #include "plugins/dotnet/pages/assembly_info_frames.h"
 #include "plugins/dotnet/pages/comref_frame.h"
+#include "plugins/dotnet/pages/compiler_frames.h"
 #include "plugins/dotnet/pages/dotnet_base_frame.h"
 #include "plugins/dotnet/pages/gac_frames.h"
 #include "plugins/dotnet/pages/msbuild_frames.h"
@@ -34,7 +38,33 @@ TPropertyPageClass PageClass(const char* className) {
   return {className, [] { return std::shared_ptr<IPropertyPage>(std::make_shared<Page>()); }};
 }
 
-std::vector<TPropertyPageClass> NoPages() { return {}; }
+std::vector<TPropertyPageClass> CSharpPages() {
+  return {PageClass<TCSharpCompilerMainFrame>("TCSharpCompilerMainFrame"),
+          PageClass<TCSharpCompilerDebuggingFrame>("TCSharpCompilerDebuggingFrame"),
+          PageClass<TCSharpCompilerAssembliesFrame>("TCSharpCompilerAssembliesFrame"),
+          PageClass<TCSharpCompilerOptionsFrame>("TCSharpCompilerOptionsFrame"),
+          PageClass<TCSharpCompilerResourcesFrame>("TCSharpCompilerResourcesFrame")};
+}
+std::vector<TPropertyPageClass> VBPages() {
+  return {PageClass<TVBDOTNETCompilerMainFrame>("TVBDOTNETCompilerMainFrame"),
+          PageClass<TVBDotNetDebuggingFrame>("TVBDotNetDebuggingFrame"),
+          PageClass<TVBDotNetCompilerAssembliesFrame>("TVBDotNetCompilerAssembliesFrame"),
+          PageClass<TVBDotNetCompilerOptionsFrame>("TVBDotNetCompilerOptionsFrame"),
+          PageClass<TVBDotNetCompilerResourcesFrame>("TVBDotNetCompilerResourcesFrame")};
+}
+std::vector<TPropertyPageClass> JSharpPages() {
+  return {PageClass<TJSharpCompilerMainFrame>("TJSharpCompilerMainFrame"),
+          PageClass<TJSharpCompilerDebuggingFrame>("TJSharpCompilerDebuggingFrame"),
+          PageClass<TJSharpCompilerAssembliesFrame>("TJSharpCompilerAssembliesFrame"),
+          PageClass<TJSharpCompilerOptionsFrame>("TJSharpCompilerOptionsFrame"),
+          PageClass<TJSharpCompilerResourcesFrame>("TJSharpCompilerResourcesFrame")};
+}
+std::vector<TPropertyPageClass> CSProjPages() { return {PageClass<TProjectCompilerFrame>("TProjectCompilerFrame")}; }
+std::vector<TPropertyPageClass> VBProjPages() { return {PageClass<TVBProjPropertyPage>("TVBProjPropertyPage")}; }
+std::vector<TPropertyPageClass> JSProjPages() { return {PageClass<TJSharpPropertyPage>("TJSharpPropertyPage")}; }
+std::vector<TPropertyPageClass> BDSProjPages() {
+  return {PageClass<TCSharpBuilderPropertyPage>("TCSharpBuilderPropertyPage")};
+}
 std::vector<TPropertyPageClass> IISPages() { return {PageClass<TASPdotNetIISInstallFrame>("TASPdotNetIISInstallFrame")}; }
 std::vector<TPropertyPageClass> CompilerPages() {
   return {PageClass<TASPNetCompilerFrame>("TASPNetCompilerFrame"), PageClass<TASPNetTargetFrame>("TASPNetTargetFrame"),
@@ -92,11 +122,19 @@ void RegisterKWDotNetPackage(IPackageLoadContext& context) {
 const std::vector<TKWDotNetActionRow>& KWDotNetCarriedRows() {
   static const std::vector<TKWDotNetActionRow> rows = {
       {"TKWCSharpCompilerAction", "Microsoft C# Compiler", "CSHARP", &ActionClassOf<TKWCSharpCompilerAction>,
-       &NoPages},
+       &CSharpPages},
       {"TKWVBDotNetCompilerAction", "Microsoft VB.NET Compiler", "VBDOTNET",
-       &ActionClassOf<TKWVBDotNetCompilerAction>, &NoPages},
+       &ActionClassOf<TKWVBDotNetCompilerAction>, &VBPages},
       {"TKWJSharpCompilerAction", "Microsoft J# Compiler", "JSHARP", &ActionClassOf<TKWJSharpCompilerAction>,
-       &NoPages},
+       &JSharpPages},
+      {"TKWCSProjCompilerAction", "Microsoft C# Project Compiler", "CSPROJ",
+       &ActionClassOf<TKWCSProjCompilerAction>, &CSProjPages},
+      {"TKWVBProjCompilerAction", "Microsoft VB.Net Project Compiler", "VBPROJ",
+       &ActionClassOf<TKWVBProjCompilerAction>, &VBProjPages},
+      {"TKWJSProjCompilerAction", "Microsoft J# Project Compiler", "JSPROJ", &ActionClassOf<TKWJSProjCompilerAction>,
+       &JSProjPages},
+      {"TKWBorlandCSBuilderProjCompilerAction", "Build C# Builder Project", "BDSPROJ",
+       &ActionClassOf<TKWBorlandCSBuilderProjCompilerAction>, &BDSProjPages},
       {"TMSBuildAction", "MSBuild Project", "", &ActionClassOf<TMSBuildAction>, &MSBuildPages},
       {"TKWAssemblyInfoUpdaterAction", "AssemblyInfo Updater", "", &ActionClassOf<TKWAssemblyInfoUpdaterAction>,
        &AssemblyInfoUpdaterPages},

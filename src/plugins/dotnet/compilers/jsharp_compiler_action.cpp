@@ -34,7 +34,7 @@ QUILLON_IMPLEMENT_CLASS(TKWJSharpCompilerAction) {
   c.Property("NoLogo", &A::GetNoLogo, &A::SetNoLogo).Default(false);
   c.Property("OutputInUTF8", &A::GetOutputInUTF8, &A::SetOutputInUTF8).Default(false);
   c.Property("SecureScoping", &A::GetSecureScoping, &A::SetSecureScoping).Default(false);
-  c.Property("JCPA", &A::GetJCPA).Stored(&A::GetStoreJCPA);
+  c.Property("JCPA", &A::GetJCPA);
   c.Property("DisableLangExt", &A::GetDisableLangExt, &A::SetDisableLangExt).Default(false);
 }
 
@@ -45,6 +45,8 @@ void TKWCustomJSharpCompilerAction::ResetOptions() {
   warningLevel_ = TDotNetWarningLevels::WarnLevel4;
   secureScoping_ = disableLangExt_ = false;
   jcpa_.Clear();
+  additionalOptions_.clear();
+  jsharpRootNameSpace_.clear();
 }
 
 bool TKWCustomJSharpCompilerAction::AddJcpaLine(TStringList& lines) {

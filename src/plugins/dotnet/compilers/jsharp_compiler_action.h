@@ -23,10 +23,9 @@ class TKWCustomJSharpCompilerAction : public TKWManagedCompilerAction {
   QUILLON_COMPILER_OPTION(TDotNetWarningLevels, WarningLevel, warningLevel_)
   QUILLON_COMPILER_OPTION(bool, SecureScoping, secureScoping_)
   QUILLON_COMPILER_OPTION(bool, DisableLangExt, disableLangExt_)
-  // name=value lines for "/jcpa", owned by the action.
-  TStringList* GetJCPA() const { return &jcpa_; }
-  void SetJCPA(const TStringList& lines) { jcpa_ = lines; }
-  bool GetStoreJCPA() const { return jcpa_.Count() > 0; }
+  // name=value lines for "/jcpa", owned by the action and changed in place.
+  const TStringList& GetJCPA() const { return jcpa_; }
+  TStringList& JCPA() { return jcpa_; }
 
   void ResetOptions() override;
   std::string GetDotNetTool() const override { return "vjc.exe"; }
@@ -44,7 +43,7 @@ class TKWCustomJSharpCompilerAction : public TKWManagedCompilerAction {
   TDotNetWarningLevels warningLevel_ = TDotNetWarningLevels::WarnLevel4;
   bool secureScoping_ = false;
   bool disableLangExt_ = false;
-  mutable TStringList jcpa_;
+  TStringList jcpa_;
 };
 
 class TKWJSharpCompilerAction : public TKWCustomJSharpCompilerAction {

@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_script_interfaces.h"
+#include "core/actions/event_script_call.h"
+#include "core/base/variant.h"
+#include "core/xml/xml_document.h"
+#include "plugins/dotnet/compilers/compiler_project_loader.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -91,6 +96,52 @@ std::string TKWManagedCompilerAction::UnMangleConfigName(const std::string& conf
   const std::string platform = configName.substr(bar + 1);
   if (platform == (IsCompactFramework() ? "Pocket PC" : ".NET")) return name;
   return platform + "/" + name;
+}
+
+void TKWManagedCompilerAction::InitialiseScriptParams(const std::shared_ptr<IKWActionScript>& script) {
+  TKWDotNetAction::InitialiseScriptParams(script);
+  if (!script || script->GetName() != kOnResolveProjectReferenceScript) return;
+  auto params = script->GetParams();
+  if (!params) return;
+  if (!params->GetParamByName("Action")) params->Add("Action", ptConst);
+  if (!params->GetParamByName("AssemblyName")) params->Add("AssemblyName", ptConst)->SetTypeName("string");
+  if (!params->GetParamByName("ResolvedAssemblyFilePath")) {
+    params->Add("ResolvedAssemblyFilePath", ptVar)->SetTypeName("string");
+  }
+}
+
+std::string TKWManagedCompilerAction::ResolveProjReferenceEvent(const std::string& assemblyName) {
+  std::shared_ptr<IKWActionScript> script = GetScriptByName(kOnResolveProjectReferenceScript);
+  if (!script || IsBlankText(script->GetScript())) return assemblyName;
+  std::shared_ptr<IKWActionScriptParams> params = script->GetParams();
+  if (!params || params->GetCount() == 0) return assemblyName;
+  if (auto action = params->GetParamByName("Action")) action->SetValue(ScriptObjectOf(Self()));
+  if (auto name = params->GetParamByName("AssemblyName")) name->SetValue(TVariant(assemblyName));
+  auto resolved = params->GetParamByName("ResolvedAssemblyFilePath");
+  if (resolved) resolved->SetValue(TVariant(assemblyName));
+  TVariant result;
+  ExecuteScript(kOnResolveProjectReferenceScript, result);
+  return resolved ? resolved->GetValue().ToString() : assemblyName;
+}
+
+TVSProjectVersion TKWManagedCompilerAction::DetectVSVersionOf(const TXmlNode& root, const std::string& element) {
+  const TXmlNode language = root.SelectSingleNode(element);
+  if (!language || !language.HasAttribute("SchemaVersion")) return TVSProjectVersion::NotValid;
+  return language.GetAttribute("SchemaVersion") == "1.0" ? TVSProjectVersion::VS2002 : TVSProjectVersion::VS2003;
+}
+
+bool TKWManagedCompilerAction::LoadProjectFile(const std::string& projectFile) {
+  try {
+    TCompilerProjectLoader loader(*this, projectFile);
+    return UpperAscii(ExtractFileExt(projectFile)) == ".BDSPROJ" ? loader.LoadBorland() : loader.LoadVisualStudio();
+  } catch (const std::exception& e) {
+    SendMessage(std::string("An error occurred : ") + e.what(), TStatusTag::Error);
+    return false;
+  }
+}
+
+bool TKWManagedCompilerAction::LoadConfigListFromProject(const std::string& projectFile, TStringList& list) {
+  return TCompilerProjectLoader::ConfigNames(projectFile, list);
 }
 
 // ---- Expansion and the option routines.
@@ -279,10 +330,48 @@ std::string TKWManagedCompilerAction::GetStartingDir(const std::string& /*execut
   return folder.empty() ? folder : WithTrailingSeparator(folder);
 }
 
+// ---- The project compilers.
+
+bool TKWManagedCompilerAction::ProjectCommandLine(ICommandLineBuilder& builder) {
+  std::string projectFile;
+  if (!TryExpandExpression("ProjectFile", projectFile_, projectFile, true)) return false;
+  const bool loaded = LoadProjectFile(projectFile);
+  AddProjectArguments(builder);
+  projectDir_ = ExtractFilePath(path_text::ToSlashes(projectFile));
+  return loaded && TKWManagedCompilerAction::GetCommandLine(builder);
+}
+
+bool TKWManagedCompilerAction::ValidateProject(const std::shared_ptr<IKWActionValidationError>& error) {
+  bool result = true;
+  if (projectFile_.empty()) {
+    error->AddError("Project File", "Project file has not been set", nullptr);
+    result = false;
+  }
+  if (configName_.empty()) {
+    error->AddError("Configuration", "The configuration to use has not been set", nullptr);
+    result = false;
+  }
+  return result;
+}
+
+std::string TKWManagedCompilerAction::ProjectDescription() {
+  std::string folder = projectDir_;
+  if (!folder.empty()) folder = WithTrailingSeparator(folder);
+  return InternalGetActionName() + " [ " + folder + projectFile_ + " ]";
+}
+
+bool TKWManagedCompilerAction::ProjectFileHasExtension(std::string_view extension) const {
+  return LowerAscii(ExtractFileExt(projectFile_)) == extension;
+}
+
 // ---- Output and result.
 
 void TKWManagedCompilerAction::OnStdOutData(IProcess& process, const std::string& text) {
   TKWDotNetAction::OnStdOutData(process, text);
+  CountOutput(text);
+}
+
+void TKWManagedCompilerAction::CountOutput(std::string_view text) {
   std::string_view rest = text;
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');

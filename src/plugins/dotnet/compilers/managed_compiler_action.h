@@ -15,11 +15,19 @@
 namespace quillon {
 
 class TStringList;
+class TXmlNode;
+class TCompilerProjectLoader;
 
 // Scoped: Exe, Lib and Module name other things in the engine too.
 QUILLON_ENUM_CLASS(TDotNetTarget, Exe, Lib, Module, WindowsExe)
 QUILLON_ENUM_CLASS(TDotNetDebugOptions, DebugOff, DebugFull, DebugPDBOnly)
 QUILLON_ENUM_CLASS(TDotNetWarningLevels, WarnOff, WarnLevel1, WarnLevel2, WarnLevel3, WarnLevel4)
+
+// The project format a Visual Studio project file was written by.
+enum class TVSProjectVersion { NotValid, VS2002, VS2003 };
+
+// The script that may name the file of a project reference the output folder lacks.
+inline constexpr const char* kOnResolveProjectReferenceScript = "OnResolveProjectReference";
 
 // The response file's fixed name; users keep and reuse it. Two compiler actions running at
 // once over one project folder write the same file.
@@ -82,14 +90,50 @@ class TKWManagedCompilerAction : public TKWDotNetAction {
   // The file-dialog filter of a project compiler's page.
   virtual std::string GetProjectFilter() const { return {}; }
 
+  // Resets the options and fills them from the project file for ConfigName; false when it
+  // failed (logged). Raises nothing.
+  bool LoadProjectFile(const std::string& projectFile);
+  // The configuration names of a project file in file order; false when it does not parse.
+  static bool LoadConfigListFromProject(const std::string& projectFile, TStringList& list);
+
   TKWDotNetToolType GetDotNetToolType() const override { return ttFramework; }
   void GetHiddenProperties(TStringList& list) override;
+  void InitialiseScriptParams(const std::shared_ptr<IKWActionScript>& script) override;
   void OnStdOutData(IProcess& process, const std::string& text) override;
+  // Passes each line of a piece of output (lines joined by CR LF or LF) to OnStdOutLine,
+  // without copying them.
+  void CountOutput(std::string_view text);
 
  protected:
   // The response file's lines for the project folder (with a trailing "/"); false stops the
   // run after the failing step logged why. Language classes write their lines, then these.
   virtual bool GenerateResponseFile(const std::string& projectDir, TStringList& lines);
+  // ---- What a language reads from its project files.
+  // The language element's name under the document element ("CSHARP").
+  virtual std::string GetCompilerTypeInProjectFile() const { return {}; }
+  virtual TVSProjectVersion DetectVSVersion(const TXmlNode& /*root*/) { return TVSProjectVersion::NotValid; }
+  virtual void LoadSettingsFromProjFile(const TXmlNode& /*settings*/) {}
+  virtual void LoadConfigCompilerOptionsFromProjFile(const TXmlNode& /*config*/) {}
+  virtual bool LoadCompilerOtherSettings(const TXmlNode& /*root*/) { return true; }
+  // The qualified class a form resource belongs to, found in its source file.
+  virtual bool DetectNameSpace(const std::string& /*file*/, std::string& /*name*/) { return false; }
+  // The language element's SchemaVersion: "1.0" is 2002, any other 2003, none not valid.
+  TVSProjectVersion DetectVSVersionOf(const TXmlNode& root, const std::string& element);
+  // The OnResolveProjectReference script's answer for a candidate file, or the candidate.
+  std::string ResolveProjReferenceEvent(const std::string& assemblyName);
+
+  // ---- The project compilers' shared steps.
+  // Loads the expanded ProjectFile, lets the type add its own arguments, points ProjectDir at
+  // the project's folder and writes the response file.
+  bool ProjectCommandLine(ICommandLineBuilder& builder);
+  virtual void AddProjectArguments(ICommandLineBuilder& /*builder*/) {}
+  // "Project File" and "Configuration" when they are empty.
+  bool ValidateProject(const std::shared_ptr<IKWActionValidationError>& error);
+  // The project compilers' description: the name, then the project folder and ProjectFile.
+  std::string ProjectDescription();
+  // Whether the stored ProjectFile ends in the extension, without case.
+  bool ProjectFileHasExtension(std::string_view extension) const;
+
   // One output line of the compiler, on the process's reader thread.
   virtual void OnStdOutLine(std::string_view line);
   // The texts whose presence in a line counts an error and a warning.
@@ -123,6 +167,8 @@ class TKWManagedCompilerAction : public TKWDotNetAction {
   std::string compiledLicenses_;
 
  private:
+  friend class TCompilerProjectLoader;
+
   // Lines 10 to 13 of the response file: one "/linkresource:" or "/resource:" line per item.
   enum class TResourceLine { Link, Embedded, ProjectResource, License };
   bool AddResourceLines(TResourceLine kind, const std::string& propertyName, const std::string& value,

@@ -132,7 +132,7 @@ void VBOptions(TKWManagedCompilerAction& a) {
 }
 void JcpaLines(TKWManagedCompilerAction& a) {
   auto& js = dynamic_cast<TKWJSharpCompilerAction&>(a);
-  js.GetJCPA()->Add("com.x=Ax");
+  js.JCPA().Add("com.x=Ax");
   js.SetFiles("a.jsl");
 }
 

@@ -240,9 +240,7 @@ TCompilerOptionsFrame::TCompilerOptionsFrame(TCompilerFamily family) : TPageMode
     Bind({"txtRootNameSpace", "RootNameSpace", TextConverter(), {}});
   } else {
     AddControl("chkDisableLangExt", CaptionState("Disable language extensions"));
-    TControlState grid;
-    grid.Caption = "Java/COM";
-    AddControl("grdJCPA", grid);
+    AddControl("lblJCPA", CaptionState("Java/COM"));
     Bind({"chkDisableLangExt", "DisableLangExt", CheckedConverter(), {}});
   }
 }
@@ -251,25 +249,15 @@ void TCompilerOptionsFrame::ReadActionData(IKWAction& action) {
   TPageModel::ReadActionData(action);
   if (family_ != TCompilerFamily::VB) SetCodePageText(Control("txtCodePage").Text);
   if (family_ != TCompilerFamily::JSharp) return;
-  auto* jsharp = dynamic_cast<TKWCustomJSharpCompilerAction*>(&action);
-  TStringList* lines = jsharp ? &jsharp->JCPA() : nullptr;
-  TControlState& grid = Control("grdJCPA");
-  grid.Items.clear();
-  if (lines) {
-    for (const std::string& line : *lines) grid.Items.push_back(line);
-  }
-  grid.ItemIndex = grid.Items.empty() ? -1 : 0;
+  if (auto* jsharp = dynamic_cast<TKWCustomJSharpCompilerAction*>(&action)) jcpaGrid_.Load(jsharp->JCPA());
 }
 
 void TCompilerOptionsFrame::WriteActionData(IKWAction& action) {
   TPageModel::WriteActionData(action);
   if (family_ != TCompilerFamily::JSharp) return;
-  auto* jsharp = dynamic_cast<TKWCustomJSharpCompilerAction*>(&action);
-  if (!jsharp) return;
-  TStringList* lines = &jsharp->JCPA();
-  lines->Clear();
-  for (const std::string& row : Control("grdJCPA").Items) {
-    if (!row.empty() && row != "=") lines->Add(row);
+  if (auto* jsharp = dynamic_cast<TKWCustomJSharpCompilerAction*>(&action)) {
+    jsharp->JCPA().Clear();
+    jcpaGrid_.Save(jsharp->JCPA());
   }
 }
 
@@ -303,19 +291,6 @@ void TCompilerOptionsFrame::SetCodePageText(const std::string& text) {
 
 void TCompilerOptionsFrame::ChooseCodePage(const TCodePageForm& picker) {
   SetCodePageText(std::to_string(picker.ChosenCodePage()));
-}
-
-void TCompilerOptionsFrame::AddJcpaRow() {
-  TControlState& grid = Control("grdJCPA");
-  grid.Items.push_back("=");
-  grid.ItemIndex = static_cast<int>(grid.Items.size()) - 1;
-}
-
-void TCompilerOptionsFrame::DeleteJcpaRow() {
-  TControlState& grid = Control("grdJCPA");
-  if (grid.ItemIndex < 0 || grid.ItemIndex >= static_cast<int>(grid.Items.size())) return;
-  grid.Items.erase(grid.Items.begin() + grid.ItemIndex);
-  if (grid.ItemIndex >= static_cast<int>(grid.Items.size())) grid.ItemIndex = static_cast<int>(grid.Items.size()) - 1;
 }
 
 // ---- Resources.

@@ -7,6 +7,7 @@
 
 #include "forms/pages/page_model.h"
 #include "plugins/dotnet/pages/dotnet_base_frame.h"
+#include "plugins/dotnet/pages/name_value_grid.h"
 
 namespace quillon {
 
@@ -58,12 +59,12 @@ class TCompilerOptionsFrame : public TPageModel {
   void SetCodePageText(const std::string& text);
   // A confirmed picker writes its number.
   void ChooseCodePage(const TCodePageForm& picker);
-  // The Java/COM package grid of J#: Add appends an empty row, Delete removes the current one.
-  void AddJcpaRow();
-  void DeleteJcpaRow();
+  // The Java/COM package grid of J# (package, association), as the MSBuild properties grid.
+  TNameValueGrid& JcpaGrid() { return jcpaGrid_; }
 
  private:
   TCompilerFamily family_;
+  TNameValueGrid jcpaGrid_;
 };
 
 class TCompilerResourcesFrame : public TPageModel {

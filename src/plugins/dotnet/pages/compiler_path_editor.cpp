@@ -1,7 +1,11 @@
 #include "plugins/dotnet/pages/compiler_path_editor.h"
 
+#include <memory>
 #include <mutex>
 #include <utility>
+
+#include "core/actions/action_interfaces.h"
+#include "forms/dialogs/path_editor.h"
 
 namespace quillon {
 
@@ -30,7 +34,11 @@ bool EditCompilerPath(IKWAction& action, std::string& text, const TPathEditReque
     std::lock_guard lock(EditorMutex());
     editor = Editor();
   }
-  return editor && editor(action, text, request);
+  if (editor) return editor(action, text, request);
+  // Not owned: the dialog lives only for this call, and the page's action outlives it.
+  const std::shared_ptr<IInterface> expander(std::shared_ptr<void>(), static_cast<IInterface*>(&action));
+  return EditPath(expander, text, request.Caption, request.GroupCaption, request.FileFilter, 0, request.Separator,
+                  request.SelectFile ? poSelectFile : poSelectDir, request.HideBrowse);
 }
 
 }  // namespace quillon

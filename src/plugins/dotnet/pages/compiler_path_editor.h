@@ -1,6 +1,6 @@
 // The list editor the compiler pages open from their "..." buttons for texts of separated
-// paths or names. The shared forms' search-path editor stands behind it; until a host installs
-// one, the buttons change nothing.
+// paths or names: the shared forms' search-path editor, or an editor installed in its place
+// (tests record what each button asks).
 #pragma once
 
 #include <functional>
@@ -23,7 +23,8 @@ struct TPathEditRequest {
 // Edits text in place; true when the user confirmed.
 using TPathEditor = std::function<bool(IKWAction& action, std::string& text, const TPathEditRequest& request)>;
 
-// Installs the editor the pages call (an empty one removes it) and answers the one before.
+// Installs the editor the pages call in place of the shared one (an empty one restores it) and
+// answers the one before.
 TPathEditor SetCompilerPathEditor(TPathEditor editor);
 bool EditCompilerPath(IKWAction& action, std::string& text, const TPathEditRequest& request);
 

@@ -122,14 +122,16 @@ TEST_F(CompilerFramesTest, TheJSharpPackageGridReadsAndWritesItsLines) {
   action->JCPA().Add("com.x=Ax");
   TJSharpCompilerOptionsFrame page;
   page.ReadActionData(*action);
-  EXPECT_EQ(page.Control("grdJCPA").Items, std::vector<std::string>{"com.x=Ax"});
-  page.AddJcpaRow();
-  page.Control("grdJCPA").Items.back() = "com.y=Ay";
-  page.AddJcpaRow();
+  TNameValueGrid& grid = page.JcpaGrid();
+  ASSERT_EQ(grid.RowCount(), 1);
+  EXPECT_EQ(grid.Row(0).Name, "com.x");
+  grid.Add();
+  grid.Row(1) = {"com.y", "Ay"};
+  grid.Add();
   page.WriteActionData(*action);
   EXPECT_EQ(action->GetJCPA().CommaText(), "com.x=Ax,com.y=Ay");
-  page.Control("grdJCPA").ItemIndex = 0;
-  page.DeleteJcpaRow();
+  grid.SetCurrent(0);
+  grid.Delete();
   page.WriteActionData(*action);
   EXPECT_EQ(action->GetJCPA().CommaText(), "com.y=Ay");
 }

@@ -120,6 +120,8 @@ class IFileSystem {
   virtual int DeleteFile(const std::string& path) = 0;
   virtual int MakeFolder(const std::string& folder) = 0;
   virtual int RemoveFolder(const std::string& folder) = 0;
+  // A descriptor the caller closes, for reading from the start.
+  virtual int OpenForRead(const std::string& path, int& fd) = 0;
   // A descriptor the caller closes.
   virtual int OpenForWrite(const std::string& path, TWriteOpen how, int& fd) = 0;
   // The last-write time of a file or folder (what a link leads to), nanoseconds since 1970 UTC;

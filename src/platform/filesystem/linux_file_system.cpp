@@ -99,6 +99,13 @@ int TLinuxFileSystem::RemoveFolder(const std::string& folder) {
   return ::rmdir(folder.c_str()) == 0 ? 0 : errno;
 }
 
+int TLinuxFileSystem::OpenForRead(const std::string& path, int& fd) {
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd >= 0 ? 0 : errno;
+}
+
 int TLinuxFileSystem::OpenForWrite(const std::string& path, TWriteOpen how, int& fd) {
   fd = -1;
   struct stat info {};

@@ -42,6 +42,7 @@ class TLinuxFileSystem : public IFileSystem {
   int DeleteFile(const std::string& path) override;
   int MakeFolder(const std::string& folder) override;
   int RemoveFolder(const std::string& folder) override;
+  int OpenForRead(const std::string& path, int& fd) override;
   int OpenForWrite(const std::string& path, TWriteOpen how, int& fd) override;
   int SetWriteTime(const std::string& path, int64_t writeTimeNs) override;
   int CopyFile(const std::string& source, const std::string& target, const TCopyOptions& options) override;

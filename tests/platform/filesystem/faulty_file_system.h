@@ -17,7 +17,7 @@ namespace quillon::testing {
 
 class TFaultyFileSystem : public TLinuxFileSystem {
  public:
-  enum class TCall { Delete, RemoveFolder, List, SetAttributes, OpenForWrite, Copy, Move, SetWriteTime };
+  enum class TCall { Delete, RemoveFolder, List, SetAttributes, OpenForRead, OpenForWrite, Copy, Move, SetWriteTime };
 
   // Fails call on an entry whose last part is name (empty: every entry) with error, times
   // times (-1: every time).
@@ -53,6 +53,11 @@ class TFaultyFileSystem : public TLinuxFileSystem {
   int RemoveFolder(const std::string& folder) override {
     if (const int error = Fault(TCall::RemoveFolder, folder)) return error;
     return TLinuxFileSystem::RemoveFolder(folder);
+  }
+  int OpenForRead(const std::string& path, int& fd) override {
+    fd = -1;
+    if (const int error = Fault(TCall::OpenForRead, path)) return error;
+    return TLinuxFileSystem::OpenForRead(path, fd);
   }
   int OpenForWrite(const std::string& path, TWriteOpen how, int& fd) override {
     if (const int error = Fault(TCall::OpenForWrite, path)) return error;

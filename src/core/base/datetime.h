@@ -52,6 +52,32 @@ int DayOfWeek(TDateTime value);
 // Thursday, so the first days of January may be in the last week of the year before.
 int WeekOfTheYear(TDateTime value);
 
+// Steps and spans -------------------------------------------------------------------------
+
+// The same day and time months later (earlier when negative), the day clipped to the length of
+// the target month: 31 January plus one month is the last day of February.
+TDateTime IncMonth(TDateTime value, int months);
+
+// A moment as whole days since 0001-01-01 (that day is 1) and milliseconds into its day.
+struct TTimeStamp {
+  int32_t Time = 0;
+  int32_t Date = 0;
+};
+// Rounds to the millisecond.
+TTimeStamp DateTimeToTimeStamp(TDateTime value);
+// Milliseconds since the start of the calendar.
+int64_t TimeStampToMSecs(const TTimeStamp& stamp);
+
+// Whole units between two moments, never negative: the absolute difference in milliseconds,
+// divided by the unit and truncated; a month counts 30.4375 days and a year 365.25.
+int64_t MilliSecondsBetween(TDateTime now, TDateTime then);
+int64_t SecondsBetween(TDateTime now, TDateTime then);
+int64_t MinutesBetween(TDateTime now, TDateTime then);
+int64_t HoursBetween(TDateTime now, TDateTime then);
+int64_t DaysBetween(TDateTime now, TDateTime then);
+int64_t MonthsBetween(TDateTime now, TDateTime then);
+int64_t YearsBetween(TDateTime now, TDateTime then);
+
 // The clock, in local time (the process's time zone, TZ) ----------------------------------
 
 TDateTime Now();

@@ -5,6 +5,9 @@
 #include "core/contracts/package_contract.h"
 #include "core/design/property_editors.h"
 #include "core/scripting/core_scripting_service.h"
+#include "plugins/file/checksums/file_compare_action.h"
+#include "plugins/file/checksums/file_crc_action.h"
+#include "plugins/file/checksums/file_md5_action.h"
 #include "plugins/file/files/concat_action.h"
 #include "plugins/file/files/copy_files_action.h"
 #include "plugins/file/files/create_text_file_action.h"
@@ -30,10 +33,15 @@
 #include "plugins/file/iterators/list_iterator_action.h"
 #include "plugins/file/iterators/read_text_file_iterator_action.h"
 #include "plugins/file/pages/check_file_frame.h"
+#include "plugins/file/pages/checksum_frames.h"
 #include "plugins/file/pages/close_process_frame.h"
 #include "plugins/file/pages/com_class_registered_frame.h"
 #include "plugins/file/pages/concat_files_frame.h"
 #include "plugins/file/pages/copy_frame.h"
+#include "plugins/file/pages/date_diff_frame.h"
+#include "plugins/file/pages/disk_free_space_frame.h"
+#include "plugins/file/pages/extract_version_info_frame.h"
+#include "plugins/file/pages/file_compare_frame.h"
 #include "plugins/file/pages/create_file_frame.h"
 #include "plugins/file/pages/delete_files_frame.h"
 #include "plugins/file/pages/file_attribute_frame.h"
@@ -41,6 +49,7 @@
 #include "plugins/file/pages/file_or_dir_frame.h"
 #include "plugins/file/pages/fileset_copy_move_frame.h"
 #include "plugins/file/pages/folder_iterator_frame.h"
+#include "plugins/file/pages/get_date_time_frame.h"
 #include "plugins/file/pages/get_file_size_frame.h"
 #include "plugins/file/pages/image_frames.h"
 #include "plugins/file/pages/ini_file_iterator_frame.h"
@@ -48,6 +57,7 @@
 #include "plugins/file/pages/list_iterator_frame.h"
 #include "plugins/file/pages/log_var_frame.h"
 #include "plugins/file/pages/mutex_action_frame.h"
+#include "plugins/file/pages/random_frame.h"
 #include "plugins/file/pages/read_ini_frame.h"
 #include "plugins/file/pages/read_text_file_frame.h"
 #include "plugins/file/pages/read_text_file_iterator_frame.h"
@@ -74,7 +84,11 @@
 #include "plugins/file/run_program_editors.h"
 #include "plugins/file/system/close_process_action.h"
 #include "plugins/file/system/com_class_registered_action.h"
+#include "plugins/file/system/date_diff_action.h"
+#include "plugins/file/system/date_time_action.h"
+#include "plugins/file/system/disk_info_action.h"
 #include "plugins/file/system/mutex_action.h"
+#include "plugins/file/system/random_number_action.h"
 #include "plugins/file/system/run_script_action.h"
 #include "plugins/file/system/shell_execute_action.h"
 #include "plugins/file/text/read_text_file_action.h"
@@ -87,6 +101,7 @@
 #include "plugins/file/variables/log_variables_action.h"
 #include "plugins/file/variables/variables_load_action.h"
 #include "plugins/file/variables/variables_save_action.h"
+#include "plugins/file/versioninfo/extract_version_info_action.h"
 
 namespace quillon {
 
@@ -186,6 +201,14 @@ std::vector<TPropertyPageClass> TextFindPages() {
 std::vector<TPropertyPageClass> ReplaceVariablesPages() {
   return {PageClass<TReplaceVariablesFrame>("TReplaceVariablesFrame")};
 }
+std::vector<TPropertyPageClass> FileCRCPages() { return {PageClass<TFileCRCFrame>("TFileCRCFrame")}; }
+std::vector<TPropertyPageClass> FileMD5Pages() { return {PageClass<TFileMD5Frame>("TFileMD5Frame")}; }
+std::vector<TPropertyPageClass> FileComparePages() { return {PageClass<TFileCompareFrame>("TFileCompareFrame")}; }
+std::vector<TPropertyPageClass> DiskFreeSpacePages() { return {PageClass<TDiskFreeSpaceFrame>("TDiskFreeSpaceFrame")}; }
+std::vector<TPropertyPageClass> GetDateTimePages() { return {PageClass<TGetDateTimeFrame>("TGetDateTimeFrame")}; }
+std::vector<TPropertyPageClass> DateDiffPages() { return {PageClass<TDateDiffActionFrame>("TDateDiffActionFrame")}; }
+std::vector<TPropertyPageClass> ExtractVersionInfoPages() { return {PageClass<TExtractFileVersionInfoFrame>("TExtractFileVersionInfoFrame")}; }
+std::vector<TPropertyPageClass> RandomPages() { return {PageClass<TRandomFrame>("TRandomFrame")}; }
 std::vector<TPropertyPageClass> SortPages() { return {PageClass<TSortFrame>("TSortFrame")}; }
 std::vector<TPropertyPageClass> ShellExecutePages() {
   return {PageClass<TKWShellExecuteFrame>("TKWShellExecuteFrame")};
@@ -234,9 +257,9 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
       {kWindows, "TRunProgramAction", "Execute Program", "HEXECUTEPROG", &ActionClassOf<TRunProgramAction>, nullptr},
       {kWindows, "TRunDosCMDAction", "Run DOS Command / Batch File", "HRUNDOS", &ActionClassOf<TRunDosCMDAction>, nullptr},
       {kFiles, "TConcatAction", "Concatenate Files", "HCONCAT", &ActionClassOf<TConcatAction>, nullptr},
-      {kDisks, "TDiskInfoAction", "Get Disk Free Space", "HDISKSPACE", nullptr, nullptr},
-      {kMisc, "TDateTimeAction", "Get DateTime", "HDATETIME", nullptr, nullptr},
-      {kMisc, "TDateDiffAction", "Get DateTime Difference", "HDATETIME", nullptr, nullptr},
+      {kDisks, "TDiskInfoAction", "Get Disk Free Space", "HDISKSPACE", &ActionClassOf<TDiskInfoAction>, nullptr},
+      {kMisc, "TDateTimeAction", "Get DateTime", "HDATETIME", &ActionClassOf<TDateTimeAction>, nullptr},
+      {kMisc, "TDateDiffAction", "Get DateTime Difference", "HDATETIME", &ActionClassOf<TDateDiffAction>, nullptr},
       // The registry types' own routine registers them again (a repeat is ignored), with their
       // script constants and, in the IDE, their editors and page.
       {kRegistry, "TReadRegValueAction", "Read Registry Value", "KWREADREG", &ActionClassOf<TReadRegValueAction>,
@@ -262,11 +285,12 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
         &RegisterReadTextFileIteratorScripts},
       {kIterators, "TIniFileIterator", "Ini File Iterator", "INIFILEITERATOR", &ActionClassOf<TIniFileIterator>,
         &RegisterIniFileIteratorScripts},
-      {kFiles, "TKWExtractFileVerInfoAction", "Extract Version Info", "EXTRACTFILEINFO", nullptr, nullptr},
+      {kFiles, "TKWExtractFileVerInfoAction", "Extract Version Info", "EXTRACTFILEINFO", &ActionClassOf<TKWExtractFileVerInfoAction>,
+       nullptr},
       {kIterators, "TKWListIterator", "List Iterator", "LISTITERATOR", &ActionClassOf<TKWListIterator>,
         &RegisterListIteratorScripts},
-      {kFiles, "TKWFileCRCAction", "Calculate File CRC32", "CRC32", nullptr, nullptr},
-      {kFiles, "TKWFileMD5Action", "Calculate File MD5", "MD5", nullptr, nullptr},
+      {kFiles, "TKWFileCRCAction", "Calculate File CRC32", "CRC32", &ActionClassOf<TKWFileCRCAction>, nullptr},
+      {kFiles, "TKWFileMD5Action", "Calculate File MD5", "MD5", &ActionClassOf<TKWFileMD5Action>, nullptr},
       {kWindows, "TKWShellExecute", "Shell Execute", "HSHELLEXECUTE", &ActionClassOf<TKWShellExecute>, nullptr},
       {kFiles, "TTextReplaceAction", "Text Replace (Deprecated)", "TEXTREPLACE", &ActionClassOf<TTextReplaceAction>,
        nullptr},
@@ -275,7 +299,7 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
       {kVariables, "TKWVariablesLoadAction", "Load Variables from INI", "LOADVARFROMINI",
        &ActionClassOf<TKWVariablesLoadAction>, nullptr},
       {kMisc, "TKWTextFindAction", "Text Find / Replace", "TEXTFIND", &ActionClassOf<TKWTextFindAction>, nullptr},
-      {kFiles, "TKWFileCompareAction", "File Compare", "FILECOMPARE", nullptr, nullptr},
+      {kFiles, "TKWFileCompareAction", "File Compare", "FILECOMPARE", &ActionClassOf<TKWFileCompareAction>, nullptr},
       {kVariables, "TKWLogVariablesAction", "Log Variable Values", "LOGVARIABLEVALS",
        &ActionClassOf<TKWLogVariablesAction>, nullptr},
       {kWindows, "TKWCloseProcessAction", "Close Process", "CLOSEPROCESS", &ActionClassOf<TKWCloseProcessAction>,
@@ -283,7 +307,7 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
       {kFileSets, "TKWFileSetCopyMoveAction", "FileSet Copy/Move", "FILESETCOPY", &ActionClassOf<TKWFileSetCopyMoveAction>, nullptr},
       {kVariables, "TKWReplaceVariablesAction", "Replace Variables", "REPLACEVARS",
        &ActionClassOf<TKWReplaceVariablesAction>, nullptr},
-      {kMisc, "TKWRandomNumberAction", "Generate Random Number", "FILESIZE", nullptr, nullptr},
+      {kMisc, "TKWRandomNumberAction", "Generate Random Number", "FILESIZE", &ActionClassOf<TKWRandomNumberAction>, nullptr},
       {kMisc, "TKWSortAction", "Sort Text List", "HSORT", &ActionClassOf<TKWSortAction>, nullptr},
       {kMisc, "TKWTextGetLineAction", "Get Text At Index", "HSORT", &ActionClassOf<TKWTextGetLineAction>, nullptr},
       {kMisc, "TKWImagesAction", "Image Manipulation", "IMAGEACTION", &ActionClassOf<TKWImagesAction>, nullptr},
@@ -339,9 +363,9 @@ const std::vector<TKWFilePageRow>& KWFilePageRows() {
       {"TRenameDirAction", &ActionClassOf<TRenameDirAction>, &RenameDirPages},
       {"TKWGetFileSizeAction", &ActionClassOf<TKWGetFileSizeAction>, &GetFileSizePages},
       {"TConcatAction", &ActionClassOf<TConcatAction>, &ConcatFilesPages},
-      {"TDiskInfoAction", nullptr, nullptr},
-      {"TDateTimeAction", nullptr, nullptr},
-      {"TDateDiffAction", nullptr, nullptr},
+      {"TDiskInfoAction", &ActionClassOf<TDiskInfoAction>, &DiskFreeSpacePages},
+      {"TDateTimeAction", &ActionClassOf<TDateTimeAction>, &GetDateTimePages},
+      {"TDateDiffAction", &ActionClassOf<TDateDiffAction>, &DateDiffPages},
       {"TKWCreateTextFileAction", &ActionClassOf<TKWCreateTextFileAction>, &CreateTextFilePages},
       {"TKWWriteToTextFileAction", &ActionClassOf<TKWWriteToTextFileAction>, &WriteToTextFilePages},
       {"TKWXCopyAction", nullptr, nullptr},
@@ -353,10 +377,10 @@ const std::vector<TKWFilePageRow>& KWFilePageRows() {
       {"TKWReadTextFileAction", &ActionClassOf<TKWReadTextFileAction>, &ReadTextFilePages},
       {"TReadTextFileIterator", &ActionClassOf<TReadTextFileIterator>, &ReadTextFileIteratorPages},
       {"TIniFileIterator", &ActionClassOf<TIniFileIterator>, &IniFileIteratorPages},
-      {"TKWExtractFileVerInfoAction", nullptr, nullptr},
+      {"TKWExtractFileVerInfoAction", &ActionClassOf<TKWExtractFileVerInfoAction>, &ExtractVersionInfoPages},
       {"TKWListIterator", &ActionClassOf<TKWListIterator>, &ListIteratorPages},
-      {"TKWFileCRCAction", nullptr, nullptr},
-      {"TKWFileMD5Action", nullptr, nullptr},
+      {"TKWFileCRCAction", &ActionClassOf<TKWFileCRCAction>, &FileCRCPages},
+      {"TKWFileMD5Action", &ActionClassOf<TKWFileMD5Action>, &FileMD5Pages},
       {"TKWShellExecute", &ActionClassOf<TKWShellExecute>, &ShellExecutePages},
       {"TTextReplaceAction", &ActionClassOf<TTextReplaceAction>, &TextReplacePages},
       {"TKWVariablesSaveAction", &ActionClassOf<TKWVariablesSaveAction>, &VariablesSavePages},
@@ -364,11 +388,11 @@ const std::vector<TKWFilePageRow>& KWFilePageRows() {
       {"TKWLogVariablesAction", &ActionClassOf<TKWLogVariablesAction>, &LogVarPages},
       {"TKWIfCOMClassRegistered", &ActionClassOf<TKWIfCOMClassRegistered>, &IfCOMClassRegPages},
       {"TKWTextFindAction", &ActionClassOf<TKWTextFindAction>, &TextFindPages},
-      {"TKWFileCompareAction", nullptr, nullptr},
+      {"TKWFileCompareAction", &ActionClassOf<TKWFileCompareAction>, &FileComparePages},
       {"TKWCloseProcessAction", &ActionClassOf<TKWCloseProcessAction>, &CloseProcessPages},
       {"TKWFileSetCopyMoveAction", &ActionClassOf<TKWFileSetCopyMoveAction>, &FileSetCopyMovePages},
       {"TKWReplaceVariablesAction", &ActionClassOf<TKWReplaceVariablesAction>, &ReplaceVariablesPages},
-      {"TKWRandomNumberAction", nullptr, nullptr},
+      {"TKWRandomNumberAction", &ActionClassOf<TKWRandomNumberAction>, &RandomPages},
       {"TKWSortAction", &ActionClassOf<TKWSortAction>, &SortPages},
       {"TKWTextGetLineAction", &ActionClassOf<TKWTextGetLineAction>, &TextGetLinePages},
       {"TKWMutexAction", &ActionClassOf<TKWMutexAction>, &MutexPages},

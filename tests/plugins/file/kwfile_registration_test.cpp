@@ -191,13 +191,8 @@ const std::vector<EditorRow> kEditors = {
 
 // The action types whose issues have not landed yet.
 const std::set<std::string> kNotLanded = {
-    "TDiskInfoAction",
-    "TDateTimeAction", "TDateDiffAction",
     "TKWXCopyAction", "TKWRobocopyCopyAction", "TKWRobocopyJobAction",
     "TKWRobocopyMoveAction", "TKWRobocopyMirrorAction",
-    "TKWExtractFileVerInfoAction", "TKWFileCRCAction", "TKWFileMD5Action",
-    "TKWFileCompareAction",
-    "TKWRandomNumberAction",
 };
 
 bool Landed(const std::string& className) { return !kNotLanded.count(className); }

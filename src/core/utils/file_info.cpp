@@ -93,7 +93,8 @@ std::string TFileInfo::GetFileCRC(const std::string& fileName) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) InOutError("Cannot open file", fileName, errno);
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  std::vector<unsigned char> block(1 << 20);
+  // Large enough that a read costs little beside the sum, and well under a mebibyte of heap.
+  std::vector<unsigned char> block(256 * 1024);
   uLong crc = ::crc32(0L, Z_NULL, 0);
   for (;;) {
     const ssize_t n = ::read(fd, block.data(), block.size());

@@ -6,7 +6,7 @@ set(QUILLON_CLI_FIXTURES ${CMAKE_SOURCE_DIR}/tests/fixtures/quillon)
 #                  [ERR_LACKS ..] [GOLDEN file] [LAST_LINE text] [PROJECTS dir] [FILES dir] [SEED dir]
 #                  [ENV NAME=value|..] [LISTING file])
 function(quillon_cli_test name)
-  cmake_parse_arguments(T "" "STATUS;ARGS;WORKDIR;PROJECTS;FILES;SEED;ENV;OUT_HAS;ERR_HAS;OUT_LACKS;ERR_LACKS;GOLDEN;LAST_LINE;LISTING"
+  cmake_parse_arguments(T "" "STATUS;ARGS;WORKDIR;PROJECTS;FILES;SEED;ENV;OUT_HAS;ERR_HAS;OUT_LACKS;ERR_LACKS;GOLDEN;MASK;LAST_LINE;LISTING"
                         "" ${ARGN})
   if(NOT T_WORKDIR)
     set(T_WORKDIR ${QUILLON_CLI_FIXTURES})
@@ -15,7 +15,7 @@ function(quillon_cli_test name)
     -DPROGRAM=$<TARGET_FILE:quillon> "-DARGS=${T_ARGS}" -DWORKDIR=${T_WORKDIR} -DPROJECTS=${T_PROJECTS}
     -DSANDBOX=${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/${name} -DSTATUS=${T_STATUS}
     "-DOUT_HAS=${T_OUT_HAS}" "-DERR_HAS=${T_ERR_HAS}" "-DOUT_LACKS=${T_OUT_LACKS}" "-DERR_LACKS=${T_ERR_LACKS}"
-    "-DGOLDEN=${T_GOLDEN}" "-DLAST_LINE=${T_LAST_LINE}" "-DFILES=${T_FILES}" "-DSEED=${T_SEED}" "-DENV=${T_ENV}" "-DLISTING=${T_LISTING}"
+    "-DGOLDEN=${T_GOLDEN}" "-DMASK=${T_MASK}" "-DLAST_LINE=${T_LAST_LINE}" "-DFILES=${T_FILES}" "-DSEED=${T_SEED}" "-DENV=${T_ENV}" "-DLISTING=${T_LISTING}"
     -P ${QUILLON_CLI_SCRIPT})
   set_tests_properties(cli_${name} PROPERTIES TIMEOUT 180)
 endfunction()

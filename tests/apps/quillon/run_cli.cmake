@@ -10,6 +10,8 @@
 #   STATUS    the exit status expected
 #   OUT_HAS, ERR_HAS, OUT_LACKS, ERR_LACKS   texts separated by "|"
 #   GOLDEN    a file the whole standard output must equal, times and GUIDs masked
+#   MASK      regular expressions separated by "|" whose matches in the output read "<masked>"
+#             before it is compared with GOLDEN (values that vary from run to run)
 #   LAST_LINE the last line of standard output
 #   LISTING   a file listing, sorted, every folder (with a trailing "/") and file below the work
 #             folder's folders after the run; the files at its top (projects, logs) are left out
@@ -104,6 +106,12 @@ if(NOT "${GOLDEN}" STREQUAL "")
   # How long a text search took.
   string(REGEX REPLACE "Match took :[0-9]+" "Match took :<ms>" masked "${masked}")
   string(REPLACE "${WORKDIR}" "<dir>" masked "${masked}")
+  if(NOT "${MASK}" STREQUAL "")
+    string(REPLACE "|" ";" patterns "${MASK}")
+    foreach(pattern IN LISTS patterns)
+      string(REGEX REPLACE "${pattern}" "<masked>" masked "${masked}")
+    endforeach()
+  endif()
   file(READ "${GOLDEN}" expected)
   if(NOT masked STREQUAL expected)
     file(WRITE "${SANDBOX}/actual.txt" "${masked}")

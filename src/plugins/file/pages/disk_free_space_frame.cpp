@@ -12,7 +12,7 @@ namespace quillon {
 namespace {
 
 bool LetterChosen(const TPageModel& page) { return page.Control("rbDriveLetter").Checked; }
-bool VariableChosen(const TPageModel& page) { return page.Control("rbDriveVariable").Checked; }
+bool DriveVariableChosen(const TPageModel& page) { return page.Control("rbDriveVariable").Checked; }
 
 // An empty choice stores drive C.
 TPageConverter DriveLetterConverter() {
@@ -38,7 +38,7 @@ TDiskFreeSpaceFrame::TDiskFreeSpaceFrame() : TPageModel("Get Drive Free Space") 
   Bind({"rbDriveVariable", "DriveFromVariable", CheckedConverter(), {}});
   Bind({"rbDriveLetter", "DriveFromVariable", OppositeRadioConverter(), {}});
   Bind({"cmbDrive", "Drive", DriveLetterConverter(), LetterChosen});
-  Bind({"cmbDriveVariable", "DriveVariable", TextConverter(), VariableChosen});
+  Bind({"cmbDriveVariable", "DriveVariable", TextConverter(), DriveVariableChosen});
   Bind({"cmbVariable", "KWVariable", TextConverter(), {}});
 }
 

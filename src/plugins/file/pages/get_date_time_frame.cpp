@@ -17,7 +17,7 @@ namespace quillon {
 namespace {
 
 bool SpecificChosen(const TPageModel& page) { return page.Control("rbSpecific").Checked; }
-bool VariableChosen(const TPageModel& page) { return page.Control("rbVariable").Checked; }
+bool InputVariableChosen(const TPageModel& page) { return page.Control("rbVariable").Checked; }
 
 }  // namespace
 
@@ -45,7 +45,7 @@ TGetDateTimeFrame::TGetDateTimeFrame() : TPageModel("GetDateTime") {
         {}});
   Bind({"dtpDate", "", {}, SpecificChosen});
   Bind({"dtpTime", "", {}, SpecificChosen});
-  Bind({"cmbInputVariable", "InputVariable", TextConverter(), VariableChosen});
+  Bind({"cmbInputVariable", "InputVariable", TextConverter(), InputVariableChosen});
   Bind({"cmbOutputVariable", "KWVariable", TextConverter(), {}});
   Bind({"edtFormat", "DateFormat", TextConverter(), {}});
   Bind({"chkForceSeparators", "ForceSeparators", CheckedConverter(), {}});

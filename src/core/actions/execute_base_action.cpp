@@ -211,6 +211,22 @@ void TKWExecuteAbstractAction::NoteCommandLineSecrets(const std::vector<std::str
   }
 }
 
+bool TKWExecuteAbstractAction::ExpandToolText(const std::string& caption, const std::string& text, bool required,
+                                              TToolText& out) {
+  std::vector<std::string> secretNames;
+  if (!TryExpandExpressionNamingSecrets(caption, text, out.Value, required, secretNames)) return false;
+  NoteCommandLineSecrets(secretNames);
+  out.Shown = secretNames.empty() ? out.Value : SafeExpandExpression(text, false);
+  return true;
+}
+
+IArgumentPtr TKWExecuteAbstractAction::AddToolArgument(ICommandLineBuilder& builder, std::string_view name,
+                                                       const TToolText& value, TQuoted quoted) {
+  IArgumentPtr argument = builder.AddArgument(name, value.Value, quoted);
+  if (value.Shown != value.Value) argument->GetImplementation()->SetLogValue(value.Shown);
+  return argument;
+}
+
 void TKWExecuteAbstractAction::WarnOfCommandLineSecrets() {
   for (const auto& name : commandLineSecrets_) {
     SendMessage("The command line of " + shownExecutable_ + " holds the value of password variable " + name +

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/actions/multi_exec_action.h"
@@ -13,9 +14,17 @@
 
 namespace quillon {
 
+class IArgument;
 class ICommandLineBuilder;
 class TEncoding;
 class TStringList;
+enum class TQuoted;
+
+// A property's text expanded for the program, and the same text as the log shows it.
+struct TToolText {
+  std::string Value;
+  std::string Shown;
+};
 
 // The script that may overrule the verdict on the exit code.
 inline constexpr const char* kOnInterpretResultScript = "OnInterpretResult";
@@ -105,6 +114,13 @@ class TKWExecuteAbstractAction : public TKWMultiExecAction, public IStdIOCallbac
   // Names variables holding a secret whose values reach the command line; the run warns of
   // each before the program starts.
   void NoteCommandLineSecrets(const std::vector<std::string>& names);
+
+  // Expands a property's text under its caption (required: an empty result fails too); false,
+  // logged by the expansion, stops the action. Secrets read on the way are noted for the run.
+  bool ExpandToolText(const std::string& caption, const std::string& text, bool required, TToolText& out);
+  // Adds an argument whose log form shows the value as it was shown when expanded.
+  std::shared_ptr<IArgument> AddToolArgument(ICommandLineBuilder& builder, std::string_view name,
+                                             const TToolText& value, TQuoted quoted);
 
  private:
   void WarnOfCommandLineSecrets();

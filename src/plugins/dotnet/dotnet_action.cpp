@@ -150,20 +150,4 @@ void TKWDotNetAction::GetHiddenProperties(TStringList& list) {
   list.Add("SDKVersion");
 }
 
-bool TKWDotNetAction::ExpandToolText(const std::string& caption, const std::string& text, bool required,
-                                     TToolText& out) {
-  std::vector<std::string> secretNames;
-  if (!TryExpandExpressionNamingSecrets(caption, text, out.Value, required, secretNames)) return false;
-  NoteCommandLineSecrets(secretNames);
-  out.Shown = secretNames.empty() ? out.Value : SafeExpandExpression(text, false);
-  return true;
-}
-
-IArgumentPtr TKWDotNetAction::AddToolArgument(ICommandLineBuilder& builder, std::string_view name,
-                                              const TToolText& value, TQuoted quoted) {
-  IArgumentPtr argument = builder.AddArgument(name, value.Value, quoted);
-  if (value.Shown != value.Value) argument->GetImplementation()->SetLogValue(value.Shown);
-  return argument;
-}
-
 }  // namespace quillon

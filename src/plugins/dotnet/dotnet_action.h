@@ -16,12 +16,6 @@ namespace quillon {
 
 QUILLON_ENUM_NAMES(TKWDotNetArchitectureVer, ta32, ta64)
 
-// A property's text expanded for the tool, and the same text as the log shows it.
-struct TToolText {
-  std::string Value;
-  std::string Shown;
-};
-
 class TKWDotNetAction : public TKWExecuteAbstractAction {
   QUILLON_ACTION(TKWDotNetAction, TKWExecuteAbstractAction)
 
@@ -59,13 +53,6 @@ class TKWDotNetAction : public TKWExecuteAbstractAction {
 
   std::string GetExecutable() override;
   bool BeforeGetCommandLine() override;
-
-  // Expands a property's text under its caption (required: an empty result fails too); false,
-  // logged by the expansion, stops the action. Secrets read on the way are noted for the run.
-  bool ExpandToolText(const std::string& caption, const std::string& text, bool required, TToolText& out);
-  // Adds an argument whose log form shows the value as it was shown when expanded.
-  IArgumentPtr AddToolArgument(ICommandLineBuilder& builder, std::string_view name, const TToolText& value,
-                               TQuoted quoted);
 
  private:
   bool overrideSDKDefault_ = false;

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "core/actions/action_service.h"
+#include "core/options/option_page.h"
+#include "core/options/options_service.h"
 #include "core/contracts/package_contract.h"
 #include "plugins/dotnet/aspnet_compiler_action.h"
 #include "plugins/dotnet/aspnet_regiis_action.h"
@@ -17,6 +19,10 @@
 #include "plugins/dotnet/compilers/vbproj_compiler_action.h"
 #include "plugins/dotnet/gac_actions.h"
 #include "plugins/dotnet/msbuild/msbuild_action.h"
+#include "plugins/dotnet/nant/nant_action.h"
+#include "plugins/dotnet/nant/nant_options.h"
+#include "plugins/dotnet/ndoc/ndoc_action.h"
+#include "plugins/dotnet/ndoc/ndoc_options.h"
 #include "plugins/dotnet/pages/aspnet_frames.h"
 #include "plugins/dotnet/pages/assembly_info_frames.h"
 #include "plugins/dotnet/pages/comref_frame.h"
@@ -24,10 +30,17 @@
 #include "plugins/dotnet/pages/dotnet_base_frame.h"
 #include "plugins/dotnet/pages/gac_frames.h"
 #include "plugins/dotnet/pages/msbuild_frames.h"
+#include "plugins/dotnet/pages/nant_frames.h"
+#include "plugins/dotnet/pages/ndoc_frames.h"
+#include "plugins/dotnet/pages/sandcastle_frames.h"
 #include "plugins/dotnet/pages/regasm_frame.h"
 #include "plugins/dotnet/pages/regsvcs_frame.h"
 #include "plugins/dotnet/regasm_action.h"
 #include "plugins/dotnet/regsvcs_action.h"
+#include "plugins/dotnet/sandcastle/buildassembler_action.h"
+#include "plugins/dotnet/sandcastle/mrefbuilder_action.h"
+#include "plugins/dotnet/sandcastle/sandcastle_options.h"
+#include "plugins/dotnet/sandcastle/xsltransform_action.h"
 
 namespace quillon {
 
@@ -91,6 +104,40 @@ std::vector<TPropertyPageClass> AssemblyInfoToPropSetPages() {
   return {PageClass<TAssemblyInfoToPropSetFrame>("TAssemblyInfoToPropSetFrame")};
 }
 std::vector<TPropertyPageClass> ComRefPages() { return {PageClass<TDotNetComRefFrame>("TDotNetComRefFrame")}; }
+std::vector<TPropertyPageClass> MRefBuilderPages() {
+  return {PageClass<TSandCastleMRefBuilderFrame>("TSandCastleMRefBuilderFrame"),
+          PageClass<TSandCastleMRefBuilderOptionsFrame>("TSandCastleMRefBuilderOptionsFrame")};
+}
+std::vector<TPropertyPageClass> BuildAssemblerPages() {
+  return {PageClass<TSandCastleBuildAssemblerFrame>("TSandCastleBuildAssemblerFrame")};
+}
+std::vector<TPropertyPageClass> XslTransformPages() {
+  return {PageClass<TSandCastleXslTransformFrame>("TSandCastleXslTransformFrame"),
+          PageClass<TSandCastleXslTransformArgumentsFrame>("TSandCastleXslTransformArgumentsFrame")};
+}
+std::vector<TPropertyPageClass> NAntPages() { return {PageClass<TNAntFrame>("TNAntFrame")}; }
+std::vector<TPropertyPageClass> NDocPages() {
+  return {PageClass<TNDOCFrame>("TNDOCFrame"), PageClass<TNDocDocumenterFrame>("TNDocDocumenterFrame")};
+}
+
+// An option class the package carries, with its icon and its option pages.
+struct TKWDotNetOptionRow {
+  const TKWOptionsObjectClass& (*Class)();
+  const char* IconResource;
+  std::vector<TKWOptionPageClass> (*Pages)();
+};
+
+const std::vector<TKWDotNetOptionRow>& KWDotNetCarriedOptionRows() {
+  static const std::vector<TKWDotNetOptionRow> rows = {
+      {&OptionsClassOf<TKWSandCastleOptions>, "SANDCASTLE",
+       [] { return std::vector<TKWOptionPageClass>{OptionPageClassOf<TSandCastleOptionsFrame>("TSandCastleOptionsFrame")}; }},
+      {&OptionsClassOf<TKWNAntOptions>, "NANTICON",
+       [] { return std::vector<TKWOptionPageClass>{OptionPageClassOf<TNAntOptionsFrame>("TNAntOptionsFrame")}; }},
+      {&OptionsClassOf<TKWNDocOptions>, "NDOCICON",
+       [] { return std::vector<TKWOptionPageClass>{OptionPageClassOf<TNDocOptionsFrame>("TNDocOptionsFrame")}; }},
+  };
+  return rows;
+}
 
 }  // namespace
 
@@ -142,14 +189,28 @@ const std::vector<TKWDotNetActionRow>& KWDotNetCarriedRows() {
        &ActionClassOf<TAssemblyInfoToPropSetAction>, &AssemblyInfoToPropSetPages},
       {"TKWDotNetComReferenceFixAction", "Fix TlbImp Project Reference", "",
        &ActionClassOf<TKWDotNetComReferenceFixAction>, &ComRefPages},
+      {"TKWSandCastleMRefBuilderAction", "SandCastle - MRefBuilder", "", &ActionClassOf<TKWSandCastleMRefBuilderAction>,
+       &MRefBuilderPages},
+      {"TKWSandCastleBuildAssemblerAction", "SandCastle - BuildAssembler", "",
+       &ActionClassOf<TKWSandCastleBuildAssemblerAction>, &BuildAssemblerPages},
+      {"TKWSandCastleXslTransformAction", "SandCastle - XslTransform", "",
+       &ActionClassOf<TKWSandCastleXslTransformAction>, &XslTransformPages},
+      {"TNAntAction", "NAnt Project", "", &ActionClassOf<TNAntAction>, &NAntPages},
+      {"TKWNDocAction", "NDoc", "", &ActionClassOf<TKWNDocAction>, &NDocPages},
   };
   return rows;
 }
 
 void RegisterCarriedDotNetTypes(IPackageLoadContext* context) {
+  const bool ide = context && context->GetIsIDE();
   for (const TKWDotNetActionRow& row : KWDotNetCarriedRows()) {
     ActionService()->RegisterActionType(kDotNetCarriedCategory, row.Class(), row.IconResource);
-    if (context && context->GetIsIDE()) ActionService()->RegisterPropertyPages(*row.Class().Info, row.Pages());
+    if (ide) ActionService()->RegisterPropertyPages(*row.Class().Info, row.Pages());
+  }
+  // The tool locations come before any action that runs a tool.
+  for (const TKWDotNetOptionRow& row : KWDotNetCarriedOptionRows()) {
+    OptionsService()->RegisterOption(row.Class(), row.IconResource);
+    if (ide) OptionsService()->RegisterOptionPages(row.Class(), row.Pages());
   }
 }
 

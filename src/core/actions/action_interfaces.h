@@ -151,9 +151,15 @@ class IKWWaitAction : public virtual IInterface {
   virtual void SetTimeout(uint32_t value) = 0;
 };
 
+// The time-out an action applies to the program it runs (minutes).
 class IKWTimeoutAction : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{E783E26F-B42C-4922-B823-82CC82455171}";
+  // Only true when the action can time out at all.
+  virtual bool GetEnableTimeout() = 0;
+  virtual void SetEnableTimeout(bool value) = 0;
+  virtual int32_t GetTimeoutLength() = 0;
+  virtual void SetTimeoutLength(int32_t value) = 0;
 };
 
 // A decision's outcome, read by an Else that follows it.

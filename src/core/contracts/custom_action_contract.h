@@ -43,6 +43,18 @@ class ICustomEnvironmentBlock : public virtual IDispatch {
   virtual void RemoveVariable(const std::string& name) = 0;
 };
 
+// What the action reads back from the environment block custom code filled.
+class ICustomEnvironmentBlockPrivate : public virtual IDispatch {
+ public:
+  static constexpr std::string_view IID = "{825427C2-B08A-49F9-BA16-F968FD69293D}";
+  // name=value lines.
+  virtual std::shared_ptr<IStringsObject> PrivateGetEnvironmentVars() = 0;
+  // Whether custom code changed the block since it was made.
+  virtual bool PrivateGetIsAltered() = 0;
+  // Applies name=value lines; lines without "=" are skipped. Does not count as a change.
+  virtual void SetEnvironment(const std::shared_ptr<IStringsObject>& values) = 0;
+};
+
 // The action's run options as custom code reads and writes them.
 class IActionInfo : public virtual IInterface {
  public:

@@ -122,6 +122,14 @@ class TStoredProperty final : public IProperty {
     std::lock_guard guard(lock_);
     encrypted_ = value;
   }
+  TPropertyAttributes GetAttributes() const override {
+    std::lock_guard guard(lock_);
+    return attributes_;
+  }
+  void SetAttributes(const TPropertyAttributes& value) override {
+    std::lock_guard guard(lock_);
+    attributes_ = value;
+  }
 
  private:
   const std::string name_;
@@ -129,6 +137,7 @@ class TStoredProperty final : public IProperty {
   mutable std::mutex lock_;
   std::string value_;
   bool encrypted_ = false;
+  TPropertyAttributes attributes_;
 };
 
 class TPropertyStore final : public IPropertyStore, public IPropertyStoreBuilder, public TDispatchObject {

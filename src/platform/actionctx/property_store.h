@@ -21,6 +21,18 @@ enum TPropertyStoreType : int {
   pstDouble = 5,
 };
 
+// How editors show a stored property; the store keeps these and does nothing with them.
+struct TPropertyAttributes {
+  bool Hidden = false;
+  bool ReadOnly = false;
+  std::string Category;
+  std::string Description;
+  std::string Alias;
+  int StringSubType = 0;
+  std::string FileFilter;
+  friend bool operator==(const TPropertyAttributes&, const TPropertyAttributes&) = default;
+};
+
 // One stored property. Values are kept as text; the typed getters convert it and raise
 // EConvertError when it is no value of the type, the typed setters write the type's text.
 class IProperty : public virtual IInterface {
@@ -46,6 +58,8 @@ class IProperty : public virtual IInterface {
   virtual void SetValue(const TVariant& value) = 0;
   virtual bool GetEncrypted() const = 0;
   virtual void SetEncrypted(bool value) = 0;
+  virtual TPropertyAttributes GetAttributes() const = 0;
+  virtual void SetAttributes(const TPropertyAttributes& value) = 0;
 };
 
 class IPropertyStore : public virtual IDispatch {

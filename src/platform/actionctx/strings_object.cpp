@@ -56,6 +56,13 @@ class TStringsObject final : public IStringsObject, public TDispatchObject {
     return found == kMembers.end() ? DISPID_UNKNOWN : found->second;
   }
 
+  // Count and Text are read as values; the others are called, so a script language that
+  // reads a member before calling it never runs Add or Clear without their arguments.
+  TDispatchMemberKind GetMemberKind(DISPID id) override {
+    if (id == kCount || id == kText) return TDispatchMemberKind::Property;
+    return id == DISPID_UNKNOWN ? TDispatchMemberKind::Unknown : TDispatchMemberKind::Method;
+  }
+
   bool InvokeMethodOrGet(DISPID id, TVariant& result, const std::vector<TVariant>& args) override {
     auto arg = [&args](std::size_t i) { return i < args.size() ? args[i] : TVariant(); };
     switch (id) {

@@ -5,6 +5,7 @@
 
 #include "core/actions/custom/context/action_context_server.h"
 #include "core/actions/custom/custom_action_service.h"
+#include "core/actions/custom/script_based_action.h"
 #include "core/actions/custom/user_package_def.h"
 #include "core/ioc/core_ioc.h"
 #include "core/options/user_options_def.h"
@@ -55,8 +56,8 @@ void RegisterCustomActionServices() {
 }
 
 void InitCustomActionServices() {
-  // The script-based and COM-based action classes join the table here as they are built;
-  // the .NET kind is set by the .NET hosting once its runtime starts.
+  // The .NET kind is set by the .NET hosting once its runtime starts.
+  RegisterScriptBasedAction();
   SetCustomActionOptionDefs(std::make_shared<TPackageOptionDefs>());
   RegisterActionContextServer();
 }

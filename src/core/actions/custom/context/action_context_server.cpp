@@ -8,6 +8,7 @@
 #include "core/actions/custom/context/context_objects.h"
 #include "core/actions/custom/context/mailbox.h"
 #include "core/actions/custom/context/variables_list.h"
+#include "core/actions/custom/environment_block.h"
 #include "core/contracts/custom_action_contract.h"
 #include "platform/actionctx/property_store.h"
 #include "platform/actionctx/strings_object.h"
@@ -43,6 +44,7 @@ void RegisterActionContextServer() {
   Add(id::kDesignTimeContext, "CustomActionDesignTimeContext", &Make<TCustomActionDesignTimeContext>);
   Add(id::kMailboxContext, "CustomActionMailboxContext", &Make<TCustomActionMailboxContext>);
   Add(id::kMailbox, "CustomActionMailbox", [] { return std::shared_ptr<IInterface>(NewCustomActionMailbox()); });
+  Add(id::kEnvironmentBlock, "EnvironmentBlock", &Make<TCustomEnvironmentBlock>);
 }
 
 }  // namespace quillon

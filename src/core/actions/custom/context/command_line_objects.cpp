@@ -65,6 +65,10 @@ class TContextCommandLineBuilder final : public actionctx::ICommandLineBuilder, 
     if (SameText(name, "Clear")) return kClear;
     return DISPID_UNKNOWN;
   }
+  TDispatchMemberKind GetMemberKind(DISPID id) override {
+    if (id == kAddArgument || id == kClear) return TDispatchMemberKind::Method;
+    return id == kAsString || id == kCount ? TDispatchMemberKind::Property : TDispatchMemberKind::Unknown;
+  }
   bool InvokeMethodOrGet(DISPID id, TVariant& result, const std::vector<TVariant>& args) override {
     auto text = [&](size_t i) { return i < args.size() ? args[i].ToString() : std::string(); };
     switch (id) {

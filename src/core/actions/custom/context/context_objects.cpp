@@ -146,6 +146,17 @@ DISPID TCustomActionContext::GetIDOfName(std::string_view name) {
   return DISPID_UNKNOWN;
 }
 
+TDispatchMemberKind TCustomActionContext::GetMemberKind(DISPID id) {
+  if (id < 1 || static_cast<size_t>(id) > members_.size()) return TDispatchMemberKind::Unknown;
+  static constexpr std::string_view kValues[] = {"ActionInfo",     "Properties",   "PropertySetService",
+                                                 "ProjectObjectService", "FileSetService", "ScriptEvents",
+                                                 "IsStopSignalled", "Mailbox"};
+  for (std::string_view value : kValues) {
+    if (members_[static_cast<size_t>(id) - 1].Name == value) return TDispatchMemberKind::Property;
+  }
+  return TDispatchMemberKind::Method;
+}
+
 bool TCustomActionContext::InvokeMethodOrGet(DISPID id, TVariant& result, const std::vector<TVariant>& args) {
   if (id < 1 || static_cast<size_t>(id) > members_.size()) return false;
   result = members_[static_cast<size_t>(id) - 1].Call(*this, args);

@@ -42,6 +42,8 @@ class TCustomActionContext : public virtual ICustomActionContext,
   explicit TCustomActionContext(std::vector<TMember> ownMembers = {});
   DISPID GetIDOfName(std::string_view name) override;
   bool InvokeMethodOrGet(DISPID id, TVariant& result, const std::vector<TVariant>& args) override;
+  // The bound objects and the stop flag are read as values; every other member is called.
+  TDispatchMemberKind GetMemberKind(DISPID id) override;
 
  private:
   std::vector<TMember> members_;

@@ -36,6 +36,10 @@ class TVariablesList final : public IVariablesList, public IVariablesListBuilder
     if (SameText(name, "Item")) return kItem;
     return DISPID_UNKNOWN;
   }
+  TDispatchMemberKind GetMemberKind(DISPID id) override {
+    if (id == kItem) return TDispatchMemberKind::Method;
+    return id == kCount ? TDispatchMemberKind::Property : TDispatchMemberKind::Unknown;
+  }
   bool InvokeMethodOrGet(DISPID id, TVariant& result, const std::vector<TVariant>& args) override {
     if (id == kCount) {
       result = TVariant(GetCount());

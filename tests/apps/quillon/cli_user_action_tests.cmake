@@ -1,0 +1,22 @@
+# Package-defined actions written in JavaScript, one of each base type, from the sample package:
+# a standard type logs and sets a variable, a program type runs sh, an iterator type runs its
+# child once per item and a false decision hands over to the Else after it.
+set(QUILLON_USER_ACTIONS ${QUILLON_CLI_FIXTURES}/user_actions)
+quillon_cli_test(user_actions STATUS 0 ARGS "-packages:actions.pkg|actions.tqp5"
+  WORKDIR ${QUILLON_USER_ACTIONS} FILES ${QUILLON_USER_ACTIONS}
+  OUT_HAS "Information: hello from a package|Information: greeting is hello from a package|Information: program said: out|Information: item a|Information: item b|Information: item c|Information: the else ran"
+  OUT_LACKS "never logged" LAST_LINE "Run result: OK")
+quillon_cli_test(user_action_fails STATUS 1 ARGS "-packages:actions.pkg|refuse.tqp5"
+  WORKDIR ${QUILLON_USER_ACTIONS} FILES ${QUILLON_USER_ACTIONS}
+  OUT_HAS "Failed action: Refuse" LAST_LINE "Run result: BUILDFAILED")
+quillon_cli_test(user_action_powershell STATUS 1 ARGS "-packages:actions.pkg|powershell.tqp5"
+  WORKDIR ${QUILLON_USER_ACTIONS} FILES ${QUILLON_USER_ACTIONS}
+  OUT_HAS "Error: Error loading Script Engine : Microsoft PowerShell is not installed or is not accessible.|No PowerShell host is available on this platform."
+  LAST_LINE "Run result: BUILDFAILED")
+# An OnLoaded script that raises shows its error box on standard error; the project still runs.
+quillon_cli_test(user_action_onloaded_error STATUS 0 ARGS "-packages:actions.pkg|broken_loader.tqp5"
+  WORKDIR ${QUILLON_USER_ACTIONS} FILES ${QUILLON_USER_ACTIONS}
+  ERR_HAS "Error occured in OnLoaded action event:|the loader broke" LAST_LINE "Run result: OK")
+# Without the package (an empty saved list) the project names types nothing provides.
+quillon_cli_test(user_actions_without_package STATUS 9 ARGS "actions.tqp5"
+  WORKDIR ${QUILLON_USER_ACTIONS} LAST_LINE "Run result: PROJECTLOADERROR")

@@ -1,0 +1,255 @@
+#include "core/actions/custom/script_based_action.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/actions/custom/user_action_fixture.h"
+#include "core/actions/test_exec_action.h"
+#include "core/scripting/script_engine.h"
+
+namespace quillon::testing {
+namespace {
+
+using V = std::vector<std::string>;
+
+constexpr const char* kStandardID = "{A1000000-0000-4000-8000-000000000001}";
+constexpr const char* kDecisionID = "{A1000000-0000-4000-8000-000000000002}";
+constexpr const char* kProgramID = "{A1000000-0000-4000-8000-000000000003}";
+constexpr const char* kIteratorID = "{A1000000-0000-4000-8000-000000000004}";
+
+const char* kLogOut = "Context.SendLogMessage(\"out[\" + Data + \"]\", 0);";
+const char* kLogErr = "Context.SendLogMessage(\"err[\" + Data + \"]\", 0);";
+
+class ScriptBasedActionTest : public UserActionTest {
+ protected:
+  void SetUp() override {
+    UserActionTest::SetUp();
+    testing_support::AddVar(*variables_, "Out", TVariant(std::string()));
+    testing_support::AddVar(*variables_, "Item", TVariant(std::string()));
+  }
+
+  // An execute-program type running /bin/sh with the script; more scripts replace the defaults.
+  TTypeSpec Program(const std::string& shell, std::vector<std::pair<std::string, std::string>> scripts = {},
+                    const std::string& extra = "") {
+    TTypeSpec spec{.Name = "Prog", .ID = kProgramID, .Base = "Execute Program Action"};
+    spec.Scripts = {{"GetExecutablePath", "return \"/bin/sh\";"},
+                    {"GetStartDir", "return \"\";"},
+                    {"GetEnvironmentBlock", "return true;"},
+                    {"GetCommandLine", "CommandLine.AddArgument(\"\", \"-c\", 0); CommandLine.AddArgument(\"\", \"" +
+                                           shell + "\", 2); return true;"},
+                    {"BeforeExecute", "return true;"},
+                    {"OnStdOut", kLogOut},
+                    {"OnStdErr", kLogErr},
+                    {"OnInterpretResult", "Context.SendLogMessage(\"iRes=\" + iRes, 0); return iRes == 0;"},
+                    {"OnSuccess", "return true;"},
+                    {"OnFailure", "Context.SendLogMessage(\"failure\", 0); return false;"}};
+    for (auto& [name, body] : scripts) {
+      bool replaced = false;
+      for (auto& script : spec.Scripts) {
+        if (script.first == name) {
+          script.second = body;
+          replaced = true;
+        }
+      }
+      if (!replaced) spec.Scripts.emplace_back(name, body);
+    }
+    spec.Extra = extra;
+    return spec;
+  }
+  std::shared_ptr<TTestUserAction> RunProgram(const TTypeSpec& spec, bool expected) {
+    LoadPackage({spec}, "prog.pkg");
+    auto action = NewAction(kProgramID);
+    EXPECT_EQ(action->DoExecute(), expected);
+    return action;
+  }
+  V Matching(const std::shared_ptr<TTestUserAction>& action, const std::string& prefix) {
+    V lines;
+    for (const std::string& line : Messages(action)) {
+      if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+    }
+    return lines;
+  }
+};
+
+struct StandardCase {
+  const char* name;
+  const char* base;
+  const char* script;
+  bool result;
+  bool decision;
+};
+
+class ScriptOutcome : public ScriptBasedActionTest, public ::testing::WithParamInterface<StandardCase> {};
+
+TEST_P(ScriptOutcome, TheOnExecuteResultDecidesTheRunOrTheDecision) {
+  const StandardCase& c = GetParam();
+  TTypeSpec spec{.Name = "Std", .ID = kStandardID, .Base = c.base, .Scripts = {{"OnExecute", c.script}}};
+  LoadPackage({spec});
+  auto action = NewAction(kStandardID);
+  EXPECT_EQ(action->DoExecute(), c.result);
+  EXPECT_EQ(action->TestResult(), c.decision);
+  if (std::string(c.base) == "Decision Action") {
+    EXPECT_EQ(action->GetActionType(), atIfThenAction);
+    EXPECT_EQ(action->GetActionStatus() == bsCompletedSkipped, !c.decision);
+  }
+  // Every engine borrowed went back.
+  EXPECT_EQ(TCoreScripting::Provider()->FindEngineForAction(action), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptOutcome,
+    ::testing::Values(StandardCase{"untouched_result", "Standard Action", "var x = 1;", true, false},
+                      StandardCase{"false_result", "Standard Action", "return false;", false, false},
+                      StandardCase{"decision_false", "Decision Action", "return false;", true, false},
+                      StandardCase{"decision_true", "Decision Action", "return true;", true, true}),
+    [](const ::testing::TestParamInfo<StandardCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptBasedActionTest, AStandardScriptLogsThroughItsContextAndSetsAVariableFromAProperty) {
+  TTypeSpec spec{.Name = "Std",
+                 .ID = kStandardID,
+                 .Scripts = {{"OnExecute",
+                              "Context.SendLogMessage(\"hello \" + Context.Properties.Source, 0);"
+                              "Context.SetVariable(\"Out\", Context.Properties.Source); return true;"}},
+                 .Properties = "<property name=\"Source\" type=\"string\"><defaultvalue><![CDATA[abc]]>"
+                               "</defaultvalue></property>"};
+  LoadPackage({spec});
+  auto action = NewAction(kStandardID);
+  EXPECT_TRUE(action->DoExecute());
+  EXPECT_TRUE(Logged(action, "Information: hello abc"));
+  EXPECT_EQ(variables_->GetVariableValue("Out").ToString(), "abc");
+}
+
+TEST_F(ScriptBasedActionTest, AMissingOnExecuteIsAnErrorAndABlankOneFailsWithoutAScriptMessage) {
+  // Types of the COM kind carry no scripts, so a script-kind action bound to one finds none.
+  TTypeSpec missing{.Name = "NoScripts", .ID = kStandardID, .Type = "ComObject"};
+  TTypeSpec blank{.Name = "Blank", .ID = kDecisionID, .Scripts = {{"OnExecute", "   "}}};
+  LoadPackage({missing, blank});
+  auto withoutScript = NewAction(kStandardID);
+  EXPECT_FALSE(withoutScript->DoExecute());
+  EXPECT_TRUE(Logged(withoutScript, "Error: Error executing action : OnExecute Script not found!"));
+
+  auto withBlank = NewAction(kDecisionID);
+  EXPECT_FALSE(withBlank->DoExecute());
+  for (const std::string& line : Messages(withBlank)) EXPECT_EQ(line.find("Script"), std::string::npos) << line;
+}
+
+TEST_F(ScriptBasedActionTest, ARunTimeScriptTypeWithoutItsEngineFailsSayingWhy) {
+  TTypeSpec spec{.Name = "PS", .ID = kStandardID, .Scripts = {{"OnExecute", "$true"}}, .Type = "PowerShell",
+                 .Language = "PowerShell"};
+  LoadPackage({spec});
+  auto action = NewAction(kStandardID);
+  EXPECT_FALSE(action->DoExecute());
+  EXPECT_TRUE(Logged(action,
+                     "Error: Error loading Script Engine : Microsoft PowerShell is not installed or is not "
+                     "accessible.\nNo PowerShell host is available on this platform."));
+}
+
+TEST_F(ScriptBasedActionTest, CollectedOutputOfBothStreamsGoesToOnStdOutOnceThenTheVerdictScripts) {
+  auto action = RunProgram(Program("echo out; echo err >&2; exit 3", {{"OnFailure", "return true;"}}), true);
+  const V outputs = Matching(action, "Information: out[");
+  ASSERT_EQ(outputs.size(), 1u);
+  EXPECT_NE(outputs[0].find("out"), std::string::npos) << outputs[0];
+  EXPECT_NE(outputs[0].find("err"), std::string::npos) << outputs[0];
+  EXPECT_TRUE(Logged(action, "Information: iRes=3"));
+}
+
+TEST_F(ScriptBasedActionTest, LiveCaptureRunsTheStreamScriptOncePerLineAndNoFinalOnStdOut) {
+  auto action = RunProgram(
+      Program("echo one; echo two; echo bad >&2", {{"BeforeExecute", "LiveCapture = true; return true;"}}), true);
+  EXPECT_EQ(Matching(action, "Information: out["), (V{"Information: out[one]", "Information: out[two]"}));
+  EXPECT_EQ(Matching(action, "Information: err["), (V{"Information: err[bad]"}));
+}
+
+TEST_F(ScriptBasedActionTest, AnEmptyStartFolderRunsTheProgramInItsOwnFolder) {
+  const std::string program = WriteScript(folder_, "where.sh", "pwd");
+  auto action = RunProgram(Program("", {{"GetExecutablePath", "return \"" + program + "\";"},
+                                        {"GetCommandLine", "return true;"}}),
+                           true);
+  const std::string expected = std::filesystem::canonical(folder_.Path()).string();
+  EXPECT_EQ(Matching(action, "Information: out["), (V{"Information: out[" + expected + "]"}));
+}
+
+TEST_F(ScriptBasedActionTest, TheEnvironmentBlockReachesTheProgram) {
+  auto action = RunProgram(
+      Program("echo $QTEST", {{"GetEnvironmentBlock", "EnvironmentBlock.AddOrSet(\"QTEST\", \"42\"); return true;"}}),
+      true);
+  EXPECT_EQ(Matching(action, "Information: out["), (V{"Information: out[42]"}));
+}
+
+TEST_F(ScriptBasedActionTest, OutputInTheDefinitionsCodePageIsDecoded) {
+  auto action = RunProgram(Program("printf '\\\\351'", {}, "codepage=\"1252\""), true);
+  EXPECT_EQ(Matching(action, "Information: out["), (V{"Information: out[\xC3\xA9]"}));
+}
+
+TEST_F(ScriptBasedActionTest, AMissingProgramIsNamed) {
+  auto action = RunProgram(Program("", {{"GetExecutablePath", "return \"/no/such/program\";"}}), false);
+  EXPECT_TRUE(Logged(action, "Error: File not found at the provided executable path (/no/such/program)"));
+}
+
+TEST_F(ScriptBasedActionTest, ATerminatedProgramEndsAtOnceWithoutItsVerdict) {
+  LoadPackage({Program("sleep 30")}, "prog.pkg");
+  auto action = NewAction(kProgramID);
+  const auto start = std::chrono::steady_clock::now();
+  auto run = std::async(std::launch::async, [&] { return action->DoExecute(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  action->TerminateAction();
+  EXPECT_FALSE(run.get());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_TRUE(Logged(action, "Error: Terminated"));
+  EXPECT_TRUE(Matching(action, "Information: iRes").empty());
+}
+
+class ScriptIteratorTest : public ScriptBasedActionTest {
+ protected:
+  std::shared_ptr<TTestUserAction> Iterator(const std::string& items, const std::string& variable, bool failIfNone) {
+    TTypeSpec spec{.Name = "Iter",
+                   .ID = kIteratorID,
+                   .Base = "Iterator Action",
+                   .Scripts = {{"OnInitialiseIterator", items + " return true;"},
+                               {"OnGetCurrentValue", "return IteratorList.Item(CurrentIteration - 1);"},
+                               {"IsVariableCompulsory", "return true;"}},
+                   .Properties = "<property name=\"Variable\" type=\"string\"><defaultvalue><![CDATA[" + variable +
+                                 "]]></defaultvalue></property><property name=\"FailIfNoIterations\" "
+                                 "type=\"boolean\"><defaultvalue><![CDATA[" +
+                                 std::string(failIfNone ? "True" : "False") + "]]></defaultvalue></property>"};
+    LoadPackage({spec});
+    return NewAction(kIteratorID);
+  }
+};
+
+TEST_F(ScriptIteratorTest, EachRunSetsTheVariableToTheNextItem) {
+  auto action = Iterator("IteratorList.Add(\"a\"); IteratorList.Add(\"b\"); IteratorList.Add(\"c\");", "Item", false);
+  EXPECT_TRUE(action->IsLoopAction());
+  EXPECT_EQ(action->GetActionType(), atIteratorAction);
+  V seen;
+  for (int pass = 0; pass < 3; ++pass) {
+    EXPECT_TRUE(action->DoExecute());
+    seen.push_back(variables_->GetVariableValue("Item").ToString());
+  }
+  EXPECT_EQ(seen, (V{"a", "b", "c"}));
+  EXPECT_EQ(action->GetIterationCount(), 3);
+  EXPECT_TRUE(Logged(action, "Information: Iterator initialised with 3 items"));
+  EXPECT_TRUE(action->DoExecute());
+  EXPECT_TRUE(action->NoMoreIterations());
+}
+
+TEST_F(ScriptIteratorTest, NoItemsFailWhenAskedTo) {
+  auto action = Iterator("", "Item", true);
+  EXPECT_FALSE(action->DoExecute());
+  EXPECT_TRUE(Logged(action, "Error: Failing because there are no iterations to perform."));
+}
+
+TEST_F(ScriptIteratorTest, AnUndefinedVariableIsNamed) {
+  auto action = Iterator("IteratorList.Add(\"a\");", "V", false);
+  EXPECT_FALSE(action->DoExecute());
+  EXPECT_TRUE(Logged(action, "Error: Iterator variable V has not been defined."));
+}
+
+}  // namespace
+}  // namespace quillon::testing

@@ -26,6 +26,7 @@ class ICustomActionDesignTimeContext;
 class ICustomActionExecuteContext;
 class ICustomActionValidateContext;
 class IKWUserActionDef;
+class IKWUserActionEventDef;
 class IProcess;
 
 class TKWBaseUserAction : public TKWAction,

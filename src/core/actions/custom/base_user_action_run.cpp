@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/actions/custom/base_user_action.h"
+#include "core/actions/custom/user_action_def.h"
 #include "core/actions/custom/user_action_info.h"
 #include "core/base/exception.h"
 #include "core/utils/string_replace.h"

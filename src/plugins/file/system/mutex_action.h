@@ -57,6 +57,10 @@ class TKWMutexAction : public TKWAction, public IKWTimeoutAction, public IKWActi
   int32_t GetHelpTopicID() override { return 1565; }
   bool GetTimedOut() override;
   bool GetCanTimeout() override { return true; }
+  bool GetEnableTimeout() override { return EnableTimeout; }
+  void SetEnableTimeout(bool value) override { EnableTimeout = value; }
+  int32_t GetTimeoutLength() override { return static_cast<int32_t>(TimeoutLength); }
+  void SetTimeoutLength(int32_t value) override { TimeoutLength = static_cast<uint32_t>(value); }
   void StopSignalled() override;
   void Reset() override { Release(); }
 

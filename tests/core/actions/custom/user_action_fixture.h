@@ -25,16 +25,16 @@ class TTestUserAction : public TKWScriptBasedAction {
 };
 
 struct TTypeSpec {
-  std::string Name;
-  std::string ID;
+  std::string Name{};
+  std::string ID{};
   std::string Base = "Standard Action";
-  std::vector<std::pair<std::string, std::string>> Scripts;  // name, JavaScript body
-  std::string Properties;                                    // <property> elements
-  std::string Events;                                        // <event> elements
+  std::vector<std::pair<std::string, std::string>> Scripts{};  // name, JavaScript body
+  std::string Properties{};                                    // <property> elements
+  std::string Events{};                                        // <event> elements
   std::string DescriptionFormat = "{Action Name}";
   std::string Type = "Script";
   std::string Language = "JavaScript";
-  std::string Extra;  // further attributes of the action element
+  std::string Extra{};  // further attributes of the action element
 };
 
 class UserActionTest : public ServicesTest {

@@ -20,3 +20,9 @@ quillon_cli_test(user_action_onloaded_error STATUS 0 ARGS "-packages:actions.pkg
 # Without the package (an empty saved list) the project names types nothing provides.
 quillon_cli_test(user_actions_without_package STATUS 9 ARGS "actions.tqp5"
   WORKDIR ${QUILLON_USER_ACTIONS} LAST_LINE "Run result: PROJECTLOADERROR")
+# Exit Loop below a package decision and a package standard action ends the package loop that
+# holds them: standard and decision types are no loops.
+quillon_cli_test(user_action_exit_loop STATUS 0 ARGS "-packages:actions.pkg|exit_loop.tqp5"
+  WORKDIR ${QUILLON_USER_ACTIONS} FILES ${QUILLON_USER_ACTIONS}
+  OUT_HAS "Information: item a|Information: item b|Information: leaving at b|Information: after the loop"
+  OUT_LACKS "item c" LAST_LINE "Run result: OK")

@@ -193,11 +193,16 @@ TEST_F(ScriptBasedActionTest, AMissingProgramIsNamed) {
 }
 
 TEST_F(ScriptBasedActionTest, ATerminatedProgramEndsAtOnceWithoutItsVerdict) {
-  LoadPackage({Program("sleep 30")}, "prog.pkg");
+  // The program marks that it runs, so the terminate reaches the program, not a setup script.
+  const std::string started = folder_ / "started";
+  LoadPackage({Program("touch '" + started + "'; sleep 30")}, "prog.pkg");
   auto action = NewAction(kProgramID);
-  const auto start = std::chrono::steady_clock::now();
   auto run = std::async(std::launch::async, [&] { return action->DoExecute(); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  for (int i = 0; i < 400 && !std::filesystem::exists(started); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(std::filesystem::exists(started));
+  const auto start = std::chrono::steady_clock::now();
   action->TerminateAction();
   EXPECT_FALSE(run.get());
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));

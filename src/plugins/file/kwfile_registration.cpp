@@ -1,9 +1,12 @@
 #include "plugins/file/kwfile_registration.h"
 
+#include <string_view>
+
 #include "core/actions/action_service.h"
 #include "core/base/variant.h"
 #include "core/contracts/package_contract.h"
 #include "core/design/property_editors.h"
+#include "core/options/options_service.h"
 #include "core/scripting/core_scripting_service.h"
 #include "plugins/file/checksums/file_compare_action.h"
 #include "plugins/file/checksums/file_crc_action.h"
@@ -62,6 +65,8 @@
 #include "plugins/file/pages/read_text_file_frame.h"
 #include "plugins/file/pages/read_text_file_iterator_frame.h"
 #include "plugins/file/pages/rename_frames.h"
+#include "plugins/file/pages/robocopy_frames.h"
+#include "plugins/file/pages/robocopy_options_frame.h"
 #include "plugins/file/pages/replace_variables_frame.h"
 #include "plugins/file/pages/run_dos_readme_frame.h"
 #include "plugins/file/pages/run_program_frame.h"
@@ -80,6 +85,7 @@
 #include "plugins/file/registry/read_reg_value_action.h"
 #include "plugins/file/registry/registry_registration.h"
 #include "plugins/file/registry/set_reg_value_action.h"
+#include "plugins/file/pages/xcopy_frames.h"
 #include "plugins/file/run_program_action.h"
 #include "plugins/file/run_program_editors.h"
 #include "plugins/file/system/close_process_action.h"
@@ -102,6 +108,9 @@
 #include "plugins/file/variables/variables_load_action.h"
 #include "plugins/file/variables/variables_save_action.h"
 #include "plugins/file/versioninfo/extract_version_info_action.h"
+#include "plugins/file/tools/robocopy_action.h"
+#include "plugins/file/tools/robocopy_options.h"
+#include "plugins/file/tools/xcopy_action.h"
 
 namespace quillon {
 
@@ -217,6 +226,45 @@ std::vector<TPropertyPageClass> IfCOMClassRegPages() {
   return {PageClass<TKWIfCOMClassRegFrame>("TKWIfCOMClassRegFrame")};
 }
 std::vector<TPropertyPageClass> CloseProcessPages() { return {PageClass<TCloseProcessFrame>("TCloseProcessFrame")}; }
+std::vector<TPropertyPageClass> XCopyPages() {
+  return {PageClass<TXCopyMainFrame>("TXCopyMainFrame"), PageClass<TXCopyOptionsFrame>("TXCopyOptionsFrame"),
+          PageClass<TXCopyAttribFrame>("TXCopyAttribFrame"),
+          PageClass<TKWXcopyExcludeFilesFrame>("TKWXcopyExcludeFilesFrame")};
+}
+std::vector<TPropertyPageClass> RobocopyCopyPages() {
+  return {PageClass<TRobocopyMainFrame>("TRobocopyMainFrame"),
+          PageClass<TRobocopyCopyOptionsFrame>("TRobocopyCopyOptionsFrame"),
+          PageClass<TRobocopyIncludeFrame>("TRobocopyIncludeFrame"),
+          PageClass<TRobocopyExcludeFrame>("TRobocopyExcludeFrame"),
+          PageClass<TKWRobocopyIncludeFilesFrame>("TKWRobocopyIncludeFilesFrame"),
+          PageClass<TKWRobocopyExcludeFilesFrame>("TKWRobocopyExcludeFilesFrame"),
+          PageClass<TKWRobocopyExcludeDirFrame>("TKWRobocopyExcludeDirFrame"),
+          PageClass<TRobocopyLogOptionsFrame>("TRobocopyLogOptionsFrame")};
+}
+std::vector<TPropertyPageClass> RobocopyJobPages() {
+  return {PageClass<TRobocopyMainFrame>("TRobocopyMainFrame"), PageClass<TRobocopyJobsFrame>("TRobocopyJobsFrame"),
+          PageClass<TRobocopyLogOptionsFrame>("TRobocopyLogOptionsFrame")};
+}
+std::vector<TPropertyPageClass> RobocopyMovePages() {
+  return {PageClass<TRobocopyMainFrame>("TRobocopyMainFrame"),
+          PageClass<TRobocopyMoveOptionsFrame>("TRobocopyMoveOptionsFrame"),
+          PageClass<TRobocopyIncludeFrame>("TRobocopyIncludeFrame"),
+          PageClass<TRobocopyExcludeFrame>("TRobocopyExcludeFrame"),
+          PageClass<TKWRobocopyIncludeFilesFrame>("TKWRobocopyIncludeFilesFrame"),
+          PageClass<TKWRobocopyExcludeFilesFrame>("TKWRobocopyExcludeFilesFrame"),
+          PageClass<TKWRobocopyExcludeDirFrame>("TKWRobocopyExcludeDirFrame"),
+          PageClass<TRobocopyLogOptionsFrame>("TRobocopyLogOptionsFrame")};
+}
+std::vector<TPropertyPageClass> RobocopyMirrorPages() {
+  return {PageClass<TRobocopyMainFrame>("TRobocopyMainFrame"),
+          PageClass<TRobocopyIncludeFrame>("TRobocopyIncludeFrame"),
+          PageClass<TRobocopyExcludeFrame>("TRobocopyExcludeFrame"),
+          PageClass<TKWRobocopyIncludeFilesFrame>("TKWRobocopyIncludeFilesFrame"),
+          PageClass<TKWRobocopyExcludeFilesFrame>("TKWRobocopyExcludeFilesFrame"),
+          PageClass<TKWRobocopyExcludeDirFrame>("TKWRobocopyExcludeDirFrame"),
+          PageClass<TRobocopyMirrorOptionsFrame>("TRobocopyMirrorOptionsFrame"),
+          PageClass<TRobocopyLogOptionsFrame>("TRobocopyLogOptionsFrame")};
+}
 std::vector<TPropertyPageClass> MutexPages() { return {PageClass<TMutexActionFrame>("TMutexActionFrame")}; }
 std::vector<TPropertyPageClass> TextGetLinePages() {
   return {PageClass<TKWTextGetLineFrame>("TKWTextGetLineFrame")};
@@ -274,11 +322,14 @@ const std::vector<TKWFileActionRow>& KWFileActionRows() {
       {kFiles, "TKWGetFileSizeAction", "Get File Size", "FILESIZE", &ActionClassOf<TKWGetFileSizeAction>, nullptr},
       {kWindows, "TKWIfCOMClassRegistered", "If COM Class Registered", "HIFCOMREG",
        &ActionClassOf<TKWIfCOMClassRegistered>, nullptr},
-      {kFiles, "TKWXCopyAction", "XCopy", "HXCOPY", nullptr, nullptr},
-      {kFiles, "TKWRobocopyCopyAction", "Robocopy", "ROBOCOPYICON", nullptr, nullptr},
-      {kFiles, "TKWRobocopyJobAction", "Run Robocopy Job", "ROBOCOPYJOB", nullptr, nullptr},
-      {kFiles, "TKWRobocopyMoveAction", "Robocopy Move", "ROBOCOPYMOVE", nullptr, nullptr},
-      {kFiles, "TKWRobocopyMirrorAction", "Robocopy Mirror", "ROBOCOPYMIRROR", nullptr, nullptr},
+      {kFiles, "TKWXCopyAction", "XCopy", "HXCOPY", &ActionClassOf<TKWXCopyAction>, &RegisterRobocopyOptions},
+      {kFiles, "TKWRobocopyCopyAction", "Robocopy", "ROBOCOPYICON", &ActionClassOf<TKWRobocopyCopyAction>, nullptr},
+      {kFiles, "TKWRobocopyJobAction", "Run Robocopy Job", "ROBOCOPYJOB", &ActionClassOf<TKWRobocopyJobAction>,
+       nullptr},
+      {kFiles, "TKWRobocopyMoveAction", "Robocopy Move", "ROBOCOPYMOVE", &ActionClassOf<TKWRobocopyMoveAction>,
+       nullptr},
+      {kFiles, "TKWRobocopyMirrorAction", "Robocopy Mirror", "ROBOCOPYMIRROR",
+       &ActionClassOf<TKWRobocopyMirrorAction>, nullptr},
       {kFiles, "TKWReadTextFileAction", "Read Text File", "READTEXTFILE", &ActionClassOf<TKWReadTextFileAction>,
        nullptr},
       {kIterators, "TReadTextFileIterator", "File Contents Iterator", "READTEXTFILEITERATOR", &ActionClassOf<TReadTextFileIterator>,
@@ -368,12 +419,12 @@ const std::vector<TKWFilePageRow>& KWFilePageRows() {
       {"TDateDiffAction", &ActionClassOf<TDateDiffAction>, &DateDiffPages},
       {"TKWCreateTextFileAction", &ActionClassOf<TKWCreateTextFileAction>, &CreateTextFilePages},
       {"TKWWriteToTextFileAction", &ActionClassOf<TKWWriteToTextFileAction>, &WriteToTextFilePages},
-      {"TKWXCopyAction", nullptr, nullptr},
-      // The robocopy option page is added to its option object here, by the options' own issue.
-      {"TKWRobocopyCopyAction", nullptr, nullptr},
-      {"TKWRobocopyJobAction", nullptr, nullptr},
-      {"TKWRobocopyMoveAction", nullptr, nullptr},
-      {"TKWRobocopyMirrorAction", nullptr, nullptr},
+      {"TKWXCopyAction", &ActionClassOf<TKWXCopyAction>, &XCopyPages},
+      // The robocopy option page is added to its option object before this row (RegisterPages).
+      {"TKWRobocopyCopyAction", &ActionClassOf<TKWRobocopyCopyAction>, &RobocopyCopyPages},
+      {"TKWRobocopyJobAction", &ActionClassOf<TKWRobocopyJobAction>, &RobocopyJobPages},
+      {"TKWRobocopyMoveAction", &ActionClassOf<TKWRobocopyMoveAction>, &RobocopyMovePages},
+      {"TKWRobocopyMirrorAction", &ActionClassOf<TKWRobocopyMirrorAction>, &RobocopyMirrorPages},
       {"TKWReadTextFileAction", &ActionClassOf<TKWReadTextFileAction>, &ReadTextFilePages},
       {"TReadTextFileIterator", &ActionClassOf<TReadTextFileIterator>, &ReadTextFileIteratorPages},
       {"TIniFileIterator", &ActionClassOf<TIniFileIterator>, &IniFileIteratorPages},
@@ -427,6 +478,10 @@ void RegisterEditors() {
 
 void RegisterPages() {
   for (const TKWFilePageRow& row : KWFilePageRows()) {
+    if (std::string_view(row.ActionClassName) == "TKWRobocopyCopyAction") {
+      OptionsService()->RegisterOptionPages(OptionsClassOf<TKWRobocopyOptions>(),
+                                            {OptionPageClassOf<TRobocopyOptionsFrame>("TRobocopyOptionsFrame")});
+    }
     if (row.Class && row.Pages) ActionService()->RegisterPropertyPages(*row.Class().Info, row.Pages());
   }
 }

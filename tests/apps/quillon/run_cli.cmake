@@ -105,6 +105,8 @@ if(NOT "${GOLDEN}" STREQUAL "")
   string(REGEX REPLACE "[0-9][0-9]:[0-9][0-9]:[0-9][0-9]" "hh:mm:ss" masked "${masked}")
   # How long a text search took.
   string(REGEX REPLACE "Match took :[0-9]+" "Match took :<ms>" masked "${masked}")
+  # The process a run started in the background.
+  string(REGEX REPLACE "Process with ID [0-9]+" "Process with ID <pid>" masked "${masked}")
   string(REPLACE "${WORKDIR}" "<dir>" masked "${masked}")
   if(NOT "${MASK}" STREQUAL "")
     string(REPLACE "|" ";" patterns "${MASK}")

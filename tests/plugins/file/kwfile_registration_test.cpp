@@ -191,8 +191,6 @@ const std::vector<EditorRow> kEditors = {
 
 // The action types whose issues have not landed yet.
 const std::set<std::string> kNotLanded = {
-    "TKWXCopyAction", "TKWRobocopyCopyAction", "TKWRobocopyJobAction",
-    "TKWRobocopyMoveAction", "TKWRobocopyMirrorAction",
 };
 
 bool Landed(const std::string& className) { return !kNotLanded.count(className); }

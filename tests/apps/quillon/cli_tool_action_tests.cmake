@@ -1,0 +1,15 @@
+# The file package's tool and system actions through the runner: Robocopy through a stub the
+# machine option names (a password in one of its arguments never printed), XCopy failing for
+# its missing program, a machine-wide lock around a program, Close Process of a background
+# sleep, If COM Class Registered skipping its children and a Run Script in JavaScript.
+quillon_cli_test(kwfile_tools STATUS 0 ARGS "-var:Secret=canary42|tools.tqp5"
+  WORKDIR ${CMAKE_SOURCE_DIR}/tests/fixtures/kwfile FILES ${CMAKE_SOURCE_DIR}/tests/fixtures/kwfile/tools_files
+  SEED ${CMAKE_SOURCE_DIR}/tests/fixtures/kwfile/tools_seed
+  GOLDEN ${CMAKE_SOURCE_DIR}/tests/fixtures/kwfile/tools.golden OUT_LACKS "canary" ERR_LACKS "canary"
+  LAST_LINE "Run result: OK")
+
+# Two runners take turns at the lock "Build": the program each runs inside never overlaps.
+add_test(NAME cli_mutex_turns
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/mutex_turns_test.sh $<TARGET_FILE:quillon>
+          ${CMAKE_SOURCE_DIR}/tests/fixtures/kwfile/mutex_turns.tqp5 ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/mutex_turns)
+set_tests_properties(cli_mutex_turns PROPERTIES TIMEOUT 60)

@@ -16,6 +16,7 @@
 #include "core/design/property_editors.h"
 #include "core/ioc/ioc_exceptions.h"
 #include "core/scripting/core_scripting_service.h"
+#include "core/options/options_service.h"
 
 namespace quillon::testing {
 
@@ -29,9 +30,14 @@ class RegisteredEditorFixture : public ::testing::Test {
       action_service::RegisterTypes();
     } catch (const EIoCException&) {  // another suite of this process registered them
     }
-    // Packages add script methods beside their types, as after InitCore.
+    // Packages add script methods beside their types, as after InitCore, ...
     try {
       RegisterCoreScriptingService();
+    } catch (const EIoCException&) {  // registered by another suite of this process
+    }
+    // and option objects.
+    try {
+      RegisterOptionsService();
     } catch (const EIoCException&) {  // registered by another suite of this process
     }
     TActionServiceHost host;

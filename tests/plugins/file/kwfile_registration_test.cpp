@@ -18,9 +18,12 @@
 #include "core/base/names.h"
 #include "core/graphics/bitmap.h"
 #include "core/ioc/ioc_exceptions.h"
+#include "core/options/options_fixture.h"
+#include "core/options/options_service.h"
 #include "core/scripting/core_scripting_service.h"
 #include "core/stepping/package_load_context.h"
 #include "plugins/file/kwfile_icons.h"
+#include "plugins/file/tools/robocopy_options.h"
 
 namespace quillon {
 namespace {
@@ -241,7 +244,8 @@ TEST(KWFileTables, EveryIconReadsAsASixteenBySixteenBitmap) {
 }
 
 // Records what the registry is told: types in order, editors, and which icons it asked for.
-class KWRegisterTest : public ::testing::TestWithParam<bool> {
+// Over a fresh options service: the package registers its robocopy option object.
+class KWRegisterTest : public testing::OptionsFixture, public ::testing::WithParamInterface<bool> {
  protected:
   class Recorder : public IActionRegistrationNotifier {
    public:
@@ -301,6 +305,20 @@ TEST_P(KWRegisterTest, RegistersTheLandedTypesInTableOrderUnderTheirClassNames) 
     EXPECT_EQ(ActionServiceInternal()->GetActionNameByTypeID(LowerAscii(row.className)), row.displayName);
   }
   EXPECT_EQ(recorder->added, expected);
+}
+
+TEST_P(KWRegisterTest, TheRobocopyOptionsInBothHostsAndTheirPageInTheIDE) {
+  ASSERT_TRUE(RobocopyOptions());
+  const TOptionInfo* info = OptionsDef()->GetOptionInfo(*RobocopyOptions()->GetImplementation());
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->Category, "Archivers");
+  EXPECT_EQ(info->IconResourceName, "ROBOCOPYICON");
+  std::vector<std::string> pages;
+  for (const TKWOptionPageClass& page : info->PageClasses) {
+    pages.push_back(page.ClassName);
+    ASSERT_TRUE(page.Create());
+  }
+  EXPECT_EQ(pages, GetParam() ? std::vector<std::string>{"TRobocopyOptionsFrame"} : std::vector<std::string>{});
 }
 
 TEST_P(KWRegisterTest, PagesEditorsAndIconsOnlyInTheIDE) {

@@ -1,18 +1,14 @@
-// What the xcopy and robocopy actions put on a command line from one expanded property: the
-// text the program gets, and the text the log shows, in which password values read as masks.
+// Adding an expanded property (TToolText: the text the program gets and the text the log
+// shows, password values masked) to the xcopy and robocopy command lines.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "core/actions/execute_base_action.h"
 #include "core/process/command_line_builder.h"
 
 namespace quillon {
-
-struct TToolText {
-  std::string Value;
-  std::string Shown;
-};
 
 // Adds the argument with the real value; the log form shows the display text instead.
 inline IArgumentPtr AddToolArgument(ICommandLineBuilder& builder, std::string_view name, const TToolText& value,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/event_script_call.h"
@@ -123,6 +124,68 @@ void GetNextActionSourceEx(TKWAction& action, TKWNextActionSourceState state, TK
   }
 }
 
+namespace {
+
+// Runs one step of a loop run. An EIteratorException logs its message (when there is one),
+// any other exception is logged by logOther; either fails the run.
+template <class Step, class LogOther>
+bool RunLoopStep(TKWAction& action, Step step, LogOther logOther) {
+  try {
+    step();
+    return true;
+  } catch (const EIteratorException& e) {
+    if (!e.Message().empty()) action.SendMessage(e.Message(), TStatusTag::Error);
+  } catch (const std::exception& e) {
+    logOther(ExceptionMessage(e));
+  }
+  return false;
+}
+
+}  // namespace
+
+bool RunLoopPass(TKWAction& action, bool initialised, const int32_t& iteration, const std::function<bool()>& initialise,
+                 const std::function<void()>& tail) {
+  if (initialised) {
+    return RunLoopStep(action, tail, [&](const std::string& message) {
+      action.SendMessage("Error updating iterator status after iteration #" + std::to_string(iteration) + " : ",
+                         TStatusTag::Error);
+      action.SendMessage(message, TStatusTag::Error);
+    });
+  }
+  return RunLoopStep(
+      action,
+      [&] {
+        if (!initialise()) throw Exception("An unknown error prevented initialisation.");
+      },
+      [&](const std::string& message) {
+        action.SendMessage("The iterator could not be initialised.", TStatusTag::Error);
+        if (!message.empty()) action.SendMessage(message, TStatusTag::Error);
+      });
+}
+
+bool RunLoopCleanUp(TKWAction& action, const std::function<void()>& afterLast) {
+  return RunLoopStep(action, afterLast, [&](const std::string& message) {
+    action.SendMessage("Error cleaning up after iterator : ", TStatusTag::Error);
+    action.SendMessage(message, TStatusTag::Error);
+  });
+}
+
+std::shared_ptr<IKWAction> GetLoopNextAction(TKWAction& loop, const std::shared_ptr<IKWAction>& finished,
+                                             std::shared_ptr<IKWAction> next, bool morePasses) {
+  if (!morePasses || !finished) return next;
+  // A child that ends the pass without the engine asking after the children (it failed and
+  // handed back to the loop) still leads to the next pass.
+  if (finished.get() != static_cast<IKWAction*>(&loop) && !loop.GetNextExcutableChildAction(finished)) {
+    return loop.Self();
+  }
+  // Nor does a loop whose children are all Comments or disabled end after its first pass.
+  if (finished.get() == static_cast<IKWAction*>(&loop) && loop.GetEnabled() &&
+      loop.GetActionStatus() == bsCompleted && !loop.GetFirstExcutableChildAction()) {
+    return loop.Self();
+  }
+  return next;
+}
+
 void GetIteratorStatusText(bool finished, int32_t current, bool countKnown, std::string& text, int32_t count) {
   if (finished) {
     text = "Completed x " + std::to_string(std::min(current, count));
@@ -199,25 +262,6 @@ bool TKWBaseIterator::NoMoreIterations() {
   return true;
 }
 
-namespace {
-
-// Runs one step of a loop run. An EIteratorException logs its message (when there is one),
-// any other exception is logged by logOther; either fails the run.
-template <class Step, class LogOther>
-bool RunLoopStep(TKWAction& action, Step step, LogOther logOther) {
-  try {
-    step();
-    return true;
-  } catch (const EIteratorException& e) {
-    if (!e.Message().empty()) action.SendMessage(e.Message(), TStatusTag::Error);
-  } catch (const std::exception& e) {
-    logOther(ExceptionMessage(e));
-  }
-  return false;
-}
-
-}  // namespace
-
 bool TKWBaseIterator::Execute() {
   if (!pendingError_.empty()) {
     SendMessage(pendingError_, TStatusTag::Error);
@@ -226,34 +270,17 @@ bool TKWBaseIterator::Execute() {
   }
   SetInternalRunCount(1 + std::min(GetRunCount(), internalRunCount_));
   if (resetChildren_) ResetChildrenAtRuntime(true);
-
-  const bool ready =
-      initialised_
-          ? RunLoopStep(*this, [&] { DoIteratorTail(); },
-                        [&](const std::string& message) {
-                          SendMessage("Error updating iterator status after iteration #" +
-                                          std::to_string(currentIteration_) + " : ",
-                                      TStatusTag::Error);
-                          SendMessage(message, TStatusTag::Error);
-                        })
-          : RunLoopStep(
-                *this,
-                [&] {
-                  InitialiseIterator();
-                  if (!initialised_) throw Exception("An unknown error prevented initialisation.");
-                },
-                [&](const std::string& message) {
-                  SendMessage("The iterator could not be initialised.", TStatusTag::Error);
-                  if (!message.empty()) SendMessage(message, TStatusTag::Error);
-                });
+  const bool ready = RunLoopPass(
+      *this, initialised_, currentIteration_,
+      [&] {
+        InitialiseIterator();
+        return initialised_;
+      },
+      [&] { DoIteratorTail(); });
   if (!ready) return false;
-
   if (!NoMoreIterations()) return true;
   SetInternalRunCount(internalRunCount_ - 1);
-  return RunLoopStep(*this, [&] { AfterLastIteration(); }, [&](const std::string& message) {
-    SendMessage("Error cleaning up after iterator : ", TStatusTag::Error);
-    SendMessage(message, TStatusTag::Error);
-  });
+  return RunLoopCleanUp(*this, [&] { AfterLastIteration(); });
 }
 
 void TKWBaseIterator::InitialiseIterator() {
@@ -309,18 +336,7 @@ std::shared_ptr<IKWAction> TKWBaseIterator::GetNextAction(const std::shared_ptr<
   // Asked before the base answer, which clears an Exit Loop request: a loop that was told to
   // exit must not start over.
   const bool morePasses = initialised_ && !NoMoreIterations();
-  auto next = TKWAction::GetNextAction(action);
-  // A child that ends the pass without the engine asking after the children (it failed and
-  // handed back to the loop) still leads to the next pass.
-  if (morePasses && action && action.get() != static_cast<IKWAction*>(this) && !GetNextExcutableChildAction(action)) {
-    return Self();
-  }
-  // Nor does a loop whose children are all Comments or disabled end after its first pass.
-  if (morePasses && action.get() == static_cast<IKWAction*>(this) && GetEnabled() &&
-      GetActionStatus() == bsCompleted && !GetFirstExcutableChildAction()) {
-    return Self();
-  }
-  return next;
+  return GetLoopNextAction(*this, action, TKWAction::GetNextAction(action), morePasses);
 }
 
 std::string TKWBaseIterator::GetStatusText() {

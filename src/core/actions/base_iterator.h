@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -134,6 +135,18 @@ void CallOnBeforeEachIterationScript(TKWAction& action, int32_t iteration);
 void GetNextActionSourceEx(TKWAction& action, TKWNextActionSourceState state, TKWNextAction& nextAction,
                            std::string& pendingError, bool& resetChildren, int32_t iteration,
                            bool noMoreIterations, bool initialised);
+// A loop's run by the engine once any pending error is logged: the first run initialises the
+// loop (initialise answers whether it now is), a later one ends a pass (tail). A failure is
+// logged in the loop's words, naming iteration as it stands then; false fails the run.
+bool RunLoopPass(TKWAction& action, bool initialised, const int32_t& iteration, const std::function<bool()>& initialise,
+                 const std::function<void()>& tail);
+// Runs the loop's clean-up after its last pass; a failure is logged and fails the run.
+bool RunLoopCleanUp(TKWAction& action, const std::function<void()>& afterLast);
+// The loop's next step once `finished` (the loop or one of its children) ended, given the base
+// action's answer next and whether passes remain (asked before the base answer, which clears an
+// Exit Loop request): a pass whose children are done leads back to the loop.
+std::shared_ptr<IKWAction> GetLoopNextAction(TKWAction& loop, const std::shared_ptr<IKWAction>& finished,
+                                             std::shared_ptr<IKWAction> next, bool morePasses);
 // "Completed x n" once finished, else "Iteration i of n", cut to "i/n" past 18 characters.
 void GetIteratorStatusText(bool finished, int32_t current, bool countKnown, std::string& text, int32_t count);
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "core/actions/base_iterator.h"
 #include "core/actions/custom/base_user_action.h"
 #include "core/actions/custom/user_action_def.h"
 #include "core/actions/custom/user_action_info.h"
@@ -156,7 +157,7 @@ std::shared_ptr<IKWAction> TKWBaseUserAction::GetNextAction(const std::shared_pt
   // Asked before the base answer, which may clear an Exit Loop request: a loop told to exit
   // must not start over.
   const bool morePasses = iterator_.GetInitialised() && !iterator_.NoMoreIterations();
-  return iterator_.NextAction(*this, action, TKWAction::GetNextAction(action), morePasses);
+  return GetLoopNextAction(*this, action, TKWAction::GetNextAction(action), morePasses);
 }
 
 std::string TKWBaseUserAction::GetStatusText() {

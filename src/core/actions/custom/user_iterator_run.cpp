@@ -16,21 +16,6 @@ namespace {
 constexpr std::string_view kVariable = "Variable";
 constexpr std::string_view kFailIfNoIterations = "FailIfNoIterations";
 
-// Runs one step; an EIteratorException logs its message (when it has one), another exception
-// goes to logOther. Either fails the run.
-template <class Step, class LogOther>
-bool RunStep(TKWAction& action, Step step, LogOther logOther) {
-  try {
-    step();
-    return true;
-  } catch (const EIteratorException& e) {
-    if (!e.Message().empty()) action.SendMessage(e.Message(), TStatusTag::Error);
-  } catch (const std::exception& e) {
-    logOther(ExceptionMessage(e));
-  }
-  return false;
-}
-
 std::string VariableName(const IPropertyStore& properties) {
   auto property = properties.FindProperty(kVariable);
   return property ? property->GetAsString() : std::string();
@@ -44,36 +29,21 @@ bool TUserIteratorRun::Execute(TKWAction& action, const IPropertyStore& properti
     error_.clear();
     return false;
   }
-  internalRunCount_ = action.GetRunCount() < internalRunCount_ ? action.GetRunCount() + 1 : internalRunCount_ + 1;
+  internalRunCount_ = 1 + std::min(action.GetRunCount(), internalRunCount_);
   if (finished_) action.ResetChildrenAtRuntime(true);
 
-  const bool ready =
-      initialised_
-          ? RunStep(action, [&] { Tail(action, properties, hooks); },
-                    [&](const std::string& message) {
-                      action.SendMessage("Error updating iterator status after iteration #" +
-                                             std::to_string(currentIteration_) + " : ",
-                                         TStatusTag::Error);
-                      action.SendMessage(message, TStatusTag::Error);
-                    })
-          : RunStep(
-                action,
-                [&] {
-                  Initialise(action, properties, hooks);
-                  if (!initialised_) throw Exception("An unknown error prevented initialisation.");
-                },
-                [&](const std::string& message) {
-                  action.SendMessage("The iterator could not be initialised.", TStatusTag::Error);
-                  if (!message.empty()) action.SendMessage(message, TStatusTag::Error);
-                });
+  const bool ready = RunLoopPass(
+      action, initialised_, currentIteration_,
+      [&] {
+        Initialise(action, properties, hooks);
+        return initialised_;
+      },
+      [&] { Tail(action, properties, hooks); });
   if (!ready) return false;
   if (!NoMoreIterations()) return true;
   --internalRunCount_;
   if (!hooks.AfterLastIteration) return true;
-  return RunStep(action, [&] { hooks.AfterLastIteration(); }, [&](const std::string& message) {
-    action.SendMessage("Error cleaning up after iterator : ", TStatusTag::Error);
-    action.SendMessage(message, TStatusTag::Error);
-  });
+  return RunLoopCleanUp(action, hooks.AfterLastIteration);
 }
 
 void TUserIteratorRun::Initialise(TKWAction& action, const IPropertyStore& properties,
@@ -144,22 +114,6 @@ void TUserIteratorRun::GetNextActionSource(TKWAction& action, TKWNextActionSourc
   GetNextActionSourceEx(action, state, answer, error_, finished_, currentIteration_, NoMoreIterations(),
                         initialised_);
   if (state == nsAfterChildren) exitLoop_ = false;
-}
-
-std::shared_ptr<IKWAction> TUserIteratorRun::NextAction(TKWAction& action, const std::shared_ptr<IKWAction>& finished,
-                                                        std::shared_ptr<IKWAction> next, bool morePasses) {
-  if (!morePasses || !finished) return next;
-  // A child that ends the pass without the engine asking after the children (it failed and
-  // handed back to the loop) still leads to the next pass.
-  if (finished.get() != static_cast<IKWAction*>(&action) && !action.GetNextExcutableChildAction(finished)) {
-    return action.Self();
-  }
-  // Nor does a loop whose children are all comments or disabled end after its first pass.
-  if (finished.get() == static_cast<IKWAction*>(&action) && action.GetEnabled() &&
-      action.GetActionStatus() == bsCompleted && !action.GetFirstExcutableChildAction()) {
-    return action.Self();
-  }
-  return next;
 }
 
 std::string TUserIteratorRun::StatusText(const std::string& base) const {

@@ -42,10 +42,6 @@ class TUserIteratorRun {
   void ClearExitLoop() { exitLoop_ = false; }
 
   void GetNextActionSource(TKWAction& action, TKWNextActionSourceState state, TKWNextAction& answer);
-  // The next action once `finished` (the loop or one of its children) ended, given the base
-  // action's answer: a pass whose children are done leads back to the loop.
-  std::shared_ptr<IKWAction> NextAction(TKWAction& action, const std::shared_ptr<IKWAction>& finished,
-                                        std::shared_ptr<IKWAction> next, bool morePasses);
   // "Iteration i of n" while passes remain, "Completed x n" once done; base is the base
   // action's status text, kept when it does not say the action completed.
   std::string StatusText(const std::string& base) const;

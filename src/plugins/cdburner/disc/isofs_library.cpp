@@ -1,39 +1,24 @@
 #include "plugins/cdburner/disc/isofs_library.h"
 
-#include <dlfcn.h>
-
-#include <mutex>
 #include <string>
 
 #include "plugins/cdburner/disc/disc_error.h"
+#include "plugins/cdburner/disc/lazy_library.h"
 
 namespace quillon::isofs {
 
 namespace {
 
 constexpr const char* kLibraryName = "libisofs.so.6";
+constexpr const char* kRole = "The image writer";
 
-struct TLoaded {
-  TLibrary Functions;
-  std::string Error;  // empty once loaded and started
-};
-
-TLoaded Load() {
-  TLoaded loaded;
-  // Never closed: the writer runs threads of its own, and the table lives as long as the process.
-  void* handle = ::dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* reason = ::dlerror();
-    loaded.Error = std::string("The image writer ") + kLibraryName + " cannot be loaded: " + (reason ? reason : "");
-    return loaded;
-  }
+lazy_library::TLoaded<TLibrary> Load() {
+  lazy_library::TLoaded<TLibrary> loaded;
+  void* handle = lazy_library::Open(kLibraryName, kRole, loaded.Error);
+  if (!handle) return loaded;
   TLibrary& f = loaded.Functions;
-#define QUILLON_ISOFS_RESOLVE(name)                                                     \
-  f.name = reinterpret_cast<decltype(&::name)>(::dlsym(handle, #name));                 \
-  if (!f.name) {                                                                        \
-    loaded.Error = std::string("The image writer ") + kLibraryName + " lacks " + #name; \
-    return loaded;                                                                      \
-  }
+#define QUILLON_ISOFS_RESOLVE(name) \
+  if (!lazy_library::Find(handle, kLibraryName, kRole, #name, f.name, loaded.Error)) return loaded;
   QUILLON_ISOFS_FUNCTIONS(QUILLON_ISOFS_RESOLVE)
 #undef QUILLON_ISOFS_RESOLVE
   // Bit 0: the library leaves the process's locale alone; names are UTF-8 as everywhere inside.
@@ -52,12 +37,6 @@ TLoaded Load() {
 
 }  // namespace
 
-const TLibrary& Library() {
-  static std::once_flag once;
-  static TLoaded loaded;
-  std::call_once(once, [] { loaded = Load(); });
-  if (!loaded.Error.empty()) throw EDiscError(kDiscErrorImageWrite, loaded.Error);
-  return loaded.Functions;
-}
+const TLibrary& Library() { return lazy_library::LoadOnce<TLibrary, Load>(kDiscErrorImageWrite); }
 
 }  // namespace quillon::isofs

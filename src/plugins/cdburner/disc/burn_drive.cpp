@@ -42,6 +42,15 @@ burn::burn_drive& TBurnDrive::Grab(bool load) {
   return *drive_;
 }
 
+bool TBurnDrive::TryGrab() {
+  try {
+    Grab();
+    return true;
+  } catch (const EDiscError&) {
+    return false;
+  }
+}
+
 void TBurnDrive::Release(bool eject) noexcept {
   if (!drive_) return;
   const burnlib::TLibrary& f = burnlib::Library();

@@ -24,6 +24,8 @@ class TBurnDrive {
   // Takes the recorder when it is not held (loading the tray when asked); raises EDiscError.
   burn::burn_drive& Grab(bool load = false);
   bool Held() const { return drive_ != nullptr; }
+  // Whether the recorder is held or can be taken now; a writer asks it as its support check.
+  bool TryGrab();
   // Gives the recorder back, ejecting the medium when asked; nothing when it is not held.
   void Release(bool eject) noexcept;
 

@@ -109,14 +109,7 @@ class TBurnDataWriter final : public IDiscDataWriter {
 
   void SetClientName(const std::string&) override {}
   void SetForceMediaToBeClosed(bool value) override { close_ = value; }
-  bool IsRecorderSupported() override {
-    try {
-      drive_.Grab();
-      return true;
-    } catch (const EDiscError&) {
-      return false;
-    }
-  }
+  bool IsRecorderSupported() override { return drive_.TryGrab(); }
   // A drive that cannot be taken yet (its tray open, say) has no medium to offer; asking again
   // later may find one.
   bool IsCurrentMediaSupported() override {
@@ -264,14 +257,7 @@ class TBurnEraser final : public IDiscEraser {
 
   void SetClientName(const std::string&) override {}
   void SetFullErase(bool value) override { full_ = value; }
-  bool IsRecorderSupported() override {
-    try {
-      drive_.Grab();
-      return true;
-    } catch (const EDiscError&) {
-      return false;
-    }
-  }
+  bool IsRecorderSupported() override { return drive_.TryGrab(); }
   bool IsCurrentMediaSupported() override {
     const burn::burn_disc_status status = drive_.Status();
     return status != burn::BURN_DISC_EMPTY && status != burn::BURN_DISC_UNREADY;

@@ -3,6 +3,7 @@
 #include "core/base/format.h"
 #include "core/base/names.h"
 #include "core/ioc/core_ioc.h"
+#include "core/ioc/ioc_exceptions.h"
 #include "core/serialization/project_object_list.h"
 #include "core/variables/filesets/fileset_filter_list.h"
 #include "core/variables/filesets/fileset_object.h"
@@ -53,6 +54,21 @@ std::shared_ptr<IKWFileSetList> TKWFileSetDesignServices::GetProjectFileSets() {
     }
   }
   return list;
+}
+
+std::vector<std::string> ProjectFileSetNames() {
+  std::vector<std::string> names;
+  std::shared_ptr<IKWFileSetList> list;
+  try {
+    list = TCoreFileSets::DesignService()->GetProjectFileSets();
+  } catch (const EIoCException&) {  // a host without file sets: nothing to offer
+    return names;
+  }
+  if (!list) return names;
+  for (int i = 0; i < list->GetCount(); ++i) {
+    if (auto fileSet = list->GetFileSet(i)) names.push_back(fileSet->Get_Name());
+  }
+  return names;
 }
 
 std::shared_ptr<IKWFileSetDesignServices> TCoreFileSets::DesignService() {

@@ -38,6 +38,10 @@ class TKWFileSetDesignServices : public IKWFileSetDesignServices {
   std::shared_ptr<IKWFileSetList> GetProjectFileSets() override;
 };
 
+// The names of the file sets of the project being edited, in project order: what the property
+// pages offer to choose from. None outside the editor or in a host without file sets.
+std::vector<std::string> ProjectFileSetNames();
+
 class TCoreFileSets {
  public:
   TCoreFileSets() = delete;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/base/string_list.h"
+#include "core/variables/filesets/fileset_list.h"
 #include "forms/dialogs/file_selections_form.h"
 #include "forms/dialogs/modal_dialog.h"
 #include "plugins/cdburner/burner_utils.h"
@@ -59,7 +60,7 @@ void TCDFileSelectionFrame::ReadActionData(IKWAction& action) {
   auto& disc = dynamic_cast<TKWCDBurnerBaseAction&>(action);
   selections_ = std::make_unique<TFileSelectionList>(disc.GetFileListStr());
   ShowSelections();
-  Control("cmbFileSet").Items = DiscFileSetNames();
+  Control("cmbFileSet").Items = ProjectFileSetNames();
   TPageModel::ReadActionData(action);
 }
 

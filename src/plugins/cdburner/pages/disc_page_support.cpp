@@ -6,9 +6,6 @@
 #include "core/base/names.h"
 #include "core/base/reflection/property_info.h"
 #include "core/base/string_list.h"
-#include "core/ioc/ioc_exceptions.h"
-#include "core/variables/filesets/fileset_interfaces.h"
-#include "core/variables/filesets/fileset_list.h"
 #include "plugins/cdburner/burner_utils.h"
 #include "plugins/cdburner/cd_options.h"
 
@@ -50,21 +47,6 @@ TPageConverter DiscRadioPairConverter(TPageModel& page, std::string partner) {
           [](TObject& action, const TPropertyInfo& property, const TControlState& control) {
             property.SetOrd(action, control.Checked ? 1 : 0);
           }};
-}
-
-std::vector<std::string> DiscFileSetNames() {
-  std::vector<std::string> names;
-  std::shared_ptr<IKWFileSetList> list;
-  try {
-    list = TCoreFileSets::DesignService()->GetProjectFileSets();
-  } catch (const EIoCException&) {  // a host without file sets: nothing to offer
-    return names;
-  }
-  if (!list) return names;
-  for (int i = 0; i < list->GetCount(); ++i) {
-    if (auto fileSet = list->GetFileSet(i)) names.push_back(fileSet->Get_Name());
-  }
-  return names;
 }
 
 }  // namespace quillon

@@ -1,6 +1,6 @@
 // What the disc actions' property pages share: the burner combo, filled with the aliases of
-// the burning options and bound to CDBurner; a pair of radio buttons that stand for one
-// Boolean; and the names of the project's file sets.
+// the burning options and bound to CDBurner, and a pair of radio buttons that stand for one
+// Boolean.
 #pragma once
 
 #include <string>
@@ -19,7 +19,5 @@ std::vector<std::string> BurnerAliasItems();
 TPageConverter BurnerComboConverter(bool firstWhenUnknown = false);
 // The checked radio stands for true; its partner shows the opposite.
 TPageConverter DiscRadioPairConverter(TPageModel& page, std::string partner);
-// The names of the project's file sets; none in a host without file sets.
-std::vector<std::string> DiscFileSetNames();
 
 }  // namespace quillon

@@ -7,29 +7,11 @@
 #include "core/base/string_list.h"
 #include "core/design/file_dialogs.h"
 #include "core/design/ui_functions.h"
-#include "core/ioc/ioc_exceptions.h"
 #include "core/options/option_string_expand.h"
 #include "core/types/variable_types.h"
-#include "core/variables/filesets/fileset_interfaces.h"
-#include "core/variables/filesets/fileset_list.h"
 #include "forms/pages/page_model.h"
 
 namespace quillon {
-
-std::vector<std::string> ProjectFileSetNames() {
-  std::vector<std::string> names;
-  std::shared_ptr<IKWFileSetList> list;
-  try {
-    list = TCoreFileSets::DesignService()->GetProjectFileSets();
-  } catch (const EIoCException&) {  // a host without file sets: nothing to offer
-    return names;
-  }
-  if (!list) return names;
-  for (int i = 0; i < list->GetCount(); ++i) {
-    if (auto fileSet = list->GetFileSet(i)) names.push_back(fileSet->Get_Name());
-  }
-  return names;
-}
 
 std::vector<std::string> ActionVariableNames(IKWAction& action) {
   std::vector<std::string> names;

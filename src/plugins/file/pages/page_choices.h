@@ -1,18 +1,17 @@
-// What the file package's pages offer to choose from (the project's file sets, the action's
-// variables) and the save dialog some of them open. The host fills nothing itself.
+// What the file package's pages offer to choose from (the project's file sets, whose names the
+// file-set list gives, and the action's variables) and the save dialog some of them open.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "core/variables/filesets/fileset_list.h"
 #include "forms/pages/page_binding.h"
 
 namespace quillon {
 
 class IKWAction;
 
-// The names of the project's file sets being edited, in project order; none outside the editor.
-std::vector<std::string> ProjectFileSetNames();
 // The variables the action can write, as its variable lists show them.
 std::vector<std::string> ActionVariableNames(IKWAction& action);
 

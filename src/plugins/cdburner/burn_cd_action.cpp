@@ -42,7 +42,8 @@ TKWCDBurnCDAction::TKWCDBurnCDAction() {
 }
 
 std::string TKWCDBurnCDAction::GetFormattedDescription() {
-  return GetActionName() + " [ " + GetCDBurner() + (useFileSet_ ? " - ( FileSet : " + fileSetName_ + " )" : "") +
+  return GetActionName() + " [ " + GetCDBurner() +
+         (image_.UseFileSet ? " - ( FileSet : " + image_.FileSetName + " )" : "") +
          " ]";
 }
 
@@ -52,15 +53,7 @@ bool TKWCDBurnCDAction::Validate(const std::shared_ptr<IKWActionValidationError>
     error->AddError("CD/DVD Burner", "A CD/DVD Burner has not been selected", nullptr);
     valid = false;
   }
-  if (!useFileSet_ && GetFileListStr().Count() == 0) {
-    error->AddError("Files list", "No files have been specified", nullptr);
-    valid = false;
-  }
-  if (useFileSet_ && fileSetName_.empty()) {
-    error->AddError("FileSet", "No FileSet has been specified", nullptr);
-    valid = false;
-  }
-  return valid;
+  return ValidateImageSource(image_, error) && valid;
 }
 
 void TKWCDBurnCDAction::GetHiddenProperties(TStringList& list) {
@@ -114,8 +107,8 @@ bool TKWCDBurnCDAction::DoAction() {
   params_.Aborting.store(false);
   std::string volume;
   std::string boot;
-  if (!TryExpandExpression("VolumeLabel", volumeLabel_, volume, false) ||
-      !TryExpandExpression("BootImage", bootImage_, boot, false)) {
+  if (!TryExpandExpression("VolumeLabel", image_.VolumeLabel, volume, false) ||
+      !TryExpandExpression("BootImage", image_.BootImage, boot, false)) {
     return false;
   }
   const bool burnt = Burn(*Recorder(), volume, boot);
@@ -124,7 +117,7 @@ bool TKWCDBurnCDAction::DoAction() {
 }
 
 bool TKWCDBurnCDAction::Burn(IDiscRecorder& recorder, const std::string& volume, const std::string& boot) {
-  if (!GatherFileList(useFileSet_, fileSetName_, params_.FileList, params_.FileSetBaseDir)) return false;
+  if (!GatherFileList(image_.UseFileSet, image_.FileSetName, params_.FileList, params_.FileSetBaseDir)) return false;
   const std::unique_ptr<IDiscDataWriter> writer = run_.OpenWriter(recorder, GetCloseDisc());
   if (!writer) return false;
   run_.SetVerification(*writer, verification_);
@@ -139,40 +132,14 @@ bool TKWCDBurnCDAction::Burn(IDiscRecorder& recorder, const std::string& volume,
       return false;
     }
   }
-  if (!BuildImage(recorder, sessions.get(), volume, boot)) return false;
+  params_.recorder = &recorder;
+  params_.MultiSessionInterfaces = sessions.get();
+  params_.FileSystems = BurnCDFileSystems(GetJolietFS(), GetUDFFS());
+  if (!BuildImage(params_, image_, maxImageSize_, volume, boot)) return false;
   const bool written = run_.Write(*writer, *params_.DataStream, GetTestWrite());
   params_.DataStream.reset();
   if (!written) return false;
   run_.Succeed(recorder, GetEjectAfter());
-  return true;
-}
-
-bool TKWCDBurnCDAction::BuildImage(IDiscRecorder& recorder, IDiscSessions* sessions, const std::string& volume,
-                                   const std::string& boot) {
-  TCreateFileSystemParams& p = params_;
-  p.Action = &BuildHost();
-  p.recorder = &recorder;
-  p.MultiSessionInterfaces = sessions;
-  p.ReportFilesAdded = reportFilesAdded_;
-  p.VolumeName = volume;
-  p.DataStream.reset();
-  p.FileSystems = BurnCDFileSystems(GetJolietFS(), GetUDFFS());
-  p.PreserveFileDateTime = preserveFileDateTime_;
-  p.FailIfFilesMissing = failIfFilesMissing_;
-  p.IncludeHiddenFiles = includeHiddenFiles_;
-  p.FailIfImageTooBig = failIfBigImage_;
-  p.MaxImageSize = maxImageSize_;
-  p.UseFileSet = useFileSet_;
-  p.BootImageFile = boot;
-  try {
-    if (!CreateMediaFileSystem(p)) {
-      SendMessage("Failed to create ISO.", TStatusTag::Error);
-      return false;
-    }
-  } catch (const std::exception& e) {
-    SendMessage(std::string("Exception while creating ISO file system : ") + e.what(), TStatusTag::Error);
-    return false;
-  }
   return true;
 }
 

@@ -20,30 +20,30 @@ class TKWCDBurnCDAction : public TKWCDBurnerBaseAction {
 
   static std::string GetActionName() { return "Burn CD/DVD"; }
 
-  const std::string& GetVolumeLabel() const { return volumeLabel_; }
-  void SetVolumeLabel(const std::string& value) { volumeLabel_ = value; }
+  const std::string& GetVolumeLabel() const { return image_.VolumeLabel; }
+  void SetVolumeLabel(const std::string& value) { image_.VolumeLabel = value; }
   bool GetImportSession() const { return importSession_; }
   void SetImportSession(bool value) { importSession_ = value; }
-  bool GetFailIfFilesMissing() const { return failIfFilesMissing_; }
-  void SetFailIfFilesMissing(bool value) { failIfFilesMissing_ = value; }
-  bool GetReportFilesAdded() const { return reportFilesAdded_; }
-  void SetReportFilesAdded(bool value) { reportFilesAdded_ = value; }
-  bool GetFailIfBigImage() const { return failIfBigImage_; }
-  void SetFailIfBigImage(bool value) { failIfBigImage_ = value; }
+  bool GetFailIfFilesMissing() const { return image_.FailIfFilesMissing; }
+  void SetFailIfFilesMissing(bool value) { image_.FailIfFilesMissing = value; }
+  bool GetReportFilesAdded() const { return image_.ReportFilesAdded; }
+  void SetReportFilesAdded(bool value) { image_.ReportFilesAdded = value; }
+  bool GetFailIfBigImage() const { return image_.FailIfBigImage; }
+  void SetFailIfBigImage(bool value) { image_.FailIfBigImage = value; }
   int64_t GetMaxImageSize() const { return maxImageSize_; }
   void SetMaxImageSize(int64_t value) { maxImageSize_ = value; }
-  bool GetUseFileSet() const { return useFileSet_; }
-  void SetUseFileSet(bool value) { useFileSet_ = value; }
-  const std::string& GetFileSetName() const { return fileSetName_; }
-  void SetFileSetName(const std::string& value) { fileSetName_ = value; }
-  bool GetIncludeHiddenFiles() const { return includeHiddenFiles_; }
-  void SetIncludeHiddenFiles(bool value) { includeHiddenFiles_ = value; }
-  const std::string& GetBootImage() const { return bootImage_; }
-  void SetBootImage(const std::string& value) { bootImage_ = value; }
+  bool GetUseFileSet() const { return image_.UseFileSet; }
+  void SetUseFileSet(bool value) { image_.UseFileSet = value; }
+  const std::string& GetFileSetName() const { return image_.FileSetName; }
+  void SetFileSetName(const std::string& value) { image_.FileSetName = value; }
+  bool GetIncludeHiddenFiles() const { return image_.IncludeHiddenFiles; }
+  void SetIncludeHiddenFiles(bool value) { image_.IncludeHiddenFiles = value; }
+  const std::string& GetBootImage() const { return image_.BootImage; }
+  void SetBootImage(const std::string& value) { image_.BootImage = value; }
   TIMAPI2BurnVerificationLevel GetBurnVerificationLevel() const { return verification_; }
   void SetBurnVerificationLevel(TIMAPI2BurnVerificationLevel value) { verification_ = value; }
-  bool GetPreserveFileDateTime() const { return preserveFileDateTime_; }
-  void SetPreserveFileDateTime(bool value) { preserveFileDateTime_ = value; }
+  bool GetPreserveFileDateTime() const { return image_.PreserveFileDateTime; }
+  void SetPreserveFileDateTime(bool value) { image_.PreserveFileDateTime = value; }
 
   std::string GetFormattedDescription() override;
   bool Validate(const std::shared_ptr<IKWActionValidationError>& error) override;
@@ -63,21 +63,11 @@ class TKWCDBurnCDAction : public TKWCDBurnerBaseAction {
 
  private:
   bool Burn(IDiscRecorder& recorder, const std::string& volume, const std::string& boot);
-  bool BuildImage(IDiscRecorder& recorder, IDiscSessions* sessions, const std::string& volume,
-                  const std::string& boot);
 
-  std::string volumeLabel_;
   bool importSession_ = false;
-  bool failIfFilesMissing_ = true;
-  bool reportFilesAdded_ = false;
-  bool failIfBigImage_ = false;
   int64_t maxImageSize_ = 640;
-  bool useFileSet_ = false;
-  std::string fileSetName_;
-  bool includeHiddenFiles_ = true;
-  std::string bootImage_;
   TIMAPI2BurnVerificationLevel verification_ = TIMAPI2BurnVerificationLevel::None;
-  bool preserveFileDateTime_ = false;
+  TImageSettings image_;
   TCreateFileSystemParams params_;
   TDiscWriteRun run_{*this};
 };

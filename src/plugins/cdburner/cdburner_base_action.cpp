@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/actions/action_interfaces.h"
 #include "core/base/event.h"
 #include "core/base/names.h"
 #include "core/base/wait_clock.h"
@@ -134,6 +135,45 @@ bool TKWCDBurnerBaseAction::GatherFileList(bool useFileSet, const std::string& f
   }
   if (files.Count() == 0) {
     SendMessage("No files found.", TStatusTag::Error);
+    return false;
+  }
+  return true;
+}
+
+bool TKWCDBurnerBaseAction::ValidateImageSource(const TImageSettings& settings,
+                                                const std::shared_ptr<IKWActionValidationError>& error) {
+  bool valid = true;
+  if (!settings.UseFileSet && fileListStr_.Count() == 0) {
+    error->AddError("Files list", "No files have been specified", nullptr);
+    valid = false;
+  }
+  if (settings.UseFileSet && settings.FileSetName.empty()) {
+    error->AddError("FileSet", "No FileSet has been specified", nullptr);
+    valid = false;
+  }
+  return valid;
+}
+
+bool TKWCDBurnerBaseAction::BuildImage(TCreateFileSystemParams& params, const TImageSettings& settings,
+                                       int64_t maxImageSize, const std::string& volume, const std::string& boot) {
+  params.Action = buildHost_.get();
+  params.ReportFilesAdded = settings.ReportFilesAdded;
+  params.VolumeName = volume;
+  params.DataStream.reset();
+  params.PreserveFileDateTime = settings.PreserveFileDateTime;
+  params.FailIfFilesMissing = settings.FailIfFilesMissing;
+  params.IncludeHiddenFiles = settings.IncludeHiddenFiles;
+  params.FailIfImageTooBig = settings.FailIfBigImage;
+  params.MaxImageSize = maxImageSize;
+  params.UseFileSet = settings.UseFileSet;
+  params.BootImageFile = boot;
+  try {
+    if (!CreateMediaFileSystem(params)) {
+      SendMessage("Failed to create ISO.", TStatusTag::Error);
+      return false;
+    }
+  } catch (const std::exception& e) {
+    SendMessage(std::string("Exception while creating ISO file system : ") + e.what(), TStatusTag::Error);
     return false;
   }
   return true;

@@ -3,6 +3,7 @@
 // that disc actions of parallel branches never run at once.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,7 +14,22 @@
 namespace quillon {
 
 class IDiscRecorder;
+class IKWActionValidationError;
 class IWaitClock;
+
+// The properties of the actions that build an image (Burn CD/DVD and Create ISO Image), as a new
+// action has them; the maximum size is each type's own, with a type of its own.
+struct TImageSettings {
+  std::string VolumeLabel;
+  bool FailIfFilesMissing = true;
+  bool ReportFilesAdded = false;
+  bool FailIfBigImage = false;
+  bool UseFileSet = false;
+  std::string FileSetName;
+  bool IncludeHiddenFiles = true;
+  std::string BootImage;
+  bool PreserveFileDateTime = false;
+};
 
 class TKWCDBurnerBaseAction : public TKWAction {
   QUILLON_ACTION(TKWCDBurnerBaseAction, TKWAction)
@@ -58,9 +74,13 @@ class TKWCDBurnerBaseAction : public TKWAction {
   // The files to put in an image: a copy of FileListStr, or the named file set's files and its
   // base folder; false after logging why not.
   bool GatherFileList(bool useFileSet, const std::string& fileSetName, TStringList& files, std::string& baseDir);
-  // The action as the image builder's host: messages and expansions go through it.
-  IDiscBuildHost& BuildHost() { return *buildHost_; }
-  TStringList& FileListStr() { return fileListStr_; }
+  // The file-list and file-set checks of the actions that build an image.
+  bool ValidateImageSource(const TImageSettings& settings, const std::shared_ptr<IKWActionValidationError>& error);
+  // Fills the builder's record from the settings, with the expanded volume label and boot image,
+  // and builds the image for this action; false after logging why. The caller sets the
+  // recorder, the sessions, the file systems and the file list.
+  bool BuildImage(TCreateFileSystemParams& params, const TImageSettings& settings, int64_t maxImageSize,
+                  const std::string& volume, const std::string& boot);
 
  private:
   TStringList fileListStr_;

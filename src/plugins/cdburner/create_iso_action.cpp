@@ -1,6 +1,5 @@
 #include "plugins/cdburner/create_iso_action.h"
 
-
 #include "core/actions/action_interfaces.h"
 #include "core/base/reflection/class_builder.h"
 #include "plugins/cdburner/cd_options.h"
@@ -40,15 +39,7 @@ bool TKWCDCreateISOAction::Validate(const std::shared_ptr<IKWActionValidationErr
     error->AddError("ISO File", "A ISO file has not been selected", nullptr);
     valid = false;
   }
-  if (!useFileSet_ && GetFileListStr().Count() == 0) {
-    error->AddError("Files list", "No files have been specified", nullptr);
-    valid = false;
-  }
-  if (useFileSet_ && fileSetName_.empty()) {
-    error->AddError("FileSet", "No FileSet has been specified", nullptr);
-    valid = false;
-  }
-  return valid;
+  return ValidateImageSource(image_, error) && valid;
 }
 
 void TKWCDCreateISOAction::GetHiddenProperties(TStringList& list) {
@@ -95,12 +86,18 @@ bool TKWCDCreateISOAction::DoAction() {
   std::string volume;
   std::string isoFile;
   std::string boot;
-  if (!TryExpandExpression("VolumeLabel", volumeLabel_, volume, false) ||
+  if (!TryExpandExpression("VolumeLabel", image_.VolumeLabel, volume, false) ||
       !TryExpandExpression("ISOFile", isoFile_, isoFile, false) ||
-      !TryExpandExpression("BootImage", bootImage_, boot, false)) {
+      !TryExpandExpression("BootImage", image_.BootImage, boot, false)) {
     return false;
   }
-  if (!BuildImage(volume, boot)) return false;
+  if (!GatherFileList(image_.UseFileSet, image_.FileSetName, params_.FileList, params_.FileSetBaseDir)) return false;
+  params_.recorder = nullptr;
+  params_.MultiSessionInterfaces = nullptr;
+  params_.FileSystems = CreateISOFileSystems(GetJolietFS(), GetUDFFS());
+  SendMessage("Creating ISO File System", TStatusTag::Information);
+  if (!BuildImage(params_, image_, maxImageSize_, volume, boot)) return false;
+  SendMessage("ISO File System OK.", TStatusTag::Information);
   if (params_.Aborting.load()) {
     params_.DataStream.reset();
     return false;
@@ -108,37 +105,6 @@ bool TKWCDCreateISOAction::DoAction() {
   const bool written = WriteImageFile(params_, isoFile);
   params_.DataStream.reset();
   return written;
-}
-
-bool TKWCDCreateISOAction::BuildImage(const std::string& volume, const std::string& boot) {
-  TCreateFileSystemParams& p = params_;
-  if (!GatherFileList(useFileSet_, fileSetName_, p.FileList, p.FileSetBaseDir)) return false;
-  p.Action = &BuildHost();
-  p.recorder = nullptr;
-  p.MultiSessionInterfaces = nullptr;
-  p.ReportFilesAdded = reportFilesAdded_;
-  p.VolumeName = volume;
-  p.DataStream.reset();
-  p.PreserveFileDateTime = preserveFileDateTime_;
-  p.FileSystems = CreateISOFileSystems(GetJolietFS(), GetUDFFS());
-  p.FailIfFilesMissing = failIfFilesMissing_;
-  p.IncludeHiddenFiles = includeHiddenFiles_;
-  p.FailIfImageTooBig = failIfBigImage_;
-  p.MaxImageSize = maxImageSize_;
-  p.UseFileSet = useFileSet_;
-  p.BootImageFile = boot;
-  SendMessage("Creating ISO File System", TStatusTag::Information);
-  try {
-    if (!CreateMediaFileSystem(p)) {
-      SendMessage("Failed to create ISO.", TStatusTag::Error);
-      return false;
-    }
-  } catch (const std::exception& e) {
-    SendMessage(std::string("Exception while creating ISO file system : ") + e.what(), TStatusTag::Error);
-    return false;
-  }
-  SendMessage("ISO File System OK.", TStatusTag::Information);
-  return true;
 }
 
 }  // namespace quillon

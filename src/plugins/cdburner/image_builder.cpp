@@ -92,6 +92,7 @@ class TImageBuilder {
   bool Missing(const std::string& what, const std::string& errorPrefix);
   bool WalkFolder(const std::string& destination, const std::string& folder, const std::string& mask, bool recurse);
   bool ForceDirectories(const std::string& destination);
+  void MakeDestination(const std::string& destination, std::string& previous);
   bool AddFile(const std::string& file, const std::string& destination);
   bool Finish();
 
@@ -157,19 +158,10 @@ bool TImageBuilder::AddFileSet() {
     if (Aborted()) return false;
     const std::string destination = FileSetDestination(file, p_.FileSetBaseDir);
     if (!FileExists(file)) {
-      if (p_.FailIfFilesMissing) {
-        p_.SendMessage("Error : " + file + " does not exist", TStatusTag::Error);
-        return false;
-      }
-      p_.SendMessage("Warning: " + file + " does not exist", TStatusTag::Warning);
+      if (!Missing(file, "Error : ")) return false;
       continue;
     }
-    if (!destination.empty() && destination != previous) {
-      if (!ForceDirectories(destination) && p_.ReportFilesAdded) {
-        p_.SendMessage("Failed to create Directory : " + destination, TStatusTag::Information);
-      }
-      previous = destination;
-    }
+    if (!destination.empty()) MakeDestination(destination, previous);
     if (!AddFile(file, destination)) return false;
   }
   return true;
@@ -232,12 +224,7 @@ bool TImageBuilder::AddRegExprFolder(const TFileSelection& selection) {
       if (!Missing(file, "Error: ")) return false;
       continue;
     }
-    if (destination != "\\" && destination != previous) {
-      if (!ForceDirectories(destination) && p_.ReportFilesAdded) {
-        p_.SendMessage("Failed to create Directory : " + destination, TStatusTag::Information);
-      }
-      previous = destination;
-    }
+    if (destination != "\\") MakeDestination(destination, previous);
     AddFile(file, destination);  // a failed add is logged and the others follow
   }
   return true;
@@ -340,6 +327,16 @@ bool TImageBuilder::ForceDirectories(const std::string& destination) {
     return false;
   }
   return true;
+}
+
+// Files come in folder order: a destination is made once for the run of files that share it,
+// and a failure is only reported.
+void TImageBuilder::MakeDestination(const std::string& destination, std::string& previous) {
+  if (destination == previous) return;
+  if (!ForceDirectories(destination) && p_.ReportFilesAdded) {
+    p_.SendMessage("Failed to create Directory : " + destination, TStatusTag::Information);
+  }
+  previous = destination;
 }
 
 bool TImageBuilder::AddFile(const std::string& file, const std::string& destination) {

@@ -8,8 +8,10 @@ namespace quillon {
 TBurnCDFrame::TBurnCDFrame() : TPageModel("Burn CD/DVD") {
   AddControl("cmbBurner");
   AddControl("lblNote", CaptionState("Set up burner aliases in Tools | Options menu"));
-  AddControl("cmbVerification", ItemsState({"None", "Quick", "Full"}));
-  AddControl("edtVolumeLabel");
+  TControlState verification = ItemsState({"None", "Quick", "Full"});
+  verification.Caption = "Burn verification level";
+  AddControl("cmbVerification", verification);
+  AddControl("edtVolumeLabel", CaptionState("Volume label"));
   AddControl("chkJoliet", CaptionState("Joliet file system"));
   AddControl("chkUDF", CaptionState("UDF file system"));
   AddControl("chkCloseDisc", CaptionState("Close disc (finalize)"));
@@ -17,7 +19,7 @@ TBurnCDFrame::TBurnCDFrame() : TPageModel("Burn CD/DVD") {
   AddControl("chkEjectAfter", CaptionState("Eject after write"));
   AddControl("rbImportSession", CaptionState("Import last session"));
   AddControl("rbNoImport", CaptionState("Do not import last session"));
-  AddControl("edtBootImage");
+  AddControl("edtBootImage", CaptionState("Bootable image file"));
   AddControl("chkFailIfBig", CaptionState("Fail if image size greater than:"));
   AddControl("spnMaxImageSize");
   AddControl("lblMB", CaptionState("MB"));

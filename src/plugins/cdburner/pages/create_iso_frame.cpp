@@ -17,15 +17,15 @@ void BrowseISO(TPageModel& page, const std::shared_ptr<IInterface>& action, cons
 }  // namespace
 
 TCreateISOFrame::TCreateISOFrame() : TPageModel("Create ISO Image") {
-  AddControl("edtISOFile");
-  AddControl("edtVolumeLabel");
+  AddControl("edtISOFile", CaptionState("ISO file"));
+  AddControl("edtVolumeLabel", CaptionState("Volume label"));
   AddControl("chkJoliet", CaptionState("Joliet file system"));
   AddControl("chkUDF", CaptionState("UDF file system"));
   AddControl("chkFailIfBig", CaptionState("Fail if image size greater than:"));
   AddControl("spnMaxImageSize");
   AddControl("lblMB", CaptionState("MB"));
   AddControl("chkPreserveDates", CaptionState("Preserve file creation && modification DateTimes"));
-  AddControl("edtBootImage");
+  AddControl("edtBootImage", CaptionState("Bootable image file"));
 
   Bind({"edtISOFile", "ISOFile", TextConverter(), {}});
   Bind({"edtVolumeLabel", "VolumeLabel", TextConverter(), {}});

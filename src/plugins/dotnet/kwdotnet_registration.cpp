@@ -41,6 +41,10 @@
 #include "plugins/dotnet/sandcastle/mrefbuilder_action.h"
 #include "plugins/dotnet/sandcastle/sandcastle_options.h"
 #include "plugins/dotnet/sandcastle/xsltransform_action.h"
+#include "plugins/dotnet/sdktools/al_action.h"
+#include "plugins/dotnet/sdktools/resgen_action.h"
+#include "plugins/dotnet/sdktools/sn_actions.h"
+#include "plugins/dotnet/sdktools/tlb_actions.h"
 
 namespace quillon {
 
@@ -51,6 +55,7 @@ TPropertyPageClass PageClass(const char* className) {
   return {className, [] { return std::shared_ptr<IPropertyPage>(std::make_shared<Page>()); }};
 }
 
+std::vector<TPropertyPageClass> NoPages() { return {}; }
 std::vector<TPropertyPageClass> CSharpPages() {
   return {PageClass<TCSharpCompilerMainFrame>("TCSharpCompilerMainFrame"),
           PageClass<TCSharpCompilerDebuggingFrame>("TCSharpCompilerDebuggingFrame"),
@@ -197,6 +202,16 @@ const std::vector<TKWDotNetActionRow>& KWDotNetCarriedRows() {
        &ActionClassOf<TKWSandCastleXslTransformAction>, &XslTransformPages},
       {"TNAntAction", "NAnt Project", "", &ActionClassOf<TNAntAction>, &NAntPages},
       {"TKWNDocAction", "NDoc", "", &ActionClassOf<TKWNDocAction>, &NDocPages},
+      {"TSNGenerateKeyPair", "Generate Key Pair", "", &ActionClassOf<TSNGenerateKeyPair>, &NoPages},
+      {"TSNVerifyAssembly", "Verify Assembly Strong Name", "", &ActionClassOf<TSNVerifyAssembly>, &NoPages},
+      {"TSNInstallKeyPair", "Install Key file", "", &ActionClassOf<TSNInstallKeyPair>, &NoPages},
+      {"TSNGenericSN", "Run SN.EXE", "", &ActionClassOf<TSNGenericSN>, &NoPages},
+      {"TSNExtractPublicKey", "Extract Public Key", "", &ActionClassOf<TSNExtractPublicKey>, &NoPages},
+      {"TSNResignAssembly", "Re-sign Assembly", "", &ActionClassOf<TSNResignAssembly>, &NoPages},
+      {"TALGenericAL", "Run AL.EXE", "", &ActionClassOf<TALGenericAL>, &NoPages},
+      {"TTLBExportAction", "Type Library Export", "", &ActionClassOf<TTLBExportAction>, &NoPages},
+      {"TTLBImportAction", "Type Library Import", "", &ActionClassOf<TTLBImportAction>, &NoPages},
+      {"TKWResGenAction", "Resource Compiler [ResGen]", "", &ActionClassOf<TKWResGenAction>, &NoPages},
   };
   return rows;
 }

@@ -42,6 +42,8 @@
 #include "plugins/dotnet/sandcastle/sandcastle_options.h"
 #include "plugins/dotnet/sandcastle/xsltransform_action.h"
 #include "plugins/dotnet/sdktools/al_action.h"
+#include "plugins/dotnet/sdktools/msil_assembler_action.h"
+#include "plugins/dotnet/sdktools/ngen_actions.h"
 #include "plugins/dotnet/sdktools/resgen_action.h"
 #include "plugins/dotnet/sdktools/sn_actions.h"
 #include "plugins/dotnet/sdktools/tlb_actions.h"
@@ -212,6 +214,13 @@ const std::vector<TKWDotNetActionRow>& KWDotNetCarriedRows() {
       {"TTLBExportAction", "Type Library Export", "", &ActionClassOf<TTLBExportAction>, &NoPages},
       {"TTLBImportAction", "Type Library Import", "", &ActionClassOf<TTLBImportAction>, &NoPages},
       {"TKWResGenAction", "Resource Compiler [ResGen]", "", &ActionClassOf<TKWResGenAction>, &NoPages},
+      {"TKWNGen20InstallAction", "NGen 2.0 Install Native Image", "", &ActionClassOf<TKWNGen20InstallAction>,
+       &NoPages},
+      {"TKWNGen20UninstallAction", "NGen 2.0 Uninstall Native Image", "", &ActionClassOf<TKWNGen20UninstallAction>,
+       &NoPages},
+      {"TKWNGen20UpdateAction", "NGen 2.0 Update Native Images", "", &ActionClassOf<TKWNGen20UpdateAction>,
+       &NoPages},
+      {"TKWMSILAssemblerAction", "MSIL Assembler [ILASM]", "", &ActionClassOf<TKWMSILAssemblerAction>, &NoPages},
   };
   return rows;
 }

@@ -57,6 +57,50 @@ struct Reader {
   }
 };
 
+// The fields of a PE image's headers that lead to its data directories and sections; none
+// unless the source starts with "MZ" and points to a "PE\0\0" signature followed by a PE32 or
+// PE32+ optional header.
+struct PeHeaders {
+  uint64_t optional = 0;  // file offset of the optional header
+  uint16_t optionalSize = 0;
+  uint16_t sectionCount = 0;
+  uint64_t directories = 0;  // offset of the data directories inside the optional header
+  uint32_t directoryCount = 0;
+};
+
+std::optional<PeHeaders> ReadPeHeaders(Reader& r) {
+  if (r.U16(0) != 0x5A4D) return std::nullopt;  // "MZ"
+  const uint64_t pe = r.U32(0x3C);
+  if (!r.ok || r.U32(pe) != 0x00004550) return std::nullopt;  // "PE\0\0"
+  PeHeaders headers;
+  headers.sectionCount = r.U16(pe + 6);
+  headers.optionalSize = r.U16(pe + 20);
+  headers.optional = pe + 24;
+  const uint16_t magic = r.U16(headers.optional);
+  if (!r.ok) return std::nullopt;
+  uint64_t countField = 0;
+  if (magic == 0x10B) {
+    countField = 92, headers.directories = 96;
+  } else if (magic == 0x20B) {
+    countField = 108, headers.directories = 112;
+  } else {
+    return std::nullopt;
+  }
+  headers.directoryCount = r.U32(headers.optional + countField);
+  if (!r.ok) return std::nullopt;
+  return headers;
+}
+
+// None when the header announces too few directories or the entry lies outside the optional
+// header or the source.
+std::optional<TPeDirectory> DirectoryOf(Reader& r, const PeHeaders& headers, uint32_t index) {
+  const uint64_t entry = headers.directories + uint64_t{index} * 8;
+  if (headers.directoryCount <= index || entry + 8 > headers.optionalSize) return std::nullopt;
+  const TPeDirectory directory{r.U32(headers.optional + entry), r.U32(headers.optional + entry + 4)};
+  if (!r.ok) return std::nullopt;
+  return directory;
+}
+
 struct Section {
   uint32_t virtualAddress;
   uint32_t virtualSize;
@@ -115,30 +159,25 @@ std::unique_ptr<TByteSource> OpenFileByteSource(const std::string& fileName) {
   return std::make_unique<FileByteSource>(fd, static_cast<uint64_t>(info.st_size));
 }
 
+std::optional<TPeDirectory> ReadPeDirectory(const TByteSource& source, uint32_t index) {
+  Reader r{source};
+  const auto headers = ReadPeHeaders(r);
+  return headers ? DirectoryOf(r, *headers, index) : std::nullopt;
+}
+
 std::optional<std::string> ReadVersionResourceBytes(const TByteSource& source) {
   Reader r{source};
   const uint64_t size = source.Size();
-  if (size < 64 || r.U16(0) != 0x5A4D) return std::nullopt;  // "MZ"
-  const uint64_t pe = r.U32(0x3C);
-  if (!r.ok || r.U32(pe) != 0x00004550) return std::nullopt;  // "PE\0\0"
-  const uint16_t sectionCount = r.U16(pe + 6);
-  const uint16_t optionalSize = r.U16(pe + 20);
-  const uint64_t optional = pe + 24;
-  const uint16_t magic = r.U16(optional);
-  if (!r.ok) return std::nullopt;
-  uint64_t countField, directories;
-  if (magic == 0x10B) countField = 92, directories = 96;
-  else if (magic == 0x20B) countField = 108, directories = 112;
-  else return std::nullopt;
-  const uint32_t directoryCount = r.U32(optional + countField);
+  const auto headers = ReadPeHeaders(r);
+  if (!headers) return std::nullopt;
   constexpr uint32_t kResourceDirectory = 2;
-  if (!r.ok || directoryCount <= kResourceDirectory || directories + (kResourceDirectory + 1) * 8 > optionalSize)
-    return std::nullopt;
-  const uint32_t resourceRva = r.U32(optional + directories + kResourceDirectory * 8);
-  if (!r.ok || resourceRva == 0 || sectionCount == 0 || sectionCount > kMaxSections) return std::nullopt;
+  const auto resources = DirectoryOf(r, *headers, kResourceDirectory);
+  const uint16_t sectionCount = headers->sectionCount;
+  if (!resources || resources->rva == 0 || sectionCount == 0 || sectionCount > kMaxSections) return std::nullopt;
+  const uint32_t resourceRva = resources->rva;
 
   std::vector<Section> sections;
-  const uint64_t table = optional + optionalSize;
+  const uint64_t table = headers->optional + headers->optionalSize;
   for (uint16_t i = 0; i < sectionCount; ++i) {
     const uint64_t at = table + uint64_t{i} * 40;
     sections.push_back({r.U32(at + 12), r.U32(at + 8), r.U32(at + 16), r.U32(at + 20)});

@@ -1,6 +1,7 @@
 // Reads the version-information resource of a Windows executable (the published PE/COFF
 // layout) on any platform, and answers queries on it by path, as the platform's API does.
 // Every length and offset taken from the file is checked; bad input answers "no resource".
+// The headers' data directories are open to other readers of such images.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,15 @@ class TMemoryByteSource : public TByteSource {
 
 // A file opened for reading; empty when it cannot be opened.
 std::unique_ptr<TByteSource> OpenFileByteSource(const std::string& fileName);
+
+// Where one of a PE image's data directories lies (an RVA) and its size.
+struct TPeDirectory {
+  uint32_t rva = 0;
+  uint32_t size = 0;
+};
+// Data directory index of the optional header, or none when the source is not a PE image or its
+// header holds fewer directories.
+std::optional<TPeDirectory> ReadPeDirectory(const TByteSource& source, uint32_t index);
 
 // The raw version resource (a VS_VERSIONINFO block), or none when the source is not a PE
 // image, has no version resource, or its tables point outside the file.

@@ -170,6 +170,26 @@ bool RunLoopCleanUp(TKWAction& action, const std::function<void()>& afterLast) {
   });
 }
 
+void CheckLoopStart(TKWAction& action, bool failEmpty, const std::string& variable,
+                    const std::function<bool()>& compulsory) {
+  if (failEmpty) throw EIteratorException("Failing because there are no iterations to perform.");
+  if (variable.empty()) {
+    if (compulsory()) throw EIteratorException("No variable has been set for the iterator.");
+  } else if (!action.IsVariableDefined(variable)) {
+    throw EIteratorException("Iterator variable " + variable + " has not been defined.");
+  }
+}
+
+void SetNextLoopVariable(const std::function<void()>& set) {
+  try {
+    set();
+  } catch (const EIteratorException&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw Exception("Error Setting Variable: " + ExceptionMessage(e));
+  }
+}
+
 std::shared_ptr<IKWAction> GetLoopNextAction(TKWAction& loop, const std::shared_ptr<IKWAction>& finished,
                                              std::shared_ptr<IKWAction> next, bool morePasses) {
   if (!morePasses || !finished) return next;
@@ -289,14 +309,8 @@ void TKWBaseIterator::InitialiseIterator() {
   if (!BeforeFirstIteration()) throw Exception(std::string());
   SetCurrentIteration(1);
   SetInitialised(true);
-  if (failIfNoIterations_ && NoMoreIterations()) {
-    throw EIteratorException("Failing because there are no iterations to perform.");
-  }
-  if (kwVariable_.empty()) {
-    if (!variableNotCompulsory_) throw EIteratorException("No variable has been set for the iterator.");
-  } else if (!IsVariableDefined(kwVariable_)) {
-    throw EIteratorException("Iterator variable " + kwVariable_ + " has not been defined.");
-  }
+  CheckLoopStart(*this, failIfNoIterations_ && NoMoreIterations(), kwVariable_,
+                 [&] { return !variableNotCompulsory_; });
   if (!NoMoreIterations()) SetLoopVariable();
   CallOnAfterInitialisationEvent(*this, iterationCount_);
 }
@@ -310,13 +324,7 @@ void TKWBaseIterator::DoIteratorTail() {
     SetExitLoopCalled(true);
     return;
   }
-  try {
-    SetLoopVariable();
-  } catch (const EIteratorException& e) {
-    throw EIteratorException(e.Message());
-  } catch (const std::exception& e) {
-    throw Exception("Error Setting Variable: " + ExceptionMessage(e));
-  }
+  SetNextLoopVariable([&] { SetLoopVariable(); });
 }
 
 void TKWBaseIterator::SetLoopVariable() {

@@ -142,6 +142,14 @@ bool RunLoopPass(TKWAction& action, bool initialised, const int32_t& iteration, 
                  const std::function<void()>& tail);
 // Runs the loop's clean-up after its last pass; a failure is logged and fails the run.
 bool RunLoopCleanUp(TKWAction& action, const std::function<void()>& afterLast);
+// The checks before a loop's first pass, raising EIteratorException: failEmpty (the loop has no
+// pass and must fail then), a variable the loop needs (compulsory, asked only when none is
+// set) or one the project does not define.
+void CheckLoopStart(TKWAction& action, bool failEmpty, const std::string& variable,
+                    const std::function<bool()>& compulsory);
+// Sets the loop variable for the next pass through set; a failure other than the loop's own
+// becomes Exception "Error Setting Variable: " + its message.
+void SetNextLoopVariable(const std::function<void()>& set);
 // The loop's next step once `finished` (the loop or one of its children) ended, given the base
 // action's answer next and whether passes remain (asked before the base answer, which clears an
 // Exit Loop request): a pass whose children are done leads back to the loop.

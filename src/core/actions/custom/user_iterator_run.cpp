@@ -1,7 +1,8 @@
 #include "core/actions/custom/user_iterator_run.h"
 
 #include <algorithm>
-#include <exception>
+#include <string>
+#include <string_view>
 
 #include "core/actions/base_action.h"
 #include "core/actions/base_iterator.h"
@@ -62,15 +63,8 @@ void TUserIteratorRun::Initialise(TKWAction& action, const IPropertyStore& prope
                      TStatusTag::Information);
   currentIteration_ = 1;
   initialised_ = true;
-  if (properties.FindProperty(kFailIfNoIterations)->GetAsBoolean() && NoMoreIterations()) {
-    throw EIteratorException("Failing because there are no iterations to perform.");
-  }
-  const std::string variable = VariableName(properties);
-  if (variable.empty()) {
-    if (hooks.VariableCompulsory()) throw EIteratorException("No variable has been set for the iterator.");
-  } else if (!action.IsVariableDefined(variable)) {
-    throw EIteratorException("Iterator variable " + variable + " has not been defined.");
-  }
+  CheckLoopStart(action, properties.FindProperty(kFailIfNoIterations)->GetAsBoolean() && NoMoreIterations(),
+                 VariableName(properties), hooks.VariableCompulsory);
   if (!NoMoreIterations()) SetLoopVariable(action, properties, hooks);
 }
 
@@ -78,13 +72,7 @@ void TUserIteratorRun::Tail(TKWAction& action, const IPropertyStore& properties,
   CallOnAfterEachIterationScript(action, currentIteration_);
   ++currentIteration_;
   if (NoMoreIterations()) return;
-  try {
-    SetLoopVariable(action, properties, hooks);
-  } catch (const EIteratorException& e) {
-    throw EIteratorException(e.Message());
-  } catch (const std::exception& e) {
-    throw Exception("Error Setting Variable: " + ExceptionMessage(e));
-  }
+  SetNextLoopVariable([&] { SetLoopVariable(action, properties, hooks); });
 }
 
 void TUserIteratorRun::SetLoopVariable(TKWAction& action, const IPropertyStore& properties,

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 #include "core/actions/fake_action_context.h"
 #include "core/options/options_fixture.h"
 #include "core/utils/temp_folder.h"
+#include "disc_action_fixture.h"
 #include "plugins/cdburner/cd_options.h"
 #include "plugins/cdburner/image_file_writer.h"
 #include "recording_disc_image.h"
@@ -26,17 +26,8 @@ class TTestCreateISO : public TKWCDCreateISOAction {
   bool Run() { return Execute(); }
 };
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return out;
-}
-
-bool HaveXorriso() { return std::system("command -v xorriso >/dev/null 2>&1") == 0; }
+using testing::HaveXorriso;
+using testing::Shell;
 
 class CreateISOActionTest : public testing::OptionsFixture {
  protected:

@@ -17,6 +17,8 @@
 #include "plugins/dotnet/compilers/jsproj_compiler_action.h"
 #include "plugins/dotnet/compilers/vbdotnet_compiler_action.h"
 #include "plugins/dotnet/compilers/vbproj_compiler_action.h"
+#include "plugins/dotnet/fxcop/fxcop_action.h"
+#include "plugins/dotnet/fxcop/fxcop_options.h"
 #include "plugins/dotnet/gac_actions.h"
 #include "plugins/dotnet/msbuild/msbuild_action.h"
 #include "plugins/dotnet/nant/nant_action.h"
@@ -28,6 +30,7 @@
 #include "plugins/dotnet/pages/comref_frame.h"
 #include "plugins/dotnet/pages/compiler_frames.h"
 #include "plugins/dotnet/pages/dotnet_base_frame.h"
+#include "plugins/dotnet/pages/fxcop_frames.h"
 #include "plugins/dotnet/pages/gac_frames.h"
 #include "plugins/dotnet/pages/msbuild_frames.h"
 #include "plugins/dotnet/pages/nant_frames.h"
@@ -126,6 +129,12 @@ std::vector<TPropertyPageClass> NAntPages() { return {PageClass<TNAntFrame>("TNA
 std::vector<TPropertyPageClass> NDocPages() {
   return {PageClass<TNDOCFrame>("TNDOCFrame"), PageClass<TNDocDocumenterFrame>("TNDocDocumenterFrame")};
 }
+std::vector<TPropertyPageClass> FxCopPages() {
+  return {PageClass<TFrameFxCopTargets>("TFrameFxCopTargets"), PageClass<TFrameFxCopRules>("TFrameFxCopRules"),
+          PageClass<TFrameFxCopAdditional>("TFrameFxCopAdditional"),
+          PageClass<TFrameFxCopTypesAndMembers>("TFrameFxCopTypesAndMembers"),
+          PageClass<TFrameFxCopOptions>("TFrameFxCopOptions")};
+}
 
 // An option class the package carries, with its icon and its option pages.
 struct TKWDotNetOptionRow {
@@ -142,6 +151,8 @@ const std::vector<TKWDotNetOptionRow>& KWDotNetCarriedOptionRows() {
        [] { return std::vector<TKWOptionPageClass>{OptionPageClassOf<TNAntOptionsFrame>("TNAntOptionsFrame")}; }},
       {&OptionsClassOf<TKWNDocOptions>, "NDOCICON",
        [] { return std::vector<TKWOptionPageClass>{OptionPageClassOf<TNDocOptionsFrame>("TNDocOptionsFrame")}; }},
+      {&OptionsClassOf<TKWFxCopOptions>, "FXCOPICON",
+       [] { return std::vector<TKWOptionPageClass>{OptionPageClassOf<TFxCopOptionsFrame>("TFxCopOptionsFrame")}; }},
   };
   return rows;
 }
@@ -221,6 +232,7 @@ const std::vector<TKWDotNetActionRow>& KWDotNetCarriedRows() {
       {"TKWNGen20UpdateAction", "NGen 2.0 Update Native Images", "", &ActionClassOf<TKWNGen20UpdateAction>,
        &NoPages},
       {"TKWMSILAssemblerAction", "MSIL Assembler [ILASM]", "", &ActionClassOf<TKWMSILAssemblerAction>, &NoPages},
+      {"TKWFxCopAction", "FxCop", "FXCOPICON", &ActionClassOf<TKWFxCopAction>, &FxCopPages},
   };
   return rows;
 }

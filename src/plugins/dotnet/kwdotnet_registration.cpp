@@ -33,11 +33,16 @@
 #include "plugins/dotnet/pages/fxcop_frames.h"
 #include "plugins/dotnet/pages/gac_frames.h"
 #include "plugins/dotnet/pages/msbuild_frames.h"
+#include "plugins/dotnet/pages/msil_frame.h"
 #include "plugins/dotnet/pages/nant_frames.h"
 #include "plugins/dotnet/pages/ndoc_frames.h"
+#include "plugins/dotnet/pages/ngen_frames.h"
 #include "plugins/dotnet/pages/sandcastle_frames.h"
 #include "plugins/dotnet/pages/regasm_frame.h"
 #include "plugins/dotnet/pages/regsvcs_frame.h"
+#include "plugins/dotnet/pages/resgen_frames.h"
+#include "plugins/dotnet/pages/sn_frames.h"
+#include "plugins/dotnet/pages/tlb_frames.h"
 #include "plugins/dotnet/regasm_action.h"
 #include "plugins/dotnet/regsvcs_action.h"
 #include "plugins/dotnet/sandcastle/buildassembler_action.h"
@@ -60,7 +65,6 @@ TPropertyPageClass PageClass(const char* className) {
   return {className, [] { return std::shared_ptr<IPropertyPage>(std::make_shared<Page>()); }};
 }
 
-std::vector<TPropertyPageClass> NoPages() { return {}; }
 std::vector<TPropertyPageClass> CSharpPages() {
   return {PageClass<TCSharpCompilerMainFrame>("TCSharpCompilerMainFrame"),
           PageClass<TCSharpCompilerDebuggingFrame>("TCSharpCompilerDebuggingFrame"),
@@ -134,6 +138,35 @@ std::vector<TPropertyPageClass> FxCopPages() {
           PageClass<TFrameFxCopAdditional>("TFrameFxCopAdditional"),
           PageClass<TFrameFxCopTypesAndMembers>("TFrameFxCopTypesAndMembers"),
           PageClass<TFrameFxCopOptions>("TFrameFxCopOptions")};
+}
+
+std::vector<TPropertyPageClass> SNGenerateKeyPairPages() {
+  return {PageClass<TSNGenerateKeyPairFrame>("TSNGenerateKeyPairFrame")};
+}
+std::vector<TPropertyPageClass> SNVerifyPages() { return {PageClass<TSNVerifySNFrame>("TSNVerifySNFrame")}; }
+std::vector<TPropertyPageClass> SNInstallKeyPairPages() {
+  return {PageClass<TSNInstallKeyPairFrame>("TSNInstallKeyPairFrame")};
+}
+std::vector<TPropertyPageClass> SNGenericPages() { return {PageClass<TSNGenericFrame>("TSNGenericFrame")}; }
+std::vector<TPropertyPageClass> SNExtractKeyPages() { return {PageClass<TSNExtractKeyFrame>("TSNExtractKeyFrame")}; }
+std::vector<TPropertyPageClass> SNResignPages() { return {PageClass<TSNResignFrame>("TSNResignFrame")}; }
+std::vector<TPropertyPageClass> ALGenericPages() { return {PageClass<TALGenericFrame>("TALGenericFrame")}; }
+std::vector<TPropertyPageClass> TLBExportPages() { return {PageClass<TTLBExportFrame>("TTLBExportFrame")}; }
+std::vector<TPropertyPageClass> TLBImportPages() {
+  return {PageClass<TTLBImportFrame>("TTLBImportFrame"), PageClass<TTLBImportSNFrame>("TTLBImportSNFrame"),
+          PageClass<TTLBImportReferencesFrame>("TTLBImportReferencesFrame"),
+          PageClass<TTLBImpLoggingFrame>("TTLBImpLoggingFrame")};
+}
+std::vector<TPropertyPageClass> ResGenPages() {
+  return {PageClass<TResGenFrame>("TResGenFrame"), PageClass<TResGenInputFrame>("TResGenInputFrame")};
+}
+std::vector<TPropertyPageClass> NGenAssemblyPages() {
+  return {PageClass<TNGen20AssemblyFrame>("TNGen20AssemblyFrame"),
+          PageClass<TNGen20OptionsFrame>("TNGen20OptionsFrame")};
+}
+std::vector<TPropertyPageClass> NGenUpdatePages() { return {PageClass<TNGen20UpdateFrame>("TNGen20UpdateFrame")}; }
+std::vector<TPropertyPageClass> MSILAssemblerPages() {
+  return {PageClass<TMSILAssemblerFrame>("TMSILAssemblerFrame")};
 }
 
 // An option class the package carries, with its icon and its option pages.
@@ -215,23 +248,24 @@ const std::vector<TKWDotNetActionRow>& KWDotNetCarriedRows() {
        &ActionClassOf<TKWSandCastleXslTransformAction>, &XslTransformPages},
       {"TNAntAction", "NAnt Project", "", &ActionClassOf<TNAntAction>, &NAntPages},
       {"TKWNDocAction", "NDoc", "", &ActionClassOf<TKWNDocAction>, &NDocPages},
-      {"TSNGenerateKeyPair", "Generate Key Pair", "", &ActionClassOf<TSNGenerateKeyPair>, &NoPages},
-      {"TSNVerifyAssembly", "Verify Assembly Strong Name", "", &ActionClassOf<TSNVerifyAssembly>, &NoPages},
-      {"TSNInstallKeyPair", "Install Key file", "", &ActionClassOf<TSNInstallKeyPair>, &NoPages},
-      {"TSNGenericSN", "Run SN.EXE", "", &ActionClassOf<TSNGenericSN>, &NoPages},
-      {"TSNExtractPublicKey", "Extract Public Key", "", &ActionClassOf<TSNExtractPublicKey>, &NoPages},
-      {"TSNResignAssembly", "Re-sign Assembly", "", &ActionClassOf<TSNResignAssembly>, &NoPages},
-      {"TALGenericAL", "Run AL.EXE", "", &ActionClassOf<TALGenericAL>, &NoPages},
-      {"TTLBExportAction", "Type Library Export", "", &ActionClassOf<TTLBExportAction>, &NoPages},
-      {"TTLBImportAction", "Type Library Import", "", &ActionClassOf<TTLBImportAction>, &NoPages},
-      {"TKWResGenAction", "Resource Compiler [ResGen]", "", &ActionClassOf<TKWResGenAction>, &NoPages},
+      {"TSNGenerateKeyPair", "Generate Key Pair", "", &ActionClassOf<TSNGenerateKeyPair>, &SNGenerateKeyPairPages},
+      {"TSNVerifyAssembly", "Verify Assembly Strong Name", "", &ActionClassOf<TSNVerifyAssembly>, &SNVerifyPages},
+      {"TSNInstallKeyPair", "Install Key file", "", &ActionClassOf<TSNInstallKeyPair>, &SNInstallKeyPairPages},
+      {"TSNGenericSN", "Run SN.EXE", "", &ActionClassOf<TSNGenericSN>, &SNGenericPages},
+      {"TSNExtractPublicKey", "Extract Public Key", "", &ActionClassOf<TSNExtractPublicKey>, &SNExtractKeyPages},
+      {"TSNResignAssembly", "Re-sign Assembly", "", &ActionClassOf<TSNResignAssembly>, &SNResignPages},
+      {"TALGenericAL", "Run AL.EXE", "", &ActionClassOf<TALGenericAL>, &ALGenericPages},
+      {"TTLBExportAction", "Type Library Export", "", &ActionClassOf<TTLBExportAction>, &TLBExportPages},
+      {"TTLBImportAction", "Type Library Import", "", &ActionClassOf<TTLBImportAction>, &TLBImportPages},
+      {"TKWResGenAction", "Resource Compiler [ResGen]", "", &ActionClassOf<TKWResGenAction>, &ResGenPages},
       {"TKWNGen20InstallAction", "NGen 2.0 Install Native Image", "", &ActionClassOf<TKWNGen20InstallAction>,
-       &NoPages},
+       &NGenAssemblyPages},
       {"TKWNGen20UninstallAction", "NGen 2.0 Uninstall Native Image", "", &ActionClassOf<TKWNGen20UninstallAction>,
-       &NoPages},
+       &NGenAssemblyPages},
       {"TKWNGen20UpdateAction", "NGen 2.0 Update Native Images", "", &ActionClassOf<TKWNGen20UpdateAction>,
-       &NoPages},
-      {"TKWMSILAssemblerAction", "MSIL Assembler [ILASM]", "", &ActionClassOf<TKWMSILAssemblerAction>, &NoPages},
+       &NGenUpdatePages},
+      {"TKWMSILAssemblerAction", "MSIL Assembler [ILASM]", "", &ActionClassOf<TKWMSILAssemblerAction>,
+       &MSILAssemblerPages},
       {"TKWFxCopAction", "FxCop", "FXCOPICON", &ActionClassOf<TKWFxCopAction>, &FxCopPages},
   };
   return rows;

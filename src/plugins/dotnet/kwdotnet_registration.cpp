@@ -32,6 +32,7 @@
 #include "plugins/dotnet/pages/dotnet_base_frame.h"
 #include "plugins/dotnet/pages/fxcop_frames.h"
 #include "plugins/dotnet/pages/gac_frames.h"
+#include "plugins/dotnet/pages/mage_frames.h"
 #include "plugins/dotnet/pages/msbuild_frames.h"
 #include "plugins/dotnet/pages/msil_frame.h"
 #include "plugins/dotnet/pages/nant_frames.h"
@@ -50,6 +51,7 @@
 #include "plugins/dotnet/sandcastle/sandcastle_options.h"
 #include "plugins/dotnet/sandcastle/xsltransform_action.h"
 #include "plugins/dotnet/sdktools/al_action.h"
+#include "plugins/dotnet/sdktools/mage_action.h"
 #include "plugins/dotnet/sdktools/msil_assembler_action.h"
 #include "plugins/dotnet/sdktools/ngen_actions.h"
 #include "plugins/dotnet/sdktools/resgen_action.h"
@@ -165,6 +167,9 @@ std::vector<TPropertyPageClass> NGenAssemblyPages() {
           PageClass<TNGen20OptionsFrame>("TNGen20OptionsFrame")};
 }
 std::vector<TPropertyPageClass> NGenUpdatePages() { return {PageClass<TNGen20UpdateFrame>("TNGen20UpdateFrame")}; }
+std::vector<TPropertyPageClass> MagePages() {
+  return {PageClass<TKWMageActionFrame>("TKWMageActionFrame"), PageClass<TKWMageModeFrame>("TKWMageModeFrame")};
+}
 std::vector<TPropertyPageClass> MSILAssemblerPages() {
   return {PageClass<TMSILAssemblerFrame>("TMSILAssemblerFrame")};
 }
@@ -266,6 +271,7 @@ const std::vector<TKWDotNetActionRow>& KWDotNetCarriedRows() {
        &NGenUpdatePages},
       {"TKWMSILAssemblerAction", "MSIL Assembler [ILASM]", "", &ActionClassOf<TKWMSILAssemblerAction>,
        &MSILAssemblerPages},
+      {"TKWMageAction", "Manifest Generation and Editing Tool [MAGE]", "", &ActionClassOf<TKWMageAction>, &MagePages},
       {"TKWFxCopAction", "FxCop", "FXCOPICON", &ActionClassOf<TKWFxCopAction>, &FxCopPages},
   };
   return rows;

@@ -25,6 +25,8 @@
 #include "plugins/dotnet/nant/nant_options.h"
 #include "plugins/dotnet/ndoc/ndoc_action.h"
 #include "plugins/dotnet/ndoc/ndoc_options.h"
+#include "plugins/dotnet/nunit/nunit_action.h"
+#include "plugins/dotnet/nunit/nunit_options.h"
 #include "plugins/dotnet/pages/aspnet_frames.h"
 #include "plugins/dotnet/pages/assembly_info_frames.h"
 #include "plugins/dotnet/pages/comref_frame.h"
@@ -38,6 +40,8 @@
 #include "plugins/dotnet/pages/nant_frames.h"
 #include "plugins/dotnet/pages/ndoc_frames.h"
 #include "plugins/dotnet/pages/ngen_frames.h"
+#include "plugins/dotnet/pages/nunit_frames.h"
+#include "plugins/dotnet/pages/nunit_options_frame.h"
 #include "plugins/dotnet/pages/sandcastle_frames.h"
 #include "plugins/dotnet/pages/regasm_frame.h"
 #include "plugins/dotnet/pages/regsvcs_frame.h"
@@ -170,6 +174,10 @@ std::vector<TPropertyPageClass> NGenUpdatePages() { return {PageClass<TNGen20Upd
 std::vector<TPropertyPageClass> MagePages() {
   return {PageClass<TKWMageActionFrame>("TKWMageActionFrame"), PageClass<TKWMageModeFrame>("TKWMageModeFrame")};
 }
+std::vector<TPropertyPageClass> NUnitPages() {
+  return {PageClass<TNUnitActionFrame>("TNUnitActionFrame"),
+          PageClass<TNUnitActionOptionFrame>("TNUnitActionOptionFrame")};
+}
 std::vector<TPropertyPageClass> MSILAssemblerPages() {
   return {PageClass<TMSILAssemblerFrame>("TMSILAssemblerFrame")};
 }
@@ -189,6 +197,8 @@ const std::vector<TKWDotNetOptionRow>& KWDotNetCarriedOptionRows() {
        [] { return std::vector<TKWOptionPageClass>{OptionPageClassOf<TNAntOptionsFrame>("TNAntOptionsFrame")}; }},
       {&OptionsClassOf<TKWNDocOptions>, "NDOCICON",
        [] { return std::vector<TKWOptionPageClass>{OptionPageClassOf<TNDocOptionsFrame>("TNDocOptionsFrame")}; }},
+      {&OptionsClassOf<TKWNUnitOptions>, "NUnit",
+       [] { return std::vector<TKWOptionPageClass>{OptionPageClassOf<TNUnitOptionsFrame>("TNUnitOptionsFrame")}; }},
       {&OptionsClassOf<TKWFxCopOptions>, "FXCOPICON",
        [] { return std::vector<TKWOptionPageClass>{OptionPageClassOf<TFxCopOptionsFrame>("TFxCopOptionsFrame")}; }},
   };
@@ -272,6 +282,7 @@ const std::vector<TKWDotNetActionRow>& KWDotNetCarriedRows() {
       {"TKWMSILAssemblerAction", "MSIL Assembler [ILASM]", "", &ActionClassOf<TKWMSILAssemblerAction>,
        &MSILAssemblerPages},
       {"TKWMageAction", "Manifest Generation and Editing Tool [MAGE]", "", &ActionClassOf<TKWMageAction>, &MagePages},
+      {"TKWNUnitAction", "NUnit", "", &ActionClassOf<TKWNUnitAction>, &NUnitPages},
       {"TKWFxCopAction", "FxCop", "FXCOPICON", &ActionClassOf<TKWFxCopAction>, &FxCopPages},
   };
   return rows;

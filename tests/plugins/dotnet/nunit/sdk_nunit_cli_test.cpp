@@ -1,0 +1,147 @@
+// The SDK tool, IL assembler, manifest and NUnit actions through the quillon program with the
+// test package that registers the carried types: the fake machine's framework folder holds
+// copies of the runtime's sn.exe and ilasm.exe and a fake mage.exe, and NUnit's association
+// names a fake console that writes a passing result. Skipped without mono.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "apps/quillon/runner_fixture.h"
+#include "platform/registry_store.h"
+#include "plugins/dotnet/support/fake_dotnet_machine.h"
+
+namespace quillon::testing {
+namespace {
+
+// Letters outside hexadecimal digits, so no identifier or number in a log can hold them.
+constexpr const char* kPasswordCanary = "QZXWVKRTJM";
+
+class SdkNUnitCliTest : public RunnerTest {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists("/usr/bin/mono") || !std::filesystem::exists("/usr/lib/mono/4.5/sn.exe") ||
+        !std::filesystem::exists("/usr/lib/mono/4.5/ilasm.exe")) {
+      GTEST_SKIP() << "the managed runtime (mono-devel) is not installed";
+    }
+    RunnerTest::SetUp();
+    environment_.push_back("QUILLON_MANAGED_RUNTIME_DIR=" + Path("sandbox/MANAGED_RUNTIME"));
+    framework_ = Path("sandbox/MANAGED_RUNTIME/4.5");
+    std::filesystem::create_directories(framework_);
+    for (const char* tool : {"sn.exe", "ilasm.exe"}) {
+      std::filesystem::copy_file(std::string("/usr/lib/mono/4.5/") + tool, framework_ + "/" + tool);
+    }
+    mage_ = TFakeDotNetMachine::AddTool(framework_, "mage.exe");
+    // As with the runtime, the SDK tools lie in the framework folder.
+    WriteRegistryText(TRegistryRoot::LocalMachine, "Software\\Microsoft\\.NETFramework", "sdkInstallRootv4.0",
+                      framework_);
+    std::filesystem::create_directories(Path("nunit"));
+    std::ofstream(Path("nunit/nunit.exe")) << "the GUI runner";
+    console_ = Path("nunit/nunit-console.exe");
+    std::filesystem::copy_file(FixturesDir() + "/dotnet/nunit/fake_nunit_console.sh", console_);
+    std::ofstream(console_ + ".result") << "<test-results date='2020-01-02' time='03:04:05'><test-suite><results>"
+                                           "<test-case name='T.One' executed='True' success='True' time='0.250'/>"
+                                           "<test-case name='T.Two' executed='True' success='True' time='0.125'/>"
+                                           "</results></test-suite></test-results>";
+    WriteRegistryText(TRegistryRoot::ClassesRoot, "Applications\\nunit.exe\\shell\\Open\\command", "",
+                      "\"" + Path("nunit/nunit.exe") + "\" \"%1\"");
+  }
+
+  // Writes a text value into the sandbox's registry as the runner will read it: the sandbox's
+  // folders stand in for this process's while it writes.
+  void WriteRegistryText(TRegistryRoot root, const std::string& key, const std::string& name, std::string text) {
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    for (const std::string& entry : environment_) {
+      if (entry.rfind("QUILLON_", 0) != 0) continue;
+      const std::string variable = entry.substr(0, entry.find('='));
+      const char* old = std::getenv(variable.c_str());
+      saved.emplace_back(variable, old ? std::optional<std::string>(old) : std::nullopt);
+      ::setenv(variable.c_str(), entry.substr(variable.size() + 1).c_str(), 1);
+    }
+    text.push_back('\0');
+    const bool written = NewRegistryStore()->WriteValue(root, key, name, TRegistryValue{REG_SZ, text});
+    for (const auto& [variable, old] : saved) {
+      if (old) {
+        ::setenv(variable.c_str(), old->c_str(), 1);
+      } else {
+        ::unsetenv(variable.c_str());
+      }
+    }
+    ASSERT_TRUE(written);
+  }
+
+  std::string Project(const std::string& actions) {
+    std::ofstream(Path("sdk.tqp5"), std::ios::binary)
+        << "project\nbegin\n  projectid = {6A1D7F3E-2C4B-4E59-9B1A-0D5C3E7F8A21}\n  target\n  begin\n"
+           "    name = Default\n    targetid = {0B8E2F4C-9D1A-4C37-8E65-2A7B9C1D3E4F}\n    rootaction\n    begin\n"
+        << actions
+        << "    end\n  end\n  variable\n  begin\n    name = Pw\n    variablescope = vtProject\n"
+           "    variabletype = btPassword\n  end\nend\n";
+    return Path("sdk.tqp5");
+  }
+  std::string Arguments(const std::string& project) {
+    const std::string file = Path("run.args");
+    std::ofstream(file) << "-packages:" << TestPluginDir() << "/libKWDotNetCarriedTypes.so\n"
+                        << "-var:Pw=" << kPasswordCanary << "\n"
+                        << "-export:" << Path("run.txt") << "\n"
+                        << project << "\n";
+    return "@" + file;
+  }
+
+  std::string framework_;
+  std::string mage_;
+  std::string console_;
+};
+
+TEST_F(SdkNUnitCliTest, KeyPairAssemblerAndNUnitRunAndTheManifestPasswordStaysMasked) {
+  const std::string dir = Path("");
+  std::ofstream(Path("hello.il")) << ".assembly extern mscorlib {}\n.assembly hello {}\n"
+                                     ".method static void Main() {\n  .entrypoint\n  ret\n}\n";
+  const std::string project = Project(
+      "      tsngeneratekeypair\n      begin\n        outputfile = \"" + dir +
+      "key.snk\"\n      end\n"
+      "      tkwmsilassembleraction\n      begin\n        sourcefile = \"" +
+      dir +
+      "hello.il\"\n"
+      "        outputfile = \"" +
+      dir +
+      "hello.exe\"\n      end\n"
+      "      tkwnunitaction\n      begin\n        useprojectfile = false\n"
+      "        assemblies = \"" +
+      dir +
+      "tests.dll\" +\r\n          \"\"\r\n      end\n"
+      "      tkwmageaction\n      begin\n        projectpath = \"" +
+      dir +
+      "\"\n        projectname = App\n"
+      "        applicationfilespath = bin\n        certificate = c.pfx\n        certpassword = %Pw%\n      end\n");
+  const TRun run = Run(Arguments(project));
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_TRUE(std::filesystem::exists(Path("key.snk"))) << run.Out;
+  EXPECT_TRUE(std::filesystem::exists(Path("hello.exe"))) << run.Out;
+  EXPECT_NE(run.Out.find("Command line : ilasm"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("Command Line: \"" + dir + "tests.dll\" /xml=\""), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("-Password ****"), std::string::npos) << run.Out;
+  const std::vector<std::string> mageArguments = TFakeDotNetMachine::RecordedArguments(mage_);
+  const auto password = std::find(mageArguments.begin(), mageArguments.end(), "-Password");
+  ASSERT_NE(password, mageArguments.end()) << run.Out;
+  ASSERT_NE(password + 1, mageArguments.end());
+  EXPECT_EQ(password[1], kPasswordCanary);  // the tool has it in clear
+  const std::string log = ReadFile(Path("run.txt"));
+  for (const std::string& text : {run.Out, run.Err, log}) {
+    EXPECT_EQ(text.find(kPasswordCanary), std::string::npos) << text;
+  }
+  // The runner's temporary result was read and deleted. (The metrics the run sends have no
+  // reader in the program; the action's tests check them on a recording context.)
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(Path("sandbox/TEMP"), error)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with("KWN")) << entry.path();
+  }
+}
+
+}  // namespace
+}  // namespace quillon::testing

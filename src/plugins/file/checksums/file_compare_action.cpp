@@ -43,8 +43,6 @@ void RemoveAll(std::string& text, const std::string& part) {
 
 }  // namespace
 
-TKWFileCompareAction::TKWFileCompareAction() : fileSystem_(&LocalFileSystem()) {}
-
 std::string TKWFileCompareAction::GetFormattedDescription() {
   std::string text = InternalGetActionName() + " [" + fileA_ + " and " + fileB_ + "]";
   if (text.size() > kLongDescription) RemoveAll(text, ExtractFilePath(fileA_));
@@ -94,7 +92,7 @@ bool TKWFileCompareAction::Execute() {
   TFileEntry entries[2];
   const std::string* names[2] = {&first, &second};
   for (int i = 0; i < 2; ++i) {
-    if (fileSystem_->GetEntry(path_text::ToSlashes(*names[i]), entries[i]) != 0 ||
+    if (Files().GetEntry(path_text::ToSlashes(*names[i]), entries[i]) != 0 ||
         entries[i].Kind != TEntryKind::File) {
       SendMessage("File doesn't Exist : " + *names[i], TStatusTag::Error);
       return false;
@@ -135,7 +133,7 @@ void TKWFileCompareAction::CompareSizes(const TFileEntry& first, const TFileEntr
 }
 
 bool TKWFileCompareAction::CompareDigests(const std::string& first, const std::string& second, bool& different) {
-  THashAlgMD5 md5(*fileSystem_);
+  THashAlgMD5 md5(Files());
   std::string sums[2];
   const std::string* names[2] = {&first, &second};
   for (int i = 0; i < 2; ++i) {

@@ -6,21 +6,17 @@
 #include <string>
 
 #include "core/actions/base_action.h"
+#include "plugins/file/files/file_action_support.h"
 
 namespace quillon {
 
-class IFileSystem;
 struct TFileEntry;
 
-class TKWFileCompareAction : public TKWAction {
+class TKWFileCompareAction : public TKWAction, public TFileSystemUser {
   QUILLON_ACTION(TKWFileCompareAction, TKWAction)
 
  public:
-  TKWFileCompareAction();
-
   static std::string GetActionName() { return "File Compare"; }
-
-  void SetFileSystem(IFileSystem& fileSystem) { fileSystem_ = &fileSystem; }
 
   std::string GetFormattedDescription() override;
   bool Validate(const std::shared_ptr<IKWActionValidationError>& error) override;
@@ -49,7 +45,6 @@ class TKWFileCompareAction : public TKWAction {
   bool inverted_ = false;
   // The last run's outcome in child mode: whether the children run.
   bool runChildren_ = false;
-  IFileSystem* fileSystem_;
 };
 
 }  // namespace quillon

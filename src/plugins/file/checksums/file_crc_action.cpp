@@ -24,8 +24,6 @@ QUILLON_IMPLEMENT_CLASS(TKWFileCRCAction) {
   c.Property("UseDecimal", &T::useDecimal_).Default(false);
 }
 
-TKWFileCRCAction::TKWFileCRCAction() : fileSystem_(&LocalFileSystem()) {}
-
 std::string TKWFileCRCAction::GetFormattedDescription() {
   return ChecksumDescription(
       InternalGetActionName(),
@@ -65,7 +63,7 @@ void TKWFileCRCAction::GetPropertyHelp(TStringList& list) {
 bool TKWFileCRCAction::Execute() {
   static constexpr TChecksumWords kWords{"CRC32", "CRC", "CRC matches: ", false};
   return RunChecksumSteps(
-      *this, *fileSystem_,
+      *this, Files(),
       {fileName_, variable_, failIfDiffToFile_, compareToFile_, failIfDiffToCRC_, compareToCRC_}, kWords,
       [this](const std::string& file, bool secondFile, std::string& sum) { return Compute(file, secondFile, sum); });
 }

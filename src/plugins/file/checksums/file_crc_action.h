@@ -5,20 +5,15 @@
 #include <string>
 
 #include "core/actions/base_action.h"
+#include "plugins/file/files/file_action_support.h"
 
 namespace quillon {
 
-class IFileSystem;
-
-class TKWFileCRCAction : public TKWAction {
+class TKWFileCRCAction : public TKWAction, public TFileSystemUser {
   QUILLON_ACTION(TKWFileCRCAction, TKWAction)
 
  public:
-  TKWFileCRCAction();
-
   static std::string GetActionName() { return "Calculate File CRC32"; }
-
-  void SetFileSystem(IFileSystem& fileSystem) { fileSystem_ = &fileSystem; }
 
   std::string GetFormattedDescription() override;
   bool Validate(const std::shared_ptr<IKWActionValidationError>& error) override;
@@ -40,8 +35,6 @@ class TKWFileCRCAction : public TKWAction {
   bool useDecimal_ = false;
 
   bool Compute(const std::string& file, bool secondFile, std::string& sum);
-
-  IFileSystem* fileSystem_;
 };
 
 }  // namespace quillon

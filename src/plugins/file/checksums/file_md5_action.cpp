@@ -22,8 +22,6 @@ QUILLON_IMPLEMENT_CLASS(TKWFileMD5Action) {
   c.Property("CompareToMD5", &T::compareToMD5_);
 }
 
-TKWFileMD5Action::TKWFileMD5Action() : fileSystem_(&LocalFileSystem()) {}
-
 std::string TKWFileMD5Action::GetFormattedDescription() {
   return ChecksumDescription(
       InternalGetActionName(),
@@ -59,14 +57,14 @@ void TKWFileMD5Action::GetPropertyHelp(TStringList& list) {
 
 bool TKWFileMD5Action::Execute() {
   static constexpr TChecksumWords kWords{"MD5", "MD5", "MD5 matches ", true};
-  return RunChecksumSteps(*this, *fileSystem_,
+  return RunChecksumSteps(*this, Files(),
                           {fileName_, variable_, failIfDiffToFile_, compareToFile_, failIfDiffToMD5_, compareToMD5_},
                           kWords, [this](const std::string& file, bool, std::string& sum) { return Compute(file, sum); });
 }
 
 bool TKWFileMD5Action::Compute(const std::string& file, std::string& sum) {
   try {
-    THashAlgMD5 md5(*fileSystem_);
+    THashAlgMD5 md5(Files());
     THashDigest digest{};
     THashAlg::ClearHash(digest);
     if (!md5.HashFile(file, digest)) {

@@ -5,20 +5,15 @@
 #include <string>
 
 #include "core/actions/base_action.h"
+#include "plugins/file/files/file_action_support.h"
 
 namespace quillon {
 
-class IFileSystem;
-
-class TKWFileMD5Action : public TKWAction {
+class TKWFileMD5Action : public TKWAction, public TFileSystemUser {
   QUILLON_ACTION(TKWFileMD5Action, TKWAction)
 
  public:
-  TKWFileMD5Action();
-
   static std::string GetActionName() { return "Calculate File MD5"; }
-
-  void SetFileSystem(IFileSystem& fileSystem) { fileSystem_ = &fileSystem; }
 
   std::string GetFormattedDescription() override;
   bool Validate(const std::shared_ptr<IKWActionValidationError>& error) override;
@@ -39,8 +34,6 @@ class TKWFileMD5Action : public TKWAction {
   std::string compareToMD5_;
 
   bool Compute(const std::string& file, std::string& sum);
-
-  IFileSystem* fileSystem_;
 };
 
 }  // namespace quillon

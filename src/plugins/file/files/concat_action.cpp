@@ -69,8 +69,6 @@ struct TConcatAction::TSources {
   std::string destination;
 };
 
-TConcatAction::TConcatAction() : fileSystem_(&LocalFileSystem()) {}
-
 std::string TConcatAction::GetFormattedDescription() {
   const bool appending = destExistsAction_ == AppendIfExists;
   std::string middle;
@@ -122,7 +120,7 @@ bool TConcatAction::Execute() {
   TSources names;
   if (!ExpandNames(names)) return false;
   TFileEntry entry;
-  const bool destinationExists = fileSystem_->GetEntry(names.destination, entry) == 0;
+  const bool destinationExists = Files().GetEntry(names.destination, entry) == 0;
   if (destinationExists) {
     if (destExistsAction_ == FailIfExists) {
       SendMessage("Destination file exists: " + names.destination, TStatusTag::Error);
@@ -151,7 +149,7 @@ bool TConcatAction::ExpandNames(TSources& names) {
     SendMessage("Source 1 filename is blank.", TStatusTag::Error);
     return false;
   }
-  if (!FileExists(*fileSystem_, names.source1)) {
+  if (!FileExists(Files(), names.source1)) {
     SendMessage("Source 1 file does not exist : " + names.source1, TStatusTag::Error);
     return false;
   }
@@ -165,7 +163,7 @@ bool TConcatAction::ExpandNames(TSources& names) {
                 TStatusTag::Error);
     return false;
   }
-  if (!names.source2.empty() && !FileExists(*fileSystem_, names.source2)) {
+  if (!names.source2.empty() && !FileExists(Files(), names.source2)) {
     SendMessage("Source 2 file does not exist : " + names.source2, TStatusTag::Error);
     return false;
   }
@@ -199,7 +197,7 @@ bool TConcatAction::Join(const TSources& names, bool destinationExists) {
   const bool append = destinationExists && destExistsAction_ == AppendIfExists;
   std::unique_ptr<TAtomicFile> replacement;
   if (append) {
-    int error = fileSystem_->OpenForWrite(names.destination, TWriteOpen::Append, target.Fd());
+    int error = Files().OpenForWrite(names.destination, TWriteOpen::Append, target.Fd());
     // Exclusive while the run writes; other programs honour it only when they ask (advisory).
     if (error == 0 && ::flock(target.Get(), LOCK_EX | LOCK_NB) != 0) error = errno;
     if (error != 0) return failOpen("Failed to open " + names.destination, ErrnoText(error));
@@ -209,7 +207,7 @@ bool TConcatAction::Join(const TSources& names, bool destinationExists) {
     } catch (const std::exception& e) {
       return failOpen("Failed to create " + names.destination, ExceptionMessage(e));
     }
-    const int error = fileSystem_->OpenForWrite(replacement->TemporaryName(), TWriteOpen::Truncate, target.Fd());
+    const int error = Files().OpenForWrite(replacement->TemporaryName(), TWriteOpen::Truncate, target.Fd());
     if (error != 0) return failOpen("Failed to create " + names.destination, ErrnoText(error));
   }
   for (const auto* source : {&source1, &source2}) {

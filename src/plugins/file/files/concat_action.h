@@ -8,19 +8,16 @@
 
 #include "core/actions/base_action.h"
 #include "core/base/reflection/enum_info.h"
+#include "plugins/file/files/file_action_support.h"
 
 namespace quillon {
 
-class IFileSystem;
-
 QUILLON_ENUM(TDestExistsAct, FailIfExists, AppendIfExists, OverwriteIfExists)
 
-class TConcatAction : public TKWAction {
+class TConcatAction : public TKWAction, public TFileSystemUser {
   QUILLON_ACTION(TConcatAction, TKWAction)
 
  public:
-  TConcatAction();
-
   static std::string GetActionName() { return "Concatenate Files"; }
   static std::string GetActionKeywords() { return "join"; }
 
@@ -32,9 +29,6 @@ class TConcatAction : public TKWAction {
   void SetDestinationFile(const std::string& value) { destinationFile_ = value; }
   TDestExistsAct GetDestExistsAction() const { return destExistsAction_; }
   void SetDestExistsAction(TDestExistsAct value) { destExistsAction_ = value; }
-
-  // The file system the action works on; the machine's unless a test gives another.
-  void SetFileSystem(IFileSystem& fileSystem) { fileSystem_ = &fileSystem; }
 
   std::string GetFormattedDescription() override;
   bool Validate(const std::shared_ptr<IKWActionValidationError>& error) override;
@@ -60,7 +54,6 @@ class TConcatAction : public TKWAction {
   std::string sourceFile2_;
   std::string destinationFile_;
   TDestExistsAct destExistsAction_ = FailIfExists;
-  IFileSystem* fileSystem_;
 };
 
 }  // namespace quillon

@@ -49,8 +49,6 @@ void RefuseCharactersNotHeld(const TEncoding& encoding, const std::string& text)
 
 }  // namespace
 
-TKWCreateTextFileAction::TKWCreateTextFileAction() : fileSystem_(&LocalFileSystem()) {}
-
 std::string TKWCreateTextFileAction::GetFormattedDescription() {
   return "Create Text File [ " + ExtractFileName(newFileName_) + " ]";
 }
@@ -85,13 +83,13 @@ bool TKWCreateTextFileAction::Execute() {
   const std::string path = path_text::ToSlashes(name);
   if (createDirectory_) {
     const std::string folder = ExtractFilePath(path);
-    if (const int error = folder.empty() ? 0 : ForceFolders(*fileSystem_, folder)) {
+    if (const int error = folder.empty() ? 0 : ForceFolders(Files(), folder)) {
       SendMessage("Failed to create directory \"" + folder + "\": " + ErrnoText(error), TStatusTag::Error);
       return false;
     }
   }
   TFileEntry existing;
-  if (fileSystem_->GetEntry(path, existing) == 0) {
+  if (Files().GetEntry(path, existing) == 0) {
     if (!overwriteExisting_) {
       SendMessage("ERROR - File already exists: " + name, TStatusTag::Error);
       return false;

@@ -8,17 +8,14 @@
 
 #include "core/actions/base_action.h"
 #include "core/base/encoding_type.h"
+#include "plugins/file/files/file_action_support.h"
 
 namespace quillon {
 
-class IFileSystem;
-
-class TKWCreateTextFileAction : public TKWAction {
+class TKWCreateTextFileAction : public TKWAction, public TFileSystemUser {
   QUILLON_ACTION(TKWCreateTextFileAction, TKWAction)
 
  public:
-  TKWCreateTextFileAction();
-
   static std::string GetActionName() { return "Create Text File"; }
   static std::string GetActionKeywords() { return "New"; }
 
@@ -34,8 +31,6 @@ class TKWCreateTextFileAction : public TKWAction {
   void SetEncoding(TEncodingType value) { encoding_ = value; }
   bool GetWriteBOM() const { return writeBOM_; }
   void SetWriteBOM(bool value) { writeBOM_ = value; }
-
-  void SetFileSystem(IFileSystem& fileSystem) { fileSystem_ = &fileSystem; }
 
   std::string GetFormattedDescription() override;
   bool Validate(const std::shared_ptr<IKWActionValidationError>& error) override;
@@ -57,7 +52,6 @@ class TKWCreateTextFileAction : public TKWAction {
   bool createDirectory_ = true;
   TEncodingType encoding_ = UTF8;
   bool writeBOM_ = false;
-  IFileSystem* fileSystem_;
 };
 
 }  // namespace quillon

@@ -22,6 +22,7 @@ class TFileSystemUser {
     fileSystem_ = fileSystem;
     clock_ = clock;
   }
+  void SetFileSystem(IFileSystem& fileSystem) { fileSystem_ = &fileSystem; }
 
  protected:
   IFileSystem& Files() const;

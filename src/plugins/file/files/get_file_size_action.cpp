@@ -36,8 +36,6 @@ std::string FormattedFileSize(int64_t bytes) {
   return Format("%1.2n GB", {double(bytes) / double(kGB)});
 }
 
-TKWGetFileSizeAction::TKWGetFileSizeAction() : fileSystem_(&LocalFileSystem()) {}
-
 std::string TKWGetFileSizeAction::GetFormattedDescription() {
   return InternalGetActionName() + " [" + (useFileSet_ ? "FileSet: " + fileSetName_ : fileName_) + "]";
 }
@@ -126,7 +124,7 @@ bool TKWGetFileSizeAction::MeasureFileSet(TTotal& total) {
   for (const std::string& entry : entries) {
     // An entry that has gone since the set was listed counts with size 0.
     TFileEntry found;
-    if (fileSystem_->GetEntry(path_text::ToSlashes(entry), found) == 0 && found.Kind == TEntryKind::File) {
+    if (Files().GetEntry(path_text::ToSlashes(entry), found) == 0 && found.Kind == TEntryKind::File) {
       total.bytes += found.Size;
     }
     ++total.files;
@@ -141,7 +139,7 @@ void TKWGetFileSizeAction::MeasureFolderTree(const std::string& folder, TTotal& 
     const std::string current = std::move(pending.back());
     pending.pop_back();
     entries.clear();
-    if (fileSystem_->ListFolder(current, entries, TListDetail::Attributes, {}) != 0) continue;
+    if (Files().ListFolder(current, entries, TListDetail::Attributes, {}) != 0) continue;
     const std::string prefix = current.back() == '/' ? current : current + "/";
     for (const TFileEntry& entry : entries) {
       if (entry.Kind == TEntryKind::File) {
@@ -156,7 +154,7 @@ void TKWGetFileSizeAction::MeasureFolderTree(const std::string& folder, TTotal& 
 
 void TKWGetFileSizeAction::MeasurePattern(const std::string& pattern, TTotal& total) {
   std::vector<TFileEntry> found;
-  if (SearchPattern(*fileSystem_, pattern, found) != 0) return;
+  if (SearchPattern(Files(), pattern, found) != 0) return;
   for (const TFileEntry& entry : found) {
     if (entry.Kind != TEntryKind::File) continue;
     total.bytes += entry.Size;

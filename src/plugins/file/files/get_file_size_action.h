@@ -6,21 +6,18 @@
 #include <string>
 
 #include "core/actions/base_action.h"
+#include "plugins/file/files/file_action_support.h"
 
 namespace quillon {
-
-class IFileSystem;
 
 // The readable text of a size: bytes below 1 KB, else KB or MB with one decimal, else GB with
 // two, thousands grouped with ",".
 std::string FormattedFileSize(int64_t bytes);
 
-class TKWGetFileSizeAction : public TKWAction {
+class TKWGetFileSizeAction : public TKWAction, public TFileSystemUser {
   QUILLON_ACTION(TKWGetFileSizeAction, TKWAction)
 
  public:
-  TKWGetFileSizeAction();
-
   static std::string GetActionName() { return "Get File Size"; }
 
   std::string GetFileName() const { return fileName_; }
@@ -33,8 +30,6 @@ class TKWGetFileSizeAction : public TKWAction {
   void SetFormattedSizeVariable(const std::string& value) { formattedSizeVariable_ = value; }
   std::string GetValueInBytesVariable() const { return valueInBytesVariable_; }
   void SetValueInBytesVariable(const std::string& value) { valueInBytesVariable_ = value; }
-
-  void SetFileSystem(IFileSystem& fileSystem) { fileSystem_ = &fileSystem; }
 
   std::string GetFormattedDescription() override;
   bool Validate(const std::shared_ptr<IKWActionValidationError>& error) override;
@@ -60,7 +55,6 @@ class TKWGetFileSizeAction : public TKWAction {
   bool useFileSet_ = false;
   std::string formattedSizeVariable_;
   std::string valueInBytesVariable_;
-  IFileSystem* fileSystem_;
 };
 
 }  // namespace quillon

@@ -27,7 +27,7 @@ QUILLON_IMPLEMENT_CLASS(TKWFileSetCopyMoveAction) {
   c.Property("ClearAttributes", &T::GetClearAttributes, &T::SetClearAttributes);
 }
 
-TKWFileSetCopyMoveAction::TKWFileSetCopyMoveAction() : fileSystem_(&LocalFileSystem()) { SetCanTerminate(true); }
+TKWFileSetCopyMoveAction::TKWFileSetCopyMoveAction() { SetCanTerminate(true); }
 
 std::string TKWFileSetCopyMoveAction::GetFormattedDescription() {
   if (FFileSetName.empty()) return TFileSetBaseAction::GetFormattedDescription();
@@ -95,7 +95,7 @@ bool TKWFileSetCopyMoveAction::CopyEntries(const std::string& base, const std::s
   TMessageGroupScope group(*this, true, Verb() + " " + std::to_string(files.size()) + " files");
   for (const std::string& file : files) {
     if (GetTerminated()) return false;
-    if (!FileExists(*fileSystem_, file)) {
+    if (!FileExists(Files(), file)) {
       if (failIfFileNotFound_) throw ECopyMoveError("File not found : " + file);
       SendMessage("Skipping file not found : " + file, TStatusTag::Warning);
       continue;
@@ -121,7 +121,7 @@ void TKWFileSetCopyMoveAction::ProcessFile(const std::string& source, const std:
   // serves this one too.
   const std::string folder = ExtractFilePath(target);
   if (folder != lastFolder_) {
-    if (const int error = ForceFolders(*fileSystem_, folder)) {
+    if (const int error = ForceFolders(Files(), folder)) {
       throw ECopyMoveError("Error : Unable to create directory " + folder + " - " + ErrnoText(error));
     }
     lastFolder_ = folder;
@@ -135,17 +135,17 @@ void TKWFileSetCopyMoveAction::ProcessFile(const std::string& source, const std:
     options.ReplaceExisting = overwriteMode_ == owOverwrite || overwriteMode_ == owReadOnly;
     options.Cancel = &TerminatedFlag();
     options.Progress = progress;
-    error = fileSystem_->MoveFile(source, target, options);
+    error = Files().MoveFile(source, target, options);
   } else {
     TCopyOptions options;
     options.FailIfExists = overwriteMode_ == owFail;
     options.Cancel = &TerminatedFlag();
     options.Progress = progress;
-    error = fileSystem_->CopyFile(source, target, options);
+    error = Files().CopyFile(source, target, options);
   }
   if (error != 0) throw ECopyMoveError("Error : Unable to copy file. Received " + ErrnoText(error));
   if (clearAttributes_) {
-    if (const int failed = fileSystem_->SetAttributes(target, file_attributes::kNormal)) {
+    if (const int failed = Files().SetAttributes(target, file_attributes::kNormal)) {
       throw ECopyMoveError("Error : Could not clear attributes on destination file. Received " + ErrnoText(failed));
     }
   }
@@ -154,7 +154,7 @@ void TKWFileSetCopyMoveAction::ProcessFile(const std::string& source, const std:
 
 bool TKWFileSetCopyMoveAction::MakeRoomFor(const std::string& target) {
   TFileEntry existing;
-  if (fileSystem_->GetEntry(target, existing) != 0) return true;
+  if (Files().GetEntry(target, existing) != 0) return true;
   switch (overwriteMode_) {
     case owFail:
       throw ECopyMoveError("Error : Destination file " + target + " already exists.");
@@ -167,12 +167,12 @@ bool TKWFileSetCopyMoveAction::MakeRoomFor(const std::string& target) {
   }
   SendMessage("Overwriting destination file " + target, TStatusTag::Warning);
   uint32_t attributes = 0;
-  int error = fileSystem_->GetAttributes(target, attributes);
+  int error = Files().GetAttributes(target, attributes);
   const bool readOnly = error == 0 && (attributes & file_attributes::kReadOnly) != 0;
   if (overwriteMode_ == owOverwrite && readOnly) {
     throw ECopyMoveError("Error : Destination file " + target + " is read only.");
   }
-  if (error == 0 && readOnly) error = fileSystem_->SetAttributes(target, attributes & ~file_attributes::kReadOnly);
+  if (error == 0 && readOnly) error = Files().SetAttributes(target, attributes & ~file_attributes::kReadOnly);
   if (error != 0) {
     throw ECopyMoveError("Error : Unable to write to destination file " + target + ". " + ErrnoText(error));
   }

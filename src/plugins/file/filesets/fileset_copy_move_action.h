@@ -9,16 +9,15 @@
 #include "core/actions/objects/fileset_base_action.h"
 #include "core/base/exception.h"
 #include "core/base/reflection/enum_info.h"
+#include "plugins/file/files/file_action_support.h"
 
 namespace quillon {
-
-class IFileSystem;
 
 QUILLON_DECLARE_EXCEPTION(ECopyMoveError, Exception);
 
 QUILLON_ENUM(TCopyOverwriteMode, owFail, owOverwrite, owReadOnly, owIgnore)
 
-class TKWFileSetCopyMoveAction : public TFileSetBaseAction {
+class TKWFileSetCopyMoveAction : public TFileSetBaseAction, public TFileSystemUser {
   QUILLON_ACTION(TKWFileSetCopyMoveAction, TFileSetBaseAction)
 
  public:
@@ -40,8 +39,6 @@ class TKWFileSetCopyMoveAction : public TFileSetBaseAction {
   void SetOverwriteMode(TCopyOverwriteMode value) { overwriteMode_ = value; }
   bool GetClearAttributes() const { return clearAttributes_; }
   void SetClearAttributes(bool value) { clearAttributes_ = value; }
-
-  void SetFileSystem(IFileSystem& fileSystem) { fileSystem_ = &fileSystem; }
 
   std::string GetFormattedDescription() override;
   void GetPropertyAlias(TStringList& list) override;
@@ -67,7 +64,6 @@ class TKWFileSetCopyMoveAction : public TFileSetBaseAction {
   bool refreshBefore_ = false;
   TCopyOverwriteMode overwriteMode_ = owFail;
   bool clearAttributes_ = false;
-  IFileSystem* fileSystem_;
 
   // Run state, on the run's thread only.
   int64_t bytesDone_ = 0;

@@ -37,8 +37,6 @@ QUILLON_IMPLEMENT_CLASS(TCustomFileIterator) {
 
 QUILLON_IMPLEMENT_CLASS(TFileIterator) {}
 
-TCustomFileIterator::TCustomFileIterator() : fileSystem_(&LocalFileSystem()) {}
-
 void TCustomFileIterator::SetRecurse(bool value) {
   recurse_ = value;
   if (value) includeFilePath_ = true;
@@ -162,7 +160,7 @@ bool TCustomFileIterator::BeforeFirstIteration() {
       options.Recurse = recurse_;
       options.StrictExtension = strictExtensionMatch_;
       options.IncludePath = includeFilePath_;
-      TFilePatternSearch(*fileSystem_, options, stop_).Run(pattern, items_);
+      TFilePatternSearch(Files(), options, stop_).Run(pattern, items_);
     } catch (const std::exception& e) {
       throw EIteratorException("Error while searching for files : " + ExceptionMessage(e));
     }

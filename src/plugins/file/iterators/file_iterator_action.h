@@ -10,17 +10,14 @@
 
 #include "core/actions/base_iterator.h"
 #include "core/types/action_types.h"
+#include "plugins/file/files/file_action_support.h"
 
 namespace quillon {
 
-class IFileSystem;
-
-class TCustomFileIterator : public TKWBaseIterator {
+class TCustomFileIterator : public TKWBaseIterator, public TFileSystemUser {
   QUILLON_ACTION(TCustomFileIterator, TKWBaseIterator)
 
  public:
-  TCustomFileIterator();
-
   static std::string GetActionName() { return "File/Fileset Iterator"; }
 
   // The path options keep each other consistent; a project's values pass through them too.
@@ -56,7 +53,6 @@ class TCustomFileIterator : public TKWBaseIterator {
     includedAttributes_ = value ? TIncludedAttributes::DirectoriesOnly : TIncludedAttributes::FilesOnly;
   }
 
-  void SetFileSystem(IFileSystem& fileSystem) { fileSystem_ = &fileSystem; }
   const std::vector<std::string>& Items() const { return items_; }
 
   void ResetBuildStatus() override;
@@ -95,7 +91,6 @@ class TCustomFileIterator : public TKWBaseIterator {
   std::vector<std::string> items_;
   // Set by a stop from another thread, read by the search between entries.
   std::atomic<bool> stop_{false};
-  IFileSystem* fileSystem_;
 };
 
 class TFileIterator : public TCustomFileIterator {

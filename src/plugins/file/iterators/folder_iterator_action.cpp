@@ -20,8 +20,6 @@ QUILLON_IMPLEMENT_CLASS(TFolderIterator) {
   c.Method("Reset", &T::Reset);
 }
 
-TFolderIterator::TFolderIterator() : fileSystem_(&LocalFileSystem()) {}
-
 std::string TFolderIterator::GetFormattedDescription() {
   return InternalGetActionName() + " [ " + startingFolder_ + " ]";
 }
@@ -95,7 +93,7 @@ bool TFolderIterator::BeforeFirstIteration() {
 void TFolderIterator::Search(const std::string& folder) {
   const TListDetail detail = includeHiddenSystem_ ? TListDetail::Kinds : TListDetail::Attributes;
   std::vector<TFileEntry> entries;
-  if (fileSystem_->ListFolder(folder, entries, detail, {}) != 0) return;
+  if (Files().ListFolder(folder, entries, detail, {}) != 0) return;
   SortInSearchOrder(entries);
   const std::string prefix = folder == "/" ? folder : folder + "/";
   for (const TFileEntry& entry : entries) {

@@ -8,17 +8,14 @@
 #include <vector>
 
 #include "core/actions/base_iterator.h"
+#include "plugins/file/files/file_action_support.h"
 
 namespace quillon {
 
-class IFileSystem;
-
-class TFolderIterator : public TKWBaseIterator {
+class TFolderIterator : public TKWBaseIterator, public TFileSystemUser {
   QUILLON_ACTION(TFolderIterator, TKWBaseIterator)
 
  public:
-  TFolderIterator();
-
   static std::string GetActionName() { return "Folder Iterator"; }
 
   std::string GetVariableName() const { return GetKWVariable(); }
@@ -37,8 +34,6 @@ class TFolderIterator : public TKWBaseIterator {
   }
   bool GetIncludeHiddenSystem() const { return includeHiddenSystem_; }
   void SetIncludeHiddenSystem(bool value) { includeHiddenSystem_ = value; }
-
-  void SetFileSystem(IFileSystem& fileSystem) { fileSystem_ = &fileSystem; }
 
   std::string GetFormattedDescription() override;
   bool Validate(const std::shared_ptr<IKWActionValidationError>& error) override;
@@ -62,7 +57,6 @@ class TFolderIterator : public TKWBaseIterator {
   std::vector<std::string> items_;
   // Set by a stop from another thread, read by the search between entries.
   std::atomic<bool> stop_{false};
-  IFileSystem* fileSystem_;
 };
 
 }  // namespace quillon

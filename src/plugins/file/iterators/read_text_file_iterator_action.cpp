@@ -20,8 +20,6 @@ QUILLON_IMPLEMENT_CLASS(TReadTextFileIterator) {
   c.Method("Reset", &T::Reset);
 }
 
-TReadTextFileIterator::TReadTextFileIterator() : fileSystem_(&LocalFileSystem()) {}
-
 bool TReadTextFileIterator::Validate(const std::shared_ptr<IKWActionValidationError>& error) {
   bool valid = TKWBaseIterator::Validate(error);
   if (textFileName_.empty()) {
@@ -51,7 +49,7 @@ bool TReadTextFileIterator::BeforeFirstIteration() {
   if (!TryExpandExpression("Filename", textFileName_, fileName, true)) return false;
   const std::string path = path_text::ToSlashes(fileName);
   TFileEntry entry;
-  if (fileSystem_->GetEntry(path, entry) != 0 || entry.Kind != TEntryKind::File) {
+  if (Files().GetEntry(path, entry) != 0 || entry.Kind != TEntryKind::File) {
     SendMessage("File doesn't exist", TStatusTag::Error);
     return false;
   }

@@ -6,17 +6,14 @@
 #include <vector>
 
 #include "core/actions/base_iterator.h"
+#include "plugins/file/files/file_action_support.h"
 
 namespace quillon {
 
-class IFileSystem;
-
-class TReadTextFileIterator : public TKWBaseIterator {
+class TReadTextFileIterator : public TKWBaseIterator, public TFileSystemUser {
   QUILLON_ACTION(TReadTextFileIterator, TKWBaseIterator)
 
  public:
-  TReadTextFileIterator();
-
   static std::string GetActionName() { return "File Contents Iterator"; }
 
   std::string GetVariableName() const { return GetKWVariable(); }
@@ -25,8 +22,6 @@ class TReadTextFileIterator : public TKWBaseIterator {
   void SetTextFileName(const std::string& value) { textFileName_ = value; }
   int32_t GetLineCount() const { return int32_t(lines_.size()); }
   int32_t GetLineIndex() const { return GetCurrentIteration(); }
-
-  void SetFileSystem(IFileSystem& fileSystem) { fileSystem_ = &fileSystem; }
 
   bool Validate(const std::shared_ptr<IKWActionValidationError>& error) override;
   void GetHiddenProperties(TStringList& list) override;
@@ -39,7 +34,6 @@ class TReadTextFileIterator : public TKWBaseIterator {
  private:
   std::string textFileName_;
   std::vector<std::string> lines_;
-  IFileSystem* fileSystem_;
 };
 
 }  // namespace quillon

@@ -2,7 +2,8 @@
 
 #include "core/base/reflection/class_builder.h"
 #include "core/base/variant.h"
-#include "plugins/file/iterators/line_breaks.h"
+#include "core/utils/string_replace.h"
+#include "plugins/file/text/text_lines.h"
 
 namespace quillon {
 
@@ -82,11 +83,12 @@ bool TKWListIterator::BuildItems() {
     if (listSeparator_ == lsCharacter && !TryExpandExpression("Custom Separator", separatorChar_, separator, true)) {
       return false;
     }
-    text = ReplaceAll(text, separator, "\n");
+    text = FastReplace(text, separator, "\n", true);
   }
-  items_ = SplitLines(text);
+  const std::vector<std::string_view> lines = SplitTextLines(text);
+  items_.assign(lines.begin(), lines.end());
   if (listSeparator_ != lsCRLF) {
-    for (std::string& item : items_) item = ReplaceAll(item, kEscapedBreak, "\n");
+    for (std::string& item : items_) item = FastReplace(item, kEscapedBreak, "\n", true);
   }
   return true;
 }

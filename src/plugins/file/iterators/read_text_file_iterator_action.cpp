@@ -7,7 +7,7 @@
 #include "core/utils/file_reader.h"
 #include "core/utils/path_text.h"
 #include "platform/filesystem/file_system.h"
-#include "plugins/file/iterators/line_breaks.h"
+#include "plugins/file/text/text_lines.h"
 
 namespace quillon {
 
@@ -54,7 +54,9 @@ bool TReadTextFileIterator::BeforeFirstIteration() {
     return false;
   }
   try {
-    lines_ = SplitLines(TFileReader::LoadFromFile(path));
+    const std::string text = TFileReader::LoadFromFile(path);
+    const std::vector<std::string_view> lines = SplitTextLines(text);
+    lines_.assign(lines.begin(), lines.end());
   } catch (const std::exception& e) {
     throw EIteratorException("Error while reading file : " + ExceptionMessage(e));
   }

@@ -32,4 +32,26 @@ std::string JoinTextLines(const std::vector<std::string>& lines) {
   return text;
 }
 
+void DropFinalLineBreak(std::string& text) {
+  if (text.ends_with("\r\n")) {
+    text.resize(text.size() - 2);
+  } else if (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+    text.pop_back();
+  }
+}
+
+std::string ReplaceLineBreaks(std::string_view text, std::string_view with) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != '\r' && text[at] != '\n') {
+      out += text[at];
+      continue;
+    }
+    out += with;
+    if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+  }
+  return out;
+}
+
 }  // namespace quillon

@@ -12,6 +12,7 @@
 #include "core/base/trim.h"
 #include "core/base/variant.h"
 #include "core/utils/date_time_utils.h"
+#include "core/utils/string_replace.h"
 
 namespace quillon {
 
@@ -34,20 +35,14 @@ namespace {
 constexpr const char* kUnitWords[] = {"seconds", "minutes", "hours", "days", "weeks", "months", "years"};
 constexpr const char* kUnitSuffixes[] = {" sec", " min", " hrs", " days", " weeks", " months", " years"};
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
-
 }  // namespace
 
 std::string ForceDateSeparators(std::string format) {
   for (const char* separator : {":", "/"}) {
     const std::string bare = separator;
-    ReplaceAll(format, "\"" + bare + "\"", bare);
-    ReplaceAll(format, "'" + bare + "'", bare);
-    ReplaceAll(format, bare, "\"" + bare + "\"");
+    format = FastReplace(format, "\"" + bare + "\"", bare, true);
+    format = FastReplace(format, "'" + bare + "'", bare, true);
+    format = FastReplace(format, bare, "\"" + bare + "\"", true);
   }
   return format;
 }

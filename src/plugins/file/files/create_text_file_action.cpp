@@ -1,18 +1,16 @@
 #include "plugins/file/files/create_text_file_action.h"
 
-#include <cstdio>
-
 #include "core/actions/action_interfaces.h"
 #include "core/base/errno_text.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
-#include "core/base/unicode.h"
 #include "core/utils/encodings.h"
 #include "core/utils/file_name_text.h"
 #include "core/utils/path_text.h"
 #include "platform/atomic_file.h"
 #include "platform/filesystem/file_system.h"
 #include "plugins/file/files/file_action_support.h"
+#include "plugins/file/text/text_file_bytes.h"
 
 namespace quillon {
 
@@ -25,29 +23,6 @@ QUILLON_IMPLEMENT_CLASS(TKWCreateTextFileAction) {
   c.Property("Encoding", &T::GetEncoding, &T::SetEncoding);
   c.Property("WriteBOM", &T::GetWriteBOM, &T::SetWriteBOM);
 }
-
-namespace {
-
-// Raises EEncodingError naming the first character of text that the code page cannot hold;
-// the encoder would write "?" for it and lose it without a word.
-void RefuseCharactersNotHeld(const TEncoding& encoding, const std::string& text) {
-  if (encoding.Decode(encoding.Encode(text)) == text) return;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  for (std::size_t at = 0; at < text.size();) {
-    const Utf8Decoded one = DecodeUtf8(bytes + at, text.size() - at);
-    const std::string character = text.substr(at, one.length);
-    if (encoding.Decode(encoding.Encode(character)) != character) {
-      char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", unsigned(one.codePoint));
-      throw EEncodingError("The character \"" + character + "\" (" + code + ") at byte " + std::to_string(at) +
-                           " cannot be written in " + std::string(encoding.Name()) + " (" + encoding.Charset() +
-                           ")");
-    }
-    at += one.length;
-  }
-}
-
-}  // namespace
 
 std::string TKWCreateTextFileAction::GetFormattedDescription() {
   return "Create Text File [ " + ExtractFileName(newFileName_) + " ]";
@@ -111,10 +86,9 @@ bool TKWCreateTextFileAction::Execute() {
 
 std::string TKWCreateTextFileAction::EncodedContents(const std::string& text) const {
   const TEncoding& encoding = TEncoding::FromType(encoding_);
-  if (encoding_ == ANSI) RefuseCharactersNotHeld(encoding, text);
   std::string bytes;
   if (writeBOM_) bytes = encoding.Preamble();
-  encoding.Encode(text, bytes);
+  bytes += EncodeText(encoding, text);
   return bytes;
 }
 

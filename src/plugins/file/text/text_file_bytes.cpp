@@ -38,8 +38,9 @@ bool CanHoldEverything(const TEncoding& encoding) {
     if (encoding.Decode(encoding.Encode(character)) != character) {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", unsigned(step.codePoint));
-      throw EEncodingError("The character \"" + std::string(character) + "\" (" + code + ") cannot be written in the " +
-                           std::string(encoding.Name()) + " encoding (" + encoding.Charset() + ")");
+      throw EEncodingError("The character \"" + std::string(character) + "\" (" + code + ") at byte " +
+                           std::to_string(at) + " cannot be written in the " + std::string(encoding.Name()) +
+                           " encoding (" + encoding.Charset() + ")");
     }
     at += step.length;
   }

@@ -124,7 +124,7 @@ void TKWSortAction::GetPropertyAlias(TStringList& list) {
   list.Add("OutVariable=Variable");
 }
 
-bool TKWSortAction::SourceLines(std::string& text) {
+bool TKWSortAction::SourceText(std::string& text, std::string& from) {
   if (useFile_) {
     std::string file;
     if (!TryExpandExpression("FileName", fileName_, file, true)) return false;
@@ -134,17 +134,11 @@ bool TKWSortAction::SourceLines(std::string& text) {
       SendMessage(e.Message(), TStatusTag::Error);
       return false;
     }
-    SendMessage("Loaded text from " + file + ", " + std::to_string(SplitTextLines(text).size()) + " lines found",
-                TStatusTag::Information);
+    from = " from " + file;
     return true;
   }
-  if (expandVars_) {
-    if (!TryExpandExpression("Source Text", sourceText_, text, true)) return false;
-  } else {
-    text = sourceText_;
-  }
-  SendMessage("Loaded text, " + std::to_string(SplitTextLines(text).size()) + " lines found",
-              TStatusTag::Information);
+  if (expandVars_) return TryExpandExpression("Source Text", sourceText_, text, true);
+  text = sourceText_;
   return true;
 }
 
@@ -154,8 +148,10 @@ bool TKWSortAction::Execute() {
     return false;
   }
   std::string text;
-  if (!SourceLines(text)) return false;
+  std::string from;
+  if (!SourceText(text, from)) return false;
   std::vector<std::string_view> lines = SplitTextLines(text);
+  SendMessage("Loaded text" + from + ", " + std::to_string(lines.size()) + " lines found", TStatusTag::Information);
   SortTextLines(lines, sortType_, ascending_);
   std::string sorted;
   sorted.reserve(text.size());

@@ -35,8 +35,9 @@ class TKWSortAction : public TKWAction {
   bool Execute() override;
 
  private:
-  // The text whose lines are sorted; false when it could not be had (the reason is logged).
-  bool SourceLines(std::string& text);
+  // The text whose lines are sorted and, for a file, " from <file>"; false when it could not be
+  // had (the reason is logged).
+  bool SourceText(std::string& text, std::string& from);
   std::string OrderText() const;
 
   std::string fileName_;

@@ -10,6 +10,7 @@
 
 #include "core/expr/time_zone_pin.h"
 #include "plugins/file/file_action_fixture.h"
+#include "plugins/file/stored_property.h"
 #include "platform/filesystem/faulty_file_system.h"
 
 namespace quillon {
@@ -27,13 +28,7 @@ class FileCompareTest : public filetest::FileActionTest {
     return action;
   }
   static void Set(TObject& action, const std::string& name, const std::string& value) {
-    const TPropertyInfo* property = action.ClassType().FindProperty(name);
-    ASSERT_NE(property, nullptr) << name;
-    if (property->Kind() == TTypeKind::tkEnumeration) {
-      property->SetOrd(action, value == "True" ? 1 : 0);
-    } else {
-      property->SetStr(action, value);
-    }
+    filetest::SetStoredProperty(action, name, value);
   }
   void SetTime(const std::string& file, int64_t ns) { ASSERT_EQ(LocalFileSystem().SetWriteTime(file, ns), 0); }
 

@@ -9,11 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "core/base/reflection/class_info.h"
-#include "core/base/reflection/enum_info.h"
-#include "core/base/reflection/property_info.h"
 #include "plugins/file/file_action_fixture.h"
 #include "plugins/file/images/image_pack.h"
+#include "plugins/file/stored_property.h"
 #include "test_paths.h"
 
 namespace quillon::imagetest {
@@ -69,28 +67,8 @@ class ImageActionTest : public filetest::FileActionTest {
     return std::strtod(out.c_str() + at + 6, nullptr);
   }
 
-  // Sets a published property from its stored text: enumerations by member name, Booleans as
-  // "True"/"False", numbers as digits.
   static void Set(TObject& action, const std::string& name, const std::string& value) {
-    const TPropertyInfo* property = action.ClassType().FindProperty(name);
-    ASSERT_NE(property, nullptr) << name;
-    switch (property->Kind()) {
-      case TTypeKind::tkEnumeration:
-        if (property->EnumType() && !property->EnumType()->IsBoolean()) {
-          const auto ordinal = property->EnumType()->OrdinalOf(value);
-          ASSERT_TRUE(ordinal.has_value()) << name << "=" << value;
-          property->SetOrd(action, *ordinal);
-        } else {
-          property->SetOrd(action, value == "True" ? 1 : 0);
-        }
-        break;
-      case TTypeKind::tkInteger:
-      case TTypeKind::tkInt64:
-        property->SetOrd(action, std::stoll(value));
-        break;
-      default:
-        property->SetStr(action, value);
-    }
+    filetest::SetStoredProperty(action, name, value);
   }
 
   bool Logged(const std::string& line) const {

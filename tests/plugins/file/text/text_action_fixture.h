@@ -15,9 +15,6 @@
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/base_action.h"
 #include "core/actions/fake_action_context.h"
-#include "core/base/reflection/class_info.h"
-#include "core/base/reflection/enum_info.h"
-#include "core/base/reflection/property_info.h"
 #include "core/base/variant.h"
 #include "core/expr/expression_expander.h"
 #include "core/ioc/core_ioc.h"
@@ -26,6 +23,7 @@
 #include "core/serialization/serializable_object.h"
 #include "core/utils/temp_folder.h"
 #include "core/variables/namespace.h"
+#include "plugins/file/stored_property.h"
 
 namespace quillon {
 
@@ -62,32 +60,8 @@ class TextActionTest : public ::testing::Test {
     return action;
   }
 
-  // Sets a published property from its stored text: enumerations by member name, Booleans as
-  // "True"/"False", numbers as digits.
   static void Set(TObject& action, const std::string& name, const std::string& value) {
-    const TPropertyInfo* property = action.ClassType().FindProperty(name);
-    ASSERT_NE(property, nullptr) << name;
-    switch (property->Kind()) {
-      case TTypeKind::tkEnumeration:
-        if (property->EnumType() && !property->EnumType()->IsBoolean()) {
-          const auto ordinal = property->EnumType()->OrdinalOf(value);
-          ASSERT_TRUE(ordinal.has_value()) << name << "=" << value;
-          property->SetOrd(action, *ordinal);
-        } else {
-          property->SetOrd(action, value == "True" ? 1 : 0);
-        }
-        break;
-      case TTypeKind::tkInteger:
-      case TTypeKind::tkInt64:
-        property->SetOrd(action, std::stoll(value));
-        break;
-      case TTypeKind::tkChar:
-      case TTypeKind::tkWChar:
-        property->SetOrd(action, value.empty() ? 0 : static_cast<unsigned char>(value[0]));
-        break;
-      default:
-        property->SetStr(action, value);
-    }
+    filetest::SetStoredProperty(action, name, value);
   }
 
   // Runs the script body whenever the action runs the named script; records every call.

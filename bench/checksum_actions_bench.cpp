@@ -3,8 +3,6 @@
 // room for 1 GiB.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,35 +11,17 @@
 #include <vector>
 
 #include "../tests/core/actions/fake_action_context.h"
-#include "../tests/core/project/fake_project.h"
+#include "bench_action.h"
 #include "bench_folder.h"
-#include "core/base/reflection/class_info.h"
-#include "core/base/reflection/property_info.h"
-#include "core/serialization/serializable_object.h"
 #include "heap_counter.h"
 #include "plugins/file/checksums/file_crc_action.h"
 #include "plugins/file/checksums/file_md5_action.h"
+#include "run_tool.h"
 
 namespace quillon {
 namespace {
 
 constexpr int64_t kFileBytes = int64_t{1} << 30;
-
-class TBenchProject : public TSerializableObject, public testing::FakeProject {};
-
-bool RunTool(std::vector<std::string> words) {
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  const bool spawned = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return spawned && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // 1 GiB of varied bytes, written once for the program and read once so the cache holds it.
 struct BigFile {
@@ -55,7 +35,7 @@ struct BigFile {
       if (::write(fd, block.data(), block.size()) != ssize_t(block.size())) break;
     }
     ::close(fd);
-    RunTool({"cat", Name()});
+    bench::RunTool({"cat", Name()});
   }
   std::string Name() const { return folder / "big.bin"; }
   BenchFolder folder;
@@ -67,17 +47,16 @@ const BigFile& TheBigFile() {
 }
 
 template <class A>
-std::shared_ptr<A> ChecksumAction(const std::shared_ptr<TBenchProject>& project, const std::string& file) {
-  auto action = std::make_shared<A>();
-  action->SetRootObject(project);
-  action->ClassType().FindProperty("FileName")->SetStr(*action, file);
+std::shared_ptr<A> ChecksumAction(const std::shared_ptr<bench::TBenchProject>& project, const std::string& file) {
+  auto action = bench::MakeAction<A>(project);
+  bench::SetStored(*action, "FileName", file);
   return action;
 }
 
 template <class A>
 void RunChecksum(benchmark::State& state) {
   const std::string file = TheBigFile().Name();
-  auto project = std::make_shared<TBenchProject>();
+  auto project = std::make_shared<bench::TBenchProject>();
   auto action = ChecksumAction<A>(project, file);
   std::size_t most = 0;
   for (auto _ : state) {
@@ -99,7 +78,7 @@ BENCHMARK(BM_FileMD5Action)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 void BM_Md5sum(benchmark::State& state) {
   const std::string file = TheBigFile().Name();
   for (auto _ : state) {
-    if (!RunTool({"md5sum", file})) state.SkipWithError("md5sum failed");
+    if (!bench::RunTool({"md5sum", file})) state.SkipWithError("md5sum failed");
   }
   state.SetBytesProcessed(state.iterations() * kFileBytes);
 }

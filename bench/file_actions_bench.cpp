@@ -4,8 +4,6 @@
 // heap's peak during the deletion. Run with TMPDIR on a disc with room for 2 GiB.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,13 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "../tests/core/actions/fake_action_context.h"
-#include "../tests/core/project/fake_project.h"
+#include "bench_action.h"
 #include "bench_folder.h"
-#include "core/serialization/serializable_object.h"
 #include "heap_counter.h"
 #include "plugins/file/files/copy_files_action.h"
 #include "plugins/file/files/directory_actions.h"
+#include "run_tool.h"
 
 namespace quillon {
 namespace {
@@ -31,23 +28,6 @@ constexpr int kCopyFilesEach = 100;  // 10,000 small files
 constexpr int64_t kBigBytes = int64_t{1} << 30;
 constexpr int kDeleteFolders = 1000;
 constexpr int kDeleteFilesEach = 100;  // 100,000 files
-
-class TBenchProject : public TSerializableObject, public testing::FakeProject {};
-
-// Runs a program with its output thrown away; true when it ended with 0.
-bool RunTool(std::vector<std::string> words) {
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  const bool spawned = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return spawned && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 void WriteFile(const std::string& name, size_t bytes) {
   const int fd = ::open(name.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
@@ -72,21 +52,6 @@ void Remove(const std::string& path) {
   std::filesystem::remove_all(path, ignored);
 }
 
-template <class A>
-std::shared_ptr<A> MakeAction(const std::shared_ptr<TBenchProject>& project) {
-  auto action = std::make_shared<A>();
-  action->SetRootObject(project);
-  return action;
-}
-
-bool Run(TKWAction& action) {
-  auto context = std::make_shared<TFakeActionContext>();
-  action.StartAction(context);
-  const bool result = action.DoExecute();
-  action.EndAction(result);
-  return result;
-}
-
 struct CopyTree {
   CopyTree() { MakeTree(folder / "source", kCopyFolders, kCopyFilesEach); }
   BenchFolder folder;
@@ -99,15 +64,15 @@ CopyTree& TheCopyTree() {
 
 void BM_CopyTreeWithTheAction(benchmark::State& state) {
   const CopyTree& tree = TheCopyTree();
-  auto project = std::make_shared<TBenchProject>();
-  auto action = MakeAction<TCopyFilesAction>(project);
+  auto project = std::make_shared<bench::TBenchProject>();
+  auto action = bench::MakeAction<TCopyFilesAction>(project);
   action->SetFileSpec(tree.folder / "source/*");
   action->SetTarget(tree.folder / "target");
   action->SetRecurse(true);
   action->SetForce(true);
   action->SetLogFilesAffected(state.range(0) != 0);
   for (auto _ : state) {
-    if (!Run(*action) || action->GetFilesAffected() != kCopyFolders * kCopyFilesEach) {
+    if (!bench::RunAction(*action) || action->GetFilesAffected() != kCopyFolders * kCopyFilesEach) {
       state.SkipWithError("copy failed");
     }
     state.PauseTiming();
@@ -122,7 +87,7 @@ BENCHMARK(BM_CopyTreeWithTheAction)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecon
 void BM_CopyTreeWithCpR(benchmark::State& state) {
   const CopyTree& tree = TheCopyTree();
   for (auto _ : state) {
-    if (!RunTool({"cp", "-r", tree.folder / "source", tree.folder / "target"})) state.SkipWithError("cp failed");
+    if (!bench::RunTool({"cp", "-r", tree.folder / "source", tree.folder / "target"})) state.SkipWithError("cp failed");
     state.PauseTiming();
     Remove(tree.folder / "target");
     state.ResumeTiming();
@@ -162,13 +127,13 @@ BigFile& TheBigFile() {
 
 void BM_CopyOneGiBWithTheAction(benchmark::State& state) {
   const BigFile& file = TheBigFile();
-  auto project = std::make_shared<TBenchProject>();
-  auto action = MakeAction<TCopyFilesAction>(project);
+  auto project = std::make_shared<bench::TBenchProject>();
+  auto action = bench::MakeAction<TCopyFilesAction>(project);
   action->SetFileSpec(file.Source());
   action->SetTarget(file.Target());
   file.Settle();
   for (auto _ : state) {
-    if (!Run(*action)) state.SkipWithError("copy failed");
+    if (!bench::RunAction(*action)) state.SkipWithError("copy failed");
     state.PauseTiming();
     file.Settle();
     state.ResumeTiming();
@@ -181,7 +146,7 @@ void BM_CopyOneGiBWithCp(benchmark::State& state) {
   const BigFile& file = TheBigFile();
   file.Settle();
   for (auto _ : state) {
-    if (!RunTool({"cp", file.Source(), file.Target()})) state.SkipWithError("cp failed");
+    if (!bench::RunTool({"cp", file.Source(), file.Target()})) state.SkipWithError("cp failed");
     state.PauseTiming();
     file.Settle();
     state.ResumeTiming();
@@ -192,8 +157,8 @@ BENCHMARK(BM_CopyOneGiBWithCp)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 
 void BM_DeleteTreeWithTheAction(benchmark::State& state) {
   BenchFolder folder;
-  auto project = std::make_shared<TBenchProject>();
-  auto action = MakeAction<TDeleteDirectoryAction>(project);
+  auto project = std::make_shared<bench::TBenchProject>();
+  auto action = bench::MakeAction<TDeleteDirectoryAction>(project);
   action->FileOrDirectory = folder / "tree";
   action->DeleteTree = true;
   std::size_t most = 0;
@@ -202,7 +167,7 @@ void BM_DeleteTreeWithTheAction(benchmark::State& state) {
     MakeTree(folder / "tree", kDeleteFolders, kDeleteFilesEach);
     state.ResumeTiming();
     const std::size_t base = heap_counter::StartHeapWatch();
-    if (!Run(*action)) state.SkipWithError("deletion failed");
+    if (!bench::RunAction(*action)) state.SkipWithError("deletion failed");
     most = std::max(most, heap_counter::HeapGrowthSince(base));
   }
   state.counters["heap_peak_KiB"] = double(most) / 1024;
@@ -215,7 +180,7 @@ void BM_DeleteTreeWithRmRf(benchmark::State& state) {
     state.PauseTiming();
     MakeTree(folder / "tree", kDeleteFolders, kDeleteFilesEach);
     state.ResumeTiming();
-    if (!RunTool({"rm", "-rf", folder / "tree"})) state.SkipWithError("rm failed");
+    if (!bench::RunTool({"rm", "-rf", folder / "tree"})) state.SkipWithError("rm failed");
   }
 }
 BENCHMARK(BM_DeleteTreeWithRmRf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -4,8 +4,6 @@
 // files beside cp -r. Run with TMPDIR on a disc, not in memory.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -23,6 +21,7 @@
 #include "plugins/file/filesets/fileset_copy_move_action.h"
 #include "plugins/file/iterators/file_pattern_search.h"
 #include "plugins/file/iterators/fileset_items.h"
+#include "run_tool.h"
 
 // A named namespace: the benchmarks of a debug build compile in batches.
 namespace file_iterators_bench {
@@ -33,20 +32,6 @@ constexpr int kTopFolders = 50;
 constexpr int kSubFoldersEach = 99;  // 50 + 50 * 99 = 5,000 folders
 constexpr int kFilesEach = 20;       // 100,000 files, a fifth of them "*.bak"
 constexpr int kCopyFiles = 10000;    // in 100 folders
-
-bool RunTool(std::vector<std::string> words) {
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  const bool spawned = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return spawned && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 void WriteSmallFile(const std::string& name) {
   const int fd = ::open(name.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
@@ -102,7 +87,7 @@ BENCHMARK(BM_FileIteratorSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_FindByName(benchmark::State& state) {
   const SearchTree& tree = TheSearchTree();
   for (auto _ : state) {
-    if (!RunTool({"find", tree.Path(), "-name", "*.txt"})) state.SkipWithError("find failed");
+    if (!bench::RunTool({"find", tree.Path(), "-name", "*.txt"})) state.SkipWithError("find failed");
   }
 }
 BENCHMARK(BM_FindByName)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -185,7 +170,7 @@ void BM_CopyRecursively(benchmark::State& state) {
     std::filesystem::remove_all(source.Target());
     ::sync();
     state.ResumeTiming();
-    if (!RunTool({"cp", "-r", source.Source(), source.Target()})) state.SkipWithError("cp failed");
+    if (!bench::RunTool({"cp", "-r", source.Source(), source.Target()})) state.SkipWithError("cp failed");
   }
 }
 BENCHMARK(BM_CopyRecursively)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -4,8 +4,6 @@
 // room for 2 GiB.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +16,7 @@
 #include "heap_counter.h"
 #include "core/utils/file_search.h"
 #include "platform/filesystem/file_system.h"
+#include "run_tool.h"
 
 namespace {
 
@@ -27,21 +26,6 @@ constexpr int64_t kCopyBytes = int64_t{1} << 30;
 constexpr int kTopFolders = 50;
 constexpr int kSubFoldersEach = 99;  // 50 + 50 * 99 = 5,000 folders
 constexpr int kFilesEach = 20;       // 100,000 files, a fifth of them "*.bak"
-
-// Runs a program with its output thrown away; true when it ended with 0.
-bool RunTool(std::vector<std::string> words) {
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  const bool spawned = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return spawned && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 class Source {
  public:
@@ -101,7 +85,7 @@ void BM_CopyOneGiBWithCp(benchmark::State& state) {
   const Source& source = TheSource();
   source.Settle();
   for (auto _ : state) {
-    if (!RunTool({"cp", source.Path(), source.Target()})) state.SkipWithError("cp failed");
+    if (!bench::RunTool({"cp", source.Path(), source.Target()})) state.SkipWithError("cp failed");
     state.PauseTiming();
     source.Settle();
     state.ResumeTiming();
@@ -183,7 +167,7 @@ BENCHMARK(BM_SearchByMaskThroughTheLayer)->Unit(benchmark::kMillisecond)->UseRea
 void BM_SearchByMaskWithFind(benchmark::State& state) {
   const Tree& tree = TheTree();
   for (auto _ : state) {
-    if (!RunTool({"find", tree.Path(), "-name", "*.txt", "-printf", "%s %T@\n"})) state.SkipWithError("find failed");
+    if (!bench::RunTool({"find", tree.Path(), "-name", "*.txt", "-printf", "%s %T@\n"})) state.SkipWithError("find failed");
   }
 }
 BENCHMARK(BM_SearchByMaskWithFind)->Unit(benchmark::kMillisecond)->UseRealTime();

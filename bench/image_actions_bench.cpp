@@ -2,30 +2,20 @@
 // to copies of the same files: Image Manipulation resizing to 640 x 480 beside one
 // "gm mogrify -resize", with the heap's peak counted in decoded images; the lossless quarter turn beside jpegtran run once per file.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "../tests/core/actions/fake_action_context.h"
-#include "../tests/core/project/fake_project.h"
+#include "bench_action.h"
 #include "bench_folder.h"
-#include "core/base/reflection/class_info.h"
-#include "core/base/reflection/enum_info.h"
-#include "core/base/reflection/property_info.h"
-#include "core/serialization/serializable_object.h"
 #include "malloc_counter.h"
 #include "plugins/file/images/image_pack.h"
 #include "plugins/file/images/images_action.h"
 #include "plugins/file/images/jpeg_lossless_action.h"
-
-extern char** environ;
+#include "run_tool.h"
 
 namespace quillon {
 namespace {
@@ -34,19 +24,9 @@ constexpr int kImages = 100;
 // A decoded 2000 x 1500 image: four 16-bit samples a pixel.
 constexpr double kDecodedImageBytes = 2000.0 * 1500 * 8;
 
-class TBenchProject : public TSerializableObject, public testing::FakeProject {};
-
 BenchFolder& Scratch() {
   static BenchFolder folder;
   return folder;
-}
-
-void RunTool(const std::string& command) {
-  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-  pid_t pid = 0;
-  if (::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) std::abort();
-  int status = 0;
-  ::waitpid(pid, &status, 0);
 }
 
 // The one source image, made once; the module found beside the runner.
@@ -54,7 +34,7 @@ const std::string& Source() {
   static const std::string file = [] {
     SetImagePackFolder((std::filesystem::canonical("/proc/self/exe").parent_path() / ".." / "apps").string());
     const std::string name = Scratch() / "source.jpg";
-    RunTool("gm convert -size 2000x1500 plasma:fractal '" + name + "'");
+    bench::RunTool({"gm", "convert", "-size", "2000x1500", "plasma:fractal", name});
     return name;
   }();
   return file;
@@ -72,31 +52,11 @@ std::vector<std::string> FreshCopies(const std::string& folder) {
   return files;
 }
 
-void Set(TObject& action, const std::string& name, const std::string& value) {
-  const TPropertyInfo* property = action.ClassType().FindProperty(name);
-  if (property->Kind() == TTypeKind::tkEnumeration) {
-    const auto ordinal = property->EnumType()->IsBoolean() ? std::optional<int>(value == "True" ? 1 : 0)
-                                                           : property->EnumType()->OrdinalOf(value);
-    property->SetOrd(action, *ordinal);
-  } else {
-    property->SetStr(action, value);
-  }
-}
-
-bool Run(TKWAction& action) {
-  auto context = std::make_shared<TFakeActionContext>();
-  action.StartAction(context);
-  const bool result = action.DoExecute();
-  action.EndAction(result);
-  return result;
-}
-
 void BM_ImageManipulationResize100(benchmark::State& state) {
-  auto project = std::make_shared<TBenchProject>();
-  auto action = std::make_shared<TKWImagesAction>();
-  action->SetRootObject(project);
-  Set(*action, "OutputLocation", "EditInputImages");
-  Set(*action, "ResizeImage", "PixelResize");
+  auto project = std::make_shared<bench::TBenchProject>();
+  auto action = bench::MakeAction<TKWImagesAction>(project);
+  bench::SetStored(*action, "OutputLocation", "EditInputImages");
+  bench::SetStored(*action, "ResizeImage", "PixelResize");
   double heap = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -104,8 +64,8 @@ void BM_ImageManipulationResize100(benchmark::State& state) {
     const std::size_t base = malloc_counter::StartWatch();
     state.ResumeTiming();
     for (const std::string& file : files) {
-      Set(*action, "InputFilename", file);
-      if (!Run(*action)) state.SkipWithError("the resize failed");
+      bench::SetStored(*action, "InputFilename", file);
+      if (!bench::RunAction(*action)) state.SkipWithError("the resize failed");
     }
     heap = double(malloc_counter::GrowthSince(base));
   }
@@ -120,23 +80,22 @@ void BM_GmMogrifyResize100(benchmark::State& state) {
     state.PauseTiming();
     FreshCopies("mogrify");
     state.ResumeTiming();
-    RunTool("gm mogrify -resize 640x480 '" + (Scratch() / "mogrify") + "'/*.jpg");
+    bench::RunShell("gm mogrify -resize 640x480 '" + (Scratch() / "mogrify") + "'/*.jpg");
   }
 }
 BENCHMARK(BM_GmMogrifyResize100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_JpegLosslessRotate100(benchmark::State& state) {
-  auto project = std::make_shared<TBenchProject>();
-  auto action = std::make_shared<TKWJPEGLosslessTransformAction>();
-  action->SetRootObject(project);
-  Set(*action, "Transform", "jptRotate90");
+  auto project = std::make_shared<bench::TBenchProject>();
+  auto action = bench::MakeAction<TKWJPEGLosslessTransformAction>(project);
+  bench::SetStored(*action, "Transform", "jptRotate90");
   for (auto _ : state) {
     state.PauseTiming();
     const std::vector<std::string> files = FreshCopies("lossless");
     state.ResumeTiming();
     for (const std::string& file : files) {
-      Set(*action, "InputFilename", file);
-      if (!Run(*action)) state.SkipWithError("the transform failed");
+      bench::SetStored(*action, "InputFilename", file);
+      if (!bench::RunAction(*action)) state.SkipWithError("the transform failed");
     }
   }
 }
@@ -148,7 +107,7 @@ void BM_JpegtranRotate100(benchmark::State& state) {
     const std::vector<std::string> files = FreshCopies("jpegtran");
     state.ResumeTiming();
     for (const std::string& file : files) {
-      RunTool("jpegtran -copy all -trim -rotate 90 -outfile '" + file + ".out' '" + file + "'");
+      bench::RunTool({"jpegtran", "-copy", "all", "-trim", "-rotate", "90", "-outfile", file + ".out", file});
     }
   }
 }

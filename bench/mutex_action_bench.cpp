@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "../tests/core/actions/fake_action_context.h"
-#include "../tests/core/project/fake_project.h"
+#include "bench_action.h"
 #include "bench_folder.h"
-#include "core/serialization/serializable_object.h"
 #include "platform/file_mutex.h"
 #include "plugins/file/system/exclusive_lock_file.h"
 #include "plugins/file/system/mutex_action.h"
@@ -23,8 +22,6 @@ namespace quillon {
 namespace {
 
 using TMutexBenchClock = std::chrono::steady_clock;
-
-class TMutexBenchProject : public TSerializableObject, public testing::FakeProject {};
 
 // The machine's lock folder in a folder of the benchmark's, and the lock taken by another holder.
 struct TMutexBenchTakenLock {
@@ -47,7 +44,7 @@ double MutexBenchCpuSeconds() {
 
 // A waiting action on a thread of its own; ends when terminated.
 struct TMutexBenchWaitingRun {
-  explicit TMutexBenchWaitingRun(const std::shared_ptr<TMutexBenchProject>& project) : action(std::make_shared<TKWMutexAction>()) {
+  explicit TMutexBenchWaitingRun(const std::shared_ptr<bench::TBenchProject>& project) : action(std::make_shared<TKWMutexAction>()) {
     action->SetRootObject(project);
     action->Mode = mmGlobalMutex;
     action->MutexName = "Bench";
@@ -72,7 +69,7 @@ void BM_MutexWaitCpuShare(benchmark::State& state) {
     state.SkipWithError("the lock could not be taken");
     return;
   }
-  auto project = std::make_shared<TMutexBenchProject>();
+  auto project = std::make_shared<bench::TBenchProject>();
   double share = 0;
   for (auto _ : state) {
     TMutexBenchWaitingRun run(project);
@@ -95,7 +92,7 @@ void BM_MutexTerminateLatency(benchmark::State& state) {
     state.SkipWithError("the lock could not be taken");
     return;
   }
-  auto project = std::make_shared<TMutexBenchProject>();
+  auto project = std::make_shared<bench::TBenchProject>();
   std::vector<double> latencies;
   for (auto _ : state) {
     for (int i = 0; i < 20; ++i) {

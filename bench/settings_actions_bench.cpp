@@ -7,10 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "../tests/core/actions/fake_action_context.h"
-#include "../tests/core/project/fake_project.h"
+#include "bench_action.h"
 #include "bench_folder.h"
-#include "core/serialization/serializable_object.h"
 #include "core/utils/ini/ini_file.h"
 #include "core/variables/namespace.h"
 #include "platform/registry_store.h"
@@ -19,8 +17,6 @@
 
 namespace quillon {
 namespace {
-
-class TBenchProject : public TSerializableObject, public testing::FakeProject {};
 
 constexpr int kVariables = 1000;
 
@@ -38,26 +34,17 @@ struct Project {
       variables->SetVariableValue(name, TVariant("value of " + name));
     }
   }
-  std::shared_ptr<TBenchProject> project = std::make_shared<TBenchProject>();
+  std::shared_ptr<bench::TBenchProject> project = std::make_shared<bench::TBenchProject>();
   std::shared_ptr<TVariableNamespace> variables = std::make_shared<TVariableNamespace>();
 };
 
-bool Run(TKWAction& action) {
-  auto context = std::make_shared<TFakeActionContext>();
-  action.StartAction(context);
-  const bool result = action.DoExecute();
-  action.EndAction(result);
-  return result;
-}
-
 void BM_SaveVariablesToIniSaveAll1000(benchmark::State& state) {
   Project project(kVariables);
-  auto action = std::make_shared<TKWVariablesSaveAction>();
-  action->SetRootObject(project.project);
+  auto action = bench::MakeAction<TKWVariablesSaveAction>(project.project);
   action->SetINIFile(Scratch() / "save_all.ini");
   action->SetSaveAll(true);
   for (auto _ : state) {
-    if (!Run(*action)) state.SkipWithError("the save failed");
+    if (!bench::RunAction(*action)) state.SkipWithError("the save failed");
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * kVariables);
 }
@@ -86,15 +73,14 @@ void BM_ReadRegistryValue(benchmark::State& state) {
   }
   Project project(1);
   project.variables->AddVariable("OUT", "", TVariableType::btString, "", "", false, false, false, "", "");
-  auto action = std::make_shared<TReadRegValueAction>();
-  action->SetRootObject(project.project);
+  auto action = bench::MakeAction<TReadRegValueAction>(project.project);
   action->SetRegistryStore(store);
   action->SetRegRoot(HKEY_CURRENT_USER);
   action->SetRegKey("Software\\Bench\\Key150");
   action->SetRegValueName("Value");
   action->SetKWVariable("OUT");
   for (auto _ : state) {
-    if (!Run(*action)) state.SkipWithError("the read failed");
+    if (!bench::RunAction(*action)) state.SkipWithError("the read failed");
   }
 }
 BENCHMARK(BM_ReadRegistryValue)->Unit(benchmark::kMicrosecond)->UseRealTime();

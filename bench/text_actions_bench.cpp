@@ -3,36 +3,23 @@
 // sed -E, with the heap's growth against the file's size), and Sort Text List over 1,000,000
 // lines in ASCII and in natural order (beside "LC_ALL=C sort -f").
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "../tests/core/actions/fake_action_context.h"
-#include "../tests/core/project/fake_project.h"
+#include "bench_action.h"
 #include "bench_folder.h"
-#include "core/base/reflection/class_info.h"
-#include "core/base/reflection/enum_info.h"
-#include "core/base/reflection/property_info.h"
-#include "core/serialization/serializable_object.h"
 #include "core/variables/namespace.h"
 #include "heap_counter.h"
 #include "plugins/file/text/sort_action.h"
 #include "plugins/file/text/text_find_action.h"
-
-extern char** environ;
+#include "run_tool.h"
 
 namespace quillon {
 namespace {
-
-class TBenchProject : public TSerializableObject, public testing::FakeProject {};
 
 BenchFolder& Scratch() {
   static BenchFolder folder;
@@ -75,56 +62,27 @@ struct Project {
     project->SetVariables(variables);
     variables->AddVariable("OUT", "", TVariableType::btString, "", "", false, false, false, "", "");
   }
-  std::shared_ptr<TBenchProject> project = std::make_shared<TBenchProject>();
+  std::shared_ptr<bench::TBenchProject> project = std::make_shared<bench::TBenchProject>();
   std::shared_ptr<TVariableNamespace> variables = std::make_shared<TVariableNamespace>();
 };
-
-void Set(TObject& action, const std::string& name, const std::string& value) {
-  const TPropertyInfo* property = action.ClassType().FindProperty(name);
-  if (property->Kind() == TTypeKind::tkEnumeration) {
-    const auto ordinal = property->EnumType()->IsBoolean() ? std::optional<int>(value == "True" ? 1 : 0)
-                                                           : property->EnumType()->OrdinalOf(value);
-    property->SetOrd(action, *ordinal);
-  } else {
-    property->SetStr(action, value);
-  }
-}
-
-bool Run(TKWAction& action) {
-  auto context = std::make_shared<TFakeActionContext>();
-  action.StartAction(context);
-  const bool result = action.DoExecute();
-  action.EndAction(result);
-  return result;
-}
-
-// Runs a command through the shell with its output to a file; the tool's own time is measured.
-void RunTool(const std::string& command) {
-  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-  pid_t pid = 0;
-  if (::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) std::abort();
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-}
 
 void BM_TextFindRegExReplace10MB(benchmark::State& state) {
   const std::string& input = ReplaceInput();
   Project project;
-  auto action = std::make_shared<TKWTextFindAction>();
-  action->SetRootObject(project.project);
-  Set(*action, "SourcePath", input);
-  Set(*action, "SearchString", "id=(\\d+)");
-  Set(*action, "MatchRegExpr", "True");
-  Set(*action, "Substitute", "True");
-  Set(*action, "ReplacementMode", "trDestinationFile");
-  Set(*action, "ReplacementText", "ID[$1]");
-  Set(*action, "ExpandVarsWhenReplacing", "False");
-  Set(*action, "DestinationFile", Scratch() / "replaced.txt");
+  auto action = bench::MakeAction<TKWTextFindAction>(project.project);
+  bench::SetStored(*action, "SourcePath", input);
+  bench::SetStored(*action, "SearchString", "id=(\\d+)");
+  bench::SetStored(*action, "MatchRegExpr", "True");
+  bench::SetStored(*action, "Substitute", "True");
+  bench::SetStored(*action, "ReplacementMode", "trDestinationFile");
+  bench::SetStored(*action, "ReplacementText", "ID[$1]");
+  bench::SetStored(*action, "ExpandVarsWhenReplacing", "False");
+  bench::SetStored(*action, "DestinationFile", Scratch() / "replaced.txt");
   const auto fileSize = double(std::ifstream(input, std::ios::binary | std::ios::ate).tellg());
   double growth = 0;
   for (auto _ : state) {
     const std::size_t base = heap_counter::StartHeapWatch();
-    if (!Run(*action)) state.SkipWithError("the replace failed");
+    if (!bench::RunAction(*action)) state.SkipWithError("the replace failed");
     growth = double(heap_counter::HeapGrowthSince(base));
   }
   state.counters["heap_per_file"] = growth / fileSize;
@@ -136,21 +94,20 @@ void BM_SedRegExReplace10MB(benchmark::State& state) {
   const std::string& input = ReplaceInput();
   const std::string command =
       "sed -E 's/id=([0-9]+)/ID[\\1]/g' '" + input + "' > '" + (Scratch() / "sed.txt") + "'";
-  for (auto _ : state) RunTool(command);
+  for (auto _ : state) bench::RunShell(command);
 }
 BENCHMARK(BM_SedRegExReplace10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void SortLines(benchmark::State& state, const std::string& sortType) {
   const std::string& input = SortInput();
   Project project;
-  auto action = std::make_shared<TKWSortAction>();
-  action->SetRootObject(project.project);
-  Set(*action, "UseFile", "True");
-  Set(*action, "FileName", input);
-  Set(*action, "SortType", sortType);
-  Set(*action, "OutVariable", "OUT");
+  auto action = bench::MakeAction<TKWSortAction>(project.project);
+  bench::SetStored(*action, "UseFile", "True");
+  bench::SetStored(*action, "FileName", input);
+  bench::SetStored(*action, "SortType", sortType);
+  bench::SetStored(*action, "OutVariable", "OUT");
   for (auto _ : state) {
-    if (!Run(*action)) state.SkipWithError("the sort failed");
+    if (!bench::RunAction(*action)) state.SkipWithError("the sort failed");
   }
 }
 
@@ -162,7 +119,7 @@ BENCHMARK(BM_SortTextListNatural1M)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 void BM_SystemSortIgnoringCase1M(benchmark::State& state) {
   const std::string command = "LC_ALL=C sort -f '" + SortInput() + "' > '" + (Scratch() / "sorted.txt") + "'";
-  for (auto _ : state) RunTool(command);
+  for (auto _ : state) bench::RunShell(command);
 }
 BENCHMARK(BM_SystemSortIgnoringCase1M)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,11 +1,10 @@
-// The common base of the xcopy and robocopy actions: the program-running base plus the one
-// step they share, expanding a property for the command line together with its display form.
+// The common base of the xcopy and robocopy actions: the program-running base with the
+// program's text shown in its display expansion.
 #pragma once
 
 #include <string>
 
 #include "core/actions/execute_base_action.h"
-#include "plugins/file/tools/tool_text.h"
 
 namespace quillon {
 
@@ -15,9 +14,6 @@ class TKWCommandToolAction : public TKWExecuteAbstractAction {
  protected:
   // The program's text holds no secret of its own: shown in its display expansion.
   std::string GetExecutableToLog() override { return SafeExpandExpression(GetExecutable(), false); }
-  // Expands text under caption (logging why it failed, and failing an empty result when
-  // required); the shown form masks password values, which the run warns of.
-  bool ExpandToolText(const std::string& caption, const std::string& text, bool required, TToolText& out);
 };
 
 }  // namespace quillon

@@ -7,6 +7,7 @@
 #include "core/actions/action_interfaces.h"
 #include "core/base/reflection/class_builder.h"
 #include "plugins/file/tools/robocopy_options.h"
+#include "plugins/file/tools/tool_text.h"
 
 namespace quillon {
 

@@ -9,6 +9,7 @@
 
 #include "core/actions/action_interfaces.h"
 #include "core/base/reflection/class_builder.h"
+#include "core/process/command_line_builder.h"
 #include "core/utils/file_info.h"
 #include "core/utils/path_utils.h"
 

@@ -88,7 +88,38 @@ struct TProfileText {
     }
     return std::nullopt;
   }
+
+  // The end of the section's entries: past its last line that is not blank, so the blank
+  // lines before the next section stay where they are.
+  int EndOfEntries(int begin, int end) const {
+    while (end > begin + 1 && Trim(Lines[end - 1]).empty()) --end;
+    return end;
+  }
 };
+
+// A line break would end the value and start a line of its own: another key or section.
+void RefuseLineBreak(const std::string& fileName, std::string_view part) {
+  if (part.find_first_of("\r\n") != std::string_view::npos) {
+    throw EIniFileException("Unable to write to " + fileName + ": a line break cannot be stored in an ini value");
+  }
+}
+
+void RefuseLineBreaks(const std::string& fileName, std::string_view section, const TStringList& lines) {
+  RefuseLineBreak(fileName, section);
+  for (const std::string& line : lines) RefuseLineBreak(fileName, line);
+}
+
+// Reads the file, lets edit change its lines and writes it back when edit answers true; a
+// file that cannot be read or written raises EIniFileException "Unable to write to <file>".
+template <class Edit>
+void RewriteProfile(const std::string& fileName, Edit edit) {
+  try {
+    TProfileText text = TProfileText::Load(fileName);
+    if (edit(text)) text.Save(fileName);
+  } catch (const Exception&) {
+    throw EIniFileException("Unable to write to " + fileName);
+  }
+}
 
 // The value as the profile functions give it: one pair of enclosing quotes removed.
 std::string Unquote(std::string_view value) {
@@ -120,14 +151,8 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view name
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view name, std::string_view value) {
-  // A line break would end the value and start a line of its own: another key or section.
-  for (std::string_view part : {section, name, value}) {
-    if (part.find_first_of("\r\n") != std::string_view::npos) {
-      throw EIniFileException("Unable to write to " + FileName() + ": a line break cannot be stored in an ini value");
-    }
-  }
-  try {
-    TProfileText text = TProfileText::Load(FileName());
+  for (std::string_view part : {section, name, value}) RefuseLineBreak(FileName(), part);
+  RewriteProfile(FileName(), [&](TProfileText& text) {
     const std::string line = std::string(Trim(name)) + "=" + std::string(value);
     int begin = 0, end = 0;
     if (!text.FindSection(section, begin, end)) {
@@ -136,37 +161,22 @@ void TIniFile::WriteString(std::string_view section, std::string_view name, std:
     } else if (auto at = text.FindKey(begin, end, name)) {
       text.Lines.SetString(*at, line);
     } else {
-      // After the section's last line that is not blank, so the blank line before the next
-      // section stays where it is.
-      int insert = end;
-      while (insert > begin + 1 && Trim(text.Lines[insert - 1]).empty()) --insert;
-      text.Lines.Insert(insert, line);
+      text.Lines.Insert(text.EndOfEntries(begin, end), line);
     }
-    text.Save(FileName());
-  } catch (const Exception&) {
-    throw EIniFileException("Unable to write to " + FileName());
-  }
+    return true;
+  });
 }
 
 void TIniFile::WriteStrings(std::string_view section, const TStringList& lines) {
-  for (int i = 0; i <= lines.Count(); ++i) {
-    const std::string_view part = i < lines.Count() ? std::string_view(lines[i]) : section;
-    if (part.find_first_of("\r\n") != std::string_view::npos) {
-      throw EIniFileException("Unable to write to " + FileName() + ": a line break cannot be stored in an ini value");
-    }
-  }
-  try {
-    TProfileText text = TProfileText::Load(FileName());
+  RefuseLineBreaks(FileName(), section, lines);
+  RewriteProfile(FileName(), [&](TProfileText& text) {
     int begin = 0, end = 0;
     if (!text.FindSection(section, begin, end)) {
       text.Lines.Add("[" + std::string(Trim(section)) + "]");
       begin = text.Lines.Count() - 1;
       end = text.Lines.Count();
     }
-    // After the section's last line that is not blank, so the blank line before the next
-    // section stays where it is.
-    int insert = end;
-    while (insert > begin + 1 && Trim(text.Lines[insert - 1]).empty()) --insert;
+    int insert = text.EndOfEntries(begin, end);
     for (const std::string& entry : lines) {
       const std::size_t equals = entry.find('=');
       const std::string_view name = Trim(std::string_view(entry).substr(0, equals));
@@ -177,10 +187,8 @@ void TIniFile::WriteStrings(std::string_view section, const TStringList& lines) 
         text.Lines.Insert(insert++, line);
       }
     }
-    text.Save(FileName());
-  } catch (const Exception&) {
-    throw EIniFileException("Unable to write to " + FileName());
-  }
+    return true;
+  });
 }
 
 void TIniFile::ReadSection(std::string_view section, TStringList& names) {
@@ -209,40 +217,28 @@ void TIniFile::ReadSectionValues(std::string_view section, TStringList& lines) {
 }
 
 void TIniFile::EraseSection(std::string_view section) {
-  try {
-    TProfileText text = TProfileText::Load(FileName());
+  RewriteProfile(FileName(), [&](TProfileText& text) {
     int begin = 0, end = 0;
-    if (!text.FindSection(section, begin, end)) return;
+    if (!text.FindSection(section, begin, end)) return false;
     for (int i = begin; i < end; ++i) text.Lines.Delete(begin);
-    text.Save(FileName());
-  } catch (const Exception&) {
-    throw EIniFileException("Unable to write to " + FileName());
-  }
+    return true;
+  });
 }
 
 void TIniFile::WriteSection(std::string_view section, const TStringList& lines) {
-  for (int i = 0; i <= lines.Count(); ++i) {
-    const std::string_view part = i < lines.Count() ? std::string_view(lines[i]) : section;
-    if (part.find_first_of("\r\n") != std::string_view::npos) {
-      throw EIniFileException("Unable to write to " + FileName() + ": a line break cannot be stored in an ini value");
-    }
-  }
-  try {
-    TProfileText text = TProfileText::Load(FileName());
+  RefuseLineBreaks(FileName(), section, lines);
+  RewriteProfile(FileName(), [&](TProfileText& text) {
     int begin = 0, end = 0;
     if (text.FindSection(section, begin, end)) {
-      // Keep the blank lines that separate it from the next section.
-      while (end > begin + 1 && Trim(text.Lines[end - 1]).empty()) --end;
+      end = text.EndOfEntries(begin, end);
       for (int i = begin + 1; i < end; ++i) text.Lines.Delete(begin + 1);
       for (int i = 0; i < lines.Count(); ++i) text.Lines.Insert(begin + 1 + i, lines[i]);
     } else {
       text.Lines.Add("[" + std::string(Trim(section)) + "]");
       for (const std::string& line : lines) text.Lines.Add(line);
     }
-    text.Save(FileName());
-  } catch (const Exception&) {
-    throw EIniFileException("Unable to write to " + FileName());
-  }
+    return true;
+  });
 }
 
 void TIniFile::DeleteKey(std::string_view section, std::string_view name) {

@@ -33,8 +33,10 @@ char* CountedStrdup(const char* text) {
 const bool kXmlCounted = xmlMemSetup(CountedFree, CountedMalloc, CountedRealloc, CountedStrdup) == 0;
 
 constexpr int kCases = 20000;
+// Test names as real suites spell them, fully qualified.
+constexpr const char* kNamespace = "Contoso.Inventory.Warehouse.Integration.Tests";
 
-// A run of nested fixtures of 100 cases each; every tenth case failed with a message and a
+// A run of nested fixtures of 100 cases each (about 10 MB); every tenth case failed with a message and a
 // stack trace, every twentieth ignored.
 std::string WriteResultFile() {
   const std::string path = (std::filesystem::temp_directory_path() / "quillon-nunit-bench.xml").string();
@@ -43,15 +45,16 @@ std::string WriteResultFile() {
       << "\" result=\"Failed\" start-time=\"2020-01-02 03:04:05Z\" duration=\"100.5\">\n"
          "<test-suite type=\"Assembly\" name=\"bench.dll\" runstate=\"Runnable\">\n";
   for (int fixture = 0; fixture < kCases / 100; ++fixture) {
-    out << " <test-suite type=\"TestFixture\" name=\"Fixture" << fixture << "\" fullname=\"Bench.Fixture" << fixture
-        << "\" runstate=\"Runnable\">\n";
+    out << " <test-suite type=\"TestFixture\" name=\"Fixture" << fixture << "\" fullname=\"" << kNamespace << ".Fixture"
+        << fixture << "\" runstate=\"Runnable\">\n";
     for (int i = 0; i < 100; ++i) {
       const int n = fixture * 100 + i;
       const bool failed = n % 10 == 3;
       const bool ignored = n % 20 == 7;
-      out << "  <test-case id=\"0-" << n << "\" name=\"Case" << n << "\" fullname=\"Bench.Fixture" << fixture << ".Case"
-          << n << "\" methodname=\"Case" << n << "\" classname=\"Bench.Fixture" << fixture << "\" runstate=\""
-          << (ignored ? "Ignored" : "Runnable") << "\" seed=\"" << 1000 + n << "\" result=\""
+      out << "  <test-case id=\"0-" << n << "\" name=\"Case" << n << "\" fullname=\"" << kNamespace << ".Fixture"
+          << fixture << ".Case" << n << "\" methodname=\"Case" << n << "\" classname=\"" << kNamespace << ".Fixture"
+          << fixture << "\" runstate=\"" << (ignored ? "Ignored" : "Runnable") << "\" seed=\"" << 1000 + n
+          << "\" result=\""
           << (failed    ? "Failed"
               : ignored ? "Skipped"
                         : "Passed")
@@ -59,7 +62,7 @@ std::string WriteResultFile() {
           << "\" asserts=\"1\">";
       if (failed) {
         out << "\n   <failure>\n    <message><![CDATA[Expected: " << n << "\n  But was:  " << n + 1
-            << "\n]]></message>\n    <stack-trace><![CDATA[at Bench.Fixture" << fixture << ".Case" << n
+            << "\n]]></message>\n    <stack-trace><![CDATA[at " << kNamespace << ".Fixture" << fixture << ".Case" << n
             << " () in /src/Bench/Fixture.cs:line " << 10 + i
             << "\nat System.RuntimeMethodHandle.InvokeMethod (System.Object target, System.Object[] arguments)\n"
                "]]></stack-trace>\n   </failure>\n   <output><![CDATA[some output of the test]]></output>\n  ";

@@ -27,6 +27,10 @@
 #include "plugins/dotnet/ndoc/ndoc_options.h"
 #include "plugins/dotnet/nunit/nunit_action.h"
 #include "plugins/dotnet/nunit/nunit_options.h"
+#include "plugins/dotnet/obfuscators/demeanor_action.h"
+#include "plugins/dotnet/obfuscators/dotfuscator_action.h"
+#include "plugins/dotnet/obfuscators/obfuscator_options.h"
+#include "plugins/dotnet/obfuscators/xenocode_action.h"
 #include "plugins/dotnet/pages/aspnet_frames.h"
 #include "plugins/dotnet/pages/assembly_info_frames.h"
 #include "plugins/dotnet/pages/comref_frame.h"
@@ -42,6 +46,8 @@
 #include "plugins/dotnet/pages/ngen_frames.h"
 #include "plugins/dotnet/pages/nunit_frames.h"
 #include "plugins/dotnet/pages/nunit_options_frame.h"
+#include "plugins/dotnet/pages/obfuscator_frames.h"
+#include "plugins/dotnet/pages/obfuscator_options_frames.h"
 #include "plugins/dotnet/pages/sandcastle_frames.h"
 #include "plugins/dotnet/pages/regasm_frame.h"
 #include "plugins/dotnet/pages/regsvcs_frame.h"
@@ -139,6 +145,13 @@ std::vector<TPropertyPageClass> NAntPages() { return {PageClass<TNAntFrame>("TNA
 std::vector<TPropertyPageClass> NDocPages() {
   return {PageClass<TNDOCFrame>("TNDOCFrame"), PageClass<TNDocDocumenterFrame>("TNDocDocumenterFrame")};
 }
+std::vector<TPropertyPageClass> DotfuscatorPages() { return {PageClass<TDotfuscatorFrame>("TDotfuscatorFrame")}; }
+std::vector<TPropertyPageClass> DemeanorPages() {
+  return {PageClass<TDemeanorPEFrame>("TDemeanorPEFrame"), PageClass<TDemeanorExcludeFrame>("TDemeanorExcludeFrame")};
+}
+std::vector<TPropertyPageClass> XenoCodePages() {
+  return {PageClass<TXenoCodeFrame>("TXenoCodeFrame"), PageClass<TXenoCodeOptFrame>("TXenoCodeOptFrame")};
+}
 std::vector<TPropertyPageClass> FxCopPages() {
   return {PageClass<TFrameFxCopTargets>("TFrameFxCopTargets"), PageClass<TFrameFxCopRules>("TFrameFxCopRules"),
           PageClass<TFrameFxCopAdditional>("TFrameFxCopAdditional"),
@@ -201,6 +214,19 @@ const std::vector<TKWDotNetOptionRow>& KWDotNetCarriedOptionRows() {
        [] { return std::vector<TKWOptionPageClass>{OptionPageClassOf<TNUnitOptionsFrame>("TNUnitOptionsFrame")}; }},
       {&OptionsClassOf<TKWFxCopOptions>, "FXCOPICON",
        [] { return std::vector<TKWOptionPageClass>{OptionPageClassOf<TFxCopOptionsFrame>("TFxCopOptionsFrame")}; }},
+      {&OptionsClassOf<TKWDotfuscatorOptions>, "",
+       [] {
+         return std::vector<TKWOptionPageClass>{
+             OptionPageClassOf<TDotfuscatorOptionsFrame>("TDotfuscatorOptionsFrame")};
+       }},
+      {&OptionsClassOf<TKWDemeanorOptions>, "",
+       [] {
+         return std::vector<TKWOptionPageClass>{OptionPageClassOf<TDemeanorOptionsFrame>("TDemeanorOptionsFrame")};
+       }},
+      {&OptionsClassOf<TKWXenoCodeOptions>, "",
+       [] {
+         return std::vector<TKWOptionPageClass>{OptionPageClassOf<TXenoCodeOptionsFrame>("TXenoCodeOptionsFrame")};
+       }},
   };
   return rows;
 }
@@ -284,6 +310,9 @@ const std::vector<TKWDotNetActionRow>& KWDotNetCarriedRows() {
       {"TKWMageAction", "Manifest Generation and Editing Tool [MAGE]", "", &ActionClassOf<TKWMageAction>, &MagePages},
       {"TKWNUnitAction", "NUnit", "", &ActionClassOf<TKWNUnitAction>, &NUnitPages},
       {"TKWFxCopAction", "FxCop", "FXCOPICON", &ActionClassOf<TKWFxCopAction>, &FxCopPages},
+      {"TKWDotfuscatorAction", "Dotfuscator", "", &ActionClassOf<TKWDotfuscatorAction>, &DotfuscatorPages},
+      {"TKWDemeanorAction", "Demeanor", "", &ActionClassOf<TKWDemeanorAction>, &DemeanorPages},
+      {"TKWXenoCodeAction", "XenoCode", "", &ActionClassOf<TKWXenoCodeAction>, &XenoCodePages},
   };
   return rows;
 }

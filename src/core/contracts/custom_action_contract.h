@@ -220,4 +220,74 @@ class ICommandLineBuilder : public virtual IDispatch {
 
 }  // namespace actionctx
 
+// ---- The custom code of package action types of the COM and .NET kinds: COM objects and
+// managed instances answer the same interfaces. A failing call raises with the object's
+// error description.
+
+// A standard type's object.
+class ICustomAction : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{EF147EEB-EB08-43E3-8985-1FF14E06525D}";
+  virtual bool Validate(const std::shared_ptr<ICustomActionValidateContext>& context) = 0;
+  virtual bool Execute(const std::shared_ptr<ICustomActionExecuteContext>& context) = 0;
+  virtual bool GetCanTerminate() = 0;
+  // From another thread while Execute runs.
+  virtual void Terminate(const std::shared_ptr<ICustomActionExecuteContext>& context) = 0;
+};
+
+// An execute-program type's object: it names the program and judges the run; the action runs it.
+class ICustomExecuteAction : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{2EFED35B-92A4-4AA8-92B1-E98399DD4A4B}";
+  virtual std::string GetExecutable(const std::shared_ptr<ICustomActionExecuteContext>& context) = 0;
+  virtual bool GetCommandLine(const std::shared_ptr<ICustomActionExecuteContext>& context,
+                              const std::shared_ptr<actionctx::ICommandLineBuilder>& builder) = 0;
+  // The five flags come in with the run's defaults and go out as the object wants them.
+  virtual bool BeforeExecute(const std::shared_ptr<ICustomActionExecuteContext>& context,
+                             const std::shared_ptr<actionctx::ICommandLineBuilder>& builder, bool& redirectStdOut,
+                             bool& redirectStdErr, bool& liveCapture, bool& hideWindow, bool& waitForCompletion) = 0;
+  virtual bool Validate(const std::shared_ptr<ICustomActionValidateContext>& context) = 0;
+  virtual bool InterpretResult(const std::shared_ptr<ICustomActionExecuteContext>& context, int32_t exitCode) = 0;
+  virtual bool OnSuccess(const std::shared_ptr<ICustomActionExecuteContext>& context, int32_t exitCode) = 0;
+  virtual bool OnFailure(const std::shared_ptr<ICustomActionExecuteContext>& context, int32_t exitCode) = 0;
+  // With live capture, on the process's reader threads, one line a call.
+  virtual void OnStdOut(const std::shared_ptr<ICustomActionExecuteContext>& context, const std::string& text) = 0;
+  virtual void OnStdErr(const std::shared_ptr<ICustomActionExecuteContext>& context, const std::string& text) = 0;
+  virtual std::string GetStartDir(const std::shared_ptr<ICustomActionExecuteContext>& context) = 0;
+};
+
+// An iterator type's object: the items and each pass's value.
+class ICustomIteratorAction : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{C1908797-E1EF-4E43-B032-B849C5566B6C}";
+  virtual bool Validate(const std::shared_ptr<ICustomActionValidateContext>& context) = 0;
+  virtual bool InitialiseIterator(const std::shared_ptr<ICustomActionExecuteContext>& context,
+                                  const std::shared_ptr<IStringsObject>& items) = 0;
+  // iteration counts from 1.
+  virtual std::string GetCurrentValue(const std::shared_ptr<ICustomActionExecuteContext>& context,
+                                      const std::shared_ptr<IStringsObject>& items, int32_t iteration) = 0;
+  virtual bool IsVariableCompulsory(const std::shared_ptr<ICustomActionExecuteContext>& context) = 0;
+};
+
+class ICustomActionDesignTime : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{204E4C5A-C6D3-4769-BE15-4E90379AB889}";
+  virtual void OnLoaded(const std::shared_ptr<ICustomActionDesignTimeContext>& context) = 0;
+  virtual void OnPropertiesChanged(const std::shared_ptr<ICustomActionDesignTimeContext>& context) = 0;
+};
+
+class ICustomActionDesignTimeCleanup : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{309C8DF2-9C4F-4194-A931-1BA055338DB5}";
+  virtual void OnCleanUp(const std::shared_ptr<ICustomActionDesignTimeContext>& context) = 0;
+};
+
+class ICustomActionRenameVariables : public virtual IInterface {
+ public:
+  static constexpr std::string_view IID = "{EAF32312-5C97-4890-8520-03625B633C34}";
+  // renames: one old=new line per renamed variable.
+  virtual void OnRenameVariables(const std::shared_ptr<ICustomActionDesignTimeContext>& context,
+                                 const std::shared_ptr<IStringsObject>& renames) = 0;
+};
+
 }  // namespace quillon

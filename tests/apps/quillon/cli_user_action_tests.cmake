@@ -26,3 +26,18 @@ quillon_cli_test(user_action_exit_loop STATUS 0 ARGS "-packages:actions.pkg|exit
   WORKDIR ${QUILLON_USER_ACTIONS} FILES ${QUILLON_USER_ACTIONS}
   OUT_HAS "Information: item a|Information: item b|Information: leaving at b|Information: after the loop"
   OUT_LACKS "item c" LAST_LINE "Run result: OK")
+# A COM-kind type whose class a plug-in registers: the package names the plug-in (built beside
+# the tests) as its AssociatedBPL, so the package file is written when the build knows its path.
+set(QUILLON_COM_ACTIONS ${CMAKE_CURRENT_BINARY_DIR}/com_actions)
+file(GENERATE OUTPUT ${QUILLON_COM_ACTIONS}/com.pkg CONTENT
+"<?xml version=\"1.0\" encoding=\"UTF-8\"?>
+<kwactionpackage name=\"Greetings\" kwversion=\"80\">
+  <AssociatedBPL><![CDATA[$<TARGET_FILE:com_action_plugin>]]></AssociatedBPL>
+  <action name=\"Greeting\" category=\"Samples\" id=\"{B5A1C0DE-0008-4A00-8000-000000000008}\" serialize-as=\"samples.greeting\" progid=\"QuillonSamples.Greeting\" type=\"ComObject\" base=\"Standard Action\">
+    <properties><property name=\"Name\" type=\"string\"/></properties>
+  </action>
+</kwactionpackage>
+")
+quillon_cli_test(user_action_com STATUS 0 ARGS "-packages:com.pkg|com.tqp5"
+  WORKDIR ${QUILLON_USER_ACTIONS}/com FILES ${QUILLON_COM_ACTIONS}
+  OUT_HAS "Information: hello world from a plug-in object" LAST_LINE "Run result: OK")

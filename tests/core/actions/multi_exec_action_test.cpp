@@ -18,13 +18,12 @@
 namespace quillon {
 namespace {
 
+using testing::TFakeProcess;
 using testing::TTestExecAction;
 using testing::WriteScript;
 
 std::atomic<uint32_t> gNow{0};
 uint32_t FakeTick() { return gNow.load(); }
-
-using testing::TFakeProcess;
 
 class TFakeDialogMonitor final : public IKWDialogMonitor {
  public:

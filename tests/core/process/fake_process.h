@@ -7,15 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/string_list.h"
 #include "core/process/error_dialog_monitor.h"
 #include "core/process/process_interfaces.h"
-#include "core/base/string_list.h"
 #include "core/utils/encodings.h"
 
 namespace quillon::testing {
 
 // Answers only what the clean-exit check asks: the exit code, the time-out and the monitor.
-class TFakeProcess final : public IProcess {
+class TFakeProcess : public IProcess {
  public:
   uint32_t LastReturn = 0;
   bool TimedOut = false;
@@ -52,8 +52,8 @@ class TFakeProcess final : public IProcess {
   void SetTerminateEvent(TEvent*) override {}
   TEvent* GetTerminateEvent() const override { return nullptr; }
   void Reserved() override {}
-  uint32_t Execute() override { return 0; }
-  uint32_t ExecuteToOutput(TStringList&) override { return 0; }
+  uint32_t Execute() override { return LastReturn; }
+  uint32_t ExecuteToOutput(TStringList&) override { return LastReturn; }
   bool WriteString(std::string_view) override { return false; }
   bool WriteLn(std::string_view) override { return false; }
   void Terminate() override {}

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/actions/custom/context/action_context_server.h"
+#include "core/actions/custom/com_based_action.h"
 #include "core/actions/custom/custom_action_service.h"
 #include "core/actions/custom/script_based_action.h"
 #include "core/actions/custom/user_package_def.h"
@@ -58,6 +59,7 @@ void RegisterCustomActionServices() {
 void InitCustomActionServices() {
   // The .NET kind is set by the .NET hosting once its runtime starts.
   RegisterScriptBasedAction();
+  RegisterComBasedAction();
   SetCustomActionOptionDefs(std::make_shared<TPackageOptionDefs>());
   RegisterActionContextServer();
 }

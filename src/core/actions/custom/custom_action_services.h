@@ -72,7 +72,7 @@ void SetUserActionImplClass(TKWUserActionImplType kind, TKWActionClass actionCla
 
 // Registers the services as the container's singleton (unit start-up).
 void RegisterCustomActionServices();
-// Fills the script kinds of the implementation table, installs the options look-up
+// Fills the script and COM kinds of the implementation table, installs the options look-up
 // and registers the action context server's co-classes; running it again changes nothing.
 void InitCustomActionServices();
 // Drops the singleton; the next Services() makes a new, empty one.

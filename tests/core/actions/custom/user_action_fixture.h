@@ -3,26 +3,44 @@
 // context with variables of their own.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/actions/custom/com_based_action.h"
 #include "core/actions/custom/script_based_action.h"
 #include "core/actions/custom/services_fixture.h"
 #include "core/actions/fake_action_context.h"
+#include "core/process/process_interfaces.h"
 #include "core/variables/variable_fixture.h"
 
 namespace quillon::testing {
 
-// A script-kind action whose variables a test gives it.
-class TTestUserAction : public TKWScriptBasedAction {
+// A package-defined action of a kind whose variables a test gives it.
+template <class Kind>
+class TTestActionOf : public Kind {
  public:
   std::shared_ptr<IVariableNameSpace> Variables;
   std::shared_ptr<IVariableNameSpace> GetVariableNameSpace() override {
-    return Variables ? Variables : TKWScriptBasedAction::GetVariableNameSpace();
+    return Variables ? Variables : Kind::GetVariableNameSpace();
   }
 };
+// A kind that runs programs, whose process a test may replace.
+template <class Kind>
+class TTestProgramActionOf : public TTestActionOf<Kind> {
+ public:
+  // Makes the process of every program run while set.
+  static inline std::function<std::shared_ptr<IProcess>()> Processes;
+
+ protected:
+  std::shared_ptr<IProcess> NewProgramProcess() override {
+    return Processes ? Processes() : Kind::NewProgramProcess();
+  }
+};
+using TTestUserAction = TTestActionOf<TKWScriptBasedAction>;
+using TTestComAction = TTestProgramActionOf<TKWComBasedAction>;
 
 struct TTypeSpec {
   std::string Name{};
@@ -48,6 +66,7 @@ class UserActionTest : public ServicesTest {
     for (auto& [action, context] : started_) action->EndAction(true);
     started_.clear();
     SetUserActionImplClass(atRuntimeScript, {});
+    SetUserActionImplClass(atComObject, {});
     ServicesTest::TearDown();
   }
 
@@ -78,8 +97,9 @@ class UserActionTest : public ServicesTest {
   }
 
   // An action of the type, started in a new recording context.
-  std::shared_ptr<TTestUserAction> NewAction(const std::string& typeID) {
-    auto action = std::make_shared<TTestUserAction>();
+  template <class A = TTestUserAction>
+  std::shared_ptr<A> NewAction(const std::string& typeID) {
+    auto action = std::make_shared<A>();
     action->Variables = variables_;
     action->SetActionTypeID(typeID);
     auto context = std::make_shared<TFakeActionContext>();
@@ -87,16 +107,16 @@ class UserActionTest : public ServicesTest {
     started_.emplace_back(action, context);
     return action;
   }
-  std::shared_ptr<TFakeActionContext> ContextOf(const std::shared_ptr<TTestUserAction>& action) const {
+  std::shared_ptr<TFakeActionContext> ContextOf(const std::shared_ptr<TKWAction>& action) const {
     for (const auto& [started, context] : started_) {
       if (started == action) return context;
     }
     return nullptr;
   }
-  std::vector<std::string> Messages(const std::shared_ptr<TTestUserAction>& action) const {
+  std::vector<std::string> Messages(const std::shared_ptr<TKWAction>& action) const {
     return ContextOf(action)->Messages();
   }
-  bool Logged(const std::shared_ptr<TTestUserAction>& action, const std::string& line) const {
+  bool Logged(const std::shared_ptr<TKWAction>& action, const std::string& line) const {
     for (const std::string& message : Messages(action)) {
       if (message == line) return true;
     }
@@ -110,7 +130,7 @@ class UserActionTest : public ServicesTest {
   }
 
   std::shared_ptr<IVariableNameSpace> variables_;
-  std::vector<std::pair<std::shared_ptr<TTestUserAction>, std::shared_ptr<TFakeActionContext>>> started_;
+  std::vector<std::pair<std::shared_ptr<TKWAction>, std::shared_ptr<TFakeActionContext>>> started_;
 };
 
 }  // namespace quillon::testing

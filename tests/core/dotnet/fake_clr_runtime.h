@@ -57,6 +57,8 @@ class FakeAssembly : public _Assembly {
   explicit FakeAssembly(std::string name) : name_(std::move(name)) {}
 
   void AddType(const std::string& typeName, Factory factory) { types_[typeName] = std::move(factory); }
+  // What GetType_2 answers for the type (none unless set).
+  void SetTypeObject(const std::string& typeName, std::shared_ptr<_Type> type) { typeObjects_[typeName] = std::move(type); }
 
   HRESULT get_FullName(std::string& value) override {
     value = name_;
@@ -75,14 +77,16 @@ class FakeAssembly : public _Assembly {
     instance = TVariant();
     return S_OK;
   }
-  HRESULT GetType_2(const std::string&, std::shared_ptr<_Type>& type) override {
-    type.reset();
+  HRESULT GetType_2(const std::string& typeName, std::shared_ptr<_Type>& type) override {
+    auto found = typeObjects_.find(typeName);
+    type = found == typeObjects_.end() ? nullptr : found->second;
     return S_OK;
   }
 
  private:
   std::string name_;
   std::map<std::string, Factory> types_;
+  NameMap<std::shared_ptr<_Type>> typeObjects_;
 };
 
 // Assemblies the runtime can find, by simple name (letter case ignored); shared by every domain.

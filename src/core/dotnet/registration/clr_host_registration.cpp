@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/base/exception.h"
+#include "core/dotnet/actions/dotnet_custom_action.h"
 #include "core/dotnet/assembly_cache.h"
 #include "core/dotnet/clr_host.h"
 #include "core/dotnet/clr_options.h"
@@ -29,7 +30,6 @@ extern "C" __attribute__((visibility("default"))) void QLCoreCLRHostRegister(boo
     throw Exception("Unable to start the .NET CLR" + std::string(kRequirement));
   }
   if (!CoreAssemblyCache()->GetDomain()) throw Exception("Unable to initialise the .NET CLR" + std::string(kRequirement));
-  // The script method and action class of package-defined .NET actions join here once those
-  // actions exist.
+  KWRegisterScriptMethod();
   RegisterManagedScriptEngines();
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "core/actions/custom/custom_action_services.h"
 #include "core/base/exception.h"
 #include "core/dotnet/assembly_cache.h"
 #include "core/dotnet/clr_host.h"
@@ -35,6 +36,8 @@ class CLRHostRegistrationTest : public testing::OptionsFixture {
     savedFrameWorks_ = SetDotNetFrameWorkInfoService(StubFrameWorks::WithV4());
   }
   ~CLRHostRegistrationTest() override {
+    // The registration filled the .NET kind's entry, which outlives the test otherwise.
+    SetUserActionImplClass(atDotNet, {});
     SetDotNetFrameWorkInfoService(savedFrameWorks_);
     SetCoreAssemblyCache(savedCache_);
     SetCLRHost(savedHost_);

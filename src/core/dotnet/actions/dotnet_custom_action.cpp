@@ -1,0 +1,321 @@
+#include "core/dotnet/actions/dotnet_custom_action.h"
+
+#include <exception>
+#include <vector>
+
+#include "core/actions/base_iterator.h"
+#include "core/actions/custom/custom_action_services.h"
+#include "core/actions/custom/user_action_def.h"
+#include "core/base/reflection/class_builder.h"
+#include "core/contracts/custom_action_contract.h"
+#include "core/dotnet/assembly_cache.h"
+#include "core/dotnet/check_managed.h"
+#include "core/scripting/dispatch_wrapper_registry.h"
+#include "core/scripting/host_hook.h"
+#include "platform/actionctx/strings_object.h"
+#include "platform/activescript/script_engine_registry.h"
+#include "core/dotnet/actions/managed_failure_text.h"
+#include "platform/clr/clr_exception.h"
+
+namespace quillon {
+
+QUILLON_IMPLEMENT_CLASS(TKWDotNetCustomAction) {
+  c.Method("InvokeAssemblyMethod", &TKWDotNetCustomAction::InvokeAssemblyMethod);
+}
+
+void RegisterDotNetCustomAction() { RegisterBaseUserAction(); }
+
+void KWRegisterScriptMethod() {
+  RegisterDotNetCustomAction();
+  TDispatchWrapperRegistry::RegisterMethod(TKWDotNetCustomAction::StaticClass(), "InvokeAssemblyMethod", "");
+  SetUserActionImplClass(atDotNet, ActionClassOf<TKWDotNetCustomAction>());
+}
+
+namespace {
+
+constexpr const char* kCustomNoStandard = "Action does not implement the IKWCustomAction interface";
+constexpr const char* kCustomNoExecute = "Action does not implement the IKWCustomExecuteAction interface";
+constexpr const char* kCustomNoIterator = "Action does not implement the ICustomIteratorAction interface";
+// Public instance method invocation.
+constexpr uint32_t kCustomInvokeFlags = BindingFlags_Public | BindingFlags_Instance | BindingFlags_InvokeMethod;
+
+template <class I>
+std::shared_ptr<I> Required(const TVariant& instance, const char* missing) {
+  auto found = TManagedInstance::As<I>(instance);
+  if (!found) throw Exception(missing);
+  return found;
+}
+
+
+}  // namespace
+
+TKWDotNetCustomAction::TKWDotNetCustomAction() : managed_([this] { NotifyUnloadPending(); }) {}
+
+TKWDotNetCustomAction::~TKWDotNetCustomAction() = default;
+
+void TKWDotNetCustomAction::ActionDefLoaded(IKWUserActionDef& definition) {
+  TKWBaseUserAction::ActionDefLoaded(definition);
+  codePage_ = definition.GetCodePage();
+  if (definition.GetBaseType() == IteratorAction) AddIteratorScriptsInConstructor(*this);
+}
+
+std::shared_ptr<IKWUserActionDef> TKWDotNetCustomAction::FindDefinitionLogged() {
+  auto definition = TCoreCustomActions::Services()->FindActionDef(GetActionTypeID());
+  if (!definition) SendMessage("Unable to find ActionDef for action type " + GetActionTypeID(), TStatusTag::Error);
+  return definition;
+}
+
+TVariant TKWDotNetCustomAction::Instance(IKWUserActionDef& definition) {
+  try {
+    return managed_.Get(definition.GetAssembly(), definition.GetProgID(), [this](const std::string& assembly) {
+      SendMessage("Failed to load Assembly " + assembly, TStatusTag::Error);
+    });
+  } catch (const ECLRException& e) {
+    throw EAssemblyLoadException(e.Message());
+  }
+}
+
+void TKWDotNetCustomAction::LogCLRFailure(const ECLRException& e) {
+  SendMessage("Error executing Action : " + e.Message(), TStatusTag::Error);
+  SendMessage("Source     : " + e.Source(), TStatusTag::Error);
+  if (!e.StackTrace().empty()) SendMessage("StackTrace : " + e.StackTrace(), TStatusTag::Error);
+}
+
+bool TKWDotNetCustomAction::DoCustomExecute(const std::shared_ptr<ICustomActionExecuteContext>& context) {
+  SetDecision(false);
+  auto definition = FindDefinitionLogged();
+  if (!definition) return false;
+  const TVariant instance = Instance(*definition);
+  if (TManagedInstance::IsNone(instance)) return false;
+  try {
+    switch (GetBaseActionType()) {
+      case StandardAction:
+        return RunStandard(context, instance, false);
+      case ExecuteProgramAction:
+        SetCanTerminate(true);
+        return RunProgram(context, instance, *definition);
+      case IteratorAction:
+        return RunIteratorPass(context, instance);
+      case DecisionAction:
+        return RunStandard(context, instance, true);
+      default:
+        return false;
+    }
+  } catch (const ECLRException& e) {
+    LogCLRFailure(e);
+  } catch (const std::exception& e) {
+    SendMessage("Error executing Action : " + ExceptionMessage(e), TStatusTag::Error);
+  }
+  return false;
+}
+
+bool TKWDotNetCustomAction::RunStandard(const std::shared_ptr<ICustomActionExecuteContext>& context,
+                                        const TVariant& instance, bool decision) {
+  auto action = Required<ICustomAction>(instance, kCustomNoStandard);
+  {
+    std::lock_guard guard(outputLock_);
+    action_ = action;
+    context_ = context;
+  }
+  struct TRelease {
+    TKWDotNetCustomAction& self;
+    ~TRelease() {
+      std::lock_guard guard(self.outputLock_);
+      self.action_.reset();
+      self.context_.reset();
+    }
+  } release{*this};
+  SetCanTerminate(action->GetCanTerminate());
+  const bool answer = action->Execute(context);
+  if (!decision) return answer;
+  SetDecision(answer);
+  return true;
+}
+
+bool TKWDotNetCustomAction::RunIteratorPass(const std::shared_ptr<ICustomActionExecuteContext>& context,
+                                            const TVariant& instance) {
+  auto iterator = Required<ICustomIteratorAction>(instance, kCustomNoIterator);
+  TUserIteratorHooks hooks;
+  hooks.InitialiseItems = [&](const std::shared_ptr<IStringsObject>& items) {
+    try {
+      return iterator->InitialiseIterator(context, items);
+    } catch (const std::exception& e) {
+      throw Exception("Error occurred in OnInitialiseIterator: " + ExceptionMessage(e));
+    }
+  };
+  hooks.CurrentValue = [&](const std::shared_ptr<IStringsObject>& items, int32_t iteration) {
+    try {
+      return TVariant(iterator->GetCurrentValue(context, items, iteration));
+    } catch (const std::exception& e) {
+      throw Exception("Error calling OnGetCurrentValue: " + ExceptionMessage(e));
+    }
+  };
+  hooks.VariableCompulsory = [&] { return iterator->IsVariableCompulsory(context); };
+  return RunIterator(*context, hooks);
+}
+
+bool TKWDotNetCustomAction::DoCustomValidate(const std::shared_ptr<ICustomActionValidateContext>& context) {
+  auto definition = TCoreCustomActions::Services()->FindActionDef(GetActionTypeID());
+  if (!definition) {
+    context->AddValidationError("ActionDef", "Unable to get Actiondef for action");
+    return false;
+  }
+  const TVariant instance = Instance(*definition);
+  if (TManagedInstance::IsNone(instance)) {
+    context->AddValidationError("Unable to create an instance of ", definition->GetProgID());
+    return false;
+  }
+  const TKWUserActionBaseType base = GetBaseActionType();
+  try {
+    switch (base) {
+      case ExecuteProgramAction: {
+        auto action = TManagedInstance::As<ICustomExecuteAction>(instance);
+        if (action) return action->Validate(context);
+        context->AddValidationError("Error", kCustomNoExecute);
+        return false;
+      }
+      case IteratorAction:
+        return Required<ICustomIteratorAction>(instance, kCustomNoIterator)->Validate(context);
+      case StandardAction:
+      case DecisionAction:
+        return Required<ICustomAction>(instance, kCustomNoStandard)->Validate(context);
+      default:
+        return false;
+    }
+  } catch (const ECLRException& e) {
+    context->AddValidationError("Error executing Action", e.Message());
+    context->AddValidationError("Source", e.Source());
+    if (!e.StackTrace().empty()) context->AddValidationError("StackTrace", e.StackTrace());
+  } catch (const std::exception& e) {
+    context->AddValidationError(base == ExecuteProgramAction ? "Error" : "Error executing Action", ExceptionMessage(e));
+  }
+  return false;
+}
+
+void TKWDotNetCustomAction::DoCustomLoaded(const std::shared_ptr<ICustomActionDesignTimeContext>& context) {
+  DesignTimeCall("OnLoaded", context, false);
+}
+
+void TKWDotNetCustomAction::DoCustomPropertiesChanged(const std::shared_ptr<ICustomActionDesignTimeContext>& context) {
+  DesignTimeCall("OnPropertiesChanged", context, true);
+}
+
+void TKWDotNetCustomAction::DesignTimeCall(const std::string& event,
+                                           const std::shared_ptr<ICustomActionDesignTimeContext>& context,
+                                           bool swallowLoadFailure) {
+  const bool loaded = event == "OnLoaded";
+  if (!context) {
+    throw EAssertionFailed(std::string(loaded ? "DoCustomLoaded" : "DoCustomPropertiesChanged") +
+                           " called with nil context");
+  }
+  auto definition = FindDefinitionLogged();
+  if (!definition) return;
+  TVariant instance;
+  try {
+    instance = Instance(*definition);
+  } catch (const EAssemblyLoadException&) {
+    if (swallowLoadFailure) return;
+    throw;
+  }
+  auto designTime = TManagedInstance::As<ICustomActionDesignTime>(instance);
+  if (!designTime) return;
+  const std::string prefix = "Error calling " + event + " of action : ";
+  try {
+    if (loaded) {
+      designTime->OnLoaded(context);
+    } else {
+      designTime->OnPropertiesChanged(context);
+    }
+  } catch (const ECLRException& e) {
+    throw Exception(WithManagedDetail(prefix, e));
+  } catch (const EAccessViolation&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw Exception(prefix + ExceptionMessage(e));
+  }
+}
+
+void TKWDotNetCustomAction::DoCustomCleanUp(const std::shared_ptr<ICustomActionDesignTimeContext>& context) {
+  if (auto cleanUp = TManagedInstance::As<ICustomActionDesignTimeCleanup>(managed_.Held())) cleanUp->OnCleanUp(context);
+}
+
+void TKWDotNetCustomAction::NotifyUnloadPending() {
+  if (!TManagedInstance::IsNone(managed_.Held())) {
+    try {
+      WithContext<ICustomActionDesignTimeContext>(
+          actionctx_class::kDesignTimeContext,
+          [&](const std::shared_ptr<ICustomActionDesignTimeContext>& context) { DoCustomCleanUp(context); });
+    } catch (const std::exception& e) {
+      // The domain goes regardless: a failing clean-up must not stop the other listeners.
+      SendMessage("Error cleaning up action : " + ExceptionMessage(e), TStatusTag::Error);
+    }
+  }
+  ReleaseInterfaces();
+}
+
+void TKWDotNetCustomAction::RenameVariableReference(const TStringList& lines) {
+  if (GetActionTypeID().empty()) return;
+  auto definition = FindDefinitionLogged();
+  if (!definition) return;
+  auto renamer = TManagedInstance::As<ICustomActionRenameVariables>(Instance(*definition));
+  if (!renamer) return;
+  try {
+    WithContext<ICustomActionDesignTimeContext>(
+        actionctx_class::kDesignTimeContext, [&](const std::shared_ptr<ICustomActionDesignTimeContext>& context) {
+          auto renames = CreateClassObject<IStringsObject>(actionctx_class::kStrings);
+          if (!renames) throw Exception("The strings object could not be created");
+          renames->SetText(lines.Text());
+          renamer->OnRenameVariables(context, renames);
+        });
+  } catch (const ECLRException& e) {
+    throw Exception(WithManagedDetail("", e));
+  } catch (const EAccessViolation&) {
+    throw;
+  } catch (const std::exception& e) {
+    ShowEventError("OnRenameVariables", ExceptionMessage(e));
+  }
+}
+
+TVariant TKWDotNetCustomAction::InvokeAssemblyMethod(const TVariant& name, const TVariant& parameter) {
+  auto definition = TCoreCustomActions::Services()->FindActionDef(GetActionTypeID());
+  if (!definition) throw Exception("Could not find ActionDef for this action.");
+  const TVariant instance = Instance(*definition);
+  auto type = managed_.Type();
+  if (TManagedInstance::IsNone(instance) || !type) {
+    throw Exception("Unable to create an instance of " + definition->GetProgID());
+  }
+  TVariant result;
+  CheckManaged(type->InvokeMember_3(name.ToString(), kCustomInvokeFlags, instance, std::vector<TVariant>{parameter}, result));
+  return result;
+}
+
+void TKWDotNetCustomAction::TerminateAction() {
+  TKWBaseUserAction::TerminateAction();
+  std::shared_ptr<ICustomAction> action;
+  std::shared_ptr<ICustomActionExecuteContext> context;
+  {
+    std::lock_guard guard(outputLock_);
+    action = action_;
+    context = context_;
+  }
+  if (!action || !GetCanTerminate()) return;
+  try {
+    action->Terminate(context);
+  } catch (const std::exception& e) {
+    SendMessage("Error terminating action : " + ExceptionMessage(e), TStatusTag::Error);
+  }
+}
+
+void TKWDotNetCustomAction::ReloadFromActionDef() {
+  TKWBaseUserAction::ReloadFromActionDef();
+  ReleaseInterfaces();
+  if (auto cache = CoreAssemblyCacheIfMade()) cache->UnloadDomain();
+}
+
+void TKWDotNetCustomAction::ReleaseInterfaces() {
+  std::lock_guard guard(outputLock_);
+  action_.reset();
+  execAction_.reset();
+}
+
+}  // namespace quillon

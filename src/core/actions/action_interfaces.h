@@ -132,9 +132,14 @@ class IActionSearchInternals : public virtual IInterface {
                                  const std::string& replacement, bool ignoreCase) = 0;
 };
 
+// An action whose work a managed class does: the assembly and class it names, and the instance.
 class IKWDotNetBackedAction : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{1DB17504-412C-408E-AA39-E3B3481A9058}";
+  virtual std::string GetBackingAssemblyName() = 0;
+  virtual std::string GetBackingClassName() = 0;
+  // Made on first use; Null when its assembly does not load.
+  virtual TVariant GetActionObject() = 0;
 };
 
 // The time-out and polling options of an action that waits for a condition (seconds).

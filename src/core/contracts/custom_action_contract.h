@@ -176,14 +176,29 @@ class ICustomActionDesignTimeContext : public virtual ICustomActionContext {
   static constexpr std::string_view IID = "{4D380A71-A3FD-43EA-A0CF-810784CF3BBD}";
 };
 
-// The opener's side of a mailbox: the mail posted to it.
+// A message that actions backed by managed code send each other.
+class ICustomActionMessage : public virtual IDispatch {
+ public:
+  static constexpr std::string_view IID = "{ACAE455D-07E0-49DF-A40C-DDFB54F36366}";
+  virtual std::string Get_Name() = 0;
+  virtual void Set_Name(const std::string& value) = 0;
+  virtual std::string Get_Params() = 0;
+  virtual void Set_Params(const std::string& value) = 0;
+};
+
+// The opener's side of a mailbox: the mail posted to it and the messages sent to it.
 class IActionMailboxPrivate : public virtual IInterface {
  public:
   static constexpr std::string_view IID = "{6F2A1C84-3D5B-4E7A-9B10-8C2D4E6F1A35}";
   virtual void ReceiveMail(const std::string& message) = 0;
+  virtual void ReceiveMessage(const std::shared_ptr<ICustomActionMessage>& message) = 0;
 };
 
-// Custom code posts mail to the action that opened the mailbox.
+class ICustomActionMailboxContext;
+
+// Custom code posts mail to the action that opened the mailbox. Managed code that serves
+// several actions answers the same interface: actions attach their mailboxes to it, and a
+// message it is sent reaches every attached mailbox's Send.
 class ICustomActionMailbox : public virtual IDispatch {
  public:
   static constexpr std::string_view IID = "{13A9654A-DEB4-4568-A8E6-D781FD4F7ECE}";
@@ -192,6 +207,12 @@ class ICustomActionMailbox : public virtual IDispatch {
   virtual void Close() = 0;
   // Whether the mail reached the opener.
   virtual bool PostMail(const std::string& message) = 0;
+  // An action's own mailbox holds no others: these two raise there.
+  virtual void Attach(const std::shared_ptr<ICustomActionMailbox>& mailbox) = 0;
+  virtual void Detach(const std::shared_ptr<ICustomActionMailbox>& mailbox) = 0;
+  // An action's own mailbox hands the message to its opener, on the sender's thread.
+  virtual void Send(const std::shared_ptr<ICustomActionMessage>& message,
+                    const std::shared_ptr<ICustomActionMailboxContext>& context) = 0;
 };
 
 class ICustomActionMailboxContext : public virtual ICustomActionContext {

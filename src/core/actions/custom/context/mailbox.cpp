@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/exception.h"
 #include "core/base/names.h"
 #include "platform/dispatch/dispatch_object.h"
 
@@ -13,6 +14,7 @@ namespace quillon {
 namespace {
 
 constexpr DISPID kPostMail = 1;
+constexpr const char* kNoOthers = "An action's mailbox holds no other mailboxes";
 
 // Custom code may post from threads of its own.
 class TCustomActionMailbox final : public ICustomActionMailbox, public TDispatchObject {
@@ -34,6 +36,17 @@ class TCustomActionMailbox final : public ICustomActionMailbox, public TDispatch
     if (!opener) return false;
     opener->ReceiveMail(message);
     return true;
+  }
+  void Attach(const std::shared_ptr<ICustomActionMailbox>&) override { throw Exception(kNoOthers); }
+  void Detach(const std::shared_ptr<ICustomActionMailbox>&) override { throw Exception(kNoOthers); }
+  void Send(const std::shared_ptr<ICustomActionMessage>& message,
+            const std::shared_ptr<ICustomActionMailboxContext>&) override {
+    std::shared_ptr<IActionMailboxPrivate> opener;
+    {
+      std::lock_guard guard(lock_);
+      opener = opener_.lock();
+    }
+    if (opener && message) opener->ReceiveMessage(message);
   }
 
  protected:

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/actions/custom/context/custom_action_message.h"
 #include "core/contracts/custom_action_contract.h"
 #include "core/scriptengines/functions/file_objects.h"
 #include "platform/actionctx/file_reader.h"
@@ -179,6 +180,9 @@ TEST_F(ContextTest, ABoundContextForwardsAndHoldsNothingAfterRelease) {
 class TOpener final : public IActionMailboxPrivate {
  public:
   void ReceiveMail(const std::string& message) override { Mail.push_back(message); }
+  void ReceiveMessage(const std::shared_ptr<ICustomActionMessage>& message) override {
+    Mail.push_back("message " + message->Get_Name());
+  }
   std::vector<std::string> Mail;
 };
 
@@ -192,9 +196,12 @@ TEST_F(ContextTest, MailReachesTheOpenerWhileItIsOpen) {
   mailbox->Open(opener);
   EXPECT_TRUE(mailbox->PostMail("one"));
   EXPECT_TRUE(Call(*mailbox, "PostMail", {TVariant("two")}).ToBoolean());
+  mailbox->Send(std::make_shared<TKWCustomActionMessageImpl>("three"), nullptr);
+  EXPECT_THROW(mailbox->Attach(mailbox), Exception);
   mailbox->Close();
   EXPECT_FALSE(mailbox->PostMail("late"));
-  EXPECT_EQ(opener->Mail, (std::vector<std::string>{"one", "two"}));
+  mailbox->Send(std::make_shared<TKWCustomActionMessageImpl>("later"), nullptr);
+  EXPECT_EQ(opener->Mail, (std::vector<std::string>{"one", "two", "message three"}));
 }
 
 TEST_F(ContextTest, TheCommandLineBuilderIsTheEnginesBuilder) {

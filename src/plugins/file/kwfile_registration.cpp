@@ -231,39 +231,33 @@ std::vector<TPropertyPageClass> XCopyPages() {
           PageClass<TXCopyAttribFrame>("TXCopyAttribFrame"),
           PageClass<TKWXcopyExcludeFilesFrame>("TKWXcopyExcludeFilesFrame")};
 }
+// Robocopy's main page, the action's own pages, the file and folder selection pages the copy,
+// move and mirror actions share, the pages after them, and the log page.
+std::vector<TPropertyPageClass> RobocopyPages(std::vector<TPropertyPageClass> before,
+                                              std::vector<TPropertyPageClass> after) {
+  std::vector<TPropertyPageClass> pages = {PageClass<TRobocopyMainFrame>("TRobocopyMainFrame")};
+  pages.insert(pages.end(), before.begin(), before.end());
+  pages.insert(pages.end(), {PageClass<TRobocopyIncludeFrame>("TRobocopyIncludeFrame"),
+                             PageClass<TRobocopyExcludeFrame>("TRobocopyExcludeFrame"),
+                             PageClass<TKWRobocopyIncludeFilesFrame>("TKWRobocopyIncludeFilesFrame"),
+                             PageClass<TKWRobocopyExcludeFilesFrame>("TKWRobocopyExcludeFilesFrame"),
+                             PageClass<TKWRobocopyExcludeDirFrame>("TKWRobocopyExcludeDirFrame")});
+  pages.insert(pages.end(), after.begin(), after.end());
+  pages.push_back(PageClass<TRobocopyLogOptionsFrame>("TRobocopyLogOptionsFrame"));
+  return pages;
+}
 std::vector<TPropertyPageClass> RobocopyCopyPages() {
-  return {PageClass<TRobocopyMainFrame>("TRobocopyMainFrame"),
-          PageClass<TRobocopyCopyOptionsFrame>("TRobocopyCopyOptionsFrame"),
-          PageClass<TRobocopyIncludeFrame>("TRobocopyIncludeFrame"),
-          PageClass<TRobocopyExcludeFrame>("TRobocopyExcludeFrame"),
-          PageClass<TKWRobocopyIncludeFilesFrame>("TKWRobocopyIncludeFilesFrame"),
-          PageClass<TKWRobocopyExcludeFilesFrame>("TKWRobocopyExcludeFilesFrame"),
-          PageClass<TKWRobocopyExcludeDirFrame>("TKWRobocopyExcludeDirFrame"),
-          PageClass<TRobocopyLogOptionsFrame>("TRobocopyLogOptionsFrame")};
+  return RobocopyPages({PageClass<TRobocopyCopyOptionsFrame>("TRobocopyCopyOptionsFrame")}, {});
 }
 std::vector<TPropertyPageClass> RobocopyJobPages() {
   return {PageClass<TRobocopyMainFrame>("TRobocopyMainFrame"), PageClass<TRobocopyJobsFrame>("TRobocopyJobsFrame"),
           PageClass<TRobocopyLogOptionsFrame>("TRobocopyLogOptionsFrame")};
 }
 std::vector<TPropertyPageClass> RobocopyMovePages() {
-  return {PageClass<TRobocopyMainFrame>("TRobocopyMainFrame"),
-          PageClass<TRobocopyMoveOptionsFrame>("TRobocopyMoveOptionsFrame"),
-          PageClass<TRobocopyIncludeFrame>("TRobocopyIncludeFrame"),
-          PageClass<TRobocopyExcludeFrame>("TRobocopyExcludeFrame"),
-          PageClass<TKWRobocopyIncludeFilesFrame>("TKWRobocopyIncludeFilesFrame"),
-          PageClass<TKWRobocopyExcludeFilesFrame>("TKWRobocopyExcludeFilesFrame"),
-          PageClass<TKWRobocopyExcludeDirFrame>("TKWRobocopyExcludeDirFrame"),
-          PageClass<TRobocopyLogOptionsFrame>("TRobocopyLogOptionsFrame")};
+  return RobocopyPages({PageClass<TRobocopyMoveOptionsFrame>("TRobocopyMoveOptionsFrame")}, {});
 }
 std::vector<TPropertyPageClass> RobocopyMirrorPages() {
-  return {PageClass<TRobocopyMainFrame>("TRobocopyMainFrame"),
-          PageClass<TRobocopyIncludeFrame>("TRobocopyIncludeFrame"),
-          PageClass<TRobocopyExcludeFrame>("TRobocopyExcludeFrame"),
-          PageClass<TKWRobocopyIncludeFilesFrame>("TKWRobocopyIncludeFilesFrame"),
-          PageClass<TKWRobocopyExcludeFilesFrame>("TKWRobocopyExcludeFilesFrame"),
-          PageClass<TKWRobocopyExcludeDirFrame>("TKWRobocopyExcludeDirFrame"),
-          PageClass<TRobocopyMirrorOptionsFrame>("TRobocopyMirrorOptionsFrame"),
-          PageClass<TRobocopyLogOptionsFrame>("TRobocopyLogOptionsFrame")};
+  return RobocopyPages({}, {PageClass<TRobocopyMirrorOptionsFrame>("TRobocopyMirrorOptionsFrame")});
 }
 std::vector<TPropertyPageClass> MutexPages() { return {PageClass<TMutexActionFrame>("TMutexActionFrame")}; }
 std::vector<TPropertyPageClass> TextGetLinePages() {

@@ -14,8 +14,7 @@ namespace {
 TStringList FxCopOutput(int lines) {
   static const char* const kLines[] = {
       "Loading C:\\Build\\bin\\Release\\App.Core.dll...",
-      "[Location not stored in Pdb] : warning  : CA1014 : Microsoft.Design : Mark 'App.Core.dll' with "
-      "CLSCompliant(true) because it exposes externally visible types.",
+      "[Location not stored in Pdb] : warning  : CA1014 : Design : Mark 'App.Core.dll' as compliant.",
       "Analyzing...",
       "Messages : not a count line",
   };

@@ -10,6 +10,7 @@
 #include "core/base/variant.h"
 #include "core/contracts/project_interface.h"
 #include "core/expr/expression_expander.h"
+#include "core/expr/reference_marks.h"
 #include "core/scripting/core_scripting_service.h"
 #include "core/serialization/project_object_list.h"
 #include "core/serialization/rtti.h"
@@ -26,8 +27,6 @@ namespace quillon {
 namespace {
 
 const TVariableScopes kEditableScopes{vtLocal, vtParameters, vtProject, vtEnvironment};
-
-bool HasReferences(const std::string& text) { return text.find_first_of("%$") != std::string::npos; }
 
 // An index that a script compiled against may since point at another set: the name decides.
 template <class Set>
@@ -177,7 +176,7 @@ std::string TKWAction::ExpandExpressionFunc(bool useDefaults, const std::shared_
   if (value.empty()) return {};
   const std::string text = ActionExpandExpression(value);
   // Without variables (an action outside any project) there is nothing a text can refer to.
-  if (!nameSpace && !HasReferences(text)) return text;
+  if (!nameSpace && !MayHoldReferences(text)) return text;
   return useDefaults
              ? TExpressionExpander::ExpandExpressionDefault(GetProject(), nameSpace, text, antiRecursion, raiseExceptions)
              : TExpressionExpander::ExpandExpression(GetProject(), nameSpace, text, antiRecursion, raiseExceptions);
@@ -188,7 +187,7 @@ std::string TKWAction::ExpandExpression(const std::string& text, bool raiseExcep
   std::string actionText = ActionExpandExpression(text);
   // A text that refers to nothing comes back as it is: the namespace and the project are not
   // even looked up (the run expands every log title several times a step).
-  if (!HasReferences(actionText)) return actionText;
+  if (!MayHoldReferences(actionText)) return actionText;
   return TExpressionExpander::ExpandExpression(GetProject(), GetVariableNameSpace(), actionText, nullptr,
                                                raiseExceptions);
 }
@@ -204,7 +203,7 @@ std::string TKWAction::ExpandExpressionNamingSecrets(const std::string& text, bo
                                                      std::vector<std::string>& secretNames) {
   if (text.empty()) return {};
   std::string actionText = ActionExpandExpression(text);
-  if (!HasReferences(actionText)) return actionText;
+  if (!MayHoldReferences(actionText)) return actionText;
   const TAntiRecursionPtr guard = TVariableAntiRecursion::Create();
   std::string expanded =
       TExpressionExpander::ExpandExpression(GetProject(), GetVariableNameSpace(), actionText, guard, raiseExceptions);
@@ -223,7 +222,7 @@ std::string TKWAction::ExpandExpressionDefaults(const std::string& text, bool ra
 std::string TKWAction::SafeExpandExpression(const std::string& text, bool raiseExceptions) {
   if (text.empty()) return {};
   std::string expanded = ActionExpandExpression(text);
-  if (!HasReferences(expanded)) return expanded;
+  if (!MayHoldReferences(expanded)) return expanded;
   return TExpressionExpander::SafeExpandExpression(GetProject(), GetVariableNameSpace(), expanded, raiseExceptions);
 }
 

@@ -6,6 +6,7 @@
 #include "core/expr/expansion_budget.h"
 #include "core/expr/expression_evaluator.h"
 #include "core/expr/orvenel_parser.h"
+#include "core/expr/reference_marks.h"
 #include "core/expr/text_descriptor.h"
 #include "core/utils/global_error.h"
 #include "core/variables/anti_recursion.h"
@@ -13,9 +14,6 @@
 namespace quillon {
 
 namespace {
-
-// Neither reference form can start in such a text, so it stands as it is.
-bool HasNoReferences(std::string_view text) { return text.find_first_of("%$") == std::string_view::npos; }
 
 IDescriptorPtr Text(std::string text) { return std::make_shared<TTextDescriptor>(std::move(text)); }
 
@@ -65,7 +63,7 @@ bool TExpressionEngine::TryExpand(const std::string& text, const TAntiRecursionP
   descriptor.reset();
   errorMessage.clear();
   // The parse of such a text finds nothing and gives the text back: skip it.
-  if (HasNoReferences(text)) {
+  if (!MayHoldReferences(text)) {
     descriptor = Text(text);
     return true;
   }
@@ -164,7 +162,7 @@ std::string TExpressionEngine::Expand(bool defaults, const std::shared_ptr<IVari
                                       const TAntiRecursionPtr& antiRecursion, const std::string& value,
                                       bool raiseExceptions) {
   // Most variable texts are plain: no parser needs to be set aside for them.
-  if (HasNoReferences(value)) return value;
+  if (!MayHoldReferences(value)) return value;
   PushState();
   IDescriptorPtr descriptor;
   try {

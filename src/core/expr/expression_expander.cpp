@@ -6,6 +6,7 @@
 #include "core/contracts/project_interface.h"
 #include "core/expr/expression_engine.h"
 #include "core/expr/orvenel_resolver.h"
+#include "core/expr/reference_marks.h"
 #include "core/expr/root_descriptor_factory.h"
 #include "core/variables/anti_recursion.h"
 #include "core/variables/expansion_hook.h"
@@ -20,7 +21,7 @@ std::string Run(Mode mode, const std::shared_ptr<IExpressionEngineOptions>& opti
                 const std::shared_ptr<IKWProject>& project, const std::shared_ptr<IVariableNameSpace>& nameSpace,
                 const std::string& value, const TAntiRecursionPtr& antiRecursion, bool raiseExceptions) {
   if (value.empty()) return {};
-  if (value.find_first_of("%$") == std::string::npos) return value;
+  if (!MayHoldReferences(value)) return value;
   const TAntiRecursionPtr guard = antiRecursion ? antiRecursion : TVariableAntiRecursion::Create();
   const bool mask = mode == Mode::Masked;
   auto resolver = std::make_shared<TOrvenelResolver>(

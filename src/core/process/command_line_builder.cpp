@@ -10,6 +10,15 @@ namespace {
 
 constexpr std::string_view kMasked = "****";
 
+// Most arguments are written as they are: those need no quoted copy of their own.
+void AppendQuoted(std::string& out, std::string_view text, TQuoted quoted) {
+  if (quoted == TQuoted::qtNone) {
+    out += text;
+  } else {
+    out += QuoteArgumentText(text, quoted);
+  }
+}
+
 }  // namespace
 
 std::string QuoteArgumentText(std::string_view text, TQuoted quoted) {
@@ -33,17 +42,27 @@ TArgument::TArgument(std::string name, std::string value, TQuoted quoted, bool p
       password_(password) {}
 
 std::string TArgument::Text(bool masked) const {
+  std::string text;
+  AppendText(text, masked);
+  return text;
+}
+
+void TArgument::AppendText(std::string& out, bool masked) const {
   const bool hide = masked && password_;
   const std::string& name = masked && hasLogName_ ? logName_ : name_;
   if (!value_.empty()) {
-    std::string text = name;
-    if (!name.empty()) text += nameSep_;
+    out += name;
+    if (!name.empty()) out += nameSep_;
     const std::string_view value = masked && hasLogValue_ ? std::string_view(logValue_) : std::string_view(value_);
-    text += QuoteArgumentText(hide ? kMasked : value, quoted_);
-    return text;
+    AppendQuoted(out, hide ? kMasked : value, quoted_);
+    return;
   }
-  std::string text = hide ? std::string(kMasked) : name;
-  return quoteName_ ? QuoteArgumentText(text, quoted_) : text;
+  const std::string_view text = hide ? kMasked : std::string_view(name);
+  if (quoteName_) {
+    AppendQuoted(out, text, quoted_);
+  } else {
+    out += text;
+  }
 }
 
 IArgumentPtr TCommandLine::NewArgument(std::string_view name, std::string_view value, TQuoted quoted,
@@ -138,9 +157,9 @@ bool TCommandLine::InsertArgumentAfter(const IArgumentPtr& newArgument, std::str
 std::string TCommandLine::Text(bool masked) const {
   std::string text;
   for (std::size_t i = 0; i < arguments_.size(); ++i) {
-    const IArgument& argument = *arguments_[i];
-    text += masked ? argument.GetAsLogString() : argument.GetAsString();
-    if (i + 1 < arguments_.size()) text += argument.GetSep();
+    const TArgument& argument = *arguments_[i]->GetImplementation();
+    argument.AppendText(text, masked);
+    if (i + 1 < arguments_.size()) text += argument.Sep();
   }
   return text;
 }

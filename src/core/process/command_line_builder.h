@@ -72,6 +72,10 @@ class TArgument final : public IArgument {
   void SetLogName(std::string name) { logName_ = std::move(name); hasLogName_ = true; }
   // The same for the value: the log quotes and shows this text in place of the real value.
   void SetLogValue(std::string value) { logValue_ = std::move(value); hasLogValue_ = true; }
+  // GetAsString (GetAsLogString when masked) appended to out, for a whole command line
+  // built without a copy per argument.
+  void AppendText(std::string& out, bool masked) const;
+  const std::string& Sep() const noexcept { return sep_; }
 
  private:
   std::string Text(bool masked) const;

@@ -1,5 +1,7 @@
 #include "plugins/dotnet/ndoc/ndoc_action.h"
 
+#include <string_view>
+
 #include "core/actions/action_interfaces.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/process/command_line_builder.h"
@@ -37,6 +39,18 @@ std::string NDocQuoted(const std::string& text) { return QuoteArgumentText(text,
 void AddNDocArgument(ICommandLineBuilder& builder, const std::string& text, const std::string& shown) {
   IArgumentPtr argument = builder.AddArgument(text, "", TQuoted::qtNone);
   if (shown != text) argument->GetImplementation()->SetLogName(shown);
+}
+
+// prefix + text in double quotes as one argument; the log form quotes the display expansion,
+// which is built only when it differs (a password variable in the text).
+void AddQuotedNDocArgument(ICommandLineBuilder& builder, std::string_view prefix, const TToolText& text) {
+  std::string value(prefix);
+  value += text.Value;
+  IArgumentPtr argument = builder.AddArgument(NDocQuoted(value), "", TQuoted::qtNone);
+  if (text.Shown == text.Value) return;
+  std::string shown(prefix);
+  shown += text.Shown;
+  argument->GetImplementation()->SetLogName(NDocQuoted(shown));
 }
 
 }  // namespace
@@ -146,7 +160,7 @@ bool TKWNDocAction::AddAssemblies(ICommandLineBuilder& builder) {
       return false;
     }
     if (xml.Value.empty()) {
-      AddNDocArgument(builder, NDocQuoted(assembly.Value), NDocQuoted(assembly.Shown));
+      AddQuotedNDocArgument(builder, "", assembly);
     } else {
       AddNDocArgument(builder, NDocQuoted(assembly.Value + "," + xml.Value),
                       NDocQuoted(assembly.Shown + "," + xml.Shown));
@@ -180,7 +194,7 @@ bool TKWNDocAction::AddCommonTail(ICommandLineBuilder& builder) {
       if (eq == std::string::npos || eq + 1 == line.size()) continue;
       TToolText property;
       if (!ExpandToolText("Documenter Property: " + line, line, false, property)) return false;
-      AddNDocArgument(builder, NDocQuoted("-" + property.Value), NDocQuoted("-" + property.Shown));
+      AddQuotedNDocArgument(builder, "-", property);
     }
   }
   if (verbose_) builder.AddArgument("-verbose", "", TQuoted::qtNone);

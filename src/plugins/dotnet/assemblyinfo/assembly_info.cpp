@@ -144,9 +144,18 @@ void TQuillonAssemblyInfo::SetLanguage(const std::string& fileName) {
       closeComment_ = kCppClose;
       break;
   }
+  // A run over many files of one language compiles the patterns for its first file only.
   const RegExOptions options{RegExOption::IgnoreCase};
-  regEx_ = std::make_unique<TPerlRegEx>(language_ == alJSharp ? kJSharpAttributePattern : kAttributePattern, options);
-  commentRegEx_ = std::make_unique<TPerlRegEx>(language_ == alVB ? kVBCommentPattern : kCommentPattern, options);
+  const char* attributePattern = language_ == alJSharp ? kJSharpAttributePattern : kAttributePattern;
+  const char* commentPattern = language_ == alVB ? kVBCommentPattern : kCommentPattern;
+  if (!regEx_ || regExPattern_ != attributePattern) {
+    regEx_ = std::make_unique<TPerlRegEx>(attributePattern, options);
+    regExPattern_ = attributePattern;
+  }
+  if (!commentRegEx_ || commentPattern_ != commentPattern) {
+    commentRegEx_ = std::make_unique<TPerlRegEx>(commentPattern, options);
+    commentPattern_ = commentPattern;
+  }
 }
 
 bool TQuillonAssemblyInfo::GetNameValue(const std::string& line, std::string& name, std::string& value,

@@ -123,6 +123,9 @@ class TQuillonAssemblyInfo : public TObject,
   int insertLine_ = -1;
   std::unique_ptr<TPerlRegEx> regEx_;
   std::unique_ptr<TPerlRegEx> commentRegEx_;
+  // The patterns the two were compiled from.
+  const char* regExPattern_ = nullptr;
+  const char* commentPattern_ = nullptr;
   std::unique_ptr<TPerlRegEx> attributeSuffix_;
   std::vector<TEntry> newEntries_;
   std::string openComment_;

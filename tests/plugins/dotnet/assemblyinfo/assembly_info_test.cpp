@@ -163,6 +163,32 @@ TEST(AssemblyInfoTest, SplittingNeedsALanguage) {
   EXPECT_EQ(end, " ]");
 }
 
+// One updater going through files of several languages, as a run over a folder does, reads
+// each with that language's patterns, not with those of the file before.
+TEST(AssemblyInfoTest, EachFileIsReadWithItsOwnLanguagesPatterns) {
+  struct TFileLine {
+    const char* fileName;
+    const char* line;
+    const char* value;  // nullptr: no attribute on the line
+  };
+  const TFileLine files[] = {
+      {"a.vb", "<Assembly: AssemblyTitle(\"A\")> ' it's", "\"A\""},
+      {"b.cs", "[assembly: AssemblyTitle(\"it's\")] // c", "\"it's\""},
+      {"c.jsl", "/** @assembly AssemblyTitle(\"J\") */", "\"J\""},
+      {"d.cs", "/** @assembly AssemblyTitle(\"J\") */", nullptr},
+      {"e.vb", "<Assembly: AssemblyTitle(\"E\")> ' x", "\"E\""},
+      {"f.cs", "[assembly: AssemblyTitle(\"it's\")]", "\"it's\""},
+  };
+  TQuillonAssemblyInfo updater;
+  for (const TFileLine& file : files) {
+    updater.SetLanguage(file.fileName);
+    std::string name, value, begin, end;
+    const bool found = updater.GetNameValue(file.line, name, value, begin, end);
+    ASSERT_EQ(found, file.value != nullptr) << file.fileName;
+    if (found) EXPECT_EQ(value, file.value) << file.fileName;
+  }
+}
+
 TEST(AssemblyInfoTest, CallbackSeesEveryValueAndMayChangeIt) {
   TQuillonAssemblyInfo updater;
   class TChanging : public TRecordingCallBack {

@@ -1,6 +1,7 @@
 #include "plugins/dotnet/assemblyinfo/assembly_info_file.h"
 
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "core/utils/encodings.h"
@@ -27,9 +28,22 @@ void BackUpAssemblyInfoFile(const std::string& fileName, const std::string& back
   std::filesystem::copy_file(fileName, backup, std::filesystem::copy_options::overwrite_existing, error);
 }
 
+namespace {
+
+// The next "\r" or "\n" from a position; find_first_of with the pair would call memchr once
+// per character of the text.
+std::size_t FindLineBreak(std::string_view text, std::size_t from) {
+  for (std::size_t at = from; at < text.size(); ++at) {
+    if (text[at] == '\r' || text[at] == '\n') return at;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
 TAssemblyInfoText SplitAssemblyInfoText(const std::string& text) {
   TAssemblyInfoText result;
-  const std::size_t firstBreak = text.find_first_of("\r\n");
+  const std::size_t firstBreak = FindLineBreak(text, 0);
   if (firstBreak != std::string::npos) {
     if (text.compare(firstBreak, 2, "\r\n") == 0) {
       result.lineBreak = "\r\n";
@@ -39,7 +53,7 @@ TAssemblyInfoText SplitAssemblyInfoText(const std::string& text) {
   }
   std::size_t start = 0;
   while (true) {
-    const std::size_t end = text.find_first_of("\r\n", start);
+    const std::size_t end = FindLineBreak(text, start);
     if (end == std::string::npos) {
       // A text ending in a break has an empty last line; an empty text has none.
       if (start < text.size() || !result.lines.empty()) result.lines.push_back(text.substr(start));
@@ -52,18 +66,20 @@ TAssemblyInfoText SplitAssemblyInfoText(const std::string& text) {
 }
 
 std::string JoinAssemblyInfoText(const TAssemblyInfoText& text) {
+  std::size_t size = 0;
+  for (const std::string& line : text.lines) size += line.size() + text.lineBreak.size();
   std::string out;
+  out.reserve(size);
   for (std::size_t i = 0; i < text.lines.size(); ++i) {
     if (i > 0) out += text.lineBreak;
-    const std::string& line = text.lines[i];
-    for (std::size_t at = 0; at < line.size(); ++at) {
-      if (line.compare(at, 2, "\r\n") == 0) {
-        out += text.lineBreak;
-        ++at;
-      } else {
-        out += line[at];
-      }
+    const std::string_view line = text.lines[i];
+    std::size_t start = 0;
+    for (std::size_t at = line.find("\r\n"); at != std::string_view::npos; at = line.find("\r\n", start)) {
+      out.append(line, start, at - start);
+      out += text.lineBreak;
+      start = at + 2;
     }
+    out.append(line, start);
   }
   return out;
 }

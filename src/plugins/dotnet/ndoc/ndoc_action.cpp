@@ -189,11 +189,16 @@ bool TKWNDocAction::AddCommonTail(ICommandLineBuilder& builder) {
   const std::string documenter = DocumenterCommandName(documenter_);
   if (!documenter.empty()) {
     builder.AddArgument("-documenter=" + documenter, "", TQuoted::qtNone);
+    // One caption buffer for every property, which an error message names.
+    std::string caption = "Documenter Property: ";
+    const std::size_t captionStart = caption.size();
     for (const std::string& line : props_[documenter_]) {
       const std::size_t eq = line.find('=');
       if (eq == std::string::npos || eq + 1 == line.size()) continue;
+      caption.resize(captionStart);
+      caption += line;
       TToolText property;
-      if (!ExpandToolText("Documenter Property: " + line, line, false, property)) return false;
+      if (!ExpandToolText(caption, line, false, property)) return false;
       AddQuotedNDocArgument(builder, "-", property);
     }
   }

@@ -1,6 +1,7 @@
 #include "platform/child_fork.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -23,7 +24,7 @@ struct TChildReport {
   int Error;
 };
 
-// Everything the child needs, made before the fork: between fork and exec the child may only
+// Everything the child needs, made before the vfork: between vfork and exec the child may only
 // make system calls.
 struct TForkPlan {
   const char* Path = nullptr;
@@ -45,7 +46,7 @@ struct TForkPlan {
   ::_exit(127);
 }
 
-// The child's side, from fork to exec.
+// The child's side, from vfork to exec.
 [[noreturn]] void BecomeChild(const TForkPlan& plan) {
   if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) Fail(plan, TSpawnFailure::sfStart, errno);
   // The parent may have ended before the signal was asked for.
@@ -122,9 +123,19 @@ int ForkEndingWithParent(const TSpawnOptions& options, const std::string& path, 
     return errno;
   }
   plan.ReportFd = report[1];
-  pid = ::fork();
+  // vfork, not fork: a fork copies the page tables of the whole process (and makes every page
+  // the runner writes afterwards fault once), which in a large runner costs tens of
+  // milliseconds a program; the child here only makes system calls until exec. No handler of
+  // the runner may run in the child while it shares the runner's memory, so every signal is
+  // held back until the child has reset them all.
+  sigset_t all;
+  sigset_t previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
+  pid = ::vfork();
   if (pid == 0) BecomeChild(plan);
   const int forkError = errno;
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   ::close(report[1]);
   if (pid < 0) {
     ::close(report[0]);

@@ -1,4 +1,4 @@
-// Starts a child with fork and exec, for what posix_spawn cannot give it: the signal Linux
+// Starts a child with vfork and exec, for what posix_spawn cannot give it: the signal Linux
 // sends when the parent ends, so that a program the run waits for never outlives the runner.
 #pragma once
 

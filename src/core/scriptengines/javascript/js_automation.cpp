@@ -1,6 +1,7 @@
 #include "core/scriptengines/javascript/js_automation.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -70,7 +71,7 @@ duk_ret_t ItemsOf(duk_context* ctx) {
 }
 
 // Called with the global object and itemsOf; arrays of the script itself are walked as they are.
-constexpr const char* kPrelude = R"JS((function (global, itemsOf) {
+constexpr const char* kPrelude = R"JS(function (global, itemsOf) {
   function listOf(value) {
     if (value === undefined || value === null) return [];
     return Array.isArray(value) ? value.slice() : itemsOf(value);
@@ -100,7 +101,39 @@ constexpr const char* kPrelude = R"JS((function (global, itemsOf) {
   }
   define("Enumerator", Enumerator);
   define("VBArray", VBArray);
-}))JS";
+})JS";
+
+// The prelude compiled once for the process: every engine opened loads its bytecode, which
+// costs a small part of compiling it again (the compile was a quarter of opening an engine).
+const std::string& PreludeBytecode() {
+  static const std::string bytecode = [] {
+    std::string dump;
+    duk_context* ctx = duk_create_heap_default();
+    if (ctx == nullptr) return dump;
+    duk_push_string(ctx, "prelude");
+    if (duk_pcompile_string_filename(ctx, DUK_COMPILE_FUNCTION, kPrelude) == 0) {
+      duk_dump_function(ctx);
+      duk_size_t size = 0;
+      const auto* bytes = static_cast<const char*>(duk_get_buffer(ctx, -1, &size));
+      dump.assign(bytes, size);
+    }
+    duk_destroy_heap(ctx);
+    return dump;
+  }();
+  return bytecode;
+}
+
+void PushPrelude(duk_context* ctx) {
+  const std::string& bytecode = PreludeBytecode();
+  if (bytecode.empty()) {
+    duk_push_string(ctx, "prelude");
+    duk_compile_string_filename(ctx, DUK_COMPILE_FUNCTION, kPrelude);
+    return;
+  }
+  void* buffer = duk_push_fixed_buffer(ctx, bytecode.size());
+  std::memcpy(buffer, bytecode.data(), bytecode.size());
+  duk_load_function(ctx);
+}
 
 }  // namespace
 
@@ -110,9 +143,7 @@ bool InitAutomationGlobals(duk_context* ctx) {
     duk_push_c_function(c, NewActiveXObject, 1);
     duk_put_prop_string(c, -2, "ActiveXObject");
     duk_pop(c);
-    duk_push_string(c, "prelude");
-    duk_compile_string_filename(c, DUK_COMPILE_EVAL, kPrelude);
-    duk_call(c, 0);
+    PushPrelude(c);
     duk_push_global_object(c);
     duk_push_c_function(c, ItemsOf, 1);
     duk_call(c, 2);

@@ -113,11 +113,23 @@ std::vector<TMember> CommonMembers() {
   };
 }
 
+const std::vector<TMember>& CommonMemberTable() {
+  static const std::vector<TMember> table = CommonMembers();
+  return table;
+}
+
+// The common members followed by a kind's own.
+std::vector<TMember> WithCommonMembers(std::vector<TMember> ownMembers) {
+  std::vector<TMember> table = CommonMembers();
+  for (TMember& member : ownMembers) table.push_back(std::move(member));
+  return table;
+}
+
 }  // namespace
 
-TCustomActionContext::TCustomActionContext(std::vector<TMember> ownMembers) : members_(CommonMembers()) {
-  for (TMember& member : ownMembers) members_.push_back(std::move(member));
-}
+TCustomActionContext::TCustomActionContext() : members_(&CommonMemberTable()) {}
+
+TCustomActionContext::TCustomActionContext(const std::vector<TMember>& members) : members_(&members) {}
 
 void TCustomActionContext::Bind(const std::shared_ptr<IInterface>& actionInfo,
                                 const std::shared_ptr<IPropertyStore>& properties,
@@ -140,43 +152,57 @@ IActionInfoPrivate& TCustomActionContext::Info() {
 }
 
 DISPID TCustomActionContext::GetIDOfName(std::string_view name) {
-  for (size_t i = 0; i < members_.size(); ++i) {
-    if (SameText(members_[i].Name, name)) return static_cast<DISPID>(i + 1);
+  for (size_t i = 0; i < members_->size(); ++i) {
+    if (SameText((*members_)[i].Name, name)) return static_cast<DISPID>(i + 1);
   }
   return DISPID_UNKNOWN;
 }
 
 TDispatchMemberKind TCustomActionContext::GetMemberKind(DISPID id) {
-  if (id < 1 || static_cast<size_t>(id) > members_.size()) return TDispatchMemberKind::Unknown;
+  if (id < 1 || static_cast<size_t>(id) > members_->size()) return TDispatchMemberKind::Unknown;
   static constexpr std::string_view kValues[] = {"ActionInfo",     "Properties",   "PropertySetService",
                                                  "ProjectObjectService", "FileSetService", "ScriptEvents",
                                                  "IsStopSignalled", "Mailbox"};
   for (std::string_view value : kValues) {
-    if (members_[static_cast<size_t>(id) - 1].Name == value) return TDispatchMemberKind::Property;
+    if ((*members_)[static_cast<size_t>(id) - 1].Name == value) return TDispatchMemberKind::Property;
   }
   return TDispatchMemberKind::Method;
 }
 
 bool TCustomActionContext::InvokeMethodOrGet(DISPID id, TVariant& result, const std::vector<TVariant>& args) {
-  if (id < 1 || static_cast<size_t>(id) > members_.size()) return false;
-  result = members_[static_cast<size_t>(id) - 1].Call(*this, args);
+  if (id < 1 || static_cast<size_t>(id) > members_->size()) return false;
+  result = (*members_)[static_cast<size_t>(id) - 1].Call(*this, args);
   return true;
 }
 
-TCustomActionValidateContext::TCustomActionValidateContext()
-    : TCustomActionContext({{"AddValidationError", [](TCustomActionContext& c, const std::vector<TVariant>& a) {
-                               dynamic_cast<TCustomActionValidateContext&>(c).AddValidationError(Text(a, 0), Text(a, 1));
-                               return TVariant();
-                             }}}) {}
+namespace {
+
+const std::vector<TMember>& ValidateMembers() {
+  static const std::vector<TMember> table =
+      WithCommonMembers({{"AddValidationError", [](TCustomActionContext& c, const TArgs& a) {
+                           dynamic_cast<TCustomActionValidateContext&>(c).AddValidationError(Text(a, 0), Text(a, 1));
+                           return TVariant();
+                         }}});
+  return table;
+}
+
+const std::vector<TMember>& MailboxMembers() {
+  static const std::vector<TMember> table =
+      WithCommonMembers({{"Mailbox", [](TCustomActionContext& c, const TArgs&) {
+                           return Object(dynamic_cast<TCustomActionMailboxContext&>(c).GetMailbox());
+                         }}});
+  return table;
+}
+
+}  // namespace
+
+TCustomActionValidateContext::TCustomActionValidateContext() : TCustomActionContext(ValidateMembers()) {}
 
 void TCustomActionValidateContext::AddValidationError(const std::string& caption, const std::string& message) {
   Info().PrivateSendValidationErrorMessage(caption, message);
 }
 
-TCustomActionMailboxContext::TCustomActionMailboxContext()
-    : TCustomActionContext({{"Mailbox", [](TCustomActionContext& c, const std::vector<TVariant>&) {
-                               return Object(dynamic_cast<TCustomActionMailboxContext&>(c).GetMailbox());
-                             }}}) {}
+TCustomActionMailboxContext::TCustomActionMailboxContext() : TCustomActionContext(MailboxMembers()) {}
 
 std::shared_ptr<ICustomActionMailbox> TCustomActionMailboxContext::GetMailbox() {
   if (!mailbox_) mailbox_ = NewCustomActionMailbox();

@@ -38,15 +38,18 @@ class TCustomActionContext : public virtual ICustomActionContext,
   };
 
  protected:
-  // The members of every context, then the kind's own.
-  explicit TCustomActionContext(std::vector<TMember> ownMembers = {});
+  // The members of every context.
+  TCustomActionContext();
+  // The kind's table: the members of every context, then its own. Tables are made once for the
+  // process and outlive every context: a context is made for each event a package action runs.
+  explicit TCustomActionContext(const std::vector<TMember>& members);
   DISPID GetIDOfName(std::string_view name) override;
   bool InvokeMethodOrGet(DISPID id, TVariant& result, const std::vector<TVariant>& args) override;
   // The bound objects and the stop flag are read as values; every other member is called.
   TDispatchMemberKind GetMemberKind(DISPID id) override;
 
  private:
-  std::vector<TMember> members_;
+  const std::vector<TMember>* members_;
   std::shared_ptr<IInterface> actionInfo_;
   std::shared_ptr<IPropertyStore> properties_;
   std::shared_ptr<IInterface> propertySetService_;

@@ -12,6 +12,7 @@
 #include "core/actions/custom/user_action_fixture.h"
 #include "core/actions/test_exec_action.h"
 #include "core/scripting/script_engine.h"
+#include "core/stepping/test_script_engine.h"
 
 namespace quillon::testing {
 namespace {
@@ -209,6 +210,64 @@ TEST_F(ScriptBasedActionTest, ATerminatedProgramEndsAtOnceWithoutItsVerdict) {
   EXPECT_TRUE(Logged(action, "Error: Terminated"));
   EXPECT_TRUE(Matching(action, "Information: iRes").empty());
 }
+
+// Keeps the debugger switch each event script ran with.
+class TDebuggerProbeEngine final : public TTestScriptEngine {
+ public:
+  using TTestScriptEngine::ExecuteScript;
+  using TTestScriptEngine::TTestScriptEngine;
+  static std::string EngineLanguage() { return "DebuggerProbe"; }
+  bool ExecuteScript(const std::shared_ptr<IKWUserScriptDef>&, TVariant&, bool, const std::string&,
+                     const std::string&) override {
+    DebuggerDisabled.push_back(GetDisableDebugger());
+    return true;
+  }
+  inline static std::vector<bool> DebuggerDisabled;
+};
+
+struct DebuggerCase {
+  const char* name;
+  bool debuggerOn;
+  bool enciphered;
+  bool disabled;
+};
+
+class ScriptDebuggerSwitch : public ScriptBasedActionTest, public ::testing::WithParamInterface<DebuggerCase> {};
+
+TEST_P(ScriptDebuggerSwitch, AnEncipheredPackageNeverRunsUnderTheDebugger) {
+  const DebuggerCase& c = GetParam();
+  TCoreScripting::Provider()->RegisterEngineClass(ScriptEngineClassOf<TDebuggerProbeEngine>());
+  TDebuggerProbeEngine::DebuggerDisabled.clear();
+  const TTypeSpec spec{
+      .Name = "Std", .ID = kStandardID, .Scripts = {{"OnExecute", "run"}}, .Language = "DebuggerProbe"};
+  if (c.enciphered) {
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kwactionpackage name=\"Test\" "
+                            "kwversion=\"80\">\n" +
+                            ActionXml(spec) + "</kwactionpackage>\n";
+    TMemoryStream plain;
+    plain.Write(xml.data(), xml.size());
+    plain.SetPosition(0);
+    const std::string file = folder_ / "secret.pkgx";
+    {
+      TFileStream out(file, fmCreate);
+      TCryptoUtils::EncryptStream(plain, out, ActionPackageKey());
+    }
+    services_->LoadPackages(folder_.Path(), false, false, file);
+  } else {
+    LoadPackage({spec});
+  }
+  auto action = NewAction(kStandardID);
+  action->SetScriptDebuggerEnable(c.debuggerOn);
+  EXPECT_TRUE(action->DoExecute());
+  EXPECT_EQ(TDebuggerProbeEngine::DebuggerDisabled, std::vector<bool>{c.disabled});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptDebuggerSwitch,
+                         ::testing::Values(DebuggerCase{"plain_debugger_off", false, false, true},
+                                           DebuggerCase{"plain_debugger_on", true, false, false},
+                                           DebuggerCase{"enciphered_debugger_on", true, true, true},
+                                           DebuggerCase{"enciphered_debugger_off", false, true, true}),
+                         [](const ::testing::TestParamInfo<DebuggerCase>& info) { return std::string(info.param.name); });
 
 class ScriptIteratorTest : public ScriptBasedActionTest {
  protected:

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/actions/action_interfaces.h"
 #include "core/design/ui_functions.h"
 #include "plugins/dotnet/pages/dotnet_base_frame.h"
 

@@ -10,6 +10,7 @@
 #include "core/base/unicode.h"
 #include "core/base/variant.h"
 #include "core/contracts/action_context_interface.h"
+#include "core/expr/reference_marks.h"
 #include "core/serialization/serialization_registry.h"
 
 namespace quillon {
@@ -37,10 +38,6 @@ namespace {
 std::string Shorten(const std::string& value) {
   if (Utf16Length(value) <= 33) return value;
   return value.substr(0, Utf16IndexToByteOffset(value, 30)) + "...";
-}
-
-bool MayReferVariables(const std::string& text) {
-  return text.find_first_of("%$") != std::string::npos;
 }
 
 }  // namespace
@@ -131,7 +128,7 @@ void TKWIfThenAction::ResetBuildStatus() {
 
 std::string TKWIfThenAction::ShownValue(const std::string& text, const std::string& expanded) {
   // The display expansion masks password variables; the comparison uses the real value.
-  return Shorten(MayReferVariables(text) ? SafeExpandExpression(text, false) : expanded);
+  return Shorten(MayHoldReferences(text) ? SafeExpandExpression(text, false) : expanded);
 }
 
 bool TKWIfThenAction::EvaluateTerm(int32_t index, bool& result) {

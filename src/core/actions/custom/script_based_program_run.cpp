@@ -1,7 +1,6 @@
 // The run of an execute-program type: scripts give the program, its folder, environment and
 // command line, may change how it runs, and judge its exit code and output.
 #include <filesystem>
-#include <string_view>
 
 #include "core/actions/custom/environment_block.h"
 #include "core/actions/custom/script_based_action.h"
@@ -9,24 +8,12 @@
 #include "core/base/exception.h"
 #include "core/base/string_list.h"
 #include "core/contracts/custom_action_contract.h"
+#include "core/process/output_batch.h"
 #include "core/utils/encodings.h"
 #include "core/utils/file_name_text.h"
 #include "platform/activescript/script_engine_registry.h"
 
 namespace quillon {
-
-namespace {
-
-std::string Joined(const TStringList& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    if (!text.empty()) text += "\r\n";
-    text += line;
-  }
-  return text;
-}
-
-}  // namespace
 
 bool TKWScriptBasedAction::RunProgram(const std::shared_ptr<ICustomActionExecuteContext>& context) {
   liveCapture_ = false;
@@ -154,7 +141,9 @@ bool TKWScriptBasedAction::RunAndInterpret(const std::shared_ptr<ICustomActionEx
   } else {
     TStringList output;
     process.ExecuteToOutput(output);
-    if (process.GetWaitForCompletion()) RunEvent("OnStdOut", context, true, result, {{"Data", TVariant(Joined(output))}});
+    if (process.GetWaitForCompletion()) {
+      RunEvent("OnStdOut", context, true, result, {{"Data", TVariant(JoinOutputLines(output))}});
+    }
   }
   if (process.GetTimedOut()) {
     SendMessage("Execution timed out.", TStatusTag::Error);
@@ -177,16 +166,11 @@ void TKWScriptBasedAction::ForwardLines(const std::string& text, bool errorStrea
   std::lock_guard guard(outputLock_);
   if (!liveContext_) return;
   const std::string name = errorStream ? "OnStdErr" : "OnStdOut";
-  size_t from = 0;
-  while (from <= text.size()) {
-    const size_t end = text.find("\r\n", from);
-    const std::string line = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+  ForEachOutputLine(text, [&](const std::string& line) {
     TVariant result;
     // A missing script drops the line.
     RunEvent(name, liveContext_, false, result, {{"Data", TVariant(line)}}, false);
-    if (end == std::string::npos) break;
-    from = end + 2;
-  }
+  });
 }
 
 }  // namespace quillon

@@ -160,6 +160,12 @@ TEST_F(ScriptBasedActionTest, CollectedOutputOfBothStreamsGoesToOnStdOutOnceThen
   EXPECT_TRUE(Logged(action, "Information: iRes=3"));
 }
 
+TEST_F(ScriptBasedActionTest, CollectedOutputKeepsTheProgramsLeadingBlankLine) {
+  auto action = RunProgram(
+      Program("echo; echo x", {{"OnStdOut", "Context.SendLogMessage(\"data=\" + JSON.stringify(Data), 0);"}}), true);
+  EXPECT_TRUE(Logged(action, "Information: data=\"\\r\\nx\"")) << ::testing::PrintToString(Messages(action));
+}
+
 TEST_F(ScriptBasedActionTest, LiveCaptureRunsTheStreamScriptOncePerLineAndNoFinalOnStdOut) {
   auto action = RunProgram(
       Program("echo one; echo two; echo bad >&2", {{"BeforeExecute", "LiveCapture = true; return true;"}}), true);

@@ -170,6 +170,9 @@ class TKWBaseUserAction : public TKWAction,
   // Shows the error dialog of a design-time event.
   static void ShowEventError(const std::string& event, const std::string& message);
 
+  // Runs the program of the object kinds on the action: its terminate event and time-out flag.
+  friend class TObjectProgramRun;
+
  private:
   // Unbinds a context however the custom code's call ends, so it keeps nothing of the action.
   struct TUnbind {

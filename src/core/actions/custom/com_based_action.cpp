@@ -2,16 +2,11 @@
 
 #include <exception>
 
-#include "core/actions/base_iterator.h"
 #include "core/actions/custom/custom_action_services.h"
 #include "core/actions/custom/user_action_def.h"
 #include "core/base/exception.h"
 #include "core/base/reflection/class_builder.h"
-#include "core/base/string_list.h"
-#include "core/base/trim.h"
 #include "core/contracts/custom_action_contract.h"
-#include "core/utils/file_name_text.h"
-#include "platform/actionctx/strings_object.h"
 #include "platform/activescript/script_engine_registry.h"
 
 namespace quillon {
@@ -89,21 +84,17 @@ bool TKWComBasedAction::RunStandard(const std::shared_ptr<ICustomActionExecuteCo
     return false;
   }
   if (action->GetCanTerminate()) SetCanTerminate(true);
-  {
-    std::lock_guard guard(outputLock_);
-    stdAction_ = action;
-    context_ = context;
-  }
-  struct TRelease {
-    TKWComBasedAction& self;
-    ~TRelease() {
-      std::lock_guard guard(self.outputLock_);
-      self.stdAction_.reset();
-      self.context_.reset();
-    }
-  } release{*this};
+  auto hold = running_.Hold(action, context);
   return action->Execute(context);
 }
+
+bool TKWComBasedAction::RunProgram(const std::shared_ptr<ICustomActionExecuteContext>& context,
+                                   const std::shared_ptr<ICustomExecuteAction>& object) {
+  return program_.Run(*this, [this] { return NewProgramProcess(); }, context, object, programSettings_);
+}
+
+void TKWComBasedAction::OnStdOutData(IProcess&, const std::string& text) { program_.Forward(text, false); }
+void TKWComBasedAction::OnStdErrData(IProcess&, const std::string& text) { program_.Forward(text, true); }
 
 bool TKWComBasedAction::RunIteratorObject(const std::shared_ptr<ICustomActionExecuteContext>& context,
                                           const std::shared_ptr<IInterface>& object) {
@@ -112,23 +103,7 @@ bool TKWComBasedAction::RunIteratorObject(const std::shared_ptr<ICustomActionExe
     SendMessage(kNoIterator, TStatusTag::Error);
     return false;
   }
-  TUserIteratorHooks hooks;
-  hooks.InitialiseItems = [&](const std::shared_ptr<IStringsObject>& items) {
-    try {
-      return iterator->InitialiseIterator(context, items);
-    } catch (const std::exception& e) {
-      throw Exception("Error occurred in OnInitialiseIterator: " + ExceptionMessage(e));
-    }
-  };
-  hooks.CurrentValue = [&](const std::shared_ptr<IStringsObject>& items, int32_t iteration) {
-    try {
-      return TVariant(iterator->GetCurrentValue(context, items, iteration));
-    } catch (const std::exception& e) {
-      throw Exception("Error calling OnGetCurrentValue: " + ExceptionMessage(e));
-    }
-  };
-  hooks.VariableCompulsory = [&] { return iterator->IsVariableCompulsory(context); };
-  return RunIterator(*context, hooks);
+  return RunIterator(*context, ObjectIteratorHooks(iterator, context));
 }
 
 bool TKWComBasedAction::DoCustomValidate(const std::shared_ptr<ICustomActionValidateContext>& context) {
@@ -169,19 +144,7 @@ bool TKWComBasedAction::DoCustomValidate(const std::shared_ptr<ICustomActionVali
 
 void TKWComBasedAction::TerminateAction() {
   TKWBaseUserAction::TerminateAction();
-  std::shared_ptr<ICustomAction> action;
-  std::shared_ptr<ICustomActionExecuteContext> context;
-  {
-    std::lock_guard guard(outputLock_);
-    action = stdAction_;
-    context = context_;
-  }
-  if (!action || !GetCanTerminate()) return;
-  try {
-    action->Terminate(context);
-  } catch (const std::exception& e) {
-    SendMessage("Error terminating action : " + ExceptionMessage(e), TStatusTag::Error);
-  }
+  running_.Terminate(*this);
 }
 
 void TKWComBasedAction::ReloadFromActionDef() {
@@ -190,10 +153,8 @@ void TKWComBasedAction::ReloadFromActionDef() {
 }
 
 void TKWComBasedAction::ReleaseObjects() {
-  std::lock_guard guard(outputLock_);
-  stdAction_.reset();
-  execAction_.reset();
-  context_.reset();
+  running_.Release();
+  program_.Release();
 }
 
 }  // namespace quillon

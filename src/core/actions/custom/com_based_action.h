@@ -5,10 +5,11 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "core/actions/custom/base_user_action.h"
+#include "core/actions/custom/object_program_run.h"
+#include "core/actions/custom/running_object.h"
 #include "core/process/process_interfaces.h"
 
 namespace quillon {
@@ -51,17 +52,14 @@ class TKWComBasedAction : public TKWBaseUserAction, public IStdIOCallback {
                   const std::shared_ptr<ICustomExecuteAction>& object);
   bool RunIteratorObject(const std::shared_ptr<ICustomActionExecuteContext>& context,
                          const std::shared_ptr<IInterface>& object);
-  void ForwardLines(const std::string& text, bool errorStream);
   void ReleaseObjects();
 
   std::string progID_;
-  // Guards the objects a terminate or the reader threads reach and the collected output.
-  std::mutex outputLock_;
-  std::shared_ptr<ICustomAction> stdAction_;
-  std::shared_ptr<ICustomExecuteAction> execAction_;
-  std::shared_ptr<ICustomActionExecuteContext> context_;
-  // Kept between runs: the object sees the last value it chose.
-  bool liveCapture_ = false;
+  // The standard object a terminate reaches.
+  TRunningObject running_;
+  TObjectProgramRun program_;
+  // Kept between runs: the object's BeforeExecute sees the live capture it chose last.
+  TObjectProgramSettings programSettings_;
 };
 
 // Registers the class and puts it in the implementation table for the COM kind.

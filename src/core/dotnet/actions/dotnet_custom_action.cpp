@@ -93,7 +93,7 @@ bool TKWDotNetCustomAction::DoCustomExecute(const std::shared_ptr<ICustomActionE
         return RunStandard(context, instance, false);
       case ExecuteProgramAction:
         SetCanTerminate(true);
-        return RunProgram(context, instance, *definition);
+        return RunProgram(context, instance);
       case IteratorAction:
         return RunIteratorPass(context, instance);
       case DecisionAction:
@@ -112,19 +112,7 @@ bool TKWDotNetCustomAction::DoCustomExecute(const std::shared_ptr<ICustomActionE
 bool TKWDotNetCustomAction::RunStandard(const std::shared_ptr<ICustomActionExecuteContext>& context,
                                         const TVariant& instance, bool decision) {
   auto action = Required<ICustomAction>(instance, kCustomNoStandard);
-  {
-    std::lock_guard guard(outputLock_);
-    action_ = action;
-    context_ = context;
-  }
-  struct TRelease {
-    TKWDotNetCustomAction& self;
-    ~TRelease() {
-      std::lock_guard guard(self.outputLock_);
-      self.action_.reset();
-      self.context_.reset();
-    }
-  } release{*this};
+  auto hold = running_.Hold(action, context);
   SetCanTerminate(action->GetCanTerminate());
   const bool answer = action->Execute(context);
   if (!decision) return answer;
@@ -132,26 +120,27 @@ bool TKWDotNetCustomAction::RunStandard(const std::shared_ptr<ICustomActionExecu
   return true;
 }
 
+bool TKWDotNetCustomAction::RunProgram(const std::shared_ptr<ICustomActionExecuteContext>& context,
+                                       const TVariant& instance) {
+  auto object = Required<ICustomExecuteAction>(instance, kCustomNoExecute);
+  // Unlike the COM kind's, the run takes the action's run-as-user settings and the
+  // definition's code page, and reads collected output apart from the program's own result.
+  TObjectProgramSettings settings;
+  settings.RunAsUser = true;
+  settings.CodePage = codePage_;
+  settings.NoTerminateWithoutWait = true;
+  settings.ReadFailureAsExitCode = true;
+  settings.PassEmptyOutput = false;
+  return program_.Run(*this, [this] { return NewProgramProcess(); }, context, object, settings);
+}
+
+void TKWDotNetCustomAction::OnStdOutData(IProcess&, const std::string& text) { program_.Forward(text, false); }
+void TKWDotNetCustomAction::OnStdErrData(IProcess&, const std::string& text) { program_.Forward(text, true); }
+
 bool TKWDotNetCustomAction::RunIteratorPass(const std::shared_ptr<ICustomActionExecuteContext>& context,
                                             const TVariant& instance) {
   auto iterator = Required<ICustomIteratorAction>(instance, kCustomNoIterator);
-  TUserIteratorHooks hooks;
-  hooks.InitialiseItems = [&](const std::shared_ptr<IStringsObject>& items) {
-    try {
-      return iterator->InitialiseIterator(context, items);
-    } catch (const std::exception& e) {
-      throw Exception("Error occurred in OnInitialiseIterator: " + ExceptionMessage(e));
-    }
-  };
-  hooks.CurrentValue = [&](const std::shared_ptr<IStringsObject>& items, int32_t iteration) {
-    try {
-      return TVariant(iterator->GetCurrentValue(context, items, iteration));
-    } catch (const std::exception& e) {
-      throw Exception("Error calling OnGetCurrentValue: " + ExceptionMessage(e));
-    }
-  };
-  hooks.VariableCompulsory = [&] { return iterator->IsVariableCompulsory(context); };
-  return RunIterator(*context, hooks);
+  return RunIterator(*context, ObjectIteratorHooks(iterator, context));
 }
 
 bool TKWDotNetCustomAction::DoCustomValidate(const std::shared_ptr<ICustomActionValidateContext>& context) {
@@ -291,19 +280,7 @@ TVariant TKWDotNetCustomAction::InvokeAssemblyMethod(const TVariant& name, const
 
 void TKWDotNetCustomAction::TerminateAction() {
   TKWBaseUserAction::TerminateAction();
-  std::shared_ptr<ICustomAction> action;
-  std::shared_ptr<ICustomActionExecuteContext> context;
-  {
-    std::lock_guard guard(outputLock_);
-    action = action_;
-    context = context_;
-  }
-  if (!action || !GetCanTerminate()) return;
-  try {
-    action->Terminate(context);
-  } catch (const std::exception& e) {
-    SendMessage("Error terminating action : " + ExceptionMessage(e), TStatusTag::Error);
-  }
+  running_.Terminate(*this);
 }
 
 void TKWDotNetCustomAction::ReloadFromActionDef() {
@@ -313,9 +290,8 @@ void TKWDotNetCustomAction::ReloadFromActionDef() {
 }
 
 void TKWDotNetCustomAction::ReleaseInterfaces() {
-  std::lock_guard guard(outputLock_);
-  action_.reset();
-  execAction_.reset();
+  running_.Release();
+  program_.Release();
 }
 
 }  // namespace quillon

@@ -6,10 +6,11 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "core/actions/custom/base_user_action.h"
+#include "core/actions/custom/object_program_run.h"
+#include "core/actions/custom/running_object.h"
 #include "core/base/exception.h"
 #include "core/base/string_list.h"
 #include "core/base/variant.h"
@@ -69,28 +70,17 @@ class TKWDotNetCustomAction : public TKWBaseUserAction, public IActionRenameVari
   std::shared_ptr<IKWUserActionDef> FindDefinitionLogged();
   bool RunStandard(const std::shared_ptr<ICustomActionExecuteContext>& context, const TVariant& instance,
                    bool decision);
-  bool RunProgram(const std::shared_ptr<ICustomActionExecuteContext>& context, const TVariant& instance,
-                  IKWUserActionDef& definition);
-  // Runs the program the instance prepared; the exit code it answers, -9999 when the
-  // collected output could not be read.
-  int32_t RunProcess(IProcess& process, const std::shared_ptr<ICustomActionExecuteContext>& context,
-                     const std::shared_ptr<ICustomExecuteAction>& object);
+  bool RunProgram(const std::shared_ptr<ICustomActionExecuteContext>& context, const TVariant& instance);
   bool RunIteratorPass(const std::shared_ptr<ICustomActionExecuteContext>& context, const TVariant& instance);
   void LogCLRFailure(const ECLRException& e);
   void DesignTimeCall(const std::string& event, const std::shared_ptr<ICustomActionDesignTimeContext>& context,
                       bool swallowLoadFailure);
-  void ForwardLines(const std::string& text, bool errorStream);
   void ReleaseInterfaces();
 
   uint32_t codePage_ = 1;
-  // Guards the interfaces a terminate or the reader threads reach, the collected output and
-  // the live-capture switch.
-  std::mutex outputLock_;
-  std::shared_ptr<ICustomAction> action_;
-  std::shared_ptr<ICustomExecuteAction> execAction_;
-  std::shared_ptr<ICustomActionExecuteContext> context_;
-  bool liveCapture_ = false;
-  TStringList output_;
+  // The standard or decision instance a terminate reaches.
+  TRunningObject running_;
+  TObjectProgramRun program_;
   // Last, so it stops listening to the cache before anything else of the action goes.
   TManagedInstance managed_;
 };

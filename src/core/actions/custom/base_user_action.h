@@ -15,6 +15,7 @@
 #include "core/actions/action_interfaces.h"
 #include "core/actions/base_action.h"
 #include "core/actions/custom/custom_action_types.h"
+#include "core/actions/custom/custom_code_frame.h"
 #include "core/actions/custom/user_iterator_run.h"
 #include "core/serialization/serializable.h"
 #include "platform/actionctx/property_store.h"
@@ -158,7 +159,7 @@ class TKWBaseUserAction : public TKWAction,
   bool WithContext(std::string_view classId, const std::function<void(const std::shared_ptr<C>&)>& call) {
     auto context = BoundContext<C>(classId);
     if (!context.second) return false;
-    TUnbind unbind{context.first};
+    TContextUnbind unbind{context.first};
     call(context.second);
     return true;
   }
@@ -174,11 +175,6 @@ class TKWBaseUserAction : public TKWAction,
   friend class TObjectProgramRun;
 
  private:
-  // Unbinds a context however the custom code's call ends, so it keeps nothing of the action.
-  struct TUnbind {
-    std::shared_ptr<IInterface> context;
-    ~TUnbind();
-  };
   // A new context of the class, bound to this action; none when the class offers no binding.
   std::shared_ptr<IInterface> NewBoundContext(std::string_view classId);
   template <class C>

@@ -5,30 +5,17 @@
 
 #include "core/actions/base_iterator.h"
 #include "core/actions/custom/base_user_action.h"
+#include "core/actions/custom/custom_code_frame.h"
 #include "core/actions/custom/user_action_def.h"
 #include "core/actions/custom/user_action_info.h"
 #include "core/base/exception.h"
-#include "core/utils/string_replace.h"
 #include "core/contracts/custom_action_contract.h"
-#include "core/scripting/host_hook.h"
 #include "core/variables/filesets/fileset_interfaces.h"
 #include "core/variables/propertysets/property_set_service_interfaces.h"
 #include "core/serialization/project_object_list.h"
 #include "platform/activescript/script_engine_registry.h"
 
 namespace quillon {
-
-namespace {
-
-constexpr int kErrorBoxStyle = 0x10;  // OK button, error icon
-
-}  // namespace
-
-TKWBaseUserAction::TUnbind::~TUnbind() {
-  if (auto* builder = dynamic_cast<ICustomActionContextBuilder*>(context.get())) {
-    builder->Bind(nullptr, nullptr, nullptr, nullptr, nullptr);
-  }
-}
 
 std::shared_ptr<IInterface> TKWBaseUserAction::NewBoundContext(std::string_view classId) {
   auto object = TScriptEngineRegistry::Create(classId);
@@ -42,7 +29,7 @@ std::shared_ptr<IInterface> TKWBaseUserAction::NewBoundContext(std::string_view 
 }
 
 void TKWBaseUserAction::ShowEventError(const std::string& event, const std::string& message) {
-  ShowMessageBox("Error occured in " + event + " action event:\r\n" + message, "Error", kErrorBoxStyle);
+  ShowEventErrorBox(event, message);
 }
 
 bool TKWBaseUserAction::Execute() {
@@ -50,17 +37,13 @@ bool TKWBaseUserAction::Execute() {
     SendMessage("Action Definition Missing for this Action!", TStatusTag::Error);
     return false;
   }
-  bool result = false;
-  try {
+  const bool result = ExecuteFrame(*this, [&] {
+    bool answer = false;
     WithContext<ICustomActionExecuteContext>(
         actionctx_class::kExecuteContext,
-        [&](const std::shared_ptr<ICustomActionExecuteContext>& context) { result = DoCustomExecute(context); });
-  } catch (const EAccessViolation&) {
-    throw;
-  } catch (const std::exception& e) {
-    SendMessage("Error executing action : " + ExceptionMessage(e), TStatusTag::Error);
-    result = false;
-  }
+        [&](const std::shared_ptr<ICustomActionExecuteContext>& context) { answer = DoCustomExecute(context); });
+    return answer;
+  });
   if (GetBaseActionType() == DecisionAction && !decision_) SetActionStatus(bsCompletedSkipped);
   return result;
 }
@@ -75,45 +58,33 @@ bool TKWBaseUserAction::Validate(const std::shared_ptr<IKWActionValidationError>
     ~TClear() { held.reset(); }
   } clear{validationError_};
   validationError_ = error;
-  bool result = false;
-  try {
+  return ValidateFrame(error, [&] {
+    bool answer = false;
     WithContext<ICustomActionValidateContext>(
         actionctx_class::kValidateContext,
-        [&](const std::shared_ptr<ICustomActionValidateContext>& context) { result = DoCustomValidate(context); });
-  } catch (const std::exception& e) {
-    const std::string message = SuperFastStringReplace(ExceptionMessage(e), "\r\n", " ", TReplaceFlags{rfReplaceAll});
-    if (error) error->AddError("Error Validating action :", message, nullptr);
-    result = false;
-  }
-  return result;
+        [&](const std::shared_ptr<ICustomActionValidateContext>& context) { answer = DoCustomValidate(context); });
+    return answer;
+  });
 }
 
 void TKWBaseUserAction::Loaded() {
   TKWAction::Loaded();
   if (GetActionTypeID().empty()) return;
-  try {
+  LoadedFrame([&] {
     WithContext<ICustomActionDesignTimeContext>(
         actionctx_class::kDesignTimeContext,
         [&](const std::shared_ptr<ICustomActionDesignTimeContext>& context) { DoCustomLoaded(context); });
-  } catch (const EAccessViolation&) {
-    throw;
-  } catch (const std::exception& e) {
-    ShowEventError("OnLoaded", ExceptionMessage(e));
-  }
+  });
 }
 
 void TKWBaseUserAction::Updated() {
   TKWAction::Updated();
   if (GetActionTypeID().empty()) throw Exception("[PropertiesChanged] Action Definition Missing for this Action!");
-  try {
+  PropertiesChangedFrame([&] {
     WithContext<ICustomActionDesignTimeContext>(
         actionctx_class::kDesignTimeContext,
         [&](const std::shared_ptr<ICustomActionDesignTimeContext>& context) { DoCustomPropertiesChanged(context); });
-  } catch (const EAccessViolation&) {
-    throw;
-  } catch (const std::exception& e) {
-    throw Exception("Error calling OnPropertiesChanged : " + ExceptionMessage(e));
-  }
+  });
 }
 
 // ---- Loops and decisions.

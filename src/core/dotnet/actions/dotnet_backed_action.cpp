@@ -12,9 +12,7 @@
 #include "core/dotnet/actions/property_definition.h"
 #include "core/options/options_object.h"
 #include "core/process/output_batch.h"
-#include "core/scripting/host_hook.h"
 #include "core/serialization/project_object_list.h"
-#include "core/utils/string_replace.h"
 #include "core/variables/filesets/fileset_interfaces.h"
 #include "core/variables/propertysets/property_set_service_interfaces.h"
 #include "core/dotnet/actions/managed_failure_text.h"
@@ -30,7 +28,6 @@ void RegisterDotNetBackedAction() { (void)TKWDotNetBackedAction::StaticClass(); 
 namespace {
 
 constexpr const char* kBackedNoStandard = "Action does not implement the IKWCustomAction interface";
-constexpr int kBackedErrorBoxStyle = 0x10;  // OK button, error icon
 
 }  // namespace
 
@@ -109,13 +106,6 @@ std::shared_ptr<IInterface> TKWDotNetBackedAction::NewBoundContext(std::string_v
   return object;
 }
 
-// However the managed call ends, the context keeps nothing of the action.
-TKWDotNetBackedAction::TUnbind::~TUnbind() {
-  if (auto* builder = dynamic_cast<ICustomActionContextBuilder*>(context.get())) {
-    builder->Bind(nullptr, nullptr, nullptr, nullptr, nullptr);
-  }
-}
-
 TVariant TKWDotNetBackedAction::GetActionObject() {
   try {
     return managed_.Get(GetBackingAssemblyName(), GetBackingClassName(), [this](const std::string& assembly) {
@@ -135,18 +125,13 @@ void TKWDotNetBackedAction::LogCLRFailure(const ECLRException& e) {
 // ---- Run and validation.
 
 bool TKWDotNetBackedAction::Execute() {
-  bool result = false;
-  try {
+  return ExecuteFrame(*this, [&] {
+    bool answer = false;
     WithContext<ICustomActionExecuteContext>(
         actionctx_class::kExecuteContext,
-        [&](const std::shared_ptr<ICustomActionExecuteContext>& context) { result = DoCustomExecute(context); });
-  } catch (const EAccessViolation&) {
-    throw;
-  } catch (const std::exception& e) {
-    SendMessage("Error executing action : " + ExceptionMessage(e), TStatusTag::Error);
-    result = false;
-  }
-  return result;
+        [&](const std::shared_ptr<ICustomActionExecuteContext>& context) { answer = DoCustomExecute(context); });
+    return answer;
+  });
 }
 
 bool TKWDotNetBackedAction::DoCustomExecute(const std::shared_ptr<ICustomActionExecuteContext>& context) {
@@ -190,17 +175,13 @@ bool TKWDotNetBackedAction::Validate(const std::shared_ptr<IKWActionValidationEr
       self.validationError_.reset();
     }
   } clear{*this};
-  bool result = false;
-  try {
+  return ValidateFrame(error, [&] {
+    bool answer = false;
     WithContext<ICustomActionValidateContext>(
         actionctx_class::kValidateContext,
-        [&](const std::shared_ptr<ICustomActionValidateContext>& context) { result = DoCustomValidate(context); });
-  } catch (const std::exception& e) {
-    const std::string message = SuperFastStringReplace(ExceptionMessage(e), "\r\n", " ", TReplaceFlags{rfReplaceAll});
-    if (error) error->AddError("Error Validating action :", message, nullptr);
-    result = false;
-  }
-  return result;
+        [&](const std::shared_ptr<ICustomActionValidateContext>& context) { answer = DoCustomValidate(context); });
+    return answer;
+  });
 }
 
 bool TKWDotNetBackedAction::DoCustomValidate(const std::shared_ptr<ICustomActionValidateContext>& context) {
@@ -233,28 +214,20 @@ void TKWDotNetBackedAction::AddOptionsValidationError(const std::string& message
 
 void TKWDotNetBackedAction::Loaded() {
   TKWAction::Loaded();
-  try {
+  LoadedFrame([&] {
     WithContext<ICustomActionDesignTimeContext>(
         actionctx_class::kDesignTimeContext,
         [&](const std::shared_ptr<ICustomActionDesignTimeContext>& context) { DoCustomLoaded(context); });
-  } catch (const EAccessViolation&) {
-    throw;
-  } catch (const std::exception& e) {
-    ShowMessageBox("Error occured in OnLoaded action event:\r\n" + ExceptionMessage(e), "Error", kBackedErrorBoxStyle);
-  }
+  });
 }
 
 void TKWDotNetBackedAction::Updated() {
   TKWAction::Updated();
-  try {
+  PropertiesChangedFrame([&] {
     WithContext<ICustomActionDesignTimeContext>(
         actionctx_class::kDesignTimeContext,
         [&](const std::shared_ptr<ICustomActionDesignTimeContext>& context) { DoCustomPropertiesChanged(context); });
-  } catch (const EAccessViolation&) {
-    throw;
-  } catch (const std::exception& e) {
-    throw Exception("Error calling OnPropertiesChanged : " + ExceptionMessage(e));
-  }
+  });
 }
 
 void TKWDotNetBackedAction::DoCustomLoaded(const std::shared_ptr<ICustomActionDesignTimeContext>& context) {

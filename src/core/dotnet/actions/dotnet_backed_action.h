@@ -14,6 +14,7 @@
 
 #include "core/actions/action_interfaces.h"
 #include "core/actions/base_action.h"
+#include "core/actions/custom/custom_code_frame.h"
 #include "core/base/exception.h"
 #include "core/base/string_list.h"
 #include "core/base/variant.h"
@@ -122,13 +123,9 @@ class TKWDotNetBackedAction : public TKWAction,
   // and services, unbound again however it ends; without a binding the call runs unbound.
   template <class C>
   void WithContext(std::string_view classId, const std::function<void(const std::shared_ptr<C>&)>& call) {
-    TUnbind unbind{NewBoundContext(classId)};
+    TContextUnbind unbind{NewBoundContext(classId)};
     call(std::dynamic_pointer_cast<C>(unbind.context));
   }
-  struct TUnbind {
-    std::shared_ptr<IInterface> context;
-    ~TUnbind();
-  };
   std::shared_ptr<IInterface> NewBoundContext(std::string_view classId);
   void DefinePropertyStore(IPropertyStore& store);
   void DesignTimeCall(bool loaded, const std::shared_ptr<ICustomActionDesignTimeContext>& context);

@@ -10,7 +10,8 @@ namespace quillon {
 
 struct TControlState {
   std::string Text;     // edits, combo boxes, labels' text
-  std::string Caption;  // check boxes, buttons, menu entries, headings
+  std::string Caption;  // check boxes, buttons, menu entries, headings; an edit's or combo's label
+  std::string Hint;     // the tip shown while the pointer rests on the control
   bool Checked = false;
   bool Grey = false;  // a check box in its third, undecided state
   bool Enabled = true;

@@ -8,11 +8,11 @@ namespace quillon {
 
 TBurnISOFrame::TBurnISOFrame() : TPageModel("Burn ISO Image") {
   TControlState burner;
-  burner.Caption = "CD Burner Alias";  // the combo's hint
+  burner.Hint = "CD Burner Alias";
   AddControl("cmbBurner", burner);
   AddControl("lblNote", CaptionState(kBurnerNote));
-  TControlState file;
-  file.Caption = "Select an ISO file to be burnt to CDR/RW";  // the edit's hint
+  TControlState file = CaptionState("Filename");
+  file.Hint = "Select an ISO file to be burnt to CDR/RW";
   AddControl("edtFileName", file);
   AddControl("chkCloseDisc", CaptionState("Close disc (finalize)"));
   AddControl("chkTestWrite", CaptionState("Test write"));

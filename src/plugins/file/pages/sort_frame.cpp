@@ -21,9 +21,11 @@ TSortFrame::TSortFrame() : TPageModel("Sort options") {
   AddControl("btnBrowse", CaptionState("..."));
   AddControl("memSourceText");
   AddControl("chkExpandVars", CaptionState("Expand variables"));
+  AddControl("lblSortType", CaptionState("Sort algorithm"));
   AddControl("cmbSortType", ItemsState({"Natural sort", "ASCII sort", "ASCII case sensitive sort", "Random"}));
   AddControl("rbAscending", CaptionState("Ascending"));
   AddControl("rbDescending", CaptionState("Descending"));
+  AddControl("lblOutVariable", CaptionState("Output variable"));
   AddControl("cmbOutVariable");
 
   Bind({"rbFile", "UseFile", RadioPairConverter(*this, "rbTextList"), {}});

@@ -51,6 +51,14 @@ TEST_F(DiscPagesTest, ABurnPageSelectsTheAliasWithoutRegardToCaseAndWritesItBack
   EXPECT_EQ(action.GetCDBurner(), "Second");
 }
 
+TEST_F(DiscPagesTest, TheBurnISOPageLabelsTheFileEditAndKeepsTheHintsApart) {
+  TBurnISOFrame page;
+  EXPECT_EQ(page.Control("edtFileName").Caption, "Filename");
+  EXPECT_EQ(page.Control("edtFileName").Hint, "Select an ISO file to be burnt to CDR/RW");
+  EXPECT_EQ(page.Control("cmbBurner").Caption, "");
+  EXPECT_EQ(page.Control("cmbBurner").Hint, "CD Burner Alias");
+}
+
 TEST_F(DiscPagesTest, ADeletedAliasSelectsNothingOnABurnPageAndSavesAnEmptyBurner) {
   TKWCDBurnCDAction action;
   action.SetCDBurner("Gone");

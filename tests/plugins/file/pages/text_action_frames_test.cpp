@@ -47,6 +47,12 @@ TEST_F(TextActionFramesTest, SortDirectionIsOffForRandomOrder) {
   EXPECT_TRUE(page.Control("rbDescending").Enabled);
 }
 
+TEST_F(TextActionFramesTest, TheSortPageNamesItsAlgorithmAndOutputLists) {
+  TSortFrame page;
+  EXPECT_EQ(page.Control("lblSortType").Caption, "Sort algorithm");
+  EXPECT_EQ(page.Control("lblOutVariable").Caption, "Output variable");
+}
+
 TEST_F(TextActionFramesTest, TheItemPageShowsTheIndexAndTheCharacterOnlyWhenChosen) {
   auto action = Make<TKWTextGetLineAction>();
   Set(*action, "LineToGet", "tlIndex");

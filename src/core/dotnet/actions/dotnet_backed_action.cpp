@@ -116,12 +116,6 @@ TVariant TKWDotNetBackedAction::GetActionObject() {
   }
 }
 
-void TKWDotNetBackedAction::LogCLRFailure(const ECLRException& e) {
-  SendMessage("Error executing Action : " + e.Message(), TStatusTag::Error);
-  SendMessage("Source     : " + e.Source(), TStatusTag::Error);
-  if (!e.StackTrace().empty()) SendMessage("StackTrace : " + e.StackTrace(), TStatusTag::Error);
-}
-
 // ---- Run and validation.
 
 bool TKWDotNetBackedAction::Execute() {
@@ -156,7 +150,7 @@ bool TKWDotNetBackedAction::DoCustomExecute(const std::shared_ptr<ICustomActionE
     SetCanTerminate(action->GetCanTerminate());
     return action->Execute(context);
   } catch (const ECLRException& e) {
-    LogCLRFailure(e);
+    LogManagedFailure(*this, e);
   } catch (const std::exception& e) {
     SendMessage("Error executing Action : " + ExceptionMessage(e), TStatusTag::Error);
   }
@@ -246,21 +240,8 @@ void TKWDotNetBackedAction::DesignTimeCall(bool loaded, const std::shared_ptr<IC
     if (loaded) throw;
     return;
   }
-  auto designTime = TManagedInstance::As<ICustomActionDesignTime>(instance);
-  if (!designTime) return;
-  const std::string prefix = loaded ? "Error calling OnLoaded of action : " : "Error calling OnPropertiesChanged of action : ";
-  try {
-    if (loaded) {
-      designTime->OnLoaded(context);
-    } else {
-      designTime->OnPropertiesChanged(context);
-    }
-  } catch (const ECLRException& e) {
-    throw Exception(WithManagedDetail(prefix, e));
-  } catch (const EAccessViolation&) {
-    throw;
-  } catch (const std::exception& e) {
-    throw Exception(prefix + ExceptionMessage(e));
+  if (auto designTime = TManagedInstance::As<ICustomActionDesignTime>(instance)) {
+    CallDesignTimeEvent(*designTime, loaded, context);
   }
 }
 

@@ -24,7 +24,6 @@
 
 namespace quillon {
 
-class ECLRException;
 class ICustomAction;
 class ICustomActionDesignTimeContext;
 class ICustomActionExecuteContext;
@@ -130,7 +129,6 @@ class TKWDotNetBackedAction : public TKWAction,
   void DefinePropertyStore(IPropertyStore& store);
   void DesignTimeCall(bool loaded, const std::shared_ptr<ICustomActionDesignTimeContext>& context);
   void CleanUp();
-  void LogCLRFailure(const ECLRException& e);
   void ReceiveMail(const std::shared_ptr<ICustomActionMessage>& message);
 
   std::mutex storeLock_;

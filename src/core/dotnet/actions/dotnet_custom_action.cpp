@@ -75,12 +75,6 @@ TVariant TKWDotNetCustomAction::Instance(IKWUserActionDef& definition) {
   }
 }
 
-void TKWDotNetCustomAction::LogCLRFailure(const ECLRException& e) {
-  SendMessage("Error executing Action : " + e.Message(), TStatusTag::Error);
-  SendMessage("Source     : " + e.Source(), TStatusTag::Error);
-  if (!e.StackTrace().empty()) SendMessage("StackTrace : " + e.StackTrace(), TStatusTag::Error);
-}
-
 bool TKWDotNetCustomAction::DoCustomExecute(const std::shared_ptr<ICustomActionExecuteContext>& context) {
   SetDecision(false);
   auto definition = FindDefinitionLogged();
@@ -102,7 +96,7 @@ bool TKWDotNetCustomAction::DoCustomExecute(const std::shared_ptr<ICustomActionE
         return false;
     }
   } catch (const ECLRException& e) {
-    LogCLRFailure(e);
+    LogManagedFailure(*this, e);
   } catch (const std::exception& e) {
     SendMessage("Error executing Action : " + ExceptionMessage(e), TStatusTag::Error);
   }
@@ -182,17 +176,14 @@ bool TKWDotNetCustomAction::DoCustomValidate(const std::shared_ptr<ICustomAction
 }
 
 void TKWDotNetCustomAction::DoCustomLoaded(const std::shared_ptr<ICustomActionDesignTimeContext>& context) {
-  DesignTimeCall("OnLoaded", context, false);
+  DesignTimeCall(true, context);
 }
 
 void TKWDotNetCustomAction::DoCustomPropertiesChanged(const std::shared_ptr<ICustomActionDesignTimeContext>& context) {
-  DesignTimeCall("OnPropertiesChanged", context, true);
+  DesignTimeCall(false, context);
 }
 
-void TKWDotNetCustomAction::DesignTimeCall(const std::string& event,
-                                           const std::shared_ptr<ICustomActionDesignTimeContext>& context,
-                                           bool swallowLoadFailure) {
-  const bool loaded = event == "OnLoaded";
+void TKWDotNetCustomAction::DesignTimeCall(bool loaded, const std::shared_ptr<ICustomActionDesignTimeContext>& context) {
   if (!context) {
     throw EAssertionFailed(std::string(loaded ? "DoCustomLoaded" : "DoCustomPropertiesChanged") +
                            " called with nil context");
@@ -203,24 +194,12 @@ void TKWDotNetCustomAction::DesignTimeCall(const std::string& event,
   try {
     instance = Instance(*definition);
   } catch (const EAssemblyLoadException&) {
-    if (swallowLoadFailure) return;
+    // An edit goes on without the instance; loading reports it.
+    if (!loaded) return;
     throw;
   }
-  auto designTime = TManagedInstance::As<ICustomActionDesignTime>(instance);
-  if (!designTime) return;
-  const std::string prefix = "Error calling " + event + " of action : ";
-  try {
-    if (loaded) {
-      designTime->OnLoaded(context);
-    } else {
-      designTime->OnPropertiesChanged(context);
-    }
-  } catch (const ECLRException& e) {
-    throw Exception(WithManagedDetail(prefix, e));
-  } catch (const EAccessViolation&) {
-    throw;
-  } catch (const std::exception& e) {
-    throw Exception(prefix + ExceptionMessage(e));
+  if (auto designTime = TManagedInstance::As<ICustomActionDesignTime>(instance)) {
+    CallDesignTimeEvent(*designTime, loaded, context);
   }
 }
 

@@ -19,7 +19,6 @@
 
 namespace quillon {
 
-class ECLRException;
 class ICustomAction;
 class ICustomExecuteAction;
 class ICustomIteratorAction;
@@ -72,9 +71,8 @@ class TKWDotNetCustomAction : public TKWBaseUserAction, public IActionRenameVari
                    bool decision);
   bool RunProgram(const std::shared_ptr<ICustomActionExecuteContext>& context, const TVariant& instance);
   bool RunIteratorPass(const std::shared_ptr<ICustomActionExecuteContext>& context, const TVariant& instance);
-  void LogCLRFailure(const ECLRException& e);
-  void DesignTimeCall(const std::string& event, const std::shared_ptr<ICustomActionDesignTimeContext>& context,
-                      bool swallowLoadFailure);
+  // OnLoaded (loaded) or OnPropertiesChanged of the instance, when it has them.
+  void DesignTimeCall(bool loaded, const std::shared_ptr<ICustomActionDesignTimeContext>& context);
   void ReleaseInterfaces();
 
   uint32_t codePage_ = 1;

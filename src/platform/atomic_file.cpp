@@ -142,6 +142,13 @@ bool ReadFileIfExists(const std::string& path, std::string& data) {
     if (errno == ENOENT) return false;
     FailRead("Cannot open", path, errno);
   }
+  // Grown by doubling, the text would hold up to twice the file's size for as long as the
+  // caller keeps it (a large document while it is parsed).
+  struct stat info;
+  if (::fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+      static_cast<unsigned long long>(info.st_size) < data.max_size()) {
+    data.reserve(static_cast<std::size_t>(info.st_size));
+  }
   char buffer[65536];
   for (;;) {
     ssize_t got = ::read(file.Get(), buffer, sizeof buffer);

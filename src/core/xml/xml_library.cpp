@@ -135,6 +135,21 @@ class RefuseExternalEntitiesScope {
   RefuseExternalEntitiesScope& operator=(const RefuseExternalEntitiesScope&) = delete;
 };
 
+// The caller's text handed to the parser a piece at a time: given the whole text at once, the
+// library copies it into a buffer of its own, rounded up to a power of two, which for a large
+// document costs up to twice its size again while the tree is being built.
+struct TextSource {
+  std::string_view rest;
+};
+
+int ReadFromText(void* context, char* buffer, int length) {
+  auto* source = static_cast<TextSource*>(context);
+  const std::size_t count = std::min(source->rest.size(), static_cast<std::size_t>(std::max(length, 0)));
+  std::copy_n(source->rest.data(), count, buffer);
+  source->rest.remove_prefix(count);
+  return static_cast<int>(count);
+}
+
 }  // namespace
 
 void Initialize() {
@@ -168,8 +183,8 @@ _xmlDoc* Parse(std::string_view text, bool preserveWhiteSpace, TXmlParseError& e
   LibraryErrorCapture libraryErrors;
   if (text.size() <= static_cast<std::size_t>(INT32_MAX)) {
     RefuseExternalEntitiesScope refuse;
-    doc = xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), nullptr,
-                            forceUtf8 ? "UTF-8" : nullptr, options);
+    TextSource source{text};
+    doc = xmlCtxtReadIO(context, ReadFromText, nullptr, &source, nullptr, forceUtf8 ? "UTF-8" : nullptr, options);
   }
   // Namespace errors leave a tree behind; the engine treats them as malformed input.
   if (doc && !(context->wellFormed && context->nsWellFormed)) {

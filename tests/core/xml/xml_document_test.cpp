@@ -206,6 +206,34 @@ TEST(XmlDocumentTest, LoadsAndSavesFiles) {
             "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\xE9</a>\n");
 }
 
+// A large document reaches the parser a piece at a time: that may change neither what is read
+// nor where an error is reported.
+TEST(XmlDocumentTest, LargeDocumentsReadWhole) {
+  constexpr int kItems = 20000;
+  std::string text = "<r>\n";
+  for (int i = 0; i < kItems; ++i) {
+    text += "<i n=\"" + std::to_string(i) + "\" long=\"" + std::string(i % 40, 'x') + "\">\xC3\xA9" +
+            std::string(i % 30, 'y') + "</i>\n";
+  }
+  {
+    TXmlDocument doc;
+    ASSERT_TRUE(doc.LoadXML(text + "</r>")) << doc.ParseError().reason;
+    const std::vector<TXmlNode> items = doc.AsNode().SelectNodes("//i");
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(kItems));
+    for (int i = 0; i < kItems; ++i) {
+      const TXmlNode item = items[static_cast<std::size_t>(i)];
+      ASSERT_EQ(item.GetAttribute("n"), std::to_string(i));
+      ASSERT_EQ(item.GetAttribute("long"), std::string(i % 40, 'x'));
+      ASSERT_EQ(item.Text(), "\xC3\xA9" + std::string(i % 30, 'y'));
+    }
+    EXPECT_EQ(doc.AsNode().SelectSingleNode("//i[@n='12345']/text()").Text(), "\xC3\xA9" + std::string(15, 'y'));
+
+    EXPECT_FALSE(doc.LoadXML(text + "<x></r>"));
+    EXPECT_EQ(doc.ParseError().line, kItems + 2);
+    EXPECT_EQ(doc.ParseError().srcText, "<x></r>");
+  }
+}
+
 // UTF-7 reads plain markup as it stands but writes "<" as "+ADw-", so what it would write
 // could never be read again: saving in it is refused, and the file on disk stays as it was.
 TEST(XmlDocumentTest, RefusesToWriteAnEncodingItCouldNotReadBack) {

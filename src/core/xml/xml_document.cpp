@@ -148,6 +148,7 @@ std::string TXmlNode::NamespaceURI() const {
 std::string TXmlNode::Text() const { return Owned(xmlNodeGetContent(node_)); }
 
 void TXmlNode::SetText(std::string_view text) {
+  TXmlDocument::CheckEditable(node_);
   const std::string clean = Clean(text);
   if (node_->type == XML_ELEMENT_NODE) {
     while (node_->children) RemoveChild(TXmlNode(node_->children));
@@ -180,6 +181,7 @@ std::string TXmlNode::GetAttribute(std::string_view name) const {
 
 void TXmlNode::SetAttribute(std::string_view name, std::string_view value) {
   if (node_->type != XML_ELEMENT_NODE) throw EXMLError("Only elements have attributes");
+  TXmlDocument::CheckEditable(node_);
   const std::string clean = Clean(value);
   if (xmlAttr* attr = FindAttribute(node_, name)) {
     xmlSetNsProp(node_, attr->ns, attr->name, X(clean));
@@ -199,6 +201,7 @@ void TXmlNode::SetAttribute(std::string_view name, std::string_view value) {
 }
 
 void TXmlNode::RemoveAttribute(std::string_view name) {
+  TXmlDocument::CheckEditable(node_);
   if (xmlAttr* attr = FindAttribute(node_, name)) xmlRemoveProp(attr);
 }
 
@@ -217,6 +220,7 @@ TXmlNode TXmlNode::AppendChild(TXmlNode child) { return InsertBefore(child, TXml
 TXmlNode TXmlNode::InsertBefore(TXmlNode child, TXmlNode before) {
   xmlNode* c = child.node_;
   if (!c || !IsChildKind(c)) throw EXMLError("This node cannot be inserted");
+  TXmlDocument::CheckEditable(node_);
   if (c->doc != node_->doc) throw EXMLError("The node belongs to another document");
   if (before && before.node_->parent != node_) throw EXMLError("The reference node is not a child of this node");
   for (xmlNode* up = node_; up; up = up->parent) {
@@ -233,6 +237,7 @@ TXmlNode TXmlNode::InsertBefore(TXmlNode child, TXmlNode before) {
 void TXmlNode::RemoveChild(TXmlNode child) {
   xmlNode* c = child.node_;
   if (!c || c->parent != node_) throw EXMLError("The node is not a child of this node");
+  TXmlDocument::CheckEditable(node_);
   xmlUnlinkNode(c);
   xmlFreeNode(c);
 }
@@ -282,7 +287,7 @@ TXmlDocument::TXmlDocument() {
   xml_library::Initialize();
   xmlDocPtr doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
   if (!doc) throw EXMLError("Out of memory");
-  Adopt(doc);
+  Adopt(doc, false);
 }
 
 TXmlDocument::~TXmlDocument() {
@@ -291,13 +296,21 @@ TXmlDocument::~TXmlDocument() {
   xmlFreeDoc(doc_);
 }
 
-void TXmlDocument::Adopt(_xmlDoc* doc) {
+void TXmlDocument::Adopt(_xmlDoc* doc, bool readOnlyTree) {
   FreeXPathContext();
   for (xmlNode* node : floating_) xmlFreeNode(node);
   floating_.clear();
   if (doc_) xmlFreeDoc(doc_);
   doc_ = doc;
   doc_->_private = this;
+  readOnlyTree_ = readOnlyTree;
+}
+
+// The library keeps a read-only tree's short texts inside their nodes, where its editing
+// functions would free or overwrite them as blocks of their own.
+void TXmlDocument::CheckEditable(const _xmlNode* node) {
+  const TXmlDocument* owner = FromRaw(node->doc);
+  if (owner && owner->readOnlyTree_) throw EXMLError("The document was loaded read-only and cannot be edited");
 }
 
 _xmlXPathContext* TXmlDocument::XPathContext() const {
@@ -316,17 +329,14 @@ void TXmlDocument::FreeXPathContext() const {
 
 TXmlDocument* TXmlDocument::FromRaw(_xmlDoc* doc) { return doc ? static_cast<TXmlDocument*>(doc->_private) : nullptr; }
 
-bool TXmlDocument::LoadXML(std::string_view text) {
-  xmlDocPtr doc = xml_library::Parse(text, preserveWhiteSpace_, parseError_);
-  if (!doc) return false;
-  Adopt(doc);
-  return true;
-}
+bool TXmlDocument::LoadXML(std::string_view text) { return ParseText(text, false); }
 
-bool TXmlDocument::LoadUTF8(std::string_view text) {
-  xmlDocPtr doc = xml_library::Parse(text, preserveWhiteSpace_, parseError_, true);
+bool TXmlDocument::LoadUTF8(std::string_view text) { return ParseText(text, true); }
+
+bool TXmlDocument::ParseText(std::string_view text, bool forceUtf8) {
+  xmlDocPtr doc = xml_library::Parse(text, {preserveWhiteSpace_, forceUtf8, readOnly_}, parseError_);
   if (!doc) return false;
-  Adopt(doc);
+  Adopt(doc, readOnly_);
   return true;
 }
 
@@ -353,6 +363,7 @@ TXmlNode TXmlDocument::DocumentElement() const { return TXmlNode(xmlDocGetRootEl
 
 void TXmlDocument::SetDocumentElement(TXmlNode element) {
   if (!element || element.Raw()->type != XML_ELEMENT_NODE) throw EXMLError("The root must be an element");
+  CheckEditable(AsNode().Raw());
   TXmlNode old = DocumentElement();
   if (old == element) return;
   AsNode().InsertBefore(element, old);

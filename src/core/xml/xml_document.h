@@ -108,6 +108,10 @@ class TXmlDocument {
   // Whether whitespace-only text between elements is kept when loading (default: dropped).
   bool PreserveWhiteSpace() const { return preserveWhiteSpace_; }
   void SetPreserveWhiteSpace(bool value) { preserveWhiteSpace_ = value; }
+  // Whether loads build a compact tree that is only ever read (default: editable), for large
+  // files read once. While such a tree is loaded, every edit of it raises EXMLError.
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool value) { readOnly_ = value; }
 
   // The document's bytes with an XML declaration, in its declared encoding (UTF-8 by default).
   std::string Xml() const;
@@ -145,7 +149,10 @@ class TXmlDocument {
   _xmlXPathContext* XPathContext() const;
   std::mutex& XPathLock() const { return xpathLock_; }
   void FreeXPathContext() const;
-  void Adopt(_xmlDoc* doc);
+  // Raises EXMLError when node belongs to a tree loaded read-only.
+  static void CheckEditable(const _xmlNode* node);
+  bool ParseText(std::string_view text, bool forceUtf8);
+  void Adopt(_xmlDoc* doc, bool readOnlyTree);
   TXmlNode Floating(_xmlNode* node);
   void Attached(_xmlNode* node) { floating_.erase(node); }
 
@@ -154,6 +161,8 @@ class TXmlDocument {
   std::vector<std::pair<std::string, std::string>> namespaces_;
   TXmlParseError parseError_;
   bool preserveWhiteSpace_ = false;
+  bool readOnly_ = false;
+  bool readOnlyTree_ = false;  // the tree loaded now was loaded read-only
   mutable std::mutex xpathLock_;
   mutable _xmlXPathContext* xpath_ = nullptr;
 };

@@ -162,7 +162,7 @@ void Initialize() {
   });
 }
 
-_xmlDoc* Parse(std::string_view text, bool preserveWhiteSpace, TXmlParseError& error, bool forceUtf8) {
+_xmlDoc* Parse(std::string_view text, const TParseOptions& parseOptions, TXmlParseError& error) {
   Initialize();
   error = TXmlParseError{};
   xmlParserCtxtPtr context = xmlNewParserCtxt();
@@ -178,13 +178,15 @@ _xmlDoc* Parse(std::string_view text, bool preserveWhiteSpace, TXmlParseError& e
   // refuses a document whose few bytes of references stand for gigabytes of text; kept as
   // references, they would be expanded later by every read of a node's text, unguarded.
   int options = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
-  if (!preserveWhiteSpace) options |= XML_PARSE_NOBLANKS;
+  if (!parseOptions.preserveWhiteSpace) options |= XML_PARSE_NOBLANKS;
+  if (parseOptions.readOnly) options |= XML_PARSE_COMPACT;
   xmlDocPtr doc = nullptr;
   LibraryErrorCapture libraryErrors;
   if (text.size() <= static_cast<std::size_t>(INT32_MAX)) {
     RefuseExternalEntitiesScope refuse;
     TextSource source{text};
-    doc = xmlCtxtReadIO(context, ReadFromText, nullptr, &source, nullptr, forceUtf8 ? "UTF-8" : nullptr, options);
+    doc = xmlCtxtReadIO(context, ReadFromText, nullptr, &source, nullptr, parseOptions.forceUtf8 ? "UTF-8" : nullptr,
+                        options);
   }
   // Namespace errors leave a tree behind; the engine treats them as malformed input.
   if (doc && !(context->wellFormed && context->nsWellFormed)) {

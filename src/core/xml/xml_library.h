@@ -17,10 +17,17 @@ namespace xml_library {
 // Sets the library up once per process; every entry point of the facade calls it.
 void Initialize();
 
+struct TParseOptions {
+  bool preserveWhiteSpace = false;  // keeps whitespace-only text between elements
+  bool forceUtf8 = false;           // the bytes are UTF-8 whatever encoding their declaration names
+  // Short texts are kept inside their nodes rather than in blocks of their own: a large
+  // document takes less memory, but the tree must never be edited.
+  bool readOnly = false;
+};
+
 // Parses without external entities, DTD loading or network access, substituting internal
 // entities. Answers no document and fills error on malformed input.
-// With forceUtf8 the bytes are read as UTF-8 whatever encoding their declaration names.
-_xmlDoc* Parse(std::string_view text, bool preserveWhiteSpace, TXmlParseError& error, bool forceUtf8 = false);
+_xmlDoc* Parse(std::string_view text, const TParseOptions& options, TXmlParseError& error);
 
 // The document, or one node, as bytes in encoding (UTF-8 when empty); text content keeps its
 // carriage returns as they are.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/utils/temp_folder.h"
@@ -206,17 +208,18 @@ TEST(XmlDocumentTest, LoadsAndSavesFiles) {
             "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\xE9</a>\n");
 }
 
-// A large document reaches the parser a piece at a time: that may change neither what is read
-// nor where an error is reported.
-TEST(XmlDocumentTest, LargeDocumentsReadWhole) {
+// A large document reaches the parser a piece at a time, and a read-only load keeps short
+// texts inside their nodes: neither may change what is read, nor where an error is reported.
+TEST(XmlDocumentTest, LargeDocumentsReadTheSameEditableOrReadOnly) {
   constexpr int kItems = 20000;
   std::string text = "<r>\n";
   for (int i = 0; i < kItems; ++i) {
     text += "<i n=\"" + std::to_string(i) + "\" long=\"" + std::string(i % 40, 'x') + "\">\xC3\xA9" +
             std::string(i % 30, 'y') + "</i>\n";
   }
-  {
+  for (const bool readOnly : {false, true}) {
     TXmlDocument doc;
+    doc.SetReadOnly(readOnly);
     ASSERT_TRUE(doc.LoadXML(text + "</r>")) << doc.ParseError().reason;
     const std::vector<TXmlNode> items = doc.AsNode().SelectNodes("//i");
     ASSERT_EQ(items.size(), static_cast<std::size_t>(kItems));
@@ -232,6 +235,38 @@ TEST(XmlDocumentTest, LargeDocumentsReadWhole) {
     EXPECT_EQ(doc.ParseError().line, kItems + 2);
     EXPECT_EQ(doc.ParseError().srcText, "<x></r>");
   }
+}
+
+// Every edit of a tree loaded read-only is refused before it touches the tree; a later load
+// without the option gives a tree that can be edited again.
+TEST(XmlDocumentTest, ATreeLoadedReadOnlyRefusesEdits) {
+  const std::string text = "<r a=\"1\"><b>short</b><c>a text longer than a node holds</c></r>";
+  TXmlDocument doc;
+  doc.SetReadOnly(true);
+  ASSERT_TRUE(doc.LoadXML(text));
+  TXmlNode root = doc.DocumentElement();
+  TXmlNode b = root.FirstChild();
+  TXmlNode spare = doc.CreateElement("spare");
+  const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+      {"SetText of an element", [&] { b.SetText("other"); }},
+      {"SetText of a text", [&] { b.FirstChild().SetText("other"); }},
+      {"SetAttribute", [&] { root.SetAttribute("a", "2"); }},
+      {"RemoveAttribute", [&] { root.RemoveAttribute("a"); }},
+      {"AppendChild", [&] { root.AppendChild(spare); }},
+      {"InsertBefore", [&] { root.InsertBefore(spare, b); }},
+      {"RemoveChild", [&] { root.RemoveChild(b); }},
+      {"SetDocumentElement", [&] { doc.SetDocumentElement(spare); }},
+  };
+  for (const auto& [name, edit] : edits) {
+    EXPECT_THROW(edit(), EXMLError) << name;
+  }
+  EXPECT_EQ(doc.DocumentElement().Xml(), text);
+
+  doc.SetReadOnly(false);
+  ASSERT_TRUE(doc.LoadXML(text));
+  doc.DocumentElement().FirstChild().SetText("edited");
+  doc.DocumentElement().SetAttribute("a", "2");
+  EXPECT_EQ(doc.DocumentElement().Xml(), "<r a=\"2\"><b>edited</b><c>a text longer than a node holds</c></r>");
 }
 
 // UTF-7 reads plain markup as it stands but writes "<" as "+ADw-", so what it would write

@@ -21,8 +21,12 @@ bool ResultFileExists(const std::string& path) {
   return std::filesystem::is_regular_file(path, error);
 }
 
-// The loaded file, or nothing for a missing file or one that does not parse.
-bool LoadResultFile(const std::string& path, TXmlDocument& document) { return ResultFileExists(path) && document.Load(path); }
+// The loaded file, or nothing for a missing file or one that does not parse. Result files are
+// only read, and a large run's file is loaded whole, so its tree is built compact.
+bool LoadResultFile(const std::string& path, TXmlDocument& document) {
+  document.SetReadOnly(true);
+  return ResultFileExists(path) && document.Load(path);
+}
 
 TXmlNode FirstChildElement(TXmlNode parent, std::string_view name) {
   for (TXmlNode child = parent.FirstChild(); child; child = child.NextSibling()) {

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 
@@ -58,6 +60,21 @@ std::string FollowLinks(const std::string& path) {
   return target;
 }
 
+// A temporary name need only differ from the files already in the folder (O_EXCL settles a
+// clash), so one sequence seeded once serves the whole process instead of a draw on the
+// system's entropy for every file. Lock-free, so a child forked mid-draw finds nothing held;
+// the process id is mixed in so that a forked child does not repeat its parent's names.
+uint64_t NextTemporaryNumber() {
+  static std::atomic<uint64_t> state{[] {
+    std::random_device device;
+    return (uint64_t(device()) << 32) ^ device();
+  }()};
+  uint64_t value = state.fetch_add(0x9E3779B97F4A7C15u, std::memory_order_relaxed) ^ (uint64_t(::getpid()) << 40);
+  value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9u;
+  value = (value ^ (value >> 27)) * 0x94D049BB133111EBu;
+  return value ^ (value >> 31);
+}
+
 }  // namespace
 
 TAtomicFile::TAtomicFile(const std::string& path, TLinkAtPath links, unsigned newFileMode)
@@ -66,9 +83,8 @@ TAtomicFile::TAtomicFile(const std::string& path, TLinkAtPath links, unsigned ne
   const std::size_t slash = target_.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-  std::random_device random;
   for (int attempt = 0;; ++attempt) {
-    temporary_ = folder + "." + name + "." + std::to_string(random() % 1000000) + ".tmp";
+    temporary_ = folder + "." + name + "." + std::to_string(NextTemporaryNumber() % 1000000) + ".tmp";
     // Created like any new file, so the umask applies to a file that did not exist.
     fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(newFileMode & 07777));
     if (fd_ >= 0) break;

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/base/exception.h"
@@ -82,6 +84,35 @@ TEST(AtomicFile, FailuresNameThePathAndLeaveNoTrace) {
   EXPECT_THROW(WriteFileAtomically(temp / "dir", "data"), EStreamError);
   EXPECT_TRUE(fs::is_directory(temp / "dir"));
   EXPECT_EQ(Listing(temp), (std::vector<std::string>{"dir", "plain"}));
+}
+
+// Rewrites of one file that overlap, from several threads, each get a temporary file of
+// their own.
+TEST(AtomicFile, OverlappingRewritesGetTheirOwnTemporaryFiles) {
+  TempFolder temp;
+  const std::string file = temp.Write("f", "before");
+  constexpr int kThreads = 4;
+  constexpr int kPerThread = 50;
+  std::vector<std::vector<std::string>> names(kThreads);
+  {
+    std::vector<std::thread> threads;
+    std::vector<std::vector<std::unique_ptr<TAtomicFile>>> open(kThreads);
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        for (int i = 0; i < kPerThread; ++i) {
+          open[t].push_back(std::make_unique<TAtomicFile>(file));
+          names[t].push_back(open[t].back()->TemporaryName());
+        }
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(Listing(temp).size(), std::size_t(kThreads * kPerThread + 1));
+  }
+  std::vector<std::string> all;
+  for (const auto& some : names) all.insert(all.end(), some.begin(), some.end());
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+  EXPECT_EQ(Listing(temp), std::vector<std::string>{"f"});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/actions/base_iterator.h"
 #include "core/actions/custom/custom_action_services.h"
 #include "core/actions/custom/user_action_def.h"
 #include "core/base/exception.h"

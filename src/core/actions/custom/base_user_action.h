@@ -171,7 +171,8 @@ class TKWBaseUserAction : public TKWAction,
   // Shows the error dialog of a design-time event.
   static void ShowEventError(const std::string& event, const std::string& message);
 
-  // Runs the program of the object kinds on the action: its terminate event and time-out flag.
+  // The program run of the COM and .NET kinds hands the process the action's terminate event
+  // and sets its time-out flag.
   friend class TObjectProgramRun;
 
  private:

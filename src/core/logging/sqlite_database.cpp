@@ -80,6 +80,18 @@ bool StorageRefused(int code, int systemError) {
   throw ELogStorageRefused(std::move(message));
 }
 
+// SQLite counts every allocation it makes under one process-wide mutex unless told not to,
+// and the system's SQLite has no lookaside pool, so each statement run allocates a dozen times
+// or more. Nothing here reads those counts. Possible only before SQLite's first use in the
+// process; later it changes nothing.
+void LeaveAllocationsUncounted() {
+  static const bool once = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)once;
+}
+
 }  // namespace
 
 std::string QuoteSqlIdentifier(std::string_view name) {
@@ -180,6 +192,7 @@ int TSQLiteStatement::ColumnIndex(std::string_view name) const {
 // TSQLiteDatabase ---------------------------------------------------------------------------
 
 TSQLiteDatabase::TSQLiteDatabase(const std::string& fileName, bool create) {
+  LeaveAllocationsUncounted();
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   errno = 0;
   if (const int code = sqlite3_open_v2(fileName.c_str(), &db_, flags, nullptr); code != SQLITE_OK) {

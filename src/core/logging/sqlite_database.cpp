@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "core/base/errno_text.h"
 #include "core/base/unicode.h"
@@ -105,16 +106,16 @@ std::string QuoteSqlIdentifier(std::string_view name) {
 
 // TSQLiteStatement --------------------------------------------------------------------------
 
-TSQLiteStatement::TSQLiteStatement(TSQLiteDatabase& owner, std::string sql, sqlite3_stmt* statement)
-    : owner_(&owner), sql_(std::move(sql)), statement_(statement) {}
+TSQLiteStatement::TSQLiteStatement(TSQLiteDatabase& owner, TSQLiteCacheSlot& slot, sqlite3_stmt* statement)
+    : owner_(&owner), slot_(&slot), statement_(statement) {}
 
 TSQLiteStatement::TSQLiteStatement(TSQLiteStatement&& other) noexcept
-    : owner_(other.owner_), sql_(std::move(other.sql_)), statement_(other.statement_) {
+    : owner_(other.owner_), slot_(other.slot_), statement_(other.statement_) {
   other.statement_ = nullptr;
 }
 
 TSQLiteStatement::~TSQLiteStatement() {
-  if (statement_ != nullptr) owner_->GiveBack(sql_, statement_);
+  if (statement_ != nullptr) owner_->GiveBack(*slot_, statement_);
 }
 
 TSQLiteStatement& TSQLiteStatement::Bind(int index, int64_t value) {
@@ -136,6 +137,17 @@ TSQLiteStatement& TSQLiteStatement::Bind(int index, std::string_view text) {
 
 TSQLiteStatement& TSQLiteStatement::BindTextOrNull(int index, std::string_view text) {
   return text.empty() ? BindNull(index) : Bind(index, text);
+}
+
+TSQLiteStatement& TSQLiteStatement::BindView(int index, std::string_view text) {
+  if (sqlite3_bind_text(statement_, index, text.data(), int(text.size()), SQLITE_STATIC) != SQLITE_OK) {
+    owner_->Fail();
+  }
+  return *this;
+}
+
+TSQLiteStatement& TSQLiteStatement::BindViewOrNull(int index, std::string_view text) {
+  return text.empty() ? BindNull(index) : BindView(index, text);
 }
 
 TSQLiteStatement& TSQLiteStatement::BindNull(int index) {
@@ -210,28 +222,36 @@ TSQLiteDatabase::TSQLiteDatabase(const std::string& fileName, bool create) {
 }
 
 TSQLiteDatabase::~TSQLiteDatabase() {
-  for (auto& [sql, statement] : cache_) sqlite3_finalize(statement);
+  for (auto& [sql, statements] : cache_) {
+    for (sqlite3_stmt* statement : statements) sqlite3_finalize(statement);
+  }
   sqlite3_close_v2(db_);
 }
 
 TSQLiteStatement TSQLiteDatabase::Prepare(const std::string& sql) {
+  TSQLiteCacheSlot* slot;
   {
     std::lock_guard guard(cacheLock_);
-    const auto found = cache_.find(sql);
-    if (found != cache_.end()) {
-      sqlite3_stmt* statement = found->second;
-      cache_.erase(found);
-      return TSQLiteStatement(*this, sql, statement);
+    slot = &*cache_.try_emplace(sql).first;
+    if (!slot->second.empty()) {
+      sqlite3_stmt* statement = slot->second.back();
+      slot->second.pop_back();
+      return TSQLiteStatement(*this, *slot, statement);
     }
   }
-  return TSQLiteStatement(*this, sql, PrepareOne(sql, SQLITE_PREPARE_PERSISTENT));
+  return TSQLiteStatement(*this, *slot, PrepareOne(sql, SQLITE_PREPARE_PERSISTENT));
 }
 
-void TSQLiteDatabase::GiveBack(const std::string& sql, sqlite3_stmt* statement) {
+void TSQLiteDatabase::GiveBack(TSQLiteCacheSlot& slot, sqlite3_stmt* statement) noexcept {
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
   std::lock_guard guard(cacheLock_);
-  cache_.emplace(sql, statement);
+  try {
+    slot.second.push_back(statement);
+  } catch (const std::bad_alloc&) {
+    // Prepared again when next asked for.
+    sqlite3_finalize(statement);
+  }
 }
 
 sqlite3_stmt* TSQLiteDatabase::PrepareOne(const std::string& sql, unsigned flags) {

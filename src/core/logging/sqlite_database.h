@@ -3,11 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/logging/log_interfaces.h"
@@ -22,6 +23,9 @@ QUILLON_DECLARE_EXCEPTION(ESQLiteError, EDatabaseError);
 
 class TSQLiteDatabase;
 
+// The cache's entry for one SQL text: the text and its prepared statements not lent out.
+using TSQLiteCacheSlot = std::pair<const std::string, std::vector<sqlite3_stmt*>>;
+
 // A name in double quotes with its own quotes doubled: a table or column name read from a file
 // stays one identifier in SQL text.
 std::string QuoteSqlIdentifier(std::string_view name);
@@ -30,7 +34,7 @@ std::string QuoteSqlIdentifier(std::string_view name);
 // it goes back to the cache (reset, bindings cleared) when this handle ends.
 class TSQLiteStatement {
  public:
-  TSQLiteStatement(TSQLiteDatabase& owner, std::string sql, sqlite3_stmt* statement);
+  TSQLiteStatement(TSQLiteDatabase& owner, TSQLiteCacheSlot& slot, sqlite3_stmt* statement);
   TSQLiteStatement(TSQLiteStatement&& other) noexcept;
   TSQLiteStatement& operator=(TSQLiteStatement&&) = delete;
   ~TSQLiteStatement();
@@ -40,6 +44,9 @@ class TSQLiteStatement {
   TSQLiteStatement& Bind(int index, double value);
   TSQLiteStatement& Bind(int index, std::string_view text);
   TSQLiteStatement& BindTextOrNull(int index, std::string_view text);
+  // Bind the text without copying it: it must stay as it is until this handle ends.
+  TSQLiteStatement& BindView(int index, std::string_view text);
+  TSQLiteStatement& BindViewOrNull(int index, std::string_view text);
   TSQLiteStatement& BindNull(int index);
 
   // True while a row is ready; false once the statement has run to its end.
@@ -56,11 +63,11 @@ class TSQLiteStatement {
   // The column of that name in the current result; -1 when there is none.
   int ColumnIndex(std::string_view name) const;
 
-  const std::string& Sql() const { return sql_; }
+  const std::string& Sql() const { return slot_->first; }
 
  private:
   TSQLiteDatabase* owner_;
-  std::string sql_;
+  TSQLiteCacheSlot* slot_;
   sqlite3_stmt* statement_;
 };
 
@@ -74,7 +81,8 @@ class TSQLiteDatabase {
   TSQLiteDatabase(const TSQLiteDatabase&) = delete;
   TSQLiteDatabase& operator=(const TSQLiteDatabase&) = delete;
 
-  // A statement from the cache, prepared on first use.
+  // A statement from the cache, prepared on first use. Taking and giving back a statement
+  // allocates nothing once the text has been prepared as often as it is in use at once.
   TSQLiteStatement Prepare(const std::string& sql);
   // Runs one statement without parameters (schema changes, pragmas, transactions). Neither
   // this nor Prepare runs text holding a second statement: it raises ESQLiteError.
@@ -96,13 +104,14 @@ class TSQLiteDatabase {
 
  private:
   friend class TSQLiteStatement;
-  void GiveBack(const std::string& sql, sqlite3_stmt* statement);
+  void GiveBack(TSQLiteCacheSlot& slot, sqlite3_stmt* statement) noexcept;
   sqlite3_stmt* PrepareOne(const std::string& sql, unsigned flags);
 
   sqlite3* db_ = nullptr;
   std::recursive_mutex use_;
   std::mutex cacheLock_;
-  std::multimap<std::string, sqlite3_stmt*> cache_;
+  // Entries are never removed while the connection lives: lent statements point at theirs.
+  std::unordered_map<std::string, std::vector<sqlite3_stmt*>> cache_;
 };
 
 }  // namespace quillon

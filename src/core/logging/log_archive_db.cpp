@@ -246,13 +246,12 @@ void TKWLogArchiveDBImpl::Checkpoint() {
 // Row look-ups ----------------------------------------------------------------------------
 
 int64_t TKWLogArchiveDBImpl::GetLogIDofAction(std::string_view actionID, int32_t instanceID) {
-  const std::string id = LogGuidText(actionID);
+  const std::string_view id = LogGuidView(actionID, lookupIDScratch_);
   const int64_t cached = logIDCache_.TestCache(id, instanceID);
   if (cached != -1 || instanceID < 0) return cached;
   std::lock_guard use(Db().UseLock());
-  TSQLiteStatement statement =
-      Db().Prepare("SELECT LogID FROM " + Names().Main + " WHERE BuildID = ? AND ActionID = ? AND Instance = ? LIMIT 1");
-  statement.Bind(1, std::string_view(currentBuildID_)).Bind(2, std::string_view(id)).Bind(3, int64_t{instanceID});
+  TSQLiteStatement statement = Db().Prepare(Sql().FindRow);
+  statement.BindView(1, currentBuildID_).BindView(2, id).Bind(3, int64_t{instanceID});
   if (!statement.Step()) return -1;
   const int64_t logID = statement.Int(0);
   logIDCache_.Add(id, instanceID, logID);
@@ -329,10 +328,7 @@ void TKWLogArchiveDBImpl::Receiver_StartActionList(const std::string& actionList
   int64_t parent = parentActionID.empty() ? -1 : GetLogIDofAction(parentActionID, parentInstance);
   if (parent == -1) parent = currentBuildLogID_;
   const std::string id = LogGuidText(actionListID);
-  TSQLiteStatement insert =
-      Db().Prepare("INSERT INTO " + Names().Main +
-                   " (BuildID, ActionID, ParentID, LogType, StartTime, ItemName, Instance, Result)"
-                   " VALUES (?, ?, ?, 2, ?, ?, ?, 1)");
+  TSQLiteStatement insert = Db().Prepare(Sql().InsertActionList);
   insert.Bind(1, std::string_view(currentBuildID_))
       .BindTextOrNull(2, id)
       .Bind(3, parent)
@@ -349,8 +345,7 @@ void TKWLogArchiveDBImpl::Receiver_EndActionList(const std::string& actionListID
   if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
   const int64_t row = GetLogIDofAction(actionListID, instance);
-  TSQLiteStatement update =
-      Db().Prepare("UPDATE " + Names().Main + " SET EndTime = ?, Result = ? WHERE LogID = ? AND LogType = 2");
+  TSQLiteStatement update = Db().Prepare(Sql().EndActionList);
   update.Bind(1, dateTime).Bind(2, OrdinalOf(result)).Bind(3, row);
   RunSQL(update);
 }
@@ -371,20 +366,17 @@ void TKWLogArchiveDBImpl::Receiver_StartAction(const TLogActionStart& action) {
     parent = GetLogIDofAction(action.ActionListID, action.ActionListInstance);
     if (parent == -1) parent = currentBuildLogID_;
   }
-  const std::string id = LogGuidText(action.ActionID);
-  TSQLiteStatement insert = Db().Prepare(
-      "INSERT INTO " + Names().Main +
-      " (BuildID, ActionID, OriginalActionID, Instance, ParentID, LogType, Result, StartTime, ItemName, ActionName,"
-      " ActionType, Status, Hidden) VALUES (?, ?, ?, ?, ?, 3, 1, ?, ?, ?, ?, ?, ?)");
-  insert.Bind(1, std::string_view(currentBuildID_))
-      .BindTextOrNull(2, id)
-      .BindTextOrNull(3, LogGuidText(action.OriginalActionID))
+  const std::string_view id = LogGuidView(action.ActionID, actionIDScratch_);
+  TSQLiteStatement insert = Db().Prepare(Sql().InsertAction);
+  insert.BindView(1, currentBuildID_)
+      .BindViewOrNull(2, id)
+      .BindViewOrNull(3, LogGuidView(action.OriginalActionID, originalIDScratch_))
       .Bind(4, int64_t{action.Instance})
       .Bind(5, parent)
       .Bind(6, action.DateTime)
-      .Bind(7, action.MessageText)
-      .Bind(8, action.ActionName)
-      .Bind(9, action.ActionType)
+      .BindView(7, action.MessageText)
+      .BindView(8, action.ActionName)
+      .BindView(9, action.ActionType)
       .Bind(10, int64_t(action.Status))
       .Bind(11, OrdinalOf(action.Hidden));
   RunSQL(insert);
@@ -411,18 +403,15 @@ void TKWLogArchiveDBImpl::Receiver_EndAction(const std::string& actionID, const 
   }
   const int64_t row = GetLogIDofAction(actionID, instance);
   if (isEndGroup) {
-    TSQLiteStatement update =
-        Db().Prepare("UPDATE " + Names().Main + " SET EndTime = ? WHERE LogID = ? AND LogType = 3");
+    TSQLiteStatement update = Db().Prepare(Sql().EndGroupAction);
     update.Bind(1, dateTime).Bind(2, row);
     RunSQL(update);
   } else {
-    TSQLiteStatement update = Db().Prepare("UPDATE " + Names().Main +
-                                           " SET EndTime = ?, Result = ?, Status = ? WHERE LogID = ? AND LogType = 3");
+    TSQLiteStatement update = Db().Prepare(Sql().EndAction);
     update.Bind(1, dateTime).Bind(2, OrdinalOf(actionResult)).Bind(3, int64_t(actionStatus)).Bind(4, row);
     RunSQL(update);
     if (!actionResult) {
-      TSQLiteStatement list =
-          Db().Prepare("UPDATE " + Names().Main + " SET Result = False WHERE LogID = ? AND LogType = 2");
+      TSQLiteStatement list = Db().Prepare(Sql().FailList);
       list.Bind(1, GetLogIDofAction(actionListID, actionListInstance));
       RunSQL(list);
     }
@@ -438,10 +427,10 @@ void TKWLogArchiveDBImpl::Receiver_ActionChildrenDone(const std::string& actionL
   if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
   if (hasChildErrors) {
-    TSQLiteStatement update = Db().Prepare("UPDATE " + Names().Main + " SET HasChildErrors = True WHERE LogID = ?");
+    TSQLiteStatement update = Db().Prepare(Sql().MarkChildErrors);
     update.Bind(1, GetLogIDofAction(actionID, instance));
     RunSQL(update);
-    TSQLiteStatement list = Db().Prepare("UPDATE " + Names().Main + " SET HasChildErrors = True WHERE LogID = ?");
+    TSQLiteStatement list = Db().Prepare(Sql().MarkChildErrors);
     list.Bind(1, GetLogIDofAction(actionListID, actionListInstance));
     RunSQL(list);
   }
@@ -449,9 +438,8 @@ void TKWLogArchiveDBImpl::Receiver_ActionChildrenDone(const std::string& actionL
 }
 
 int64_t TKWLogArchiveDBImpl::InsertMessage(int64_t parentID, const std::string& text, TStatusTag tag) {
-  TSQLiteStatement insert =
-      Db().Prepare("INSERT INTO " + Names().Messages + " (ParentID, Message, Tag) VALUES (?, ?, ?)");
-  insert.Bind(1, parentID).Bind(2, std::string_view(text)).Bind(3, int64_t(tag));
+  TSQLiteStatement insert = Db().Prepare(Sql().InsertMessage);
+  insert.Bind(1, parentID).BindView(2, text).Bind(3, int64_t(tag));
   RunSQL(insert);
   return Db().LastInsertRowID();
 }
@@ -508,7 +496,7 @@ void TKWLogArchiveDBImpl::Receiver_EndMessageGroup(const std::string& actionID, 
     }
   }
   if (opening != -1) {
-    TSQLiteStatement update = Db().Prepare("UPDATE " + Names().Messages + " SET Tag = ? WHERE MessageID = ?");
+    TSQLiteStatement update = Db().Prepare(Sql().RetagMessage);
     update.Bind(1, int64_t(tag)).Bind(2, opening);
     RunSQL(update);
   }
@@ -519,9 +507,7 @@ void TKWLogArchiveDBImpl::Receiver_SetActionLogTitle(const std::string& actionID
                                                      const std::string& message) {
   if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
-  std::string sql = "UPDATE " + Names().Main + " SET ItemName = ? WHERE BuildID = ? AND ActionID = ? AND LogType = 3";
-  if (instance >= 0) sql += " AND Instance = ?";
-  TSQLiteStatement update = Db().Prepare(sql);
+  TSQLiteStatement update = Db().Prepare(instance >= 0 ? Sql().SetActionInstanceTitle : Sql().SetActionTitle);
   update.Bind(1, std::string_view(message)).Bind(2, std::string_view(currentBuildID_)).Bind(3, LogGuidText(actionID));
   if (instance >= 0) update.Bind(4, int64_t{instance});
   RunSQL(update);

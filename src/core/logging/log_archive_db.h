@@ -107,6 +107,7 @@ class TKWLogArchiveDBImpl {
  private:
   TSQLiteDatabase& Db() { return connection_->Db(); }
   const TLogTableNames& Names() const { return connection_->Names(); }
+  const TLogWriterSql& Sql() const { return connection_->WriterSql(); }
   // Runs a writing statement; a failure raises "Exception class : <class>" CR LF <message> CR LF
   // "SQL : <statement>".
   int RunSQL(TSQLiteStatement& statement);
@@ -131,6 +132,11 @@ class TKWLogArchiveDBImpl {
   std::shared_ptr<TLogConnection> connection_;
   std::map<std::string, std::shared_ptr<TKWBuildHistoryItem>> buildItemCache_;
   TLogIdCache logIDCache_;
+  // Room for identifiers that reach the writer in another form than the log's own, reused from
+  // row to row: one for the row looked up, two for the ones an action's row names.
+  std::string lookupIDScratch_;
+  std::string actionIDScratch_;
+  std::string originalIDScratch_;
   std::string serverProjectID_;
   std::string currentBuildID_;
   int64_t currentBuildLogID_ = -1;

@@ -1,5 +1,5 @@
 // The open state of one log file that its run objects share: the SQLite connection, the
-// ".tq5lck" lock and the table names. The archive object owns it; run objects keep it weakly
+// ".tq5lck" lock, the table names and the text of the statements a run writes. The archive object owns it; run objects keep it weakly
 // and find it gone once the log is closed.
 #pragma once
 
@@ -9,6 +9,7 @@
 
 #include "core/logging/log_file_lock.h"
 #include "core/logging/log_schema.h"
+#include "core/logging/log_writer_sql.h"
 #include "core/logging/sqlite_database.h"
 
 namespace quillon {
@@ -16,16 +17,18 @@ namespace quillon {
 class TLogConnection {
  public:
   TLogConnection(std::unique_ptr<TLogFileLock> lock, std::unique_ptr<TSQLiteDatabase> db, TLogTableNames names)
-      : names_(std::move(names)), db_(std::move(db)), lock_(std::move(lock)) {}
+      : names_(std::move(names)), writerSql_(names_), db_(std::move(db)), lock_(std::move(lock)) {}
   // The database closes (and SQLite folds its write-ahead file into the log) before the lock
   // file goes.
   ~TLogConnection() { db_.reset(); }
 
   TSQLiteDatabase& Db() { return *db_; }
   const TLogTableNames& Names() const { return names_; }
+  const TLogWriterSql& WriterSql() const { return writerSql_; }
 
  private:
   TLogTableNames names_;
+  TLogWriterSql writerSql_;
   std::unique_ptr<TSQLiteDatabase> db_;
   std::unique_ptr<TLogFileLock> lock_;
 };

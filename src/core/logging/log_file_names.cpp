@@ -1,5 +1,8 @@
 #include "core/logging/log_file_names.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "core/base/names.h"
 
 namespace quillon {
@@ -19,6 +22,8 @@ TFileNameParts Split(std::string_view fileName) {
   if (dot == std::string_view::npos) return {fileName.substr(0, nameStart), name, {}};
   return {fileName.substr(0, nameStart), name.substr(0, dot), name.substr(dot)};
 }
+
+bool IsLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
 
 bool IsPlainChar(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
@@ -65,16 +70,26 @@ bool IsKWLogArchiveDB(std::string_view fileName) {
   return SameText(extension, ".log5") || SameText(extension, ".log4");
 }
 
-std::string LogGuidText(std::string_view guid) {
+std::string_view LogGuidView(std::string_view guid, std::string& scratch) {
+  const bool braced = !guid.empty() && guid.front() == '{' && guid.back() == '}';
+  if (braced && std::none_of(guid.begin(), guid.end(), IsLowerAscii)) return guid;
   while (!guid.empty() && (guid.front() == ' ' || guid.front() == '\t')) guid.remove_prefix(1);
   while (!guid.empty() && (guid.back() == ' ' || guid.back() == '\t')) guid.remove_suffix(1);
-  if (guid.empty()) return {};
-  std::string result;
-  result.reserve(guid.size() + 2);
-  if (guid.front() != '{') result += '{';
-  for (char c : guid) result += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-  if (guid.back() != '}') result += '}';
-  return result;
+  scratch.clear();
+  if (guid.empty()) return scratch;
+  if (guid.front() != '{') scratch += '{';
+  const std::size_t start = scratch.size();
+  scratch.append(guid);
+  std::transform(scratch.begin() + std::ptrdiff_t(start), scratch.end(), scratch.begin() + std::ptrdiff_t(start),
+                 [](char c) { return IsLowerAscii(c) ? char(c - 'a' + 'A') : c; });
+  if (guid.back() != '}') scratch += '}';
+  return scratch;
+}
+
+std::string LogGuidText(std::string_view guid) {
+  std::string scratch;
+  const std::string_view text = LogGuidView(guid, scratch);
+  return text.data() == scratch.data() ? scratch : std::string(text);
 }
 
 }  // namespace quillon

@@ -20,5 +20,9 @@ bool IsKWLogArchiveDB(std::string_view fileName);
 // The one form the log stores and compares identifiers in: "{" + upper case + "}", blanks
 // around dropped, braces added when missing; empty stays empty.
 std::string LogGuidText(std::string_view guid);
+// The same form without a copy where it can: guid itself when it has that form already (as
+// the engine's own identifiers do), otherwise the form written into scratch. The answer lives
+// as long as both; guid must not lie in scratch.
+std::string_view LogGuidView(std::string_view guid, std::string& scratch);
 
 }  // namespace quillon

@@ -2,20 +2,28 @@
 // recently added for each identifier, so most look-ups of a run need no query.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace quillon {
 
 class TLogIdCache {
  public:
-  void Add(const std::string& actionID, int32_t instanceID, int64_t logID) {
-    entries_[actionID] = {instanceID, logID};
+  void Add(std::string_view actionID, int32_t instanceID, int64_t logID) {
+    const auto found = entries_.find(actionID);
+    if (found != entries_.end()) {
+      found->second = {instanceID, logID};
+    } else {
+      entries_.emplace(std::string(actionID), TCacheEntry{instanceID, logID});
+    }
   }
   // The row of that instance, or -1 when the identifier is unknown or its latest instance is
   // another one.
-  int64_t TestCache(const std::string& actionID, int32_t instanceID) const {
+  int64_t TestCache(std::string_view actionID, int32_t instanceID) const {
     const auto found = entries_.find(actionID);
     return found != entries_.end() && found->second.InstanceID == instanceID ? found->second.LogID : -1;
   }
@@ -26,7 +34,12 @@ class TLogIdCache {
     int32_t InstanceID;
     int64_t LogID;
   };
-  std::unordered_map<std::string, TCacheEntry> entries_;
+  // Looked up by view, so a look-up copies no identifier.
+  struct TViewHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, TCacheEntry, TViewHash, std::equal_to<>> entries_;
 };
 
 }  // namespace quillon

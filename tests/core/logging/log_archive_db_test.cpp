@@ -119,6 +119,55 @@ TEST_F(LogArchiveDbTest, ScriptedRunIsStoredRowByRow) {
                                      "@STARTGROUP@5@G\r\nin group\r\n@ENDGROUP"});
 }
 
+// Identifiers reach the writer in other forms too (lower case, no braces, blanks around): each
+// is stored and looked up in the log's one form, and a nested action written between the look-ups
+// of its parent finds the parent's row, not the last identifier the writer shaped.
+TEST_F(LogArchiveDbTest, IdentifiersInAnotherFormFindTheirRows) {
+  auto log = OpenLog();
+  log->Receiver_StartBuild("Demo.qlp", At(2024, 5, 1), false, "", false, "");
+  log->Receiver_StartActionList(" 0a000000-0000-0000-0000-00000000000a ", "", "Main", 1, 0, At(2024, 5, 1));
+  log->Receiver_StartAction({.ActionID = "0a000000-0000-0000-0000-0000000000a1",
+                             .OriginalActionID = "{0a000000-0000-0000-0000-0000000000f1}",
+                             .ActionListID = kDbList,
+                             .ActionName = "Group",
+                             .ActionType = "TGroupAction",
+                             .MessageText = "outer",
+                             .Instance = 1,
+                             .ActionListInstance = 1,
+                             .Status = bsRunning,
+                             .DateTime = At(2024, 5, 1)});
+  log->Receiver_StartAction({.ActionID = "{0a000000-0000-0000-0000-0000000000a2}",
+                             .OriginalActionID = "",
+                             .ParentActionID = " {0A000000-0000-0000-0000-0000000000A1}",
+                             .ActionListID = "0a000000-0000-0000-0000-00000000000a",
+                             .ActionName = "Run Program",
+                             .ActionType = "TRunProgramAction",
+                             .MessageText = "inner",
+                             .Instance = 1,
+                             .ParentInstance = 1,
+                             .ActionListInstance = 1,
+                             .Status = bsRunning,
+                             .DateTime = At(2024, 5, 1)});
+  log->Receiver_LogMessage("0A000000-0000-0000-0000-0000000000A2", 1, "to the inner", TStatusTag::Information,
+                           At(2024, 5, 1));
+  log->Receiver_LogMessage(kA1, 1, "to the outer", TStatusTag::Warning, At(2024, 5, 1));
+  log->Receiver_EndAction("{0a000000-0000-0000-0000-0000000000a2}", kDbList, 1, 1, true, bsCompleted,
+                          At(2024, 5, 1, 0, 1), false);
+  log->Receiver_EndAction("0a000000-0000-0000-0000-0000000000a1", kDbList, 1, 1, true, bsCompleted,
+                          At(2024, 5, 1, 0, 1), false);
+  log->Receiver_EndBuild(true, At(2024, 5, 1, 0, 2), 25, false, "", -1);
+  log.reset();
+
+  const std::string file = Path("Demo.log5");
+  EXPECT_EQ(QueryRows(file, "SELECT r.LogID, r.ActionID, r.OriginalActionID, p.ItemName, r.Status FROM Demo r"
+                            " LEFT JOIN Demo p ON p.LogID = r.ParentID WHERE r.LogType > 1 ORDER BY r.LogID"),
+            (std::vector<std::string>{std::string("2|") + kDbList + "|NULL|Demo.qlp|NULL",
+                                      std::string("3|") + kA1 + "|{0A000000-0000-0000-0000-0000000000F1}|Main|5",
+                                      "4|{0A000000-0000-0000-0000-0000000000A2}|NULL|outer|5"}));
+  EXPECT_EQ(QueryRows(file, "SELECT ParentID, Message FROM \"Demo:KWMessages\" ORDER BY MessageID"),
+            (std::vector<std::string>{"4|to the inner", "3|to the outer"}));
+}
+
 TEST_F(LogArchiveDbTest, AMessageOfAnActionNeverStartedFailsAfterOneCommitAndRetry) {
   auto log = OpenLog();
   int commits = 0;

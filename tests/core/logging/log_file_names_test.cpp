@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <tuple>
 
 namespace quillon {
@@ -38,6 +39,33 @@ TEST(LogFileNamesTest, SqlTextAndLogExtensions) {
   EXPECT_FALSE(IsKWLogArchiveDB("a.log"));
   EXPECT_FALSE(IsKWLogArchiveDB("log5"));
 }
+
+struct TGuidCase {
+  const char* Input;
+  const char* Text;
+  bool Unchanged;  // the log's own form already: answered without a copy
+};
+
+class LogGuidTest : public ::testing::TestWithParam<TGuidCase> {};
+
+TEST_P(LogGuidTest, OneFormWithOrWithoutACopy) {
+  const TGuidCase& c = GetParam();
+  const std::string input = c.Input;
+  std::string scratch = "left over from an earlier row";
+  const std::string_view view = LogGuidView(input, scratch);
+  EXPECT_EQ(view, c.Text);
+  EXPECT_EQ(view.data() == input.data(), c.Unchanged);
+  EXPECT_EQ(LogGuidText(input), c.Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Identifiers, LogGuidTest,
+    ::testing::Values(TGuidCase{"{8A8A6C39-E136-4EC3-94C5-E4C3216047E5}", "{8A8A6C39-E136-4EC3-94C5-E4C3216047E5}", true},
+                      TGuidCase{"{8a8a6c39-e136-4ec3-94c5-e4c3216047e5}", "{8A8A6C39-E136-4EC3-94C5-E4C3216047E5}", false},
+                      TGuidCase{" \t8a8a6c39-E136 \t", "{8A8A6C39-E136}", false},
+                      TGuidCase{"{abc", "{ABC}", false}, TGuidCase{"abc}", "{ABC}", false},
+                      TGuidCase{"{}", "{}", true}, TGuidCase{"{", "{}", false},
+                      TGuidCase{" { x } ", "{ X }", false}, TGuidCase{"", "", false}, TGuidCase{" \t ", "", false}));
 
 }  // namespace
 }  // namespace quillon

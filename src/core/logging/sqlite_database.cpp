@@ -205,7 +205,8 @@ int TSQLiteStatement::ColumnIndex(std::string_view name) const {
 
 TSQLiteDatabase::TSQLiteDatabase(const std::string& fileName, bool create) {
   LeaveAllocationsUncounted();
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+  // Every use holds UseLock, so SQLite's lock around each call would only be taken a second time.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   errno = 0;
   if (const int code = sqlite3_open_v2(fileName.c_str(), &db_, flags, nullptr); code != SQLITE_OK) {
     const int callerErrno = errno;

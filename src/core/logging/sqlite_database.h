@@ -1,5 +1,5 @@
-// One SQLite connection of a run log: opened serialized, its statements prepared once and kept,
-// every value bound, never spliced into the text.
+// One SQLite connection of a run log: used by one thread at a time under its own lock, its
+// statements prepared once and kept, every value bound, never spliced into the text.
 #pragma once
 
 #include <cstdint>
@@ -93,8 +93,9 @@ class TSQLiteDatabase {
   // some I/O errors and a full disk). Never raises: the failure that led here is the one the
   // caller reports.
   void RollbackQuietly() noexcept;
-  // The one lock every use of the connection takes, so a reader never interleaves its steps
-  // with a writer's commit.
+  // The one lock every use of the connection takes once the connection is shared, so a reader
+  // never interleaves its steps with a writer's commit. SQLite's own locking of the connection
+  // is off: this lock is what keeps two threads out of it.
   std::recursive_mutex& UseLock() { return use_; }
   sqlite3* Handle() const { return db_; }
 

@@ -47,6 +47,8 @@ class TKWScriptBasedAction : public TKWBaseUserAction,
   bool DoCustomValidate(const std::shared_ptr<ICustomActionValidateContext>& context) override;
   void DoCustomLoaded(const std::shared_ptr<ICustomActionDesignTimeContext>& context) override;
   void DoCustomPropertiesChanged(const std::shared_ptr<ICustomActionDesignTimeContext>& context) override;
+  // The process an execute-program type's program runs in.
+  virtual std::shared_ptr<IProcess> NewProgramProcess() { return CreateProcess(); }
 
  private:
   // An empty result is a script that set none: it keeps the true it started with.

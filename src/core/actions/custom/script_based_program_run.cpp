@@ -17,7 +17,7 @@ namespace quillon {
 
 bool TKWScriptBasedAction::RunProgram(const std::shared_ptr<ICustomActionExecuteContext>& context) {
   liveCapture_ = false;
-  auto process = CreateProcess();
+  auto process = NewProgramProcess();
   if (!PrepareProgram(context, *process)) return false;
   try {
     return RunAndInterpret(context, *process);

@@ -16,7 +16,6 @@
 #include "core/actions/recording_validation_errors.h"
 #include "core/actions/test_exec_action.h"
 #include "core/contracts/custom_action_contract.h"
-#include "core/process/fake_process.h"
 #include "platform/activescript/script_engine_registry.h"
 
 namespace quillon::testing {
@@ -129,15 +128,6 @@ class TIteratorObject final : public ICustomIteratorAction {
 
 // Answers none of the interfaces.
 class TPlainObject final : public IInterface {};
-
-// A process that ran nothing and timed out.
-class TTimedOutProcess final : public TFakeProcess {
- public:
-  TTimedOutProcess() {
-    LastReturn = 1;
-    TimedOut = true;
-  }
-};
 
 class ComBasedActionTest : public UserActionTest {
  protected:

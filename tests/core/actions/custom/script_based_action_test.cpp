@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <future>
 #include <string>
@@ -216,6 +218,44 @@ TEST_F(ScriptBasedActionTest, ATerminatedProgramEndsAtOnceWithoutItsVerdict) {
   EXPECT_TRUE(Logged(action, "Error: Terminated"));
   EXPECT_TRUE(Matching(action, "Information: iRes").empty());
 }
+
+struct TimeOutCase {
+  const char* name;
+  bool timedOut;
+  uint32_t exitCode;
+  bool result;
+  V lines;  // what the run logged after the program
+};
+
+class ScriptProgramTimeOut : public ScriptBasedActionTest, public ::testing::WithParamInterface<TimeOutCase> {};
+
+// The process is a double: a real time-out would take the minute the length is counted in.
+TEST_P(ScriptProgramTimeOut, ATimedOutProgramIsLoggedAndStillJudged) {
+  const TimeOutCase& c = GetParam();
+  std::shared_ptr<TTimedOutProcess> process;
+  TTestUserAction::Processes = [&] { return process = std::make_shared<TTimedOutProcess>(c.exitCode, c.timedOut); };
+  LoadPackage({Program("exit 0")}, "prog.pkg");
+  auto action = NewAction(kProgramID);
+  action->SetEnableTimeout(true);
+  EXPECT_EQ(action->DoExecute(), c.result);
+  ASSERT_NE(process, nullptr);
+  EXPECT_EQ(process->GetTimeout(), 120000u);
+  EXPECT_TRUE(process->GetTerminateOnTimeout());
+  EXPECT_EQ(action->GetTimedOut(), c.timedOut);
+  const V messages = Messages(action);
+  const auto from = std::find(messages.begin(), messages.end(), "Information: out[]");
+  EXPECT_EQ(V(from, messages.end()), c.lines) << Joined(messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptProgramTimeOut,
+    ::testing::Values(TimeOutCase{"timed_out_failing", true, 1, false,
+                                  V{"Information: out[]", "Error: Execution timed out.", "Information: iRes=1",
+                                    "Information: failure"}},
+                      TimeOutCase{"timed_out_clean_exit", true, 0, true,
+                                  V{"Information: out[]", "Error: Execution timed out.", "Information: iRes=0"}},
+                      TimeOutCase{"in_time", false, 0, true, V{"Information: out[]", "Information: iRes=0"}}),
+    [](const ::testing::TestParamInfo<TimeOutCase>& info) { return std::string(info.param.name); });
 
 // Keeps the debugger switch each event script ran with.
 class TDebuggerProbeEngine final : public TTestScriptEngine {

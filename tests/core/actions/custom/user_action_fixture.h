@@ -3,6 +3,7 @@
 // context with variables of their own.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "core/actions/custom/script_based_action.h"
 #include "core/actions/custom/services_fixture.h"
 #include "core/actions/fake_action_context.h"
+#include "core/process/fake_process.h"
 #include "core/process/process_interfaces.h"
 #include "core/variables/variable_fixture.h"
 
@@ -39,7 +41,25 @@ class TTestProgramActionOf : public TTestActionOf<Kind> {
     return Processes ? Processes() : Kind::NewProgramProcess();
   }
 };
-using TTestUserAction = TTestActionOf<TKWScriptBasedAction>;
+using TTestUserAction = TTestProgramActionOf<TKWScriptBasedAction>;
+
+// A process that runs nothing and answers the exit code and the time-out a test sets; it keeps
+// the time-out settings the action gave it.
+class TTimedOutProcess final : public TFakeProcess {
+ public:
+  explicit TTimedOutProcess(uint32_t exitCode = 1, bool timedOut = true) {
+    LastReturn = exitCode;
+    TimedOut = timedOut;
+  }
+  uint32_t GetTimeout() const override { return timeout_; }
+  void SetTimeout(uint32_t value) override { timeout_ = value; }
+  bool GetTerminateOnTimeout() const override { return terminateOnTimeout_; }
+  void SetTerminateOnTimeout(bool value) override { terminateOnTimeout_ = value; }
+
+ private:
+  uint32_t timeout_ = 0;
+  bool terminateOnTimeout_ = false;
+};
 using TTestComAction = TTestProgramActionOf<TKWComBasedAction>;
 
 struct TTypeSpec {
@@ -65,6 +85,7 @@ class UserActionTest : public ServicesTest {
   void TearDown() override {
     for (auto& [action, context] : started_) action->EndAction(true);
     started_.clear();
+    TTestUserAction::Processes = nullptr;
     SetUserActionImplClass(atRuntimeScript, {});
     SetUserActionImplClass(atComObject, {});
     ServicesTest::TearDown();

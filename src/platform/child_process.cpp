@@ -18,6 +18,7 @@ extern "C" {
 #include <climits>
 #include <thread>
 
+#include "core/base/reusable_threads.h"
 #include "platform/child_fork.h"
 #include "platform/environment.h"
 #include "platform/spawner_thread.h"
@@ -202,7 +203,7 @@ TChildProcess::TSpawnResult TChildProcess::Spawn(const TSpawnOptions& options) {
     return result;
   }
   result.Child.reset(new TChildProcess(pid, pidfd));
-  std::thread(&TChildProcess::Watch, result.Child).detach();
+  RunOnReusableThread(0, [child = result.Child] { Watch(child); });
   return result;
 }
 

@@ -1,5 +1,6 @@
-// A child process started with posix_spawn and watched through a pidfd by a thread of its own,
-// which reaps it as soon as it ends, whether or not anyone waits for it: no zombies stay.
+// A child process started with posix_spawn and watched through a pidfd by a thread (one of the
+// reusable threads), which reaps it as soon as it ends, whether or not anyone waits for it: no
+// zombies stay.
 // Each child leads a new process group, so killing it takes its descendants along.
 #pragma once
 

@@ -9,14 +9,14 @@ namespace quillon {
 
 TKWPipeThread::~TKWPipeThread() {
   // The concrete thread has shut down in its own destructor; this is the last resort.
-  if (thread_.joinable()) {
+  if (thread_.Valid()) {
     MarkTerminated();
     Wake();
-    thread_.join();
+    thread_.Wait();
   }
 }
 
-void TKWPipeThread::Start() { thread_ = std::thread([this] { Execute(); }); }
+void TKWPipeThread::Start() { thread_ = RunOnReusableThread(0, [this] { Execute(); }); }
 
 void TKWPipeThread::Execute() {
   while (OkToExecute()) PipeThreadExecute();
@@ -27,7 +27,9 @@ void TKWPipeThread::Execute() {
 void TKWPipeThread::ShutDown() {
   MarkTerminated();
   Wake();
-  if (thread_.joinable()) thread_.join();
+  if (!thread_.Valid()) return;
+  thread_.Wait();
+  thread_ = {};
 }
 
 TKWPipeReader::TKWPipeReader(TKWPipe* pipe, const TEncoding& encoding, TReadProc readProc)

@@ -8,9 +8,9 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "core/base/event.h"
+#include "core/base/reusable_threads.h"
 #include "core/process/output_line_splitter.h"
 #include "platform/os_pipe.h"
 
@@ -51,7 +51,9 @@ class TKWPipeThread {
   std::atomic<bool> terminated_{false};
   std::atomic<bool> done_{false};
   TOsWakeup wakeup_;
-  std::thread thread_;
+  // From the reusable threads: a program run starts one reader per stream, and making a
+  // thread each time was a good part of a short program's cost.
+  TReusableThreadHandle thread_;
 };
 
 class TKWPipeReader final : public TKWPipeThread {

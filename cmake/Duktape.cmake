@@ -34,6 +34,20 @@ quillon_duktape_patch(duk_source "if (re_ctx->steps_count >= re_ctx->steps_limit
 # within a fraction of a millisecond, for a check that costs next to nothing.
 quillon_duktape_patch(duk_source "#define DUK_HTHREAD_INTCTR_DEFAULT (256L * 1024L)"
   "#define DUK_HTHREAD_INTCTR_DEFAULT (16L * 1024L)")
+# No voluntary collection while a heap is built: the trigger counter starts at 0 and every
+# allocation of the build went through the slow path (collection is held off until the heap
+# is complete), and the first allocation afterwards marked all the built-ins for nothing.
+# The first voluntary collection now comes after the usual allowance of allocations.
+quillon_duktape_patch(duk_source "/* res->ms_trigger_counter == 0 -> now causes immediate GC; which is OK */"
+  "res->ms_trigger_counter = DUK_INT_MAX;")
+quillon_duktape_patch(duk_source "DUK_D(DUK_DPRINT(\"heap init: allow finalizer/mark-and-sweep processing\"));"
+  "res->ms_trigger_counter = DUK_HEAP_MARK_AND_SWEEP_TRIGGER_ADD;")
+# A heap is destroyed after each script step. Its destruction collected three times before
+# the forced finalization; the first two only let finalizers of unreachable objects run (and
+# rescue them) early, and the forced pass runs every finalizer not yet run anyway, so one
+# collection (the one that skips finalizers) is kept: the two others were a tenth of a step.
+quillon_duktape_patch(duk_source "\tduk_heap_mark_and_sweep(heap, 0);\n\tDUK_D(DUK_DPRINT(\"forced gc #2 in heap destruction\"));\n\tduk_heap_mark_and_sweep(heap, 0);\n"
+  "")
 file(WRITE ${QUILLON_DUKTAPE_DIR}/duktape.cpp.new "${duk_source}")
 configure_file(${QUILLON_DUKTAPE_DIR}/duktape.cpp.new ${QUILLON_DUKTAPE_DIR}/duktape.cpp COPYONLY)
 configure_file(${DUKTAPE_SHARE_DIR}/duktape.h ${QUILLON_DUKTAPE_DIR}/duktape.h COPYONLY)

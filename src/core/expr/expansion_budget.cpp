@@ -45,4 +45,8 @@ void TExpansionBudget::Spend(std::size_t bytes, std::string_view reference) {
   throw Exception(std::move(message));
 }
 
+std::size_t TExpansionBudget::Spent() { return spent; }
+
+void TExpansionBudget::Rewind(std::size_t spentBefore) { spent = std::min(spent, spentBefore); }
+
 }  // namespace quillon

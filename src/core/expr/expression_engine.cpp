@@ -1,12 +1,18 @@
 #include "core/expr/expression_engine.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/expr/expansion_budget.h"
 #include "core/expr/expression_evaluator.h"
 #include "core/expr/orvenel_parser.h"
 #include "core/expr/reference_marks.h"
+#include "core/expr/reference_outline.h"
+#include "core/expr/reference_outline_cache.h"
 #include "core/expr/text_descriptor.h"
 #include "core/utils/global_error.h"
 #include "core/variables/anti_recursion.h"
@@ -42,9 +48,7 @@ TExpressionEngine::TExpressionEngine(const std::shared_ptr<IExpressionEngineOpti
       rootDescriptor_(std::move(rootDescriptor)),
       nameSpace_(std::move(nameSpace)),
       antiRecursion_(antiRecursion ? std::move(antiRecursion) : TVariableAntiRecursion::Create()),
-      maskPasswordVars_(maskPasswordVars) {
-  parser_ = NewParser(true);
-}
+      maskPasswordVars_(maskPasswordVars) {}
 
 TExpressionEngine::~TExpressionEngine() = default;
 
@@ -56,6 +60,12 @@ std::unique_ptr<TOrvenelParser> TExpressionEngine::NewParser(bool withOptions) c
     options->SetIgnorePercentExpressions(ignorePercent_);
   }
   return std::make_unique<TOrvenelParser>(std::move(options), resolver_, antiRecursion_);
+}
+
+TOrvenelParser& TExpressionEngine::Parser() {
+  // Nested texts are variables' values, which read both reference forms wherever they are used.
+  if (!parser_) parser_ = NewParser(parserStack_.empty());
+  return *parser_;
 }
 
 bool TExpressionEngine::TryExpand(const std::string& text, const TAntiRecursionPtr& antiRecursion,
@@ -121,8 +131,12 @@ void TExpressionEngine::GetDescriptorsIn(const std::string& text, const TAntiRec
   const TOrvenelEvaluator evaluator(ExpanderFunc(), nameSpace_, Guard(antiRecursion), defaults_, maskPasswordVars_);
   // Each reference is evaluated as soon as it is parsed and the pieces joined as they come, so
   // that a text full of references needs memory for the text and its result only.
+  if (ReadsBothForms()) {
+    const std::shared_ptr<const TReferenceOutline> outline = TReferenceOutlineCache::Shared().Get(text);
+    if (outline->IsPlain() && ExpandPlainText(*outline, text, evaluator, list)) return;
+  }
   TOrvenelTextBuilder builder(evaluator, text, true);
-  TOrvenelParser& parser = *parser_;
+  TOrvenelParser& parser = Parser();
   parser.SetTopLevelSink([&builder](const TOrvenelASTNodeBase& node) { builder.Add(node); });
   struct Unset {
     TOrvenelParser& parser;
@@ -183,10 +197,48 @@ TVariableExpanderFunc TExpressionEngine::ExpanderFunc() {
   };
 }
 
+bool TExpressionEngine::ExpandPlainText(const TReferenceOutline& outline, const std::string& text,
+                                        const TOrvenelEvaluator& evaluator, std::vector<IDescriptorPtr>& list) {
+  if (!resolver_) return false;
+  const std::size_t spent = TExpansionBudget::Spent();
+  TOrvenelTextBuilder builder(evaluator, text, true);
+  resolver_->Reset();
+  for (const TReferenceOutline::TPiece& piece : outline.Pieces()) {
+    const std::string_view name = TReferenceOutline::NameIn(text, piece);
+    if (piece.Kind == TReferenceOutline::TPieceKind::Escape) {
+      builder.Add(piece.Start, piece.End, Text(std::string(name)));
+      continue;
+    }
+    IDescriptorPtr descriptor;
+    if (!ResolvePlainName(name, descriptor)) {
+      // The parser evaluates the references before this one again.
+      TExpansionBudget::Rewind(spent);
+      return false;
+    }
+    builder.Add(piece.Start, piece.End, evaluator.NamedVariableValue(descriptor, name, piece.Expand));
+  }
+  list = builder.Finish();
+  return true;
+}
+
+bool TExpressionEngine::ResolvePlainName(std::string_view name, IDescriptorPtr& descriptor) {
+  // As the parser asks about a reference's only name: in a state of its own, from a fresh start.
+  struct Nested {
+    explicit Nested(IObjectTypeResolver& resolver) : resolver(resolver) { resolver.PushState(); }
+    ~Nested() { resolver.PopState(); }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+    IObjectTypeResolver& resolver;
+  } nested(*resolver_);
+  resolver_->Reset();
+  TOrvenelASTNodeType hint = TOrvenelASTNodeType::VariableName;
+  return resolver_->Resolve(name, antiRecursion_, hint, descriptor) && hint == TOrvenelASTNodeType::VariableName &&
+         descriptor != nullptr;
+}
+
 void TExpressionEngine::PushState() {
-  if (parser_) parserStack_.push_back(std::move(parser_));
-  // Nested texts are variables' values, which read both reference forms wherever they are used.
-  parser_ = NewParser(false);
+  parserStack_.push_back(std::move(parser_));
+  parser_.reset();
 }
 
 void TExpressionEngine::PopState() {

@@ -17,7 +17,9 @@
 
 namespace quillon {
 
+class TOrvenelEvaluator;
 class TOrvenelParser;
+class TReferenceOutline;
 
 // A text that cannot be expanded; the message is the engine's error text.
 QUILLON_DECLARE_EXCEPTION(EInvalidExpressionException, Exception);
@@ -93,11 +95,22 @@ class TExpressionEngine : public TWeakReferencedObject, public IExpressionEngine
 
  private:
   std::unique_ptr<TOrvenelParser> NewParser(bool withOptions) const;
+  // The parser of the current level, made when first needed.
+  TOrvenelParser& Parser();
+  // Whether the current level's parser reads both reference forms.
+  bool ReadsBothForms() const { return !parserStack_.empty() || (!ignoreDollar_ && !ignorePercent_); }
+  // The pieces of a text whose references are plain names, each resolved and evaluated in
+  // turn as the parser would; false, having counted nothing, as soon as a name is not a
+  // variable's, for the parser to read the text and report it.
+  bool ExpandPlainText(const TReferenceOutline& outline, const std::string& text, const TOrvenelEvaluator& evaluator,
+                       std::vector<IDescriptorPtr>& list);
+  bool ResolvePlainName(std::string_view name, IDescriptorPtr& descriptor);
   const TAntiRecursionPtr& Guard(const TAntiRecursionPtr& given) const { return given ? given : antiRecursion_; }
 
   bool ignoreDollar_ = false;
   bool ignorePercent_ = false;
   IObjectTypeResolverPtr resolver_;
+  // Empty until a text needs the parser; a level pushed may hold none.
   std::unique_ptr<TOrvenelParser> parser_;
   std::vector<std::unique_ptr<TOrvenelParser>> parserStack_;
   std::shared_ptr<IRootDescriptor> rootDescriptor_;

@@ -33,6 +33,9 @@ class TOrvenelEvaluator {
   // turn unless expand is false (the "!" form). A text variable that is reached again while its
   // own text is being expanded raises EVariableRecursionException.
   IDescriptorPtr VariableValue(IVariable& variable, bool useDefault, bool expand) const;
+  // The value of a reference that is a plain name which the resolver answered with descriptor:
+  // the variable's value when it is a variable's descriptor, else the name as text.
+  IDescriptorPtr NamedVariableValue(const IDescriptorPtr& descriptor, std::string_view name, bool expand) const;
 
  private:
   friend class TOrvenelTextBuilder;
@@ -65,10 +68,14 @@ class TOrvenelTextBuilder {
 
   // The next top-level node, in the order of the text.
   void Add(const TOrvenelASTNodeBase& node);
+  // The next reference, from start to just before end, standing for value.
+  void Add(int start, int end, IDescriptorPtr value);
   // The pieces, the text after the last node included; with joinAtOnce at most one.
   std::vector<IDescriptorPtr> Finish();
 
  private:
+  // The text up to start, then returns where the piece ends.
+  int Place(int start, int endOffset);
   void Literal(int from, int to);
   void Put(IDescriptorPtr piece);
 

@@ -17,6 +17,8 @@ namespace quillon {
 using TValue = TVariant;
 
 class IDescriptor;
+class IFunctionDescriptor;
+class IVariableDescriptor;
 using IDescriptorPtr = std::shared_ptr<IDescriptor>;
 
 class IDescriptor : public virtual IInterface {
@@ -35,7 +37,18 @@ class IDescriptor : public virtual IInterface {
   // False, leaving descriptor empty, when there is no such member. May accept names that
   // GetMemberNames does not list.
   virtual bool TryGetMember(std::string_view name, IDescriptorPtr& descriptor) = 0;
+  // This descriptor as a variable's or a function's, or none. Asked of every reference: a
+  // virtual call, where a cross-cast through the virtual bases costs a thousand instructions.
+  virtual IVariableDescriptor* AsVariableDescriptor() { return nullptr; }
+  virtual IFunctionDescriptor* AsFunctionDescriptor() { return nullptr; }
 };
+
+inline IVariableDescriptor* AsVariableDescriptor(const IDescriptorPtr& descriptor) {
+  return descriptor ? descriptor->AsVariableDescriptor() : nullptr;
+}
+inline IFunctionDescriptor* AsFunctionDescriptor(const IDescriptorPtr& descriptor) {
+  return descriptor ? descriptor->AsFunctionDescriptor() : nullptr;
+}
 
 // A descriptor whose members are registered at run time.
 class IDynamicDescriptor : public virtual IDescriptor {

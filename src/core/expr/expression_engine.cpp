@@ -217,19 +217,15 @@ bool TExpressionEngine::ExpandPlainText(const TReferenceOutline& outline, const 
     }
     builder.Add(piece.Start, piece.End, evaluator.NamedVariableValue(descriptor, name, piece.Expand));
   }
+  resolver_->Reset();
   list = builder.Finish();
   return true;
 }
 
 bool TExpressionEngine::ResolvePlainName(std::string_view name, IDescriptorPtr& descriptor) {
-  // As the parser asks about a reference's only name: in a state of its own, from a fresh start.
-  struct Nested {
-    explicit Nested(IObjectTypeResolver& resolver) : resolver(resolver) { resolver.PushState(); }
-    ~Nested() { resolver.PopState(); }
-    Nested(const Nested&) = delete;
-    Nested& operator=(const Nested&) = delete;
-    IObjectTypeResolver& resolver;
-  } nested(*resolver_);
+  // As the parser asks about a reference's only name, from a fresh start. The parser keeps the
+  // state between references aside too, but every reference and every nested text starts by
+  // forgetting it, so nothing reads it.
   resolver_->Reset();
   TOrvenelASTNodeType hint = TOrvenelASTNodeType::VariableName;
   return resolver_->Resolve(name, antiRecursion_, hint, descriptor) && hint == TOrvenelASTNodeType::VariableName &&

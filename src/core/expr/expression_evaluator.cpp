@@ -117,7 +117,7 @@ void TOrvenelEvaluator::ApplyParameters(const TOrvenelASTNodeBase& node) const {
   for (const auto& child : node.GetChildNodes()) {
     if (!child->IsType(NodeType::FunctionExpression)) continue;
     const auto* call = dynamic_cast<const TFunctionExpressionNode*>(child.get());
-    auto function = call ? Supports<IFunctionDescriptor>(call->GetDescriptor()) : nullptr;
+    IFunctionDescriptor* function = call ? AsFunctionDescriptor(call->GetDescriptor()) : nullptr;
     if (!function) continue;
     std::vector<std::string> params;
     for (const auto& argument : call->GetChildNodes()) {
@@ -158,7 +158,7 @@ IDescriptorPtr TOrvenelEvaluator::ValueOfLastChild(const TOrvenelASTNodeBase& no
   switch (last->GetNodeType()) {
     case NodeType::VariableName: {
       if (owner != nullptr && owner->GetVariable()) {
-        auto descriptor = Supports<IVariableDescriptor>(owner->GetDescriptor());
+        const IVariableDescriptor* descriptor = AsVariableDescriptor(owner->GetDescriptor());
         return VariableValue(*owner->GetVariable(), descriptor && descriptor->GetUseDefault(),
                              owner->GetExpandExpression());
       }
@@ -196,7 +196,7 @@ IDescriptorPtr TOrvenelEvaluator::ValueOfLastChild(const TOrvenelASTNodeBase& no
 
 IDescriptorPtr TOrvenelEvaluator::NamedVariableValue(const IDescriptorPtr& descriptor, std::string_view name,
                                                      bool expand) const {
-  if (auto variableDescriptor = Supports<IVariableDescriptor>(descriptor)) {
+  if (const IVariableDescriptor* variableDescriptor = AsVariableDescriptor(descriptor)) {
     if (const std::shared_ptr<IVariable> variable = variableDescriptor->Variable())
       return VariableValue(*variable, variableDescriptor->GetUseDefault(), expand);
   }

@@ -18,6 +18,7 @@ class IFunctionDescriptor : public virtual IDescriptor {
  public:
   static constexpr std::string_view IID = "{9A1810E2-D4E3-4D4D-917F-07926BC72542}";
   virtual void SetParameters(std::vector<std::string> params) = 0;
+  IFunctionDescriptor* AsFunctionDescriptor() override { return this; }
 };
 
 // Its type name is the return type it was made with. The function runs on every request for

@@ -49,7 +49,7 @@ class NestedScope {
 };
 
 void TakeVariableOf(TVariableExpressionNode& node, const IDescriptorPtr& descriptor) {
-  if (auto variable = Supports<IVariableDescriptor>(descriptor)) node.SetVariable(variable->Variable());
+  if (IVariableDescriptor* variable = AsVariableDescriptor(descriptor)) node.SetVariable(variable->Variable());
 }
 
 }  // namespace
@@ -268,7 +268,7 @@ bool TOrvenelParser::MatchVariableNamespaceExpression(const VariableNodePtr& nod
   N hint = N::VariableName;
   IDescriptorPtr descriptor;
   if (Resolve(CurrentToken().Text(), hint, descriptor)) {
-    if (auto variableDescriptor = Supports<IVariableDescriptor>(descriptor)) {
+    if (IVariableDescriptor* variableDescriptor = AsVariableDescriptor(descriptor)) {
       auto variable = variableDescriptor->Variable();
       // Environment variables read through a namespace give the text they were defined with.
       if (variable && variable->GetVariableScope() == TVariableScope::vtEnvironment)

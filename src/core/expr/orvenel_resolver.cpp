@@ -65,7 +65,7 @@ bool TOrvenelResolver::ResolveObjectName(std::string_view name, Hint& hint, IDes
 bool TOrvenelResolver::ResolveObjectPropertyOrMethod(std::string_view name, Hint& hint, IDescriptorPtr& descriptor) {
   if (!state_.prevDescriptor || !state_.prevDescriptor->TryGetMember(name, descriptor)) return false;
   state_.prevDescriptor = descriptor;
-  hint = Supports<IFunctionDescriptor>(descriptor) ? Hint::FunctionExpression : Hint::ObjectProperty;
+  hint = AsFunctionDescriptor(descriptor) != nullptr ? Hint::FunctionExpression : Hint::ObjectProperty;
   return true;
 }
 

@@ -28,6 +28,8 @@ class TTextDescriptor : public TBaseDescriptor, public virtual ITextDescriptor {
   std::string GetObjectTypeName() const override { return "string"; }
   std::vector<std::string> GetMemberNames() const override;
   TValue GetValue() const override { return TValue(value_); }
+  // The text itself: the base's form goes through a variant, copying it twice.
+  std::string ToString() const override { return value_; }
   bool TryGetMember(std::string_view name, IDescriptorPtr& descriptor) override;
   std::string_view ClassName() const override { return "TTextDescriptor"; }
 

@@ -23,6 +23,7 @@ class IVariableDescriptor : public virtual IDescriptor {
   // descriptor itself does not use it.
   virtual bool GetUseDefault() const = 0;
   virtual void SetUseDefault(bool value) = 0;
+  IVariableDescriptor* AsVariableDescriptor() override { return this; }
 };
 
 class IVariableNameSpaceDescriptor : public virtual IDescriptor {

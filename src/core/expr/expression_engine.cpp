@@ -36,6 +36,43 @@ class FlagScope {
   bool saved_;
 };
 
+// The pieces of a text joined as the parser's text builder joins them: a single piece stays as
+// it is (a number stays a number); from the second on, one text, each piece read as text when
+// the next arrives.
+class PlainJoiner {
+ public:
+  void Literal(std::string_view text) {
+    if (text.empty()) return;
+    TakeFirst();
+    joined_ += text;
+    ++count_;
+  }
+  void Value(IDescriptorPtr value) {
+    if (count_++ == 0) {
+      first_ = std::move(value);
+      return;
+    }
+    TakeFirst();
+    joined_ += value->ToString();
+  }
+  std::vector<IDescriptorPtr> Finish() {
+    if (count_ == 0) return {};
+    if (first_) return {std::move(first_)};
+    return {Text(std::move(joined_))};
+  }
+
+ private:
+  void TakeFirst() {
+    if (!first_) return;
+    joined_ = first_->ToString();
+    first_.reset();
+  }
+
+  int count_ = 0;
+  IDescriptorPtr first_;
+  std::string joined_;
+};
+
 }  // namespace
 
 TExpressionEngine::TExpressionEngine(const std::shared_ptr<IExpressionEngineOptions>& options,
@@ -201,12 +238,19 @@ bool TExpressionEngine::ExpandPlainText(const TReferenceOutline& outline, const 
                                         const TOrvenelEvaluator& evaluator, std::vector<IDescriptorPtr>& list) {
   if (!resolver_) return false;
   const std::size_t spent = TExpansionBudget::Spent();
-  TOrvenelTextBuilder builder(evaluator, text, true);
-  resolver_->Reset();
+  PlainJoiner joiner;
+  int placed = 1;
   for (const TReferenceOutline::TPiece& piece : outline.Pieces()) {
+    joiner.Literal(std::string_view(text).substr(std::size_t(placed - 1), std::size_t(piece.Start - placed)));
+    placed = piece.End;
     const std::string_view name = TReferenceOutline::NameIn(text, piece);
     if (piece.Kind == TReferenceOutline::TPieceKind::Escape) {
-      builder.Add(piece.Start, piece.End, Text(std::string(name)));
+      joiner.Value(Text(std::string(name)));
+      continue;
+    }
+    std::shared_ptr<IVariable> variable;
+    if (resolver_->TryResolvePlainVariable(name, variable)) {
+      joiner.Value(evaluator.VariableValue(*variable, false, piece.Expand));
       continue;
     }
     IDescriptorPtr descriptor;
@@ -215,10 +259,11 @@ bool TExpressionEngine::ExpandPlainText(const TReferenceOutline& outline, const 
       TExpansionBudget::Rewind(spent);
       return false;
     }
-    builder.Add(piece.Start, piece.End, evaluator.NamedVariableValue(descriptor, name, piece.Expand));
+    joiner.Value(evaluator.NamedVariableValue(descriptor, name, piece.Expand));
   }
+  joiner.Literal(std::string_view(text).substr(std::size_t(placed - 1)));
   resolver_->Reset();
-  list = builder.Finish();
+  list = joiner.Finish();
   return true;
 }
 

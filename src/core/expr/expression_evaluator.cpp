@@ -264,26 +264,16 @@ TOrvenelTextBuilder::TOrvenelTextBuilder(const TOrvenelEvaluator& evaluator, std
 void TOrvenelTextBuilder::Add(const TOrvenelASTNodeBase& node) {
   // Whatever a tree claims, pieces are cut only inside the text and never overlap.
   const int start = std::max(node.GetStartOffset(), placed_);
-  const int end = Place(start, node.GetEndTextPosition().Offset());
+  const int endOffset = node.GetEndTextPosition().Offset();
+  // A reference whose matching failed midway has no end: the recovery consumed the rest.
+  const int end = endOffset < start ? after_ : endOffset;
+  Literal(placed_, start);
   if (node.GetIsInvalid()) {
     Literal(start, end);
   } else if (IDescriptorPtr value = evaluator_.ValueOfTopLevelNode(node)) {
     Put(std::move(value));
   }
   placed_ = std::max(placed_, end);
-}
-
-void TOrvenelTextBuilder::Add(int start, int end, IDescriptorPtr value) {
-  start = std::max(start, placed_);
-  end = Place(start, end);
-  if (value) Put(std::move(value));
-  placed_ = std::max(placed_, end);
-}
-
-int TOrvenelTextBuilder::Place(int start, int endOffset) {
-  Literal(placed_, start);
-  // A reference whose matching failed midway has no end: the recovery consumed the rest.
-  return endOffset < start ? after_ : endOffset;
 }
 
 std::vector<IDescriptorPtr> TOrvenelTextBuilder::Finish() {

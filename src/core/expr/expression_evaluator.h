@@ -68,14 +68,10 @@ class TOrvenelTextBuilder {
 
   // The next top-level node, in the order of the text.
   void Add(const TOrvenelASTNodeBase& node);
-  // The next reference, from start to just before end, standing for value.
-  void Add(int start, int end, IDescriptorPtr value);
   // The pieces, the text after the last node included; with joinAtOnce at most one.
   std::vector<IDescriptorPtr> Finish();
 
  private:
-  // The text up to start, then returns where the piece ends.
-  int Place(int start, int endOffset);
   void Literal(int from, int to);
   void Put(IDescriptorPtr piece);
 

@@ -11,6 +11,7 @@
 
 namespace quillon {
 
+class IVariable;
 class IVariableAntiRecursion;
 class IVariableNameSpace;
 
@@ -33,6 +34,13 @@ class IObjectTypeResolver : public virtual IInterface {
   // PopState returns to the saved state (nothing when none is saved).
   virtual void PushState() = 0;
   virtual void PopState() = 0;
+  // From a fresh start, the variable that Resolve asked for a VariableName would answer with,
+  // when reading it has no effect of its own (it is no macro), without making its descriptor.
+  // False otherwise, and Resolve is to be asked.
+  virtual bool TryResolvePlainVariable(std::string_view /*name*/, std::shared_ptr<IVariable>& variable) {
+    variable.reset();
+    return false;
+  }
 };
 
 using IObjectTypeResolverPtr = std::shared_ptr<IObjectTypeResolver>;

@@ -92,6 +92,18 @@ bool TOrvenelResolver::ResolveVariable(std::string_view name, const TAntiRecursi
   return true;
 }
 
+bool TOrvenelResolver::TryResolvePlainVariable(std::string_view name, std::shared_ptr<IVariable>& variable) {
+  Reset();
+  variable.reset();
+  // The descriptor that Resolve makes reads the variable; for anything but a macro that read
+  // is the one the evaluation makes again at once.
+  if (!nameSpace_ || !nameSpace_->TryResolveVariable(name, variable) || !variable || variable->GetIsMacro()) {
+    variable.reset();
+    return false;
+  }
+  return true;
+}
+
 void TOrvenelResolver::Reset() { state_ = State(); }
 
 void TOrvenelResolver::PushState() {

@@ -33,6 +33,7 @@ class TOrvenelResolver : public IObjectTypeResolver {
   void SetVariableNameSpace(const std::shared_ptr<IVariableNameSpace>& nameSpace) override { nameSpace_ = nameSpace; }
   void PushState() override;
   void PopState() override;
+  bool TryResolvePlainVariable(std::string_view name, std::shared_ptr<IVariable>& variable) override;
 
  private:
   struct State {

@@ -28,6 +28,13 @@ struct PlainCase {
 
 class PlainTextComparison : public ExpressionFixture {
  protected:
+  PlainTextComparison() {
+    // Reading a macro computes it: the engine takes it through the resolver's descriptor.
+    testing_support::AddVar(*project, "Macro", TVariant("%Text%-made"), TVariableType::btString, "", true);
+    testing_support::AddVar(*project, "Formatted", TVariant("x"), TVariableType::btString, "[%s]");
+    testing_support::AddVar(*project, "BadFormat", TVariant("x"), TVariableType::btString, "%d");
+  }
+
   Outcome ThroughTheEngine(const std::string& text, bool mask) {
     IDescriptorPtr descriptor;
     Outcome outcome;
@@ -43,12 +50,13 @@ class PlainTextComparison : public ExpressionFixture {
     const TExpansionBudget::Scope budget;
     const auto engine = Engine(mask);
     TOrvenelParser parser(nullptr, std::make_shared<TOrvenelResolver>(local, root, mask), guard);
-    const TOrvenelParseResult result = parser.Parse(text);
-    Outcome outcome;
-    for (const auto& error : result.GetErrors())
-      outcome.error += (outcome.error.empty() ? "" : "|") + error.GetErrorDescription();
     const TOrvenelEvaluator evaluator(engine->ExpanderFunc(), local, guard, false, mask);
+    Outcome outcome;
     try {
+      // Reading a variable may raise while its name is resolved.
+      const TOrvenelParseResult result = parser.Parse(text);
+      for (const auto& error : result.GetErrors())
+        outcome.error += (outcome.error.empty() ? "" : "|") + error.GetErrorDescription();
       const auto pieces = evaluator.Evaluate(result.GetAST(), text);
       if (pieces.empty()) {
         outcome.value = text;
@@ -94,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PlainCase{"%Text% then %Missing% and %Int%", false}, PlainCase{"%Obj%", false},
                       PlainCase{"%Project%", false}, PlainCase{"%Obj.Name%", false},
                       PlainCase{"%Text.Length%", false}, PlainCase{"%Project.Text%", false},
-                      PlainCase{"%text%", false}, PlainCase{"50%", false}));
+                      PlainCase{"%text%", false}, PlainCase{"50%", false}, PlainCase{"<%Macro%>", false},
+                      PlainCase{"%Macro%", false}, PlainCase{"%Formatted%/%BadFormat%", false}));
 
 // A reference that fails after others were read: the parser reads the text again, and what
 // the earlier references gave is counted once.

@@ -37,10 +37,17 @@ std::string TExpansionBudget::Scope::Overrun() const { return overranBefore_ ? s
 TExpansionBudget::Scope::~Scope() { --openScopes; }
 
 void TExpansionBudget::Spend(std::size_t bytes, std::string_view reference) {
+  if (!TrySpend(bytes)) Overrun(reference);
+}
+
+bool TExpansionBudget::TrySpend(std::size_t bytes) {
   const std::size_t most = Limit();
   spent = bytes > most - std::min(spent, most) ? most + 1 : spent + bytes;
-  if (spent <= most) return;
-  std::string message = "Expanded text exceeds " + std::to_string(most) + " bytes at " + std::string(reference);
+  return spent <= most;
+}
+
+void TExpansionBudget::Overrun(std::string_view reference) {
+  std::string message = "Expanded text exceeds " + std::to_string(Limit()) + " bytes at " + std::string(reference);
   if (overrun.empty()) overrun = message;
   throw Exception(std::move(message));
 }

@@ -40,6 +40,10 @@ class TExpansionBudget {
   // Counts the text that expanding the named reference gave. Raises Exception "Expanded text
   // exceeds <limit> bytes at <reference>" once the expansion's count is beyond the limit.
   static void Spend(std::size_t bytes, std::string_view reference);
+  // Spend in two steps, for a caller whose reference costs work to name: counts the bytes and
+  // answers whether the count is still within the limit; if not, Overrun raises as Spend does.
+  static bool TrySpend(std::size_t bytes);
+  [[noreturn]] static void Overrun(std::string_view reference);
   // What this thread's expansion has counted so far, and a way back to such a count for work
   // that is to be done again from there (and counted again).
   static std::size_t Spent();

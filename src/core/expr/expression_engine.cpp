@@ -55,6 +55,14 @@ class PlainJoiner {
     TakeFirst();
     joined_ += value->ToString();
   }
+  // A value that is text: as a single piece, its text descriptor.
+  void TextValue(std::string text) {
+    TakeFirst();
+    if (count_++ == 0)
+      joined_ = std::move(text);
+    else
+      joined_ += text;
+  }
   std::vector<IDescriptorPtr> Finish() {
     if (count_ == 0) return {};
     if (first_) return {std::move(first_)};
@@ -250,7 +258,11 @@ bool TExpressionEngine::ExpandPlainText(const TReferenceOutline& outline, const 
     }
     std::shared_ptr<IVariable> variable;
     if (resolver_->TryResolvePlainVariable(name, variable)) {
-      joiner.Value(evaluator.VariableValue(*variable, false, piece.Expand));
+      std::string valueText;
+      if (IDescriptorPtr typed = evaluator.VariableValue(*variable, false, piece.Expand, valueText))
+        joiner.Value(std::move(typed));
+      else
+        joiner.TextValue(std::move(valueText));
       continue;
     }
     IDescriptorPtr descriptor;

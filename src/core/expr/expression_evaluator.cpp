@@ -204,20 +204,34 @@ IDescriptorPtr TOrvenelEvaluator::NamedVariableValue(const IDescriptorPtr& descr
 }
 
 IDescriptorPtr TOrvenelEvaluator::VariableValue(IVariable& variable, bool useDefault, bool expand) const {
+  std::string text;
+  if (IDescriptorPtr typed = VariableValue(variable, useDefault, expand, text)) return typed;
+  return TextValue(std::move(text));
+}
+
+IDescriptorPtr TOrvenelEvaluator::VariableValue(IVariable& variable, bool useDefault, bool expand,
+                                                std::string& text) const {
+  text.clear();
   const bool defaults = useDefault || defaults_;
   if (variable.GetHoldsSecret()) {
     antiRecursion_->NoteSecretRead(variable.GetName());
-    if (maskPasswords_) return TextValue("*****");
+    if (maskPasswords_) {
+      text = "*****";
+      return nullptr;
+    }
   }
   TVariableType kind = variable.GetVariableType();
   if (kind == TVariableType::btVariant && variable.CanConvertToString()) kind = KindOfVariant(variable.GetVariantType());
   switch (kind) {
     case TVariableType::btVariant:
-      return TextValue(std::string());
+      return nullptr;
     case TVariableType::btInteger:
     case TVariableType::btDouble:
     case TVariableType::btDateTime: {
-      if (!variable.GetFormatString().empty()) return TextValue(variable.GetAsString(expander_, antiRecursion_, true));
+      if (!variable.GetFormatString().empty()) {
+        text = variable.GetAsString(expander_, antiRecursion_, true);
+        return nullptr;
+      }
       const TVariant value = variable.GetAsVariant(expander_, antiRecursion_, true);
       if (kind == TVariableType::btInteger) return std::make_shared<TIntegerDescriptor>(value.ToInt64());
       if (kind == TVariableType::btDouble) return std::make_shared<TNumericDescriptor>(value.ToDouble());
@@ -229,11 +243,15 @@ IDescriptorPtr TOrvenelEvaluator::VariableValue(IVariable& variable, bool useDef
     case TVariableType::btString:
       break;
   }
-  if (!expand) return TextValue(defaults ? variable.GetDefaultValue() : variable.GetAsString(expander_, antiRecursion_, true));
-  return ExpandText(variable, defaults);
+  if (!expand) {
+    text = defaults ? variable.GetDefaultValue() : variable.GetAsString(expander_, antiRecursion_, true);
+    return nullptr;
+  }
+  text = ExpandText(variable, defaults);
+  return nullptr;
 }
 
-IDescriptorPtr TOrvenelEvaluator::ExpandText(IVariable& variable, bool defaults) const {
+std::string TOrvenelEvaluator::ExpandText(IVariable& variable, bool defaults) const {
   const NestingLevel level(variable);
   // A macro guards itself when it resets; pushing it here too would refuse its own reset.
   const bool guarded = !variable.GetIsMacro();
@@ -248,14 +266,15 @@ IDescriptorPtr TOrvenelEvaluator::ExpandText(IVariable& variable, bool defaults)
     const std::string text =
         defaults ? variable.GetDefaultValue() : variable.GetAsString(expander_, antiRecursion_, true);
     expanded = expander_ ? expander_(defaults_, nameSpace_, antiRecursion_, text, true) : text;
-    TExpansionBudget::Spend(expanded.size(), variable.GetName());
+    // The name only for the message of an overrun: reading it costs a copy.
+    if (!TExpansionBudget::TrySpend(expanded.size())) TExpansionBudget::Overrun(variable.GetName());
   } catch (...) {
     if (guarded) antiRecursion_->TryPopVariable(key);
     throw;
   }
   if (guarded && !antiRecursion_->TryPopVariable(key))
     throw EVariableRecursionException("Recursion protection failed : " + variable.GetName());
-  return TextValue(std::move(expanded));
+  return expanded;
 }
 
 TOrvenelTextBuilder::TOrvenelTextBuilder(const TOrvenelEvaluator& evaluator, std::string_view text, bool joinAtOnce)

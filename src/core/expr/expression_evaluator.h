@@ -33,6 +33,9 @@ class TOrvenelEvaluator {
   // turn unless expand is false (the "!" form). A text variable that is reached again while its
   // own text is being expanded raises EVariableRecursionException.
   IDescriptorPtr VariableValue(IVariable& variable, bool useDefault, bool expand) const;
+  // The same, giving a text value as text: empty with text filled for texts, passwords and
+  // empty variants, the descriptor for numbers, date-times and Booleans.
+  IDescriptorPtr VariableValue(IVariable& variable, bool useDefault, bool expand, std::string& text) const;
   // The value of a reference that is a plain name which the resolver answered with descriptor:
   // the variable's value when it is a variable's descriptor, else the name as text.
   IDescriptorPtr NamedVariableValue(const IDescriptorPtr& descriptor, std::string_view name, bool expand) const;
@@ -48,7 +51,7 @@ class TOrvenelEvaluator {
   // The value of a node's last child; empty when it has none of the types listed.
   IDescriptorPtr ValueOfLastChild(const TOrvenelASTNodeBase& node, const TVariableExpressionNode* owner) const;
   void ApplyParameters(const TOrvenelASTNodeBase& node) const;
-  IDescriptorPtr ExpandText(IVariable& variable, bool defaults) const;
+  std::string ExpandText(IVariable& variable, bool defaults) const;
 
   TVariableExpanderFunc expander_;
   std::shared_ptr<IVariableNameSpace> nameSpace_;

@@ -99,8 +99,9 @@ class TBaseLexer {
   TTextReader& Reader() { return *reader_; }
 
   // Makes the token from the token start to the reader's offset. A new-line token moves the
-  // line count on, and the next token starts in column 1.
-  TToken<T> CreateToken(T kind, bool isNewLine, std::string displayText = {}) {
+  // line count on, and the next token starts in column 1. displayText must live as long as the
+  // program (a literal).
+  TToken<T> CreateToken(T kind, bool isNewLine, std::string_view displayText = {}) {
     const int end = reader_->Offset();
     state_.TokenEndOffset = end;
     const TTextPosition start(state_.TokenStartOffset, state_.TokenLine, state_.TokenStartCharacter);
@@ -117,7 +118,7 @@ class TBaseLexer {
       endCharacter = nextStartCharacter - 1;
     }
     TToken<T> token(state_.TokenIndex, TTextPositionRange(start, TTextPosition(end, state_.CurrentLine, endCharacter)),
-                    kind, reader_->Content(), std::move(displayText));
+                    kind, reader_->Content(), displayText);
     ++state_.TokenIndex;
     state_.TokenStartOffset = end;
     state_.TokenLine = state_.CurrentLine;

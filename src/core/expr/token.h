@@ -4,20 +4,21 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "core/expr/text_position.h"
 
 namespace quillon {
 
-// The token views the whole source text; that text (the reader's content) must outlive it.
+// The token views the whole source text; that text (the reader's content) must outlive it. Its
+// display text is a view too, of a text that lives as long as the program (a literal), so that
+// a token copies as cheaply as the plain values it holds: the parser copies one at every step.
 // A default-constructed token is "no token": IsValid is false and its text is empty.
 template <class T>
 class TToken {
  public:
   TToken() = default;
-  TToken(int index, const TTextPositionRange& range, T kind, std::string_view source, std::string displayText)
-      : index_(index), kind_(kind), source_(source), display_(std::move(displayText)), range_(range) {}
+  TToken(int index, const TTextPositionRange& range, T kind, std::string_view source, std::string_view displayText)
+      : index_(index), kind_(kind), source_(source), display_(displayText), range_(range) {}
 
   bool IsValid() const { return index_ > 0; }
   int TokenIndex() const { return index_; }
@@ -43,14 +44,14 @@ class TToken {
   }
   std::string ToString() const { return std::string(Text()); }
   // What messages show: the display text when there is one, else the token text.
-  std::string ToDisplayString() const { return display_.empty() ? ToString() : display_; }
+  std::string ToDisplayString() const { return display_.empty() ? ToString() : std::string(display_); }
   std::string_view Source() const { return source_; }
 
  private:
   int index_ = 0;
   T kind_{};
   std::string_view source_;
-  std::string display_;
+  std::string_view display_;
   TTextPositionRange range_;
 };
 

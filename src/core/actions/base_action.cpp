@@ -11,6 +11,7 @@
 #include "core/actions/breakpoint_interfaces.h"
 #include "core/actions/image_manager.h"
 #include "core/actions/output_monitor_interfaces.h"
+#include "core/base/class_answer.h"
 #include "core/base/datetime.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
@@ -152,15 +153,17 @@ void TKWAction::GetChildren(const TSerializeChildProc& proc) {
 
 void TKWAction::AddChildObject(const std::shared_ptr<ISerializable>& child) {
   TSerializableObject::AddChildObject(child);
-  if (auto action = std::dynamic_pointer_cast<IKWAction>(child)) {
+  // A loaded project files its thousands of children through here: the casts are remembered
+  // per class.
+  if (auto action = ClassCast<IKWAction>(child)) {
     if (auto* a = AsAction(action)) {
       a->SetParent(Self());
     } else {
       AddChildAction(action);
     }
-  } else if (auto script = std::dynamic_pointer_cast<IKWActionScript>(child)) {
+  } else if (auto script = ClassCast<IKWActionScript>(child)) {
     AddChildScript(script);
-  } else if (auto monitor = std::dynamic_pointer_cast<IKWActionOutputMonitor>(child)) {
+  } else if (auto monitor = ClassCast<IKWActionOutputMonitor>(child)) {
     AddOutputMonitor(monitor);
   }
 }

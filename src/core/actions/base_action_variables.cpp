@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/actions/base_action.h"
+#include "core/base/class_answer.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_info.h"
 #include "core/base/string_list.h"
@@ -278,7 +279,8 @@ bool TKWAction::TryExpandExpressionNamingSecrets(const std::string& propertyName
 
 void TKWAction::SetRootObject(const std::shared_ptr<ISerializable>& root) {
   TSerializableObject::SetRootObject(root);
-  rootProject_ = Supports<IKWProject>(root);
+  // A reader gives every action of a project the same root.
+  rootProject_ = ClassCast<IKWProject>(root);
 }
 
 std::shared_ptr<IKWProject> TKWAction::GetProject() const {

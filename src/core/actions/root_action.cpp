@@ -1,5 +1,6 @@
 #include "core/actions/root_action.h"
 
+#include "core/base/class_answer.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/contracts/project_interface.h"
 #include "core/serialization/serialization_registry.h"
@@ -20,8 +21,10 @@ void RegisterRootAction() {
 namespace {
 
 void UpdateNamespaceParents(const std::shared_ptr<IKWAction>& action) {
-  if (auto owner = std::dynamic_pointer_cast<IOwnsVariableNamespace>(action)) owner->UpdateNamespaceParent();
-  auto* node = dynamic_cast<TKWAction*>(action.get());
+  // The walk visits every action of a list, several times a load: the cast is remembered per
+  // class.
+  if (auto* owner = ClassCast<IOwnsVariableNamespace>(action.get())) owner->UpdateNamespaceParent();
+  TKWAction* node = action ? action->BaseAction() : nullptr;
   if (!node) return;
   for (int32_t i = 0; i < node->GetChildActionCount(); ++i) UpdateNamespaceParents(node->GetChildAction(i));
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <typeinfo>
 
 namespace quillon {
@@ -54,6 +55,13 @@ Interface* ClassCast(Object* object) {
                     cast != nullptr};
   nextSlot = (nextSlot + 1) % ways.size();
   return cast;
+}
+
+// The same for a counted reference: what std::dynamic_pointer_cast<Interface> gives.
+template <class Interface, class Object>
+std::shared_ptr<Interface> ClassCast(const std::shared_ptr<Object>& object) {
+  Interface* cast = ClassCast<Interface>(object.get());
+  return cast ? std::shared_ptr<Interface>(object, cast) : nullptr;
 }
 
 }  // namespace quillon

@@ -1,5 +1,6 @@
 #include "core/project/project.h"
 
+#include "core/base/class_answer.h"
 #include "core/base/exception.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
@@ -107,17 +108,19 @@ void TKWProject::GetChildren(const TSerializeChildProc& proc) {
 
 void TKWProject::AddChildObject(const std::shared_ptr<ISerializable>& child) {
   Bind();
-  if (std::dynamic_pointer_cast<ITarget>(child)) {
+  // A project holds thousands of variables: the casts that sort its children are remembered
+  // per class.
+  if (ClassCast<ITarget>(child.get())) {
     FActionLists->AddChildObject(child);
-  } else if (auto lists = std::dynamic_pointer_cast<ITargetCollection>(child)) {
+  } else if (auto lists = ClassCast<ITargetCollection>(child)) {
     FActionLists = lists;
     if (auto self = std::dynamic_pointer_cast<IKWProject>(weak_from_this().lock())) FActionLists->SetProject(self);
-  } else if (auto nameSpace = std::dynamic_pointer_cast<IVariableNameSpace>(child)) {
+  } else if (auto nameSpace = ClassCast<IVariableNameSpace>(child)) {
     FVariables->Clear();
     for (const auto& variable : nameSpace->Variables()) FVariables->AddVariable(variable);
-  } else if (auto variable = std::dynamic_pointer_cast<IVariable>(child)) {
+  } else if (auto variable = ClassCast<IVariable>(child)) {
     FVariables->AddVariable(variable);
-  } else if (auto script = std::dynamic_pointer_cast<IKWProjectGlobalScript>(child)) {
+  } else if (auto script = ClassCast<IKWProjectGlobalScript>(child)) {
     FGlobalScripts.push_back(script);
   }
 }

@@ -1,5 +1,6 @@
 #include "core/serialization/serializable_object.h"
 
+#include "core/base/class_answer.h"
 #include "core/base/guid.h"
 #include "core/base/reflection/class_builder.h"
 
@@ -14,7 +15,8 @@ TSerializableObject::TSerializableObject() : id_(NewGuidString()) {}
 
 std::shared_ptr<TSerializableObject> TSerializableObject::CreateForReading(
     const TClassInfo& cls, const std::shared_ptr<ISerializable>& parent, const std::string& originalClass) {
-  auto object = std::dynamic_pointer_cast<TSerializableObject>(cls.Create());
+  // A reader makes an object of a handful of classes thousands of times.
+  auto object = ClassCast<TSerializableObject>(cls.Create());
   if (object) object->ReadingCreated(parent, originalClass);
   return object;
 }

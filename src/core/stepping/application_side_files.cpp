@@ -6,6 +6,7 @@
 #include "core/actions/action_interfaces.h"
 #include "core/actions/base_action.h"
 #include "core/actions/breakpoint.h"
+#include "core/base/class_answer.h"
 #include "core/contracts/project_interface.h"
 #include "core/contracts/target_interface.h"
 #include "core/logging/log_interfaces.h"
@@ -26,7 +27,7 @@ void ForEachAction(const std::shared_ptr<IKWProject>& project, const std::functi
   auto lists = project->GetActionLists();
   if (!lists) return;
   std::function<void(const std::shared_ptr<IKWAction>&)> walk = [&](const std::shared_ptr<IKWAction>& action) {
-    auto* node = dynamic_cast<TKWAction*>(action.get());
+    TKWAction* node = action ? action->BaseAction() : nullptr;
     if (!node) return;
     visit(*node);
     for (int32_t i = 0; i < node->GetChildActionCount(); ++i) walk(node->GetChildAction(i));
@@ -40,7 +41,7 @@ void ForEachAction(const std::shared_ptr<IKWProject>& project, const std::functi
 }  // namespace
 
 void TKWApplication::CheckForCustomActionsMissingDefn(const std::shared_ptr<IKWAction>& action) {
-  auto* node = dynamic_cast<TKWAction*>(action.get());
+  TKWAction* node = action ? action->BaseAction() : nullptr;
   if (!node) return;
   for (int32_t i = 0; i < node->GetChildActionCount();) {
     auto child = node->GetChildAction(i);
@@ -51,7 +52,8 @@ void TKWApplication::CheckForCustomActionsMissingDefn(const std::shared_ptr<IKWA
       node->RemoveChildAction(child);
     }
   }
-  if (!Supports<IKWCustomUserAction>(action) || !node->GetActionTypeID().empty()) return;
+  // Every action of a project loaded passes here: the answer is remembered per class.
+  if (!ClassImplements<IKWCustomUserAction>(*action) || !node->GetActionTypeID().empty()) return;
   bool abort = false;
   const std::string name = node->GetDescription();
   if (FKWAPDefnNotFoundProc) FKWAPDefnNotFoundProc(name, abort);

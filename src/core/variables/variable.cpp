@@ -1,5 +1,6 @@
 #include "core/variables/variable.h"
 
+#include "core/base/class_answer.h"
 #include "core/base/convert.h"
 #include "core/base/datetime.h"
 #include "core/base/format.h"
@@ -138,7 +139,7 @@ void TCustomVariable::CopyFrom(const TCustomVariable& source) {
 
 void TCustomVariable::ReadingCreated(const std::shared_ptr<ISerializable>& parent, const std::string& originalClass) {
   TSerializableObject::ReadingCreated(parent, originalClass);
-  if (auto project = std::dynamic_pointer_cast<IVariablesProject>(parent)) SetVariableNamespace(project->GetVariables());
+  if (auto project = ClassCast<IVariablesProject>(parent)) SetVariableNamespace(project->GetVariables());
 }
 
 // Plain accessors ----------------------------------------------------------------------------
@@ -202,7 +203,7 @@ void TCustomVariable::SetVariableNamespace(const std::shared_ptr<IVariableNameSp
     std::lock_guard lock(FLock);
     FVariableNamespace = value;
   }
-  SetRootObject(std::dynamic_pointer_cast<ISerializable>(value));
+  SetRootObject(ClassCast<ISerializable>(value));
 }
 
 std::shared_ptr<IVariableNameSpace> TCustomVariable::GetVariableNamespace() const {

@@ -33,7 +33,8 @@ void TGroupAction::SetParent(const std::shared_ptr<IKWAction>& parent) {
 }
 
 void TGroupAction::UpdateNamespaceParent() {
-  auto* parent = dynamic_cast<TKWAction*>(GetParent().get());
+  const std::shared_ptr<IKWAction> parentAction = GetParent();
+  TKWAction* parent = parentAction ? parentAction->BaseAction() : nullptr;
   nameSpace_->SetParentNamespace(parent ? parent->GetVariableNameSpace() : nullptr);
 }
 

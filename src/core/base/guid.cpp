@@ -27,20 +27,23 @@ std::string NewGuidString() {
   // Version 4, variant 1.
   high = (high & ~uint64_t(0xF000)) | uint64_t(0x4000);
   low = (low & ~(uint64_t(0xC) << 60)) | (uint64_t(0x8) << 60);
-  std::string text = "{";
+  // Every object a project holds gets one: the text is made in place, with one allocation.
+  std::string text(38, '-');
+  std::size_t at = 0;
+  text[at++] = '{';
   auto put = [&](uint64_t value, int nibbles) {
-    for (int i = nibbles - 1; i >= 0; --i) text += kHex[(value >> (i * 4)) & 0xF];
+    for (int i = nibbles - 1; i >= 0; --i) text[at++] = kHex[(value >> (i * 4)) & 0xF];
   };
   put(high >> 32, 8);
-  text += '-';
+  ++at;
   put(high >> 16, 4);
-  text += '-';
+  ++at;
   put(high, 4);
-  text += '-';
+  ++at;
   put(low >> 48, 4);
-  text += '-';
+  ++at;
   put(low, 12);
-  text += '}';
+  text[at] = '}';
   return text;
 }
 

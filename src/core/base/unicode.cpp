@@ -4,6 +4,7 @@
 #include <wctype.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "core/base/names.h"
@@ -164,6 +165,16 @@ std::size_t Utf16Length(std::string_view utf8) {
   const std::size_t n = utf8.size();
   std::size_t units = 0;
   for (std::size_t pos = 0; pos < n;) {
+    // Lexers ask this of every token: ASCII runs go eight bytes at a time.
+    uint64_t eight;
+    if (n - pos >= sizeof eight) {
+      std::memcpy(&eight, p + pos, sizeof eight);
+      if ((eight & 0x8080808080808080ULL) == 0) {
+        pos += sizeof eight;
+        units += sizeof eight;
+        continue;
+      }
+    }
     if (p[pos] < 0x80) {
       ++pos;
       ++units;

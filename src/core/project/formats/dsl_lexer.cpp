@@ -1,11 +1,30 @@
 #include "core/project/formats/dsl_lexer.h"
 
+#include <cstddef>
+#include <string_view>
+
+#include "core/expr/text_reader.h"
+
 namespace quillon {
 namespace {
 
 using K = TDSLTokenKind;
 
 bool EndsWord(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Moves the reader past the bytes from where it stands that keep the test true. A project file
+// is mostly indentation and names, so the run is scanned in the text itself rather than byte
+// by byte through the reader; no byte it passes is a line end, so the line count stands.
+template <class Test>
+void SkipWhile(TTextReader& reader, Test keeps) {
+  const std::string_view text = reader.Content();
+  if (reader.Offset() < 1) return;
+  std::size_t at = std::size_t(reader.Offset() - 1);
+  const std::size_t from = at;
+  while (at < text.size() && keeps(text[at])) ++at;
+  if (at != from) reader.SetOffset(int(at) + 1);
+}
 
 }  // namespace
 
@@ -15,49 +34,42 @@ TToken<TDSLTokenKind> TDSLLexer::Next() {
   // A NUL ends the text: the reader stays in front of it, so every further call ends here too.
   if (c == '\0') return CreateToken(K::tkEOF, false);
   reader.Read();
-  TToken<TDSLTokenKind> token;
   switch (c) {
     case ' ':
     case '\t':
-      while (reader.Current() == ' ' || reader.Current() == '\t') reader.Read();
-      token = CreateToken(K::tkWhiteSpace, false, "White Space");
-      break;
+      SkipWhile(reader, IsBlank);
+      return CreateToken(K::tkWhiteSpace, false, "White Space");
     case '\r':
     case '\n':
       if (c == '\r' && reader.Current() == '\n') reader.Read();
-      token = CreateToken(K::tkLineEnd, true, "CRLF");
-      break;
+      return CreateToken(K::tkLineEnd, true, "CRLF");
     case '"':
-      token = scriptMode_ ? Word() : QuotedText();
-      break;
+      return scriptMode_ ? Word() : QuotedText();
     case '+':
-      token = CreateToken(K::tkPlus, false);
-      break;
+      return CreateToken(K::tkPlus, false);
     case '=':
-      token = CreateToken(K::tkEquals, false);
-      break;
+      return CreateToken(K::tkEquals, false);
     case '>':
-      token = CreateToken(K::tkGreaterThan, false);
-      break;
+      return CreateToken(K::tkGreaterThan, false);
     default:
-      token = Word();
-      break;
+      return Word();
   }
-  if (token.IsTokenKind(K::tkBeginScript)) {
-    scriptMode_ = true;
-  } else if (token.IsTokenKind(K::tkEndScript)) {
-    scriptMode_ = false;
-  }
-  return token;
 }
 
 TToken<TDSLTokenKind> TDSLLexer::Word() {
   TTextReader& reader = Reader();
-  while (!EndsWord(reader.Current())) reader.Read();
+  SkipWhile(reader, [](char c) { return !EndsWord(c); });
   const int start = State().TokenStartOffset;
   const std::string_view word = reader.SubString(start, reader.Offset() - start);
   // "project" counts only as the very first word of the text.
-  return CreateToken(GetKeyword(word, State().TokenIndex == 1), false);
+  const K kind = GetKeyword(word, State().TokenIndex == 1);
+  // Only words switch script mode, so the switch is here.
+  if (kind == K::tkBeginScript) {
+    scriptMode_ = true;
+  } else if (kind == K::tkEndScript) {
+    scriptMode_ = false;
+  }
+  return CreateToken(kind, false);
 }
 
 TToken<TDSLTokenKind> TDSLLexer::QuotedText() {

@@ -151,7 +151,7 @@ bool TDSLParser::MatchObjectBody(const ObjectPtr& object, const ObjectPtr& root,
     // The writer closes every body it opens: a body that runs to the end of the text is a
     // file cut short, and running what it holds would run half a project.
     if (Kind() == K::tkEOF) {
-      ReportError(E::UnclosedObject, "\"" + open.name + "\" (line " + std::to_string(open.line) + ")");
+      ReportError(E::UnclosedObject, "\"" + std::string(open.name) + "\" (line " + std::to_string(open.line) + ")");
       return false;
     }
     if (Kind() == K::tkText) {
@@ -187,13 +187,13 @@ bool TDSLParser::MatchProperty(const ObjectPtr& object, const ObjectPtr& root, i
     return false;
   }
   const std::string name = LowerAscii(CurrentToken().Text());
-  const TIgnoredProperty member{std::string(CurrentToken().Text()), open.name, CurrentToken().Line(), CurrentToken().Character()};
+  const TMemberAt member{CurrentToken().Text(), CurrentToken().Line(), CurrentToken().Character()};
   AdvanceToNext();
   SkipWhiteSpace();
   switch (Kind()) {
-    case K::tkEquals: return MatchPropertyValue(object, name, member);
+    case K::tkEquals: return MatchPropertyValue(object, name, member, open);
     case K::tkLineEnd: return MatchObjectWithRecovery(object, root, name, depth);
-    case K::tkGreaterThan: return MatchScriptProperty(object, name, member);
+    case K::tkGreaterThan: return MatchScriptProperty(object, name, member, open);
     default:
       ReportError(E::ExpectedEqualsOrGreaterThanOrLineEnd);
       return false;
@@ -256,7 +256,13 @@ bool TDSLParser::UpdateCustomProperty(const ObjectPtr& object, const std::string
   return true;
 }
 
-bool TDSLParser::MatchPropertyValue(const ObjectPtr& object, const std::string& name, const TIgnoredProperty& member) {
+void TDSLParser::ReportIgnored(const TMemberAt& member, const TOpenObject& open) const {
+  if (onIgnoredProperty_)
+    onIgnoredProperty_(TIgnoredProperty{std::string(member.name), std::string(open.name), member.line, member.column});
+}
+
+bool TDSLParser::MatchPropertyValue(const ObjectPtr& object, const std::string& name, const TMemberAt& member,
+                                    const TOpenObject& open) {
   std::string value;
   const bool read = ReadPropertyValue(value);
   std::string propertyName = name;
@@ -269,7 +275,7 @@ bool TDSLParser::MatchPropertyValue(const ObjectPtr& object, const std::string& 
   }
   const TPropertyInfo* property = FindStoredProperty(*object->GetImplementation(), propertyName);
   if (property == nullptr) {
-    if (read && onIgnoredProperty_) onIgnoredProperty_(member);
+    if (read) ReportIgnored(member, open);
     return true;
   }
   if (!read) return false;
@@ -285,14 +291,15 @@ bool TDSLParser::MatchPropertyValue(const ObjectPtr& object, const std::string& 
   return true;
 }
 
-bool TDSLParser::MatchScriptProperty(const ObjectPtr& object, const std::string& name, const TIgnoredProperty& member) {
+bool TDSLParser::MatchScriptProperty(const ObjectPtr& object, const std::string& name, const TMemberAt& member,
+                                     const TOpenObject& open) {
   AdvanceToNext();
   std::string text;
   if (!ReadScriptProperty(text)) return false;
   if (const TPropertyInfo* property = FindStoredProperty(*object->GetImplementation(), name))
     SetProperty(*object, *property, text);
-  else if (onIgnoredProperty_)
-    onIgnoredProperty_(member);
+  else
+    ReportIgnored(member, open);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/expr/base_parser.h"
 #include "core/project/formats/dsl_types.h"
@@ -55,9 +56,17 @@ class TDSLParser : public TBaseParser<TDSLTokenKind, TDSLASTNodeType, TDSLParser
  private:
   using ObjectPtr = std::shared_ptr<ISerializable>;
   // The object whose body is being read, as errors name it: its header and the header's line.
+  // The header is a view of a name that outlives the body's parse.
   struct TOpenObject {
-    std::string name;
+    std::string_view name;
     int line = 1;
+  };
+  // A member's name where the text has it: what an ignored member is reported as, made into a
+  // TIgnoredProperty only when one is (most members are read, and a file has thousands).
+  struct TMemberAt {
+    std::string_view name;
+    int line = 1;
+    int column = 1;
   };
 
   TDSLTokenKind Kind() const { return CurrentToken().TokenKind(); }
@@ -70,8 +79,11 @@ class TDSLParser : public TBaseParser<TDSLTokenKind, TDSLASTNodeType, TDSLParser
   bool MatchObjectBody(const ObjectPtr& object, const ObjectPtr& root, int depth, const TOpenObject& open);
   bool MatchObjectEnd();
   bool MatchProperty(const ObjectPtr& object, const ObjectPtr& root, int depth, const TOpenObject& open);
-  bool MatchPropertyValue(const ObjectPtr& object, const std::string& name, const TIgnoredProperty& member);
-  bool MatchScriptProperty(const ObjectPtr& object, const std::string& name, const TIgnoredProperty& member);
+  bool MatchPropertyValue(const ObjectPtr& object, const std::string& name, const TMemberAt& member,
+                          const TOpenObject& open);
+  bool MatchScriptProperty(const ObjectPtr& object, const std::string& name, const TMemberAt& member,
+                           const TOpenObject& open);
+  void ReportIgnored(const TMemberAt& member, const TOpenObject& open) const;
   bool MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPtr& root, const std::string& name, int depth);
   bool ReadPropertyValue(std::string& value);
   bool CheckQuotedTextClosed();

@@ -265,8 +265,10 @@ int32_t TKWAction::GetImageIndex() const {
 void TKWAction::SetimageIndex(int32_t value) { imageIndex_ = value; }
 uint32_t TKWAction::GetActionTextColor() const { return actionTextColor_; }
 void TKWAction::SetActionTextColor(uint32_t value) { actionTextColor_ = value; }
-std::string TKWAction::GetActionComment() const { return actionComment_; }
-void TKWAction::SetActionComment(const std::string& value) { actionComment_ = value; }
+std::string TKWAction::GetActionComment() const { return extras_ ? extras_->actionComment : std::string(); }
+void TKWAction::SetActionComment(const std::string& value) {
+  if (extras_ || !value.empty()) Extras().actionComment = value;
+}
 bool TKWAction::GetLogActionProperties() const { return logActionProperties_; }
 void TKWAction::SetLogActionProperties(bool value) { logActionProperties_ = value; }
 bool TKWAction::GetHideActionFromLog() const { return hideActionFromLog_; }
@@ -278,24 +280,41 @@ void TKWAction::SetSuppressStatusMessages(bool value) { suppressStatusMessages_ 
 std::string TKWAction::GetLogToVariable() const { return logToVariable_; }
 void TKWAction::SetLogToVariable(const std::string& value) { logToVariable_ = value; }
 bool TKWAction::GetCanIgnoreFailure() { return GetActionType() != atRunActionListAction; }
-std::string TKWAction::GetImpersonateUserPassword() const { return impersonatePassword_; }
-void TKWAction::SetImpersonateUserPassword(const std::string& value) { impersonatePassword_ = value; }
+std::string TKWAction::GetImpersonateUserPassword() const {
+  return extras_ ? extras_->impersonatePassword : std::string();
+}
+void TKWAction::SetImpersonateUserPassword(const std::string& value) {
+  if (extras_ || !value.empty()) Extras().impersonatePassword = value;
+}
+
+TActionExtras& TKWAction::Extras() {
+  if (!extras_) extras_ = std::make_unique<TActionExtras>();
+  return *extras_;
+}
 
 // ---- Description and log title.
 
 std::string TKWAction::GetDescription() {
-  return customDescription_.empty() ? GetFormattedDescription() : customDescription_;
+  if (extras_ && !extras_->customDescription.empty()) return extras_->customDescription;
+  return GetFormattedDescription();
 }
 
 void TKWAction::SetDescription(const std::string& value) {
-  customDescription_ = value;
-  if (SameText(customDescription_, GetFormattedDescription())) customDescription_.clear();
+  // An empty text leaves no custom description, as one equal to the formatted one does not.
+  if (!extras_ && value.empty()) return;
+  std::string& custom = Extras().customDescription;
+  custom = value;
+  if (SameText(custom, GetFormattedDescription())) custom.clear();
 }
 
-std::string TKWAction::GetActionLogTitle() { return customLogTitle_.empty() ? GetDescription() : customLogTitle_; }
+std::string TKWAction::GetActionLogTitle() {
+  if (extras_ && !extras_->customLogTitle.empty()) return extras_->customLogTitle;
+  return GetDescription();
+}
 
 void TKWAction::SetActionLogTitle(const std::string& value) {
-  customLogTitle_ = value == GetDescription() ? std::string() : value;
+  std::string title = value == GetDescription() ? std::string() : value;
+  if (extras_ || !title.empty()) Extras().customLogTitle = std::move(title);
   if (GetIsRunning()) {
     if (auto context = GetActionContext()) context->SendSetActionLogTitleMessage(Self(), GetActionLogTitle());
   }
@@ -304,12 +323,13 @@ void TKWAction::SetActionLogTitle(const std::string& value) {
 std::string TKWAction::GetErrorActionDescription() { return SafeExpandExpression(GetDescription(), false); }
 
 bool TKWAction::CheckForCustomDescription() const {
-  return !customDescription_.empty() &&
-         !SameText(customDescription_, const_cast<TKWAction*>(this)->GetFormattedDescription());
+  return extras_ && !extras_->customDescription.empty() &&
+         !SameText(extras_->customDescription, const_cast<TKWAction*>(this)->GetFormattedDescription());
 }
 
 bool TKWAction::CheckForCustomLogTitle() const {
-  return !customLogTitle_.empty() && customLogTitle_ != const_cast<TKWAction*>(this)->GetDescription();
+  return extras_ && !extras_->customLogTitle.empty() &&
+         extras_->customLogTitle != const_cast<TKWAction*>(this)->GetDescription();
 }
 
 // ---- Status and run state.
@@ -318,7 +338,7 @@ TKWActionStatus TKWAction::GetActionStatus() const { return status_.load(); }
 
 void TKWAction::SetActionStatus(TKWActionStatus value) {
   status_ = value;
-  if (injected_) injected_->SetActionStatus(value);
+  if (IKWAction* injected = Injected()) injected->SetActionStatus(value);
 }
 
 std::string TKWAction::GetStatusText() {
@@ -339,7 +359,7 @@ int32_t TKWAction::GetRunCount() const { return runCount_; }
 
 void TKWAction::SetRunCount(int32_t value) {
   runCount_ = value;
-  if (auto* injected = AsAction(injected_)) injected->SetRunCount(value);
+  if (auto* injected = AsAction(Injected())) injected->SetRunCount(value);
 }
 
 uint32_t TKWAction::GetRetryCount() const { return retryCount_; }
@@ -385,7 +405,7 @@ void TKWAction::ResetBuildStatus() {
   }
   filtered_ = false;
   lastProgress_ = 254;
-  if (auto* injected = AsAction(injected_)) injected->ResetBuildStatus();
+  if (auto* injected = AsAction(Injected())) injected->ResetBuildStatus();
   if (auto* reset = dynamic_cast<IKWActionNeedsRuntimeReset*>(this)) reset->Reset();
   for (const auto& child : children_) {
     if (auto* c = AsAction(child)) c->ResetBuildStatus();
@@ -401,7 +421,11 @@ void TKWAction::ResetChildrenAtRuntime(bool resetSelf) {
   }
 }
 
-void TKWAction::Inject(const std::shared_ptr<IKWAction>& action) { injected_ = action; }
+void TKWAction::Inject(const std::shared_ptr<IKWAction>& action) {
+  if (extras_ || action) Extras().injected = action;
+}
+
+std::shared_ptr<IKWAction> TKWAction::GetInjected() const { return extras_ ? extras_->injected : nullptr; }
 
 std::shared_ptr<IKWActionContext> TKWAction::GetActionContext() const { return context_; }
 std::string TKWAction::GetCurrentActionListID() const { return currentActionListID_; }

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "core/actions/action_class.h"
+#include "core/actions/action_extras.h"
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_signals.h"
 #include "core/base/reflection/attributes.h"
 #include "core/base/event.h"
 #include "core/base/exception.h"
@@ -224,7 +226,7 @@ class TKWAction : public TSerializableObject,
   virtual void ResetBuildStatus();
   virtual void ResetChildrenAtRuntime(bool resetSelf);
   void Inject(const std::shared_ptr<IKWAction>& action);
-  std::shared_ptr<IKWAction> GetInjected() const { return injected_; }
+  std::shared_ptr<IKWAction> GetInjected() const;
   std::shared_ptr<IKWActionContext> GetActionContext() const;
   std::string GetCurrentActionListID() const;
 
@@ -407,7 +409,7 @@ class TKWAction : public TSerializableObject,
 
   // Action types that wait (delays, child processes) wait on the terminate event in slices
   // and check the terminated flag, so a termination ends the wait.
-  TEvent& TerminateEvent() { return terminateEvent_; }
+  TEvent& TerminateEvent() { return signals_.Get().terminate; }
   bool GetTerminated() const { return terminated_.load() != 0; }
   // The terminated flag as a cancel flag: 0, or -1 once terminated.
   const std::atomic<int32_t>& TerminatedFlag() const { return terminated_; }
@@ -448,6 +450,8 @@ class TKWAction : public TSerializableObject,
   static TKWAction* AsAction(const IKWAction* action);
   // Keeps the index of the children in step with children_ after a change in its middle.
   void ReindexChildren();
+  TActionExtras& Extras();
+  IKWAction* Injected() const { return extras_ ? extras_->injected.get() : nullptr; }
 
   // Identity and options.
   std::string originalActionID_;
@@ -466,26 +470,21 @@ class TKWAction : public TSerializableObject,
   std::weak_ptr<IKWProject> rootProject_;  // the root object when it is a project
   // Looked up on first use, for the same reason as the scripts; -2 until then.
   mutable int32_t imageIndex_ = -2;
-  std::string customLogTitle_;
   mutable TKWActionScriptList scripts_;
   mutable std::atomic<bool> scriptsMade_{false};
   mutable std::recursive_mutex scriptsLock_;
   mutable bool makingScripts_ = false;  // guarded by scriptsLock_
   bool nodeCollapsed_ = false;
-  std::vector<std::string> dynamicPropertyNames_;
-  std::string actionComment_;
   bool suppressStatusMessages_ = false;
   std::string logToVariable_;
   uint32_t maxRetryAttempts_ = 0;
   uint32_t retryPauseInterval_ = 1000;
   uint32_t actionTextColor_ = 0;
-  std::string customDescription_;
-  std::string impersonatePassword_;
   bool logActionProperties_ = false;
   bool hideActionFromLog_ = false;
   bool expandActionLogTitle_ = true;
-  std::shared_ptr<IKWAction> injected_;
-  std::shared_ptr<IActionBreakPoint> breakPoint_;
+  // Made by the first setter of one of its parts; empty parts otherwise.
+  std::unique_ptr<TActionExtras> extras_;
   std::string actionPackage_;
   bool actionPackageKnown_ = false;
 
@@ -507,14 +506,11 @@ class TKWAction : public TSerializableObject,
   std::atomic<bool> pausing_{false};
   std::atomic<bool> pauseActive_{false};
   std::atomic<bool> executing_{false};
-  TEvent pauseEvent_{false, false};
-  TEvent terminateEvent_{false, false};
+  // The pause and terminate events, and the requests whose message is not logged yet (the
+  // run's end waits for them); made by the first wait or request.
+  TActionSignalsSlot signals_;
   // Serialises creating, setting and freeing the terminate wait of one execution.
   std::mutex terminateLock_;
-  // Requests whose message is not logged yet; the run's end waits for them.
-  std::mutex requestMessagesLock_;
-  std::condition_variable requestMessagesLogged_;
-  int32_t requestMessagesPending_ = 0;  // guarded by requestMessagesLock_
 
   // The message pipeline; guarded by messageLock_.
   mutable std::recursive_mutex messageLock_;

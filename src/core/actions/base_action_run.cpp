@@ -133,7 +133,8 @@ bool TKWAction::DoExecute() {
   if (stopSignalled_) return false;
   {
     std::lock_guard lock(terminateLock_);
-    terminateEvent_.ResetEvent();
+    // Events not made yet hold no signal to clear.
+    if (TActionSignals* signals = signals_.IfMade()) signals->terminate.ResetEvent();
     executing_ = true;
   }
   bool result = false;
@@ -243,20 +244,22 @@ void TKWAction::StoreLogToVariable(bool& result) {
 bool TKWAction::WaitUnlessEnded(uint32_t milliseconds) {
   // Clear signals meant for an earlier wait, then look at the flags: a request that came
   // before the reset has set its flag already, one that comes after sets the event.
-  pauseEvent_.ResetEvent();
+  TEvent& pause = signals_.Get().pause;
+  pause.ResetEvent();
   if (GetTerminated() || stopSignalled_) return false;
-  pauseEvent_.WaitFor(milliseconds);
+  pause.WaitFor(milliseconds);
   return !GetTerminated() && !stopSignalled_;
 }
 
 void TKWAction::PauseAfterRun(IKWActionContext& context) {
-  pauseEvent_.ResetEvent();
+  TEvent& pause = signals_.Get().pause;
+  pause.ResetEvent();
   pauseActive_ = true;
   pausing_ = true;
   try {
     context.SendActionPausingMessage(Self());
     // A request that came before the reset has set its flag already; later ones set the event.
-    if (!GetTerminated() && !stopSignalled_) pauseEvent_.WaitFor(pauseInterval_);
+    if (!GetTerminated() && !stopSignalled_) pause.WaitFor(pauseInterval_);
   } catch (...) {
     pauseActive_ = false;
     pausing_ = false;
@@ -271,7 +274,7 @@ void TKWAction::PauseAfterRun(IKWActionContext& context) {
 // ---- One attempt.
 
 bool TKWAction::InternalExecute() {
-  terminateEvent_.ResetEvent();
+  if (TActionSignals* signals = signals_.IfMade()) signals->terminate.ResetEvent();
   {
     std::lock_guard lock(messageLock_);
     errors_.clear();
@@ -314,32 +317,37 @@ bool TKWAction::AllowRetry() {
 // A message that fails (an OnStatusMessage script that raises) still reaches the caller, after
 // the request took effect.
 void TKWAction::TerminateAction() {
-  StopThenLog(*this, requestMessagesLock_, requestMessagesLogged_, requestMessagesPending_, "Terminating...", [this] {
+  TActionSignals& signals = signals_.Get();
+  StopThenLog(*this, signals.requestsLock, signals.requestsLogged, signals.requestsPending, "Terminating...", [&] {
     terminated_ = -1;
-    pauseEvent_.SetEvent();
+    signals.pause.SetEvent();
     {
       std::lock_guard lock(terminateLock_);
-      if (executing_) terminateEvent_.SetEvent();
+      if (executing_) signals.terminate.SetEvent();
     }
     WakeForRequest();
   });
 }
 
 void TKWAction::StopSignalled() {
-  StopThenLog(*this, requestMessagesLock_, requestMessagesLogged_, requestMessagesPending_, "Stop signalled.", [this] {
+  TActionSignals& signals = signals_.Get();
+  StopThenLog(*this, signals.requestsLock, signals.requestsLogged, signals.requestsPending, "Stop signalled.", [&] {
     stopSignalled_ = true;
-    pauseEvent_.SetEvent();
+    signals.pause.SetEvent();
     WakeForRequest();
   });
 }
 
 void TKWAction::WaitForRequestMessages() {
-  std::unique_lock lock(requestMessagesLock_);
-  requestMessagesLogged_.wait(lock, [this] { return requestMessagesPending_ == 0; });
+  // A request makes the signals before it counts itself: none made, none pending.
+  TActionSignals* signals = signals_.IfMade();
+  if (signals == nullptr) return;
+  std::unique_lock lock(signals->requestsLock);
+  signals->requestsLogged.wait(lock, [signals] { return signals->requestsPending == 0; });
 }
 
 void TKWAction::SkipPause() {
-  if (pauseActive_) pauseEvent_.SetEvent();
+  if (pauseActive_) signals_.Get().pause.SetEvent();
 }
 
 bool TKWAction::CanSkipPause() const { return pauseActive_.load(); }

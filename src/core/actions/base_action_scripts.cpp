@@ -98,22 +98,31 @@ std::shared_ptr<IKWActionScript> TKWAction::GetCondition() const { return GetScr
 
 void TKWAction::AddActionScripts() { AddStandardScripts(scripts_, IsComment()); }
 
-std::shared_ptr<IActionBreakPoint> TKWAction::GetBreakPoint() const { return breakPoint_; }
+std::shared_ptr<IActionBreakPoint> TKWAction::GetBreakPoint() const {
+  return extras_ ? extras_->breakPoint : nullptr;
+}
 
 std::shared_ptr<IActionBreakPoint> TKWAction::CreateBreakPoint() {
-  breakPoint_ = CreateActionBreakPoint();
-  breakPoint_->SetActionID(GetObjectID());
-  return breakPoint_;
+  std::shared_ptr<IActionBreakPoint>& breakPoint = Extras().breakPoint;
+  breakPoint = CreateActionBreakPoint();
+  breakPoint->SetActionID(GetObjectID());
+  return breakPoint;
 }
 
-void TKWAction::AssignBreakPoint(const std::shared_ptr<IActionBreakPoint>& breakPoint) { breakPoint_ = breakPoint; }
+void TKWAction::AssignBreakPoint(const std::shared_ptr<IActionBreakPoint>& breakPoint) {
+  if (extras_ || breakPoint) Extras().breakPoint = breakPoint;
+}
 
 void TKWAction::CloneBreakPoint(const std::shared_ptr<IActionBreakPoint>& breakPoint) {
-  breakPoint_ = breakPoint ? breakPoint->Clone() : nullptr;
-  if (breakPoint_) breakPoint_->SetActionID(GetObjectID());
+  std::shared_ptr<IActionBreakPoint> clone = breakPoint ? breakPoint->Clone() : nullptr;
+  if (!extras_ && !clone) return;
+  Extras().breakPoint = clone;
+  if (clone) clone->SetActionID(GetObjectID());
 }
 
-void TKWAction::ClearBreakPoint() { breakPoint_.reset(); }
+void TKWAction::ClearBreakPoint() {
+  if (extras_) extras_->breakPoint.reset();
+}
 
 // A copy as a project file would give it back, with every child the action stores; without
 // includeChildren the copy's children are detached, so it stands alone.
@@ -132,7 +141,7 @@ std::shared_ptr<IKWAction> TKWAction::CloneAction(bool includeChildren, const st
     }
   }
   if (newIDs) copy->ResetID();
-  if (breakPoint_) copy->CloneBreakPoint(breakPoint_);
+  if (auto breakPoint = GetBreakPoint()) copy->CloneBreakPoint(breakPoint);
   if (includeChildren) CloneBreakPointsOfTree(*copy);
   return copy;
 }
@@ -145,7 +154,7 @@ void TKWAction::CloneBreakPointsOfTree(TKWAction& copy) {
     auto* source = AsAction(GetChildAction(i));
     auto* target = AsAction(copy.GetChildAction(i));
     if (!source || !target) continue;
-    if (source->breakPoint_) target->CloneBreakPoint(source->breakPoint_);
+    if (auto breakPoint = source->GetBreakPoint()) target->CloneBreakPoint(breakPoint);
     source->CloneBreakPointsOfTree(*target);
   }
 }

@@ -374,24 +374,28 @@ void TKWAction::RegisterDynamicProperty(const std::string& name) {
   if (!property || !property->IsPublished()) {
     throw Exception("Cannot register dynamic property " + name + ". Property does not exist.");
   }
-  for (const auto& known : dynamicPropertyNames_) {
+  std::vector<std::string>& names = Extras().dynamicPropertyNames;
+  for (const auto& known : names) {
     if (SameText(known, name)) return;
   }
-  dynamicPropertyNames_.push_back(name);
+  names.push_back(name);
 }
 
 void TKWAction::UnRegisterDynamicProperty(const std::string& name) {
-  std::erase_if(dynamicPropertyNames_, [&](const std::string& known) { return SameText(known, name); });
+  if (!extras_) return;
+  std::erase_if(extras_->dynamicPropertyNames, [&](const std::string& known) { return SameText(known, name); });
 }
 
-void TKWAction::ClearDynamicProperties() { dynamicPropertyNames_.clear(); }
+void TKWAction::ClearDynamicProperties() {
+  if (extras_) extras_->dynamicPropertyNames.clear();
+}
 
 bool TKWAction::SaveDynamicProperties() {
   // Most actions persist nothing: they need not look for their project.
-  if (dynamicPropertyNames_.empty()) return true;
+  if (!extras_ || extras_->dynamicPropertyNames.empty()) return true;
   auto project = GetProject();
   bool first = true;
-  for (const auto& name : dynamicPropertyNames_) {
+  for (const auto& name : extras_->dynamicPropertyNames) {
     try {
       if (originalActionID_.empty()) throw Exception("the action has no original action ID");
       if (!project) throw Exception("the action is not in a project");
@@ -408,9 +412,10 @@ bool TKWAction::SaveDynamicProperties() {
 }
 
 void TKWAction::LoadDynamicProperties() {
+  if (!extras_ || extras_->dynamicPropertyNames.empty()) return;
   auto project = GetProject();
   if (!project) return;
-  for (const auto& name : dynamicPropertyNames_) {
+  for (const auto& name : extras_->dynamicPropertyNames) {
     const TPropertyInfo* property = ClassType().FindProperty(name);
     if (!property) continue;
     std::string value = project->ProjectInfoActionRetrieveValue(originalActionID_, name);

@@ -117,16 +117,14 @@ void TCustomVariable::SetIsMacro(bool value) {
 void TCustomVariable::CopyFrom(const TCustomVariable& source) {
   std::scoped_lock lock(FLock, source.FLock);
   FName = source.FName;
-  FGroupName = source.FGroupName;
+  notes_ = source.notes_ ? std::make_unique<Notes>(*source.notes_) : nullptr;
   FDefaultValue = source.FDefaultValue;
-  FComment = source.FComment;
   FValue = source.FValue;
   FStringValue = source.FStringValue;
   FIntValue = source.FIntValue;
   FDateTimeValue = source.FDateTimeValue;
   FDoubleValue = source.FDoubleValue;
   FBoolValue = source.FBoolValue;
-  FFormatString = source.FFormatString;
   const bool wasMacro = FIsMacro.exchange(source.FIsMacro.load());
   const TVariableScope oldScope = FVariableScope.exchange(source.FVariableScope.load());
   if (wasMacro != FIsMacro.load() || oldScope != FVariableScope.load()) MacroLayoutChanged();
@@ -152,31 +150,35 @@ void TCustomVariable::SetName(const std::string& newValue) {
   std::lock_guard lock(FLock);
   FName = newValue;
 }
+TCustomVariable::Notes& TCustomVariable::MutableNotes() {
+  if (!notes_) notes_ = std::make_unique<Notes>();
+  return *notes_;
+}
 std::string TCustomVariable::GetGroupName() const {
   std::lock_guard lock(FLock);
-  return FGroupName;
+  return notes_ ? notes_->groupName : std::string();
 }
 void TCustomVariable::SetGroupName(const std::string& newValue) {
   std::lock_guard lock(FLock);
-  FGroupName = newValue;
+  if (notes_ || !newValue.empty()) MutableNotes().groupName = newValue;
 }
 std::string TCustomVariable::GetDefaultValue() const { return TextOrEmpty(GetDefaultVariantValue()); }
 void TCustomVariable::SetDefaultValue(const std::string& newValue) { SetDefaultVariantValue(TVariant(newValue)); }
 std::string TCustomVariable::GetComment() const {
   std::lock_guard lock(FLock);
-  return FComment;
+  return notes_ ? notes_->comment : std::string();
 }
 void TCustomVariable::SetComment(const std::string& value) {
   std::lock_guard lock(FLock);
-  FComment = value;
+  if (notes_ || !value.empty()) MutableNotes().comment = value;
 }
 std::string TCustomVariable::GetFormatString() const {
   std::lock_guard lock(FLock);
-  return FFormatString;
+  return notes_ ? notes_->formatString : std::string();
 }
 void TCustomVariable::SetFormatString(const std::string& value) {
   std::lock_guard lock(FLock);
-  FFormatString = value;
+  if (notes_ || !value.empty()) MutableNotes().formatString = value;
 }
 void TCustomVariable::SetNamespace(const std::string& value) {
   std::lock_guard lock(FLock);
@@ -394,7 +396,7 @@ TVariant TCustomVariable::GetAsVariant() { return GetAsVariant(GetExpander(), TV
 std::string TCustomVariable::TypedText(const TAntiRecursionPtr&) {
   const TVariableType type = FVariableType;
   std::unique_lock lock(FLock);
-  const std::string format = FFormatString;
+  const std::string format = notes_ ? notes_->formatString : std::string();
   switch (type) {
     case TVariableType::btVariant: {
       const TVariant value = FValue;

@@ -102,6 +102,14 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
 
  private:
   struct Values;
+  // The group, comment and format string: few variables have one, and a project can hold
+  // thousands of variables. Made by the first setter given a text; guarded by FLock.
+  struct Notes {
+    std::string groupName;
+    std::string comment;
+    std::string formatString;
+  };
+  Notes& MutableNotes();
   TVariant ReadEnvironmentValue();
   void StoreTyped(const TVariant& value);
   void SyncEnvironment(const TVariant& value, bool raiseOnRefusal);
@@ -117,11 +125,9 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
   double FDateTimeValue = 0;
   double FDoubleValue = 0;
   bool FBoolValue = false;
-  std::string FFormatString;
   TVariant FDefaultValue;
   std::string FName;
-  std::string FGroupName;
-  std::string FComment;
+  std::unique_ptr<Notes> notes_;
   std::string FNameSpace;
   std::weak_ptr<IVariableNameSpace> FVariableNamespace;
   TVariableExpanderFunc FExpanderFunc;

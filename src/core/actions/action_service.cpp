@@ -1,6 +1,7 @@
 #include "core/actions/action_service.h"
 
 #include "core/actions/core_action_service.h"
+#include "core/base/class_answer.h"
 #include "core/base/exception.h"
 #include "core/ioc/core_ioc.h"
 
@@ -18,8 +19,9 @@ std::shared_ptr<IActionServiceInternal> ActionServiceInternal() {
   throw EAssertionFailed("The action service does not support IActionServiceInternal");
 }
 
+// Asked once an action is loaded or run: the cast is remembered per class.
 std::shared_ptr<ICoreActionImageManager> ActionImageManager() {
-  return Supports<ICoreActionImageManager>(ActionService());
+  return ClassCast<ICoreActionImageManager>(ActionService());
 }
 
 std::shared_ptr<ICoreCustomActionRegister> CustomActionRegister() {

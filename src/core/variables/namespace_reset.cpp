@@ -1,6 +1,7 @@
 // Resetting a namespace's variables in dependency order, and re-announcing macros.
 #include <algorithm>
 
+#include "core/base/class_answer.h"
 #include "core/messaging/message_interfaces.h"
 #include "core/variables/namespace.h"
 #include "core/variables/variable.h"
@@ -176,7 +177,8 @@ void TVariableNamespace::ResetDependantMacros(std::string_view) {
   std::vector<std::string> names;
   NameSet seen;
   for (std::shared_ptr<IVariableNameSpace> nameSpace = Self(); nameSpace; nameSpace = nameSpace->GetParentNamespace()) {
-    if (auto* own = dynamic_cast<TVariableNamespace*>(nameSpace.get())) {
+    // Every set of a run passes here: the cast is remembered per class.
+    if (auto* own = ClassCast<TVariableNamespace>(nameSpace.get())) {
       own->CollectMacroNames(names, seen);
       continue;
     }

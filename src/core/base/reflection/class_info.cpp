@@ -22,7 +22,7 @@ bool TClassInfo::InheritsFrom(const TClassInfo& ancestor) const noexcept {
 
 const TPropertyInfo* TClassInfo::FindProperty(std::string_view name) const {
   auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : it->second;
+  return it == byName_.end() ? nullptr : *it;
 }
 
 const TMethodInfo* TClassInfo::FindMethod(std::string_view name) const {
@@ -37,8 +37,11 @@ const TMethodInfo* TClassInfo::FindMethod(std::string_view name) const {
 void TClassInfo::Seal() {
   // A class may declare a property again to change its default or stored mark: the nearest
   // declaration wins, as the property walk of the type system lists the class's own first.
+  const std::size_t most = own_.size() + (parent_ ? parent_->Properties().size() : 0);
+  byName_.reserve(most);
+  all_.reserve(most);
   auto add = [this](const TPropertyInfo* p) {
-    if (byName_.emplace(p->Name(), p).second) all_.push_back(p);
+    if (byName_.insert(p).second) all_.push_back(p);
   };
   for (const auto& p : own_) add(p.get());
   if (parent_) {

@@ -2,11 +2,13 @@
 // serialization, script dispatch, option objects and property copying read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "core/base/names.h"
 #include "core/base/reflection/attributes.h"
 
 namespace quillon {
@@ -41,10 +43,12 @@ class TPropertyInfo {
 
   TPropertyInfo(std::string name, std::string typeName, TTypeKind kind, const TEnumTypeInfo* enumType,
                 Access access)
-      : name_(std::move(name)), typeName_(std::move(typeName)), kind_(kind), enumType_(enumType),
-        access_(std::move(access)) {}
+      : name_(std::move(name)), nameKey_(NameHash(name_)), typeName_(std::move(typeName)), kind_(kind),
+        enumType_(enumType), access_(std::move(access)) {}
 
   const std::string& Name() const noexcept { return name_; }
+  // NameHash of the name, kept so that each class inheriting the property indexes it unhashed.
+  std::size_t NameKey() const noexcept { return nameKey_; }
   // The type's name as the type system spells it: "string", "Integer", "Boolean", "TStrings".
   const std::string& TypeName() const noexcept { return typeName_; }
   TTypeKind Kind() const noexcept { return kind_; }
@@ -81,6 +85,7 @@ class TPropertyInfo {
   friend class TClassBuilder;
 
   std::string name_;
+  std::size_t nameKey_;
   std::string typeName_;
   TTypeKind kind_;
   const TEnumTypeInfo* enumType_;

@@ -123,6 +123,29 @@ TEST(ClassInfo, MarksDefaultsAndStoredPredicates) {
   EXPECT_TRUE(TProbeBase::StaticClass().FindProperty("Count")->IsStored(probe));
 }
 
+TEST(ClassInfo, LookupsInAnyCaseFindTheNearestDeclaration) {
+  const TClassInfo& probe = TProbe::StaticClass();
+  const TClassInfo& base = TProbeBase::StaticClass();
+  const TPropertyInfo* ownCount = nullptr;
+  for (const auto& p : probe.OwnProperties()) {
+    if (p->Name() == "Count") ownCount = p.get();
+  }
+  ASSERT_NE(ownCount, nullptr);
+  struct Row {
+    const char* name;
+    const TPropertyInfo* expected;
+  };
+  const Row rows[] = {
+      {"Count", ownCount}, {"count", ownCount}, {"COUNT", ownCount},
+      {"OnChange", base.FindProperty("OnChange")}, {"onchange", base.FindProperty("OnChange")},
+      {"eNaBlEd", base.FindProperty("Enabled")}, {"secret", probe.OwnProperties().back().get()},
+      {"Counts", nullptr}, {"", nullptr},
+  };
+  for (const Row& row : rows) EXPECT_EQ(probe.FindProperty(row.name), row.expected) << row.name;
+  EXPECT_NE(base.FindProperty("count"), ownCount);
+  EXPECT_NE(base.FindProperty("OnChange"), nullptr);
+}
+
 TEST(ClassInfo, PropertiesListOwnFirstThenAncestorsOncePerName) {
   std::vector<std::string> names;
   for (const TPropertyInfo* p : TProbe::StaticClass().Properties()) names.push_back(p->Name());

@@ -1,17 +1,23 @@
 // Engine start-up and plug-in loading: InitCore within 20 ms, one plug-in within 10 ms, every
-// package installed beside the runner within 20 ms together.
+// package installed beside the runner within 20 ms together; the runner started on a project of
+// one action, run log on, within 60 ms from start to exit.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_folder.h"
 #include "core/actions/action_service.h"
 #include "core/actions/register_core_actions.h"
 #include "core/ioc/core_ioc.h"
@@ -135,5 +141,77 @@ void BM_LoadEveryInstalledPackage(benchmark::State& state) {
   state.counters["child_cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LoadEveryInstalledPackage)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One Set Variable action in the Default list: what the runner costs around a single step.
+constexpr const char* kOneActionProject = R"(Project
+begin
+  target
+  begin
+    name = Default
+    rootaction
+    begin
+      action.variable.set
+      begin
+        newvalue = "%base%/part1.o"
+        variablename = v1
+      end
+    end
+  end
+  variable
+  begin
+    defaultvalue = build
+    name = base
+    variablescope = vtProject
+    variabletype = btString
+  end
+  variable
+  begin
+    name = v1
+    variablescope = vtProject
+    variabletype = btString
+  end
+end
+)";
+
+// The runner as a user starts it, in a process of its own: the loader, the engine's start-up,
+// the packages, the project, one step, the run log (a fresh one each round) and the exit.
+void BM_OneActionRunThroughTheRunner(benchmark::State& state) {
+  std::string runner =
+      (std::filesystem::path(quillon::TPathUtils::GetAppPath()) / ".." / "apps" / "quillon").lexically_normal().string();
+  BenchFolder folder;
+  if (!std::filesystem::exists(runner) || folder.Path().empty()) {
+    state.SkipWithError("build the runner first (target quillon)");
+    return;
+  }
+  std::string project = folder / "one.tqp5";
+  std::ofstream(project) << kOneActionProject;
+  const std::string log = folder / "one.log5";
+  std::vector<char*> argv{runner.data(), project.data(), nullptr};
+  double cpu = 0;
+  for (auto _ : state) {
+    std::filesystem::remove(log);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto started = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, runner.c_str(), &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    if (spawned == 0) ::wait4(pid, &status, 0, &usage);
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
+    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the runner failed on the one-action project");
+      break;
+    }
+    state.SetIterationTime(wall.count());
+    cpu += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  }
+  // The runner's own processor time, which a busy machine does not stretch.
+  state.counters["child_cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_OneActionRunThroughTheRunner)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

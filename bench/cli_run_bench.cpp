@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench_folder.h"
+#include "set_variable_project.h"
 #include "core/actions/variables/set_variable_action.h"
 #include "core/contracts/target_interface.h"
 #include "core/messaging/messaging_control.h"
@@ -29,29 +29,7 @@
 namespace quillon {
 namespace {
 
-// The project file of `count` Set Variable actions, written once per size.
-std::string SetVariableProject(int count) {
-  static BenchFolder folder;
-  static std::map<int, std::string> files;
-  auto& file = files[count];
-  if (!file.empty()) return file;
-  InitCore();
-  auto project = TKWProject::New();
-  project->GetVariables()->AddVariable("base", "", TVariableType::btString, "", "/tmp/out", false, false, false,
-                                       "", "");
-  auto root = project->GetActionLists()->GetStartActionList()->GetRootAction();
-  for (int i = 0; i < count; ++i) {
-    const std::string variable = "v" + std::to_string(i);
-    project->GetVariables()->AddVariable(variable, "", TVariableType::btString, "", "", false, false, false, "", "");
-    auto action = std::make_shared<TSetVariableAction>();
-    action->VariableName = variable;
-    action->NewValue = "%base%/part" + std::to_string(i) + ".o";
-    action->SetParent(root);
-  }
-  const std::string name = folder / ("set_variable_" + std::to_string(count) + ".tqp5");
-  if (TProjectWriterFactory::CreateWriter(name)->WriteToFile(project, name, UTF8)) file = name;
-  return file;
-}
+using bench::SetVariableProject;
 
 // Counts the messaging gate's closings by watching it while the runs go on (a sample every
 // 100 us: a closing shorter than that may go uncounted).

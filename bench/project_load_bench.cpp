@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "bench_folder.h"
+#include "set_variable_project.h"
 #include "heap_counter.h"
 #include "core/actions/variables/set_variable_action.h"
 #include "core/base/stream.h"
@@ -26,29 +26,7 @@
 namespace quillon {
 namespace {
 
-// The project file of `count` Set Variable actions, written once per size.
-std::string SetVariableProject(int count) {
-  static BenchFolder folder;
-  static std::map<int, std::string> files;
-  auto& file = files[count];
-  if (!file.empty()) return file;
-  InitCore();
-  auto project = TKWProject::New();
-  project->GetVariables()->AddVariable("base", "", TVariableType::btString, "", "/tmp/out", false, false, false,
-                                       "", "");
-  auto root = project->GetActionLists()->GetStartActionList()->GetRootAction();
-  for (int i = 0; i < count; ++i) {
-    const std::string variable = "v" + std::to_string(i);
-    project->GetVariables()->AddVariable(variable, "", TVariableType::btString, "", "", false, false, false, "", "");
-    auto action = std::make_shared<TSetVariableAction>();
-    action->VariableName = variable;
-    action->NewValue = "%base%/part" + std::to_string(i) + ".o";
-    action->SetParent(root);
-  }
-  const std::string name = folder / ("load_" + std::to_string(count) + ".tqp5");
-  if (TProjectWriterFactory::CreateWriter(name)->WriteToFile(project, name, UTF8)) file = name;
-  return file;
-}
+using bench::SetVariableProject;
 
 void BM_LoadSetVariableProject(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));

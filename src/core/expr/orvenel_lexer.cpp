@@ -1,19 +1,8 @@
 #include "core/expr/orvenel_lexer.h"
 
+#include "core/expr/word_end.h"
+
 namespace quillon {
-namespace {
-
-bool EndsWord(char c) {
-  switch (c) {
-    case '\0': case '\t': case '\n': case '\r': case ' ': case '"': case '$': case '%': case '\'':
-    case '(': case ')': case ',': case '.': case '[': case '\\': case ']':
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
 
 TToken<TTokenKind> TOrvenelLexer::Next() {
   const char c = Reader().Read();
@@ -40,7 +29,7 @@ TToken<TTokenKind> TOrvenelLexer::Next() {
 }
 
 TToken<TTokenKind> TOrvenelLexer::TextProc() {
-  while (!EndsWord(Reader().Current())) Reader().Read();
+  while (!EndsExpressionWord(Reader().Current())) Reader().Read();
   return CreateToken(TTokenKind::tkText, false);
 }
 

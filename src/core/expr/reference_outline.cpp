@@ -1,18 +1,9 @@
 #include "core/expr/reference_outline.h"
 
+#include "core/expr/word_end.h"
+
 namespace quillon {
 namespace {
-
-// The bytes that end a word of the expression language's lexer.
-bool EndsWord(char c) {
-  switch (c) {
-    case '\0': case '\t': case '\n': case '\r': case ' ': case '"': case '$': case '%': case '\'':
-    case '(': case ')': case ',': case '.': case '[': case '\\': case ']':
-      return true;
-    default:
-      return false;
-  }
-}
 
 // The scanner of one text; every byte position is 0-based here, 1-based in the pieces.
 class Scanner {
@@ -68,9 +59,9 @@ class Scanner {
     const bool expand = At(name) != '!';
     if (!expand) ++name;
     // "!" starts no word: a second one is a token of its own.
-    if (EndsWord(At(name)) || At(name) == '!') return false;
+    if (EndsExpressionWord(At(name)) || At(name) == '!') return false;
     std::size_t end = name;
-    while (!EndsWord(At(end))) ++end;
+    while (!EndsExpressionWord(At(end))) ++end;
     if (At(end) != terminator) return false;
     pieces.push_back(Piece(TReferenceOutline::TPieceKind::Variable, expand, start, end + 1, name, end - name));
     next = end + 1;

@@ -47,6 +47,15 @@ void* operator new(std::size_t size, std::align_val_t align) {
       std::aligned_alloc(std::size_t(align), (size + std::size_t(align) - 1) & ~(std::size_t(align) - 1)));
 }
 void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
+// The library's temporary buffers ask for memory without exceptions; a sanitizer's own form of
+// these would hand out blocks this file's delete then frees with the wrong allocator.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  void* block = std::malloc(size ? size : 1);
+  return block != nullptr ? heap_counter::Count(block) : nullptr;
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { heap_counter::Release(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { heap_counter::Release(block); }
 void operator delete(void* block) noexcept { heap_counter::Release(block); }
 void operator delete[](void* block) noexcept { heap_counter::Release(block); }
 void operator delete(void* block, std::size_t) noexcept { heap_counter::Release(block); }

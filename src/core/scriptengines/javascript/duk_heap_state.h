@@ -6,15 +6,17 @@
 #include <atomic>
 #include <cstddef>
 
+#include "core/scriptengines/javascript/duk_heap_arena.h"
+
 namespace quillon::javascript {
 
 struct TDukHeapState {
   std::atomic<bool> Interrupted{false};
   // The engine that owns the heap, for native functions that need it.
   void* Owner = nullptr;
-  // Bytes the heap holds now, and the most it may hold (an allocation past it fails, which
-  // the script sees as an error).
-  std::size_t Allocated = 0;
+  // The heap's memory, and the most it may hold (an allocation past it fails, which the
+  // script sees as an error). Given back at once when the heap is destroyed.
+  TDukHeapArena Memory;
   std::size_t Limit = std::size_t{256} << 20;
 };
 

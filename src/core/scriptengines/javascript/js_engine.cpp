@@ -59,6 +59,7 @@ TJavaScriptEngine::~TJavaScriptEngine() { Close(); }
 
 HRESULT TJavaScriptEngine::InitNew() {
   if (ctx_) duk_destroy_heap(ctx_);
+  state_.Memory.Release();
   ctx_ = duk_create_heap(DukAlloc, DukRealloc, DukFree, &state_, FatalHandler);
   if (!ctx_) return E_FAIL;
   InitHostObjects(ctx_);
@@ -72,6 +73,7 @@ void TJavaScriptEngine::CloseLanguage() {
     // Finalizers release the host objects the scripts still hold.
     duk_destroy_heap(ctx_);
     ctx_ = nullptr;
+    state_.Memory.Release();
   }
   items_.clear();
   members_.clear();

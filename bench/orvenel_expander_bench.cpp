@@ -1,6 +1,6 @@
 // Speed of the expression expander: a 100-character text without references (the early
-// return), two references in a chain of four namespaces, and a mix of typical property texts
-// (expansions a second: items_per_second).
+// return), two references in a chain of four namespaces, a mix of typical property texts and
+// a step's log title (expansions a second: items_per_second).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -76,6 +76,20 @@ void BM_TypicalMix(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(texts.size()));
 }
 BENCHMARK(BM_TypicalMix);
+
+// A step's log title as the run expands it: once masked for the start message, then as it is
+// before and after the action runs (expansions a second: items_per_second).
+void BM_StepTitle(benchmark::State& state) {
+  Chain chain;
+  const std::string title = "Set Variable v1 to [ %B%/part1.o ]";
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(TExpressionExpander::SafeExpandExpression(nullptr, chain.Inner(), title, true));
+    benchmark::DoNotOptimize(TExpressionExpander::ExpandExpression(nullptr, chain.Inner(), title, true));
+    benchmark::DoNotOptimize(TExpressionExpander::ExpandExpression(nullptr, chain.Inner(), title, true));
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * 3);
+}
+BENCHMARK(BM_StepTitle);
 
 }  // namespace
 }  // namespace quillon

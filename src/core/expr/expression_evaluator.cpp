@@ -56,24 +56,10 @@ bool HasValueType(const TOrvenelASTNodeBase* node) {
   }
 }
 
-// Each level of a variable's text expanded in turn takes stack; a chain of variables made by
-// mistake or on purpose must fail with a message, not overflow it. Counted per thread because
-// the levels may pass through other engines (a macro resets through its namespace).
+// Counted per thread because the levels may pass through other engines (a macro resets
+// through its namespace).
 constexpr int kMaxNestedVariables = 256;
 thread_local int nestedVariables = 0;
-
-class NestingLevel {
- public:
-  explicit NestingLevel(const IVariable& variable) {
-    if (nestedVariables >= kMaxNestedVariables)
-      throw Exception("Variable values nested more than " + std::to_string(kMaxNestedVariables) +
-                      " levels deep at " + variable.GetName());
-    ++nestedVariables;
-  }
-  ~NestingLevel() { --nestedVariables; }
-  NestingLevel(const NestingLevel&) = delete;
-  NestingLevel& operator=(const NestingLevel&) = delete;
-};
 
 const TOrvenelASTNodeBase* LastChild(const TOrvenelASTNodeBase& node) {
   const int count = node.GetChildNodeCount();
@@ -251,8 +237,42 @@ IDescriptorPtr TOrvenelEvaluator::VariableValue(IVariable& variable, bool useDef
   return nullptr;
 }
 
+TVariableNestingLevel::TVariableNestingLevel(const IVariable& variable) {
+  if (!Allowed())
+    throw Exception("Variable values nested more than " + std::to_string(kMaxNestedVariables) + " levels deep at " +
+                    variable.GetName());
+  ++nestedVariables;
+}
+
+TVariableNestingLevel::~TVariableNestingLevel() { --nestedVariables; }
+
+bool TVariableNestingLevel::Allowed() noexcept { return nestedVariables < kMaxNestedVariables; }
+
+bool TOrvenelEvaluator::TryReadPlainText(IVariable& variable, bool maskPasswords,
+                                         const TAntiRecursionPtr& antiRecursion, std::string& text, bool& masked) {
+  masked = false;
+  if (variable.GetHoldsSecret()) {
+    if (antiRecursion) antiRecursion->NoteSecretRead(variable.GetName());
+    if (maskPasswords) {
+      text = "*****";
+      masked = true;
+      return true;
+    }
+  }
+  TVariableType kind = variable.GetVariableType();
+  if (kind == TVariableType::btVariant && variable.CanConvertToString()) kind = KindOfVariant(variable.GetVariantType());
+  if (kind != TVariableType::btString && kind != TVariableType::btPassword) return false;
+  try {
+    // An ordinary variable reads its value without the expander or the guard.
+    text = variable.GetAsString(nullptr, antiRecursion, true);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
 std::string TOrvenelEvaluator::ExpandText(IVariable& variable, bool defaults) const {
-  const NestingLevel level(variable);
+  const TVariableNestingLevel level(variable);
   // A macro guards itself when it resets; pushing it here too would refuse its own reset.
   const bool guarded = !variable.GetIsMacro();
   std::string key;

@@ -14,6 +14,21 @@
 
 namespace quillon {
 
+// One level of variable texts expanded in turn, held while one variable's text expands. Each
+// level takes stack; a chain of variables made by mistake or on purpose must fail with a
+// message, not overflow it.
+class TVariableNestingLevel {
+ public:
+  // Raises Exception naming the variable when no more levels are allowed on this thread.
+  explicit TVariableNestingLevel(const IVariable& variable);
+  ~TVariableNestingLevel();
+  TVariableNestingLevel(const TVariableNestingLevel&) = delete;
+  TVariableNestingLevel& operator=(const TVariableNestingLevel&) = delete;
+
+  // Whether one more level may open on this thread.
+  static bool Allowed() noexcept;
+};
+
 // Lives for one evaluation; holds no state of its own beyond what it was given.
 class TOrvenelEvaluator {
  public:
@@ -36,6 +51,12 @@ class TOrvenelEvaluator {
   // The same, giving a text value as text: empty with text filled for texts, passwords and
   // empty variants, the descriptor for numbers, date-times and Booleans.
   IDescriptorPtr VariableValue(IVariable& variable, bool useDefault, bool expand, std::string& text) const;
+  // For a text variable (or password), what VariableValue reads before expanding it: "*****"
+  // for a secret when masking (masked set: nothing is expanded then), else its value. False for
+  // any other variable or when reading fails, having read nothing the caller can see but a
+  // secret noted on the guard (VariableValue notes it again). The guard may be empty.
+  static bool TryReadPlainText(IVariable& variable, bool maskPasswords, const TAntiRecursionPtr& antiRecursion,
+                               std::string& text, bool& masked);
   // The value of a reference that is a plain name which the resolver answered with descriptor:
   // the variable's value when it is a variable's descriptor, else the name as text.
   IDescriptorPtr NamedVariableValue(const IDescriptorPtr& descriptor, std::string_view name, bool expand) const;

@@ -6,6 +6,7 @@
 #include "core/contracts/project_interface.h"
 #include "core/expr/expression_engine.h"
 #include "core/expr/orvenel_resolver.h"
+#include "core/expr/plain_text_expansion.h"
 #include "core/expr/reference_marks.h"
 #include "core/expr/root_descriptor_factory.h"
 #include "core/variables/anti_recursion.h"
@@ -22,8 +23,13 @@ std::string Run(Mode mode, const std::shared_ptr<IExpressionEngineOptions>& opti
                 const std::string& value, const TAntiRecursionPtr& antiRecursion, bool raiseExceptions) {
   if (value.empty()) return {};
   if (!MayHoldReferences(value)) return value;
-  const TAntiRecursionPtr guard = antiRecursion ? antiRecursion : TVariableAntiRecursion::Create();
   const bool mask = mode == Mode::Masked;
+  const bool bothForms = !options || (!options->GetIgnoreDollarExpressions() && !options->GetIgnorePercentExpressions());
+  if (bothForms && mode != Mode::Defaults && nameSpace) {
+    std::string expanded;
+    if (TryExpandPlainText(value, *nameSpace, antiRecursion, mask, expanded)) return expanded;
+  }
+  const TAntiRecursionPtr guard = antiRecursion ? antiRecursion : TVariableAntiRecursion::Create();
   auto resolver = std::make_shared<TOrvenelResolver>(
       nameSpace, TOrvenelResolver::TLazyRoot{[project] { return TRootDescriptorFactory::For_Runtime(project); }},
       mask);

@@ -1,5 +1,8 @@
 #include "core/expr/reference_outline.h"
 
+#include <span>
+#include <vector>
+
 #include "core/expr/word_end.h"
 
 namespace quillon {
@@ -10,15 +13,16 @@ class Scanner {
  public:
   explicit Scanner(std::string_view text) : text_(text) {}
 
-  // False as soon as something is more than a plain name or an escape.
-  bool Run(std::vector<TReferenceOutline::TPiece>& pieces) {
+  // False as soon as something is more than a plain name or an escape, or pieces refuses one.
+  template <class Pieces>
+  bool Run(Pieces& pieces) {
     if (text_.find('\0') != std::string_view::npos) return false;
     std::size_t i = 0;
     while (i < text_.size()) {
       const char c = text_[i];
       if (c == '%') {
         if (At(i + 1) == '%') {
-          pieces.push_back(Piece(TReferenceOutline::TPieceKind::Escape, true, i, i + 2, i, 1));
+          if (!pieces.Add(Piece(TReferenceOutline::TPieceKind::Escape, true, i, i + 2, i, 1))) return false;
           i += 2;
         } else if (!Reference(i, i + 1, '%', pieces, i)) {
           return false;
@@ -27,7 +31,7 @@ class Scanner {
         // "$$(" stands for "$("; "$$" otherwise stays as it is, both bytes.
         if (At(i + 1) == '$') {
           if (At(i + 2) == '(') {
-            pieces.push_back(Piece(TReferenceOutline::TPieceKind::Escape, true, i, i + 3, i + 1, 2));
+            if (!pieces.Add(Piece(TReferenceOutline::TPieceKind::Escape, true, i, i + 3, i + 1, 2))) return false;
             i += 3;
           } else {
             i += 2;
@@ -53,8 +57,8 @@ class Scanner {
   }
 
   // "[!]NAME" then the terminator, from inside; next is where scanning goes on after it.
-  bool Reference(std::size_t start, std::size_t inside, char terminator,
-                 std::vector<TReferenceOutline::TPiece>& pieces, std::size_t& next) {
+  template <class Pieces>
+  bool Reference(std::size_t start, std::size_t inside, char terminator, Pieces& pieces, std::size_t& next) {
     std::size_t name = inside;
     const bool expand = At(name) != '!';
     if (!expand) ++name;
@@ -63,12 +67,29 @@ class Scanner {
     std::size_t end = name;
     while (!EndsExpressionWord(At(end))) ++end;
     if (At(end) != terminator) return false;
-    pieces.push_back(Piece(TReferenceOutline::TPieceKind::Variable, expand, start, end + 1, name, end - name));
     next = end + 1;
-    return true;
+    return pieces.Add(Piece(TReferenceOutline::TPieceKind::Variable, expand, start, end + 1, name, end - name));
   }
 
   std::string_view text_;
+};
+
+struct GrowingPieces {
+  std::vector<TReferenceOutline::TPiece>& pieces;
+  bool Add(const TReferenceOutline::TPiece& piece) {
+    pieces.push_back(piece);
+    return true;
+  }
+};
+
+struct BoundedPieces {
+  std::span<TReferenceOutline::TPiece> slots;
+  std::size_t count = 0;
+  bool Add(const TReferenceOutline::TPiece& piece) {
+    if (count == slots.size()) return false;
+    slots[count++] = piece;
+    return true;
+  }
 };
 
 }  // namespace
@@ -76,9 +97,16 @@ class Scanner {
 std::shared_ptr<const TReferenceOutline> TReferenceOutline::Scan(std::string_view text) {
   static const auto notPlain = std::make_shared<const TReferenceOutline>();
   auto outline = std::make_shared<TReferenceOutline>();
-  if (!Scanner(text).Run(outline->pieces_)) return notPlain;
+  GrowingPieces pieces{outline->pieces_};
+  if (!Scanner(text).Run(pieces)) return notPlain;
   outline->plain_ = true;
   return outline;
+}
+
+int TReferenceOutline::ScanInto(std::string_view text, std::span<TPiece> pieces) {
+  BoundedPieces bounded{pieces};
+  if (!Scanner(text).Run(bounded)) return -1;
+  return int(bounded.count);
 }
 
 }  // namespace quillon

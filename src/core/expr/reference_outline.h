@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,10 @@ class TReferenceOutline {
   // The outline of text when every reference in it is a plain name and nothing in it would be a
   // parse error; otherwise one that is not plain (IsPlain false), and the parser must read it.
   static std::shared_ptr<const TReferenceOutline> Scan(std::string_view text);
+
+  // The pieces of text without an outline to keep: their count when the text is plain and they
+  // fit, else -1. For a short text read once, walking it costs less than finding it in a table.
+  static int ScanInto(std::string_view text, std::span<TPiece> pieces);
 
   bool IsPlain() const { return plain_; }
   const std::vector<TPiece>& Pieces() const { return pieces_; }

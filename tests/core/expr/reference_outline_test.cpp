@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,12 +35,25 @@ class ReferenceOutlineTest : public ::testing::TestWithParam<OutlineCase> {};
 TEST_P(ReferenceOutlineTest, FindsPlainNamesOrGivesTheTextToTheParser) {
   const OutlineCase& c = GetParam();
   const auto outline = TReferenceOutline::Scan(c.text);
+  std::vector<TReferenceOutline::TPiece> slots(8);
+  const int count = TReferenceOutline::ScanInto(c.text, slots);
   if (c.pieces.empty()) {
     EXPECT_FALSE(outline->IsPlain()) << Describe(c.text, *outline);
+    EXPECT_EQ(count, -1);
     return;
   }
   ASSERT_TRUE(outline->IsPlain());
   EXPECT_EQ(Describe(c.text, *outline), c.pieces);
+  // Without an outline to keep: the same pieces, and none when they do not all fit.
+  ASSERT_EQ(count, int(outline->Pieces().size()));
+  for (int i = 0; i < count; ++i) {
+    EXPECT_EQ(slots[i].Start, outline->Pieces()[i].Start);
+    EXPECT_EQ(slots[i].End, outline->Pieces()[i].End);
+    EXPECT_EQ(TReferenceOutline::NameIn(c.text, slots[i]), TReferenceOutline::NameIn(c.text, outline->Pieces()[i]));
+    EXPECT_EQ(slots[i].Kind, outline->Pieces()[i].Kind);
+    EXPECT_EQ(slots[i].Expand, outline->Pieces()[i].Expand);
+  }
+  if (count > 0) EXPECT_EQ(TReferenceOutline::ScanInto(c.text, std::span(slots.data(), std::size_t(count - 1))), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

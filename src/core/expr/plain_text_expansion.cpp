@@ -1,0 +1,119 @@
+#include "core/expr/plain_text_expansion.h"
+
+#include <array>
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "core/base/names.h"
+#include "core/expr/expansion_budget.h"
+#include "core/expr/expression_evaluator.h"
+#include "core/expr/reference_marks.h"
+#include "core/expr/reference_outline.h"
+#include "core/variables/anti_recursion.h"
+
+namespace quillon {
+namespace {
+
+// Titles and paths hold a few references; a text with more is outlined once and kept.
+constexpr std::size_t kMostPieces = 16;
+
+// One expansion, nested texts included. The guard is the caller's, or one made when a value
+// first needs expanding in turn: until then the stack it would hold is empty.
+class PlainExpansion {
+ public:
+  PlainExpansion(IVariableNameSpace& nameSpace, TAntiRecursionPtr guard, bool maskPasswords)
+      : nameSpace_(nameSpace), guard_(std::move(guard)), maskPasswords_(maskPasswords) {}
+
+  // The text appended to out; false as soon as a piece is more than a plain reference to an
+  // ordinary text variable, with the budget wound back to where it stood.
+  bool Expand(const std::string& text, std::string& out) {
+    std::array<TReferenceOutline::TPiece, kMostPieces> slots;
+    const int count = TReferenceOutline::ScanInto(text, slots);
+    if (count < 0) return false;
+    const TExpansionBudget::Scope budget;
+    const std::size_t spent = TExpansionBudget::Spent();
+    bool done = false;
+    try {
+      done = Append(text, std::span(slots.data(), std::size_t(count)), out);
+    } catch (const std::exception&) {
+      // Whatever raised raises again where the engine reads the text.
+      done = false;
+    }
+    if (!done) TExpansionBudget::Rewind(spent);
+    return done;
+  }
+
+ private:
+  bool Append(const std::string& text, std::span<const TReferenceOutline::TPiece> pieces, std::string& out) {
+    std::size_t placed = 0;
+    for (const TReferenceOutline::TPiece& piece : pieces) {
+      out.append(text, placed, std::size_t(piece.Start - 1) - placed);
+      placed = std::size_t(piece.End - 1);
+      const std::string_view name = TReferenceOutline::NameIn(text, piece);
+      if (piece.Kind == TReferenceOutline::TPieceKind::Escape) {
+        out += name;
+        continue;
+      }
+      // A macro computes its value when read, and whatever else a name may stand for is the
+      // resolver's to find.
+      std::shared_ptr<IVariable> variable;
+      if (!nameSpace_.TryResolveVariable(name, variable) || !variable || variable->GetIsMacro()) return false;
+      if (!AppendValue(*variable, piece.Expand, out)) return false;
+    }
+    out.append(text, placed);
+    return true;
+  }
+
+  // As the evaluator's VariableValue and ExpandText do it, in their order.
+  bool AppendValue(IVariable& variable, bool expand, std::string& out) {
+    std::string text;
+    bool masked = false;
+    if (!TOrvenelEvaluator::TryReadPlainText(variable, maskPasswords_, guard_, text, masked)) return false;
+    if (masked || !expand) {
+      out += text;
+      return true;
+    }
+    if (!TVariableNestingLevel::Allowed()) return false;
+    const bool nested = MayHoldReferences(text);
+    if (nested && !guard_) guard_ = TVariableAntiRecursion::Create();
+    std::string key;
+    if (guard_) {
+      key = LowerAscii(variable.GetFullName());
+      if (!guard_->TryPushVariable(key)) return false;
+    }
+    bool done = true;
+    if (nested) {
+      const TVariableNestingLevel level(variable);
+      std::string expanded;
+      done = Expand(text, expanded);
+      text = std::move(expanded);
+    }
+    done = done && TExpansionBudget::TrySpend(text.size());
+    if (guard_ && !guard_->TryPopVariable(key)) done = false;
+    if (done) out += text;
+    return done;
+  }
+
+  IVariableNameSpace& nameSpace_;
+  TAntiRecursionPtr guard_;
+  bool maskPasswords_;
+};
+
+}  // namespace
+
+bool TryExpandPlainText(const std::string& text, IVariableNameSpace& nameSpace, const TAntiRecursionPtr& antiRecursion,
+                        bool maskPasswords, std::string& expanded) {
+  PlainExpansion expansion(nameSpace, antiRecursion, maskPasswords);
+  std::string out;
+  // Room for a few values: growing the text as they arrive would copy it again each time.
+  out.reserve(text.size() + 32);
+  if (!expansion.Expand(text, out)) return false;
+  expanded = std::move(out);
+  return true;
+}
+
+}  // namespace quillon

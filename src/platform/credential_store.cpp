@@ -4,10 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 #include <openssl/sha.h>
+#include <string.h>
 
 #include <atomic>
 #include <cerrno>
@@ -17,6 +16,7 @@
 #include "core/base/errno_text.h"
 #include "core/base/unicode.h"
 #include "platform/atomic_file.h"
+#include "platform/crypto_library.h"
 #include "platform/make_folders.h"
 #include "platform/special_folders.h"
 
@@ -38,14 +38,14 @@ class TSecretBuffer {
   TSecretBuffer& operator=(const TSecretBuffer&) = delete;
   ~TSecretBuffer() { Wipe(); }
   void Wipe() {
-    if (!data.empty()) OPENSSL_cleanse(data.data(), data.size());
+    if (!data.empty()) explicit_bzero(data.data(), data.size());
     data.clear();
   }
   std::string data;
 };
 
 struct CipherContextFree {
-  void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+  void operator()(EVP_CIPHER_CTX* context) const { Crypto().EVP_CIPHER_CTX_free(context); }
 };
 using TCipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 
@@ -111,52 +111,56 @@ bool Decode(std::string_view data, TStoredCredential& c) {
 std::string AssociatedData(const std::string& stem) { return std::string(kMagic) + stem; }
 
 std::string Seal(const std::string& key, const std::string& stem, const std::string& plain) {
+  const TCryptoLibrary& crypto = Crypto();
   std::string nonce(kNonceSize, '\0');
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), int(nonce.size())) != 1) {
+  if (crypto.RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), int(nonce.size())) != 1) {
     Fail("No random numbers for the credential store.");
   }
-  TCipherContext context(EVP_CIPHER_CTX_new());
+  TCipherContext context(crypto.EVP_CIPHER_CTX_new());
   const std::string aad = AssociatedData(stem);
   std::string sealed(plain.size(), '\0');
   std::string tag(kTagSize, '\0');
   int length = 0;
   int last = 0;
   const bool ok =
-      context && EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, int(kNonceSize), nullptr) == 1 &&
-      EVP_EncryptInit_ex(context.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.data()),
-                         reinterpret_cast<const unsigned char*>(nonce.data())) == 1 &&
-      EVP_EncryptUpdate(context.get(), nullptr, &length, reinterpret_cast<const unsigned char*>(aad.data()),
-                        int(aad.size())) == 1 &&
-      EVP_EncryptUpdate(context.get(), reinterpret_cast<unsigned char*>(sealed.data()), &length,
-                        reinterpret_cast<const unsigned char*>(plain.data()), int(plain.size())) == 1 &&
-      EVP_EncryptFinal_ex(context.get(), reinterpret_cast<unsigned char*>(sealed.data()) + length, &last) == 1 &&
-      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, int(kTagSize), tag.data()) == 1;
+      context && crypto.EVP_EncryptInit_ex(context.get(), crypto.EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+      crypto.EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, int(kNonceSize), nullptr) == 1 &&
+      crypto.EVP_EncryptInit_ex(context.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.data()),
+                                reinterpret_cast<const unsigned char*>(nonce.data())) == 1 &&
+      crypto.EVP_EncryptUpdate(context.get(), nullptr, &length, reinterpret_cast<const unsigned char*>(aad.data()),
+                               int(aad.size())) == 1 &&
+      crypto.EVP_EncryptUpdate(context.get(), reinterpret_cast<unsigned char*>(sealed.data()), &length,
+                               reinterpret_cast<const unsigned char*>(plain.data()), int(plain.size())) == 1 &&
+      crypto.EVP_EncryptFinal_ex(context.get(), reinterpret_cast<unsigned char*>(sealed.data()) + length, &last) == 1 &&
+      crypto.EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, int(kTagSize), tag.data()) == 1;
   if (!ok) Fail("The credential could not be enciphered.");
   return std::string(kMagic) + nonce + tag + sealed;
 }
 
 bool Open(const std::string& key, const std::string& stem, std::string_view file, TSecretBuffer& plain) {
+  const TCryptoLibrary& crypto = Crypto();
   const std::size_t header = kMagic.size() + kNonceSize + kTagSize;
   if (file.size() < header || file.substr(0, kMagic.size()) != kMagic) return false;
   const std::string_view nonce = file.substr(kMagic.size(), kNonceSize);
   std::string tag(file.substr(kMagic.size() + kNonceSize, kTagSize));
   const std::string_view sealed = file.substr(header);
   const std::string aad = AssociatedData(stem);
-  TCipherContext context(EVP_CIPHER_CTX_new());
+  TCipherContext context(crypto.EVP_CIPHER_CTX_new());
   plain.data.assign(sealed.size(), '\0');
   int length = 0;
   int last = 0;
-  return context && EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-         EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, int(kNonceSize), nullptr) == 1 &&
-         EVP_DecryptInit_ex(context.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.data()),
-                            reinterpret_cast<const unsigned char*>(nonce.data())) == 1 &&
-         EVP_DecryptUpdate(context.get(), nullptr, &length, reinterpret_cast<const unsigned char*>(aad.data()),
-                           int(aad.size())) == 1 &&
-         EVP_DecryptUpdate(context.get(), reinterpret_cast<unsigned char*>(plain.data.data()), &length,
-                           reinterpret_cast<const unsigned char*>(sealed.data()), int(sealed.size())) == 1 &&
-         EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, int(kTagSize), tag.data()) == 1 &&
-         EVP_DecryptFinal_ex(context.get(), reinterpret_cast<unsigned char*>(plain.data.data()) + length, &last) == 1;
+  return context &&
+         crypto.EVP_DecryptInit_ex(context.get(), crypto.EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+         crypto.EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, int(kNonceSize), nullptr) == 1 &&
+         crypto.EVP_DecryptInit_ex(context.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.data()),
+                                   reinterpret_cast<const unsigned char*>(nonce.data())) == 1 &&
+         crypto.EVP_DecryptUpdate(context.get(), nullptr, &length, reinterpret_cast<const unsigned char*>(aad.data()),
+                                  int(aad.size())) == 1 &&
+         crypto.EVP_DecryptUpdate(context.get(), reinterpret_cast<unsigned char*>(plain.data.data()), &length,
+                                  reinterpret_cast<const unsigned char*>(sealed.data()), int(sealed.size())) == 1 &&
+         crypto.EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, int(kTagSize), tag.data()) == 1 &&
+         crypto.EVP_DecryptFinal_ex(context.get(), reinterpret_cast<unsigned char*>(plain.data.data()) + length,
+                                    &last) == 1;
 }
 
 void MakePrivateFolder(const std::string& folder) {
@@ -197,7 +201,7 @@ bool ReadIfThere(const std::string& path, std::string& data) {
 }  // namespace
 
 void WipeSecretText(std::string& text) {
-  if (!text.empty()) OPENSSL_cleanse(text.data(), text.size());
+  if (!text.empty()) explicit_bzero(text.data(), text.size());
 }
 
 TCredentialStore::TCredentialStore(std::string dataFolder, std::string sessionFolder)
@@ -212,7 +216,7 @@ TCredentialStore TCredentialStore::ForCurrentUser() {
 std::string TCredentialStore::FileStem(const std::string& targetName, uint32_t type) const {
   const std::string identity = std::to_string(type) + "\n" + UnicodeUpper(targetName);
   unsigned char digest[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(identity.data()), identity.size(), digest);
+  Crypto().SHA256(reinterpret_cast<const unsigned char*>(identity.data()), identity.size(), digest);
   static constexpr char kHex[] = "0123456789abcdef";
   std::string stem;
   for (unsigned char byte : digest) {
@@ -234,7 +238,7 @@ std::string TCredentialStore::LoadKey(bool create) {
   if (!create) return {};
   MakePrivateFolder(dataFolder_);
   key.assign(kKeySize, '\0');
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), int(key.size())) != 1) {
+  if (Crypto().RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), int(key.size())) != 1) {
     Fail("No random numbers for the credential store.");
   }
   // Made complete under a name of its own and linked into place, so that two processes making

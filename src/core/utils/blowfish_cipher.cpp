@@ -1,13 +1,13 @@
 #include "core/utils/blowfish_cipher.h"
 
-#include <openssl/evp.h>
-#include <openssl/provider.h>
+#include <string.h>
 
 #include <cstring>
 #include <mutex>
 #include <string>
 
 #include "core/base/exception.h"
+#include "platform/crypto_library.h"
 
 namespace quillon {
 
@@ -24,10 +24,12 @@ class LegacyContext {
 
  private:
   LegacyContext() {
-    context_ = OSSL_LIB_CTX_new();
+    const TCryptoLibrary& crypto = Crypto();
+    context_ = crypto.OSSL_LIB_CTX_new();
     if (context_ == nullptr) return;
-    if (OSSL_PROVIDER_load(context_, "legacy") == nullptr || OSSL_PROVIDER_load(context_, "default") == nullptr) {
-      OSSL_LIB_CTX_free(context_);
+    if (crypto.OSSL_PROVIDER_load(context_, "legacy") == nullptr ||
+        crypto.OSSL_PROVIDER_load(context_, "default") == nullptr) {
+      crypto.OSSL_LIB_CTX_free(context_);
       context_ = nullptr;
     }
   }
@@ -40,19 +42,20 @@ class LegacyContext {
 }
 
 EVP_CIPHER_CTX* NewContext(const char* name, std::string_view key, int encrypt) {
+  const TCryptoLibrary& crypto = Crypto();
   OSSL_LIB_CTX* library = LegacyContext::Get();
   if (library == nullptr) Fail("the OpenSSL legacy provider could not be loaded");
-  EVP_CIPHER* cipher = EVP_CIPHER_fetch(library, name, nullptr);
+  EVP_CIPHER* cipher = crypto.EVP_CIPHER_fetch(library, name, nullptr);
   if (cipher == nullptr) Fail("the OpenSSL legacy provider offers no Blowfish");
-  EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
-  bool ok = context != nullptr && EVP_CipherInit_ex2(context, cipher, nullptr, nullptr, encrypt, nullptr) == 1 &&
-            EVP_CIPHER_CTX_set_key_length(context, int(key.size())) == 1 &&
-            EVP_CipherInit_ex2(context, nullptr, reinterpret_cast<const unsigned char*>(key.data()), nullptr,
-                               encrypt, nullptr) == 1 &&
-            EVP_CIPHER_CTX_set_padding(context, 0) == 1;
-  EVP_CIPHER_free(cipher);
+  EVP_CIPHER_CTX* context = crypto.EVP_CIPHER_CTX_new();
+  bool ok = context != nullptr && crypto.EVP_CipherInit_ex2(context, cipher, nullptr, nullptr, encrypt, nullptr) == 1 &&
+            crypto.EVP_CIPHER_CTX_set_key_length(context, int(key.size())) == 1 &&
+            crypto.EVP_CipherInit_ex2(context, nullptr, reinterpret_cast<const unsigned char*>(key.data()), nullptr,
+                                      encrypt, nullptr) == 1 &&
+            crypto.EVP_CIPHER_CTX_set_padding(context, 0) == 1;
+  crypto.EVP_CIPHER_free(cipher);
   if (!ok) {
-    EVP_CIPHER_CTX_free(context);
+    crypto.EVP_CIPHER_CTX_free(context);
     Fail("the key could not be set");
   }
   return context;
@@ -60,7 +63,7 @@ EVP_CIPHER_CTX* NewContext(const char* name, std::string_view key, int encrypt) 
 
 void Run(EVP_CIPHER_CTX* context, const uint8_t* in, uint8_t* out, std::size_t count) {
   int written = 0;
-  if (EVP_CipherUpdate(context, out, &written, in, int(count)) != 1 || std::size_t(written) != count)
+  if (Crypto().EVP_CipherUpdate(context, out, &written, in, int(count)) != 1 || std::size_t(written) != count)
     Fail("a block could not be processed");
 }
 
@@ -74,16 +77,20 @@ struct TBlowfishCipher::Context {
   EVP_CIPHER_CTX* cbcDecrypt = nullptr;
 
   ~Context() {
-    EVP_CIPHER_CTX_free(ecb);
-    EVP_CIPHER_CTX_free(cbcEncrypt);
-    EVP_CIPHER_CTX_free(cbcDecrypt);
-    OPENSSL_cleanse(key.data(), key.size());
+    // A context exists only once the library was loaded; without one there is nothing to free.
+    if (ecb != nullptr || cbcEncrypt != nullptr || cbcDecrypt != nullptr) {
+      const TCryptoLibrary& crypto = Crypto();
+      crypto.EVP_CIPHER_CTX_free(ecb);
+      crypto.EVP_CIPHER_CTX_free(cbcEncrypt);
+      crypto.EVP_CIPHER_CTX_free(cbcDecrypt);
+    }
+    explicit_bzero(key.data(), key.size());
   }
 
   EVP_CIPHER_CTX* Cbc(bool encrypt, const Block& chain) {
     EVP_CIPHER_CTX*& context = encrypt ? cbcEncrypt : cbcDecrypt;
     if (context == nullptr) context = NewContext("BF-CBC", key, encrypt ? 1 : 0);
-    if (EVP_CipherInit_ex2(context, nullptr, nullptr, chain.data(), encrypt ? 1 : 0, nullptr) != 1)
+    if (Crypto().EVP_CipherInit_ex2(context, nullptr, nullptr, chain.data(), encrypt ? 1 : 0, nullptr) != 1)
       Fail("the chain could not be set");
     return context;
   }

@@ -1,8 +1,8 @@
 #include "core/utils/cng_crypt.h"
 
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
+#include <string.h>
 
 #include <memory>
 
@@ -11,6 +11,7 @@
 #include "core/utils/cipher_base64.h"
 #include "core/utils/encodings.h"
 #include "platform/atomic_file.h"
+#include "platform/crypto_library.h"
 
 namespace quillon {
 
@@ -32,12 +33,12 @@ constexpr std::size_t kAesBlockSize = 16;
 }
 
 struct ContextFree {
-  void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+  void operator()(EVP_CIPHER_CTX* context) const { Crypto().EVP_CIPHER_CTX_free(context); }
 };
 
 std::string PasswordKey(std::string_view password) {
   std::string key(SHA256_DIGEST_LENGTH, '\0');
-  SHA256(reinterpret_cast<const unsigned char*>(password.data()), password.size(),
+  Crypto().SHA256(reinterpret_cast<const unsigned char*>(password.data()), password.size(),
          reinterpret_cast<unsigned char*>(key.data()));
   return key;
 }
@@ -52,19 +53,20 @@ std::string ReadAll(TStream& input) {
 
 }  // namespace
 
-TCNGCrypt::~TCNGCrypt() { OPENSSL_cleanse(key_.data(), key_.size()); }
+TCNGCrypt::~TCNGCrypt() { explicit_bzero(key_.data(), key_.size()); }
 
 std::string TCNGCrypt::Run(bool encrypt, std::string_view data, std::string_view password) {
   if (!password.empty()) {
-    OPENSSL_cleanse(key_.data(), key_.size());
+    explicit_bzero(key_.data(), key_.size());
     key_ = PasswordKey(password);
   }
   if (key_.size() != 32) Fail("BCryptGenerateSymmetricKey", kStatusInvalidParameter);
 
-  std::unique_ptr<EVP_CIPHER_CTX, ContextFree> context(EVP_CIPHER_CTX_new());
-  if (!context || EVP_CipherInit_ex2(context.get(), EVP_aes_256_ecb(),
-                                     reinterpret_cast<const unsigned char*>(key_.data()), nullptr,
-                                     encrypt ? 1 : 0, nullptr) != 1)
+  const TCryptoLibrary& crypto = Crypto();
+  std::unique_ptr<EVP_CIPHER_CTX, ContextFree> context(crypto.EVP_CIPHER_CTX_new());
+  if (!context || crypto.EVP_CipherInit_ex2(context.get(), crypto.EVP_aes_256_ecb(),
+                                            reinterpret_cast<const unsigned char*>(key_.data()), nullptr,
+                                            encrypt ? 1 : 0, nullptr) != 1)
     Fail("BCryptGenerateSymmetricKey", kStatusInvalidParameter);
   const char* step = encrypt ? "BCryptEncrypt" : "BCryptDecrypt";
   if (!encrypt && data.size() % kAesBlockSize != 0) Fail(step, kStatusInvalidBufferSize);
@@ -73,12 +75,13 @@ std::string TCNGCrypt::Run(bool encrypt, std::string_view data, std::string_view
   auto* outBytes = reinterpret_cast<unsigned char*>(out.data());
   int written = 0;
   int finalWritten = 0;
-  if (!data.empty() && EVP_CipherUpdate(context.get(), outBytes, &written,
-                                        reinterpret_cast<const unsigned char*>(data.data()), int(data.size())) != 1)
+  if (!data.empty() && crypto.EVP_CipherUpdate(context.get(), outBytes, &written,
+                                               reinterpret_cast<const unsigned char*>(data.data()),
+                                               int(data.size())) != 1)
     Fail(step, kStatusDataError);
   // Deciphering fails here when the recovered padding is not valid: a wrong password.
-  if (EVP_CipherFinal_ex(context.get(), outBytes + written, &finalWritten) != 1) {
-    OPENSSL_cleanse(out.data(), out.size());
+  if (crypto.EVP_CipherFinal_ex(context.get(), outBytes + written, &finalWritten) != 1) {
+    explicit_bzero(out.data(), out.size());
     Fail(step, kStatusDataError);
   }
   out.resize(std::size_t(written + finalWritten));
@@ -92,7 +95,7 @@ std::string TCNGCrypt::Encrypt(std::string_view text, std::string_view password)
 std::string TCNGCrypt::Decrypt(std::string_view base64, std::string_view password) {
   std::string plain = Run(false, CipherBase64ToBytes(base64), password);
   std::string text = TEncoding::Utf16().Decode(plain);
-  OPENSSL_cleanse(plain.data(), plain.size());
+  explicit_bzero(plain.data(), plain.size());
   return text;
 }
 
@@ -104,7 +107,7 @@ std::vector<uint8_t> TCNGCrypt::Encrypt(const std::vector<uint8_t>& data, std::s
 std::vector<uint8_t> TCNGCrypt::Decrypt(const std::vector<uint8_t>& data, std::string_view password) {
   std::string out = Run(false, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), password);
   std::vector<uint8_t> bytes(out.begin(), out.end());
-  OPENSSL_cleanse(out.data(), out.size());
+  explicit_bzero(out.data(), out.size());
   return bytes;
 }
 
@@ -116,7 +119,7 @@ void TCNGCrypt::Encrypt(TStream& input, TStream& output, std::string_view passwo
 void TCNGCrypt::Decrypt(TStream& input, TStream& output, std::string_view password) {
   std::string out = Run(false, ReadAll(input), password);
   output.WriteBuffer(out.data(), out.size());
-  OPENSSL_cleanse(out.data(), out.size());
+  explicit_bzero(out.data(), out.size());
 }
 
 void TCNGCrypt::RunFile(bool encrypt, const std::string& inputFile, const std::string& outputFile,
@@ -124,7 +127,7 @@ void TCNGCrypt::RunFile(bool encrypt, const std::string& inputFile, const std::s
   TFileStream input(inputFile, fmOpenRead);
   std::string out = Run(encrypt, ReadAll(input), password);
   WriteFileAtomically(outputFile, out);
-  OPENSSL_cleanse(out.data(), out.size());
+  explicit_bzero(out.data(), out.size());
 }
 
 void TCNGCrypt::EncryptFile(const std::string& inputFile, const std::string& outputFile, std::string_view password) {

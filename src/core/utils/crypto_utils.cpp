@@ -1,7 +1,7 @@
 #include "core/utils/crypto_utils.h"
 
-#include <openssl/crypto.h>
 #include <openssl/sha.h>
+#include <string.h>
 
 #include <array>
 #include <mutex>
@@ -12,6 +12,7 @@
 #include "core/utils/cipher_base64.h"
 #include "core/utils/cng_crypt.h"
 #include "core/utils/encodings.h"
+#include "platform/crypto_library.h"
 
 namespace quillon {
 
@@ -39,7 +40,7 @@ bool IsKnown(TCryptoAlgorithm algorithm) {
 class Wiped {
  public:
   explicit Wiped(std::string& text) : text_(text) {}
-  ~Wiped() { OPENSSL_cleanse(text_.data(), text_.size()); }
+  ~Wiped() { explicit_bzero(text_.data(), text_.size()); }
 
  private:
   std::string& text_;
@@ -50,7 +51,8 @@ std::string BlowfishKey(std::string_view password) {
   std::string ansi = TEncoding::Ansi().Encode(password);
   Wiped wipeAnsi(ansi);
   std::string key(SHA_DIGEST_LENGTH, '\0');
-  SHA1(reinterpret_cast<const unsigned char*>(ansi.data()), ansi.size(), reinterpret_cast<unsigned char*>(key.data()));
+  Crypto().SHA1(reinterpret_cast<const unsigned char*>(ansi.data()), ansi.size(),
+                reinterpret_cast<unsigned char*>(key.data()));
   return key;
 }
 

@@ -8,9 +8,12 @@
 #include <chrono>
 #include <exception>
 
+#include "core/base/exception.h"
 #include "core/base/names.h"
 #include "libs/http/cancellation_token.h"
 #include "libs/http/curl_library.h"
+#include "libs/http/errors.h"
+#include "platform/crypto_library.h"
 
 namespace quillon::http {
 
@@ -84,9 +87,9 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t upload
 // signatures are still checked.
 int VerifyAllowingSelfSigned(int preverified, X509_STORE_CTX* store) {
   if (preverified) return 1;
-  const int error = X509_STORE_CTX_get_error(store);
+  const int error = Crypto().X509_STORE_CTX_get_error(store);
   if (error == X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT || error == X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN) {
-    X509_STORE_CTX_set_error(store, X509_V_OK);
+    Crypto().X509_STORE_CTX_set_error(store, X509_V_OK);
     return 1;
   }
   return 0;
@@ -94,7 +97,7 @@ int VerifyAllowingSelfSigned(int preverified, X509_STORE_CTX* store) {
 
 CURLcode OnSslContext(CURL*, void* sslContext, void*) {
   auto* context = static_cast<SSL_CTX*>(sslContext);
-  SSL_CTX_set_verify(context, SSL_CTX_get_verify_mode(context), VerifyAllowingSelfSigned);
+  Ssl().SSL_CTX_set_verify(context, Ssl().SSL_CTX_get_verify_mode(context), VerifyAllowingSelfSigned);
   return CURLE_OK;
 }
 
@@ -345,7 +348,16 @@ TransferResult CurlTransfer::Perform(const TransferSettings& settings, ITransfer
   Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   if (settings.revocationCheck) Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYSTATUS, 1L);
-  if (settings.allowSelfSigned) Curl().easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, OnSslContext);
+  if (settings.allowSelfSigned) {
+    // Opened here, where a failure can be raised, so that the hooks libcurl calls never raise.
+    try {
+      Ssl();
+      Crypto();
+    } catch (const Exception& failure) {
+      throw EHttpClientException(failure.Message(), errors::kInternalError);
+    }
+    Curl().easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, OnSslContext);
+  }
 
   TransferResult result;
   if (Curl().multi_add_handle(multi, easy) != CURLM_OK) return {TransferResult::Kind::Failed, errors::kInternalError};

@@ -1,29 +1,28 @@
 #include "core/project/formats/project_zip_stream.h"
 
-#include <zip.h>
-
 #include <cstdio>
 #include <vector>
 
 #include "core/base/stream.h"
 #include "core/project/formats/archive_settings.h"
+#include "core/project/formats/zip_library.h"
 #include "platform/atomic_file.h"
 
 namespace quillon {
 namespace {
 
 struct TZipCloser {
-  void operator()(zip_t* archive) const { zip_discard(archive); }
+  void operator()(zip_t* archive) const { Zip().zip_discard(archive); }
 };
 using TZipPtr = std::unique_ptr<zip_t, TZipCloser>;
 
 struct TZipFileCloser {
-  void operator()(zip_file_t* file) const { zip_fclose(file); }
+  void operator()(zip_file_t* file) const { Zip().zip_fclose(file); }
 };
 using TZipFilePtr = std::unique_ptr<zip_file_t, TZipFileCloser>;
 
 struct TZipSourceFree {
-  void operator()(zip_source_t* source) const { zip_source_free(source); }
+  void operator()(zip_source_t* source) const { Zip().zip_source_free(source); }
 };
 using TZipSourcePtr = std::unique_ptr<zip_source_t, TZipSourceFree>;
 
@@ -41,66 +40,66 @@ std::string ReadWhole(TStream& source) {
 // Builds the archive in memory; empty when libzip refuses any step.
 bool Pack(const std::string& data, bool protect, std::string& archive) {
   zip_error_t error;
-  zip_error_init(&error);
-  TZipSourcePtr buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
-  zip_error_fini(&error);
+  Zip().zip_error_init(&error);
+  TZipSourcePtr buffer(Zip().zip_source_buffer_create(nullptr, 0, 0, &error));
+  Zip().zip_error_fini(&error);
   if (!buffer) return false;
-  zip_error_init(&error);
-  zip_t* raw = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error);
-  zip_error_fini(&error);
+  Zip().zip_error_init(&error);
+  zip_t* raw = Zip().zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error);
+  Zip().zip_error_fini(&error);
   if (raw == nullptr) return false;
-  zip_source_keep(buffer.get());  // the archive releases it on close; we read it afterwards
+  Zip().zip_source_keep(buffer.get());  // the archive releases it on close; we read it afterwards
   TZipPtr zip(raw);
-  zip_source_t* entry = zip_source_buffer(zip.get(), data.data(), data.size(), 0);
+  zip_source_t* entry = Zip().zip_source_buffer(zip.get(), data.data(), data.size(), 0);
   if (entry == nullptr) return false;
   const std::string name(kProjectArchiveEntry);
-  const zip_int64_t index = zip_file_add(zip.get(), name.c_str(), entry, ZIP_FL_OVERWRITE);
+  const zip_int64_t index = Zip().zip_file_add(zip.get(), name.c_str(), entry, ZIP_FL_OVERWRITE);
   if (index < 0) {
-    zip_source_free(entry);
+    Zip().zip_source_free(entry);
     return false;
   }
-  if (zip_set_file_compression(zip.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0) return false;
+  if (Zip().zip_set_file_compression(zip.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0) return false;
   if (protect) {
     const std::string password = ProjectArchivePassword();
-    if (zip_file_set_encryption(zip.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, password.c_str()) != 0)
+    if (Zip().zip_file_set_encryption(zip.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, password.c_str()) != 0)
       return false;
   }
-  if (zip_close(zip.get()) != 0) return false;
+  if (Zip().zip_close(zip.get()) != 0) return false;
   (void)zip.release();
-  if (zip_source_open(buffer.get()) != 0) return false;
+  if (Zip().zip_source_open(buffer.get()) != 0) return false;
   archive.clear();
   std::vector<char> chunk(1 << 16);
   for (;;) {
-    const zip_int64_t read = zip_source_read(buffer.get(), chunk.data(), chunk.size());
+    const zip_int64_t read = Zip().zip_source_read(buffer.get(), chunk.data(), chunk.size());
     if (read < 0) {
-      zip_source_close(buffer.get());
+      Zip().zip_source_close(buffer.get());
       return false;
     }
     if (read == 0) break;
     archive.append(chunk.data(), std::size_t(read));
   }
-  zip_source_close(buffer.get());
+  Zip().zip_source_close(buffer.get());
   return true;
 }
 
 void Unpack(zip_t* zip, zip_uint64_t index, const std::string& fileName, TStream& destination) {
   const uint64_t limit = ProjectArchiveEntryLimit();
   zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_stat_index(zip, index, 0, &stat) != 0) Fail(fileName, zip_strerror(zip));
+  Zip().zip_stat_init(&stat);
+  if (Zip().zip_stat_index(zip, index, 0, &stat) != 0) Fail(fileName, Zip().zip_strerror(zip));
   const std::string entry = (stat.valid & ZIP_STAT_NAME) && stat.name ? stat.name : "#" + std::to_string(index);
   auto tooLarge = [&] {
     Fail(fileName, "the entry \"" + entry + "\" is larger than the limit of " + std::to_string(limit) + " bytes");
   };
   if ((stat.valid & ZIP_STAT_SIZE) && stat.size > limit) tooLarge();
-  TZipFilePtr file(zip_fopen_index(zip, index, 0));
-  if (!file) Fail(fileName, zip_strerror(zip));
+  TZipFilePtr file(Zip().zip_fopen_index(zip, index, 0));
+  if (!file) Fail(fileName, Zip().zip_strerror(zip));
   destination.SetPosition(0);
   std::vector<char> chunk(1 << 16);
   uint64_t total = 0;
   for (;;) {
-    const zip_int64_t read = zip_fread(file.get(), chunk.data(), chunk.size());
-    if (read < 0) Fail(fileName, zip_file_strerror(file.get()));
+    const zip_int64_t read = Zip().zip_fread(file.get(), chunk.data(), chunk.size());
+    if (read < 0) Fail(fileName, Zip().zip_file_strerror(file.get()));
     if (read == 0) break;
     total += uint64_t(read);
     if (total > limit) tooLarge();
@@ -114,21 +113,21 @@ class TArchiveEntryStream : public TStream {
   TArchiveEntryStream(TZipPtr zip, zip_uint64_t index, std::string fileName)
       : zip_(std::move(zip)), fileName_(std::move(fileName)), limit_(ProjectArchiveEntryLimit()) {
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(zip_.get(), index, 0, &stat) != 0) Fail(fileName_, zip_strerror(zip_.get()));
+    Zip().zip_stat_init(&stat);
+    if (Zip().zip_stat_index(zip_.get(), index, 0, &stat) != 0) Fail(fileName_, Zip().zip_strerror(zip_.get()));
     entry_ = (stat.valid & ZIP_STAT_NAME) && stat.name ? stat.name : "#" + std::to_string(index);
     if (stat.valid & ZIP_STAT_SIZE) {
       if (stat.size > limit_) TooLarge();
       size_ = int64_t(stat.size);
     }
-    file_.reset(zip_fopen_index(zip_.get(), index, 0));
-    if (!file_) Fail(fileName_, zip_strerror(zip_.get()));
+    file_.reset(Zip().zip_fopen_index(zip_.get(), index, 0));
+    if (!file_) Fail(fileName_, Zip().zip_strerror(zip_.get()));
   }
 
   std::size_t Read(void* buffer, std::size_t count) override {
     if (count == 0) return 0;
-    const zip_int64_t read = zip_fread(file_.get(), buffer, count);
-    if (read < 0) Fail(fileName_, zip_file_strerror(file_.get()));
+    const zip_int64_t read = Zip().zip_fread(file_.get(), buffer, count);
+    if (read < 0) Fail(fileName_, Zip().zip_file_strerror(file_.get()));
     position_ += read;
     if (uint64_t(position_) > limit_) TooLarge();
     return std::size_t(read);
@@ -158,19 +157,29 @@ class TArchiveEntryStream : public TStream {
   int64_t position_ = 0;
 };
 
+// The library, or the archive's own failure naming the reason it cannot be loaded.
+void RequireLibrary(const std::string& archiveFileName) {
+  try {
+    Zip();
+  } catch (const Exception& failure) {
+    Fail(archiveFileName, failure.Message());
+  }
+}
+
 TZipPtr OpenArchive(const std::string& archiveFileName) {
+  RequireLibrary(archiveFileName);
   int code = 0;
-  TZipPtr zip(zip_open(archiveFileName.c_str(), ZIP_RDONLY, &code));
+  TZipPtr zip(Zip().zip_open(archiveFileName.c_str(), ZIP_RDONLY, &code));
   if (!zip) {
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const std::string reason = zip_error_strerror(&error);
-    zip_error_fini(&error);
+    Zip().zip_error_init_with_code(&error, code);
+    const std::string reason = Zip().zip_error_strerror(&error);
+    Zip().zip_error_fini(&error);
     Fail(archiveFileName, reason);
   }
   // Set for every archive: an entry that is not protected reads the same.
   const std::string password = ProjectArchivePassword();
-  zip_set_default_password(zip.get(), password.c_str());
+  Zip().zip_set_default_password(zip.get(), password.c_str());
   return zip;
 }
 
@@ -180,16 +189,16 @@ std::unique_ptr<TStream> OpenProjectArchiveEntry(const std::string& archiveFileN
   TZipPtr zip = OpenArchive(archiveFileName);
   zip_int64_t index = -1;
   if (!entryName.empty()) {
-    index = zip_name_locate(zip.get(), std::string(entryName).c_str(), ZIP_FL_NOCASE);
+    index = Zip().zip_name_locate(zip.get(), std::string(entryName).c_str(), ZIP_FL_NOCASE);
     zip_stat_t stat;
-    zip_stat_init(&stat);
+    Zip().zip_stat_init(&stat);
     // An empty entry of the version's name gives way to the first entry, as ReadArchive has it.
-    if (index >= 0 && zip_stat_index(zip.get(), zip_uint64_t(index), 0, &stat) == 0 &&
+    if (index >= 0 && Zip().zip_stat_index(zip.get(), zip_uint64_t(index), 0, &stat) == 0 &&
         (stat.valid & ZIP_STAT_SIZE) && stat.size == 0)
       index = -1;
   }
   if (index < 0) {
-    if (zip_get_num_entries(zip.get(), 0) <= 0) return std::make_unique<TMemoryStream>();
+    if (Zip().zip_get_num_entries(zip.get(), 0) <= 0) return std::make_unique<TMemoryStream>();
     index = 0;
   }
   return std::make_unique<TArchiveEntryStream>(std::move(zip), zip_uint64_t(index), archiveFileName);
@@ -207,11 +216,11 @@ bool TKWProjectZipToStream::ReadArchive(const std::string& archiveFileName, std:
   TZipPtr zip = OpenArchive(archiveFileName);
   destination.SetPosition(0);
   if (!entryName.empty()) {
-    const zip_int64_t index = zip_name_locate(zip.get(), std::string(entryName).c_str(), ZIP_FL_NOCASE);
+    const zip_int64_t index = Zip().zip_name_locate(zip.get(), std::string(entryName).c_str(), ZIP_FL_NOCASE);
     if (index >= 0) Unpack(zip.get(), zip_uint64_t(index), archiveFileName, destination);
   }
   if (destination.Position() > 0) return true;
-  if (zip_get_num_entries(zip.get(), 0) <= 0) return false;
+  if (Zip().zip_get_num_entries(zip.get(), 0) <= 0) return false;
   Unpack(zip.get(), 0, archiveFileName, destination);
   return true;
 }

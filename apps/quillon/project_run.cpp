@@ -24,6 +24,11 @@ constexpr uint32_t kMessageGraceMs = 5000;
 // How long the run log may take to write what a finished run posted. The messaging gate holds
 // a run while its messages wait, so the log is never far behind.
 constexpr uint32_t kRunLogGraceMs = 60000;
+// While the console has had lines this recently, the main thread dozes between looks rather
+// than sleeping until the next message: a busy run then wakes it about once a doze instead
+// of once an action. Idle for longer, it sleeps until something arrives.
+constexpr auto kBusyStretch = std::chrono::milliseconds(20);
+constexpr uint32_t kDozeMs = 1;
 
 // Delivers the run's last messages: at least up to the build end, then whatever is queued.
 void DrainMessages(MainThreadQueue& queue, TConsoleOutput& console) {
@@ -68,8 +73,12 @@ int RunProject(const std::shared_ptr<IKWApplicationInstance>& instance, const st
   // The main thread sleeps until a reply, a message for the console or a signal arrives.
   const std::array<TEvent*, 3> events = {&runner.ReplyPending(), &queue.Pending(), &signals.Wake()};
   bool stopping = false;
+  auto lastWork = std::chrono::steady_clock::now();
   while (!completed) {
-    WaitForAny(events, INFINITE);
+    const bool busy = std::chrono::steady_clock::now() - lastWork < kBusyStretch;
+    if (busy) queue.SetDozing(true);
+    WaitForAny(events, busy ? kDozeMs : INFINITE);
+    if (busy) queue.SetDozing(false);
     if (signals.GetSignal() != 0 && !stopping) {
       stopping = true;
       runner.Stop();
@@ -82,7 +91,7 @@ int RunProject(const std::shared_ptr<IKWApplicationInstance>& instance, const st
       err << "The run ended with an exception: " << e.what() << '\n';
       threadException = true;
     }
-    queue.Pump();
+    if (queue.Pump() > 0) lastWork = std::chrono::steady_clock::now();
     console.Flush();
   }
   WaitForRunLog(instance);

@@ -60,14 +60,34 @@ void MainThreadQueue::BindToCurrentThread() { boundThread_.store(CurrentThreadId
 
 bool MainThreadQueue::IsMainThread() const { return boundThread_.load() == CurrentThreadId(); }
 
-void MainThreadQueue::Enqueue(Item item) {
+void MainThreadQueue::Enqueue(Item item, bool deferred) {
   std::lock_guard lock(mutex_);
   items_.push_back(std::move(item));
-  pending_.SetEvent();
+  // The dozer looks at the queue when its doze ends: waking it would cost the poster a system
+  // call and the main thread a trip through the scheduler for each message of a stream.
+  if (!(deferred && dozing_)) pending_.SetEvent();
 }
 
 void MainThreadQueue::Queue(std::function<void()> work) {
   if (work) Enqueue(Item{std::move(work), nullptr});
+}
+
+void MainThreadQueue::QueueDeferred(std::function<void()> work) {
+  if (work) Enqueue(Item{std::move(work), nullptr}, true);
+}
+
+void MainThreadQueue::WakeDozer() {
+  std::lock_guard lock(mutex_);
+  if (!dozing_) return;
+  dozing_ = false;
+  if (!items_.empty()) pending_.SetEvent();
+}
+
+void MainThreadQueue::SetDozing(bool dozing) {
+  // Under the lock, like every post: deferred work either saw the doze end or is seen here.
+  std::lock_guard lock(mutex_);
+  dozing_ = dozing;
+  if (!dozing && !items_.empty()) pending_.SetEvent();
 }
 
 void MainThreadQueue::Synchronize(std::function<void()> work) {

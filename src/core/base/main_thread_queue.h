@@ -33,6 +33,14 @@ class MainThreadQueue {
 
   // Runs `work` at the next Pump; an exception it raises comes out of that Pump.
   void Queue(std::function<void()> work);
+  // Like Queue, for work that comes in streams and may run a moment late: while the main
+  // thread dozes, it waits for the doze to end (or for WakeDozer) instead of waking it.
+  void QueueDeferred(std::function<void()> work);
+  // Ends a doze early: deferred work has piled up.
+  void WakeDozer();
+  // For the main thread's wait loop in a busy stretch, around a short timed wait: while it
+  // dozes, deferred work leaves Pending() alone; ending the doze signals it for what came.
+  void SetDozing(bool dozing);
   // Runs `work` on the main thread and returns when it has run, raising what it raised. On
   // the main thread itself it runs at once. The main thread must keep pumping meanwhile.
   void Synchronize(std::function<void()> work);
@@ -53,12 +61,14 @@ class MainThreadQueue {
   };
 
   explicit MainThreadQueue(int boundThread);
-  void Enqueue(Item item);
+  void Enqueue(Item item, bool deferred = false);
 
   std::atomic<int> boundThread_;  // the kernel's thread id: comparable from any thread
   mutable std::mutex mutex_;
   std::deque<Item> items_;
   TEvent pending_{true, false};  // changed only under mutex_
+  // Under mutex_. Deferred work that came while it was set may wait with pending_ reset.
+  bool dozing_ = false;
 };
 
 }  // namespace quillon

@@ -68,9 +68,11 @@ class TDispatcherCore {
   void SetChannel(TWeakReference<IMessageChannel> channel);
   std::shared_ptr<IMessageChannel> GetChannel() const;
 
-  // For main-thread draining: whether a drain is waiting in the main-thread queue. On a line
-  // of its own: the main thread clears it with every drain.
+  // For main-thread draining: whether a drain is waiting in the main-thread queue, and how
+  // many posts found one waiting. On a line of their own: the main thread clears the flag
+  // with every drain.
   alignas(64) std::atomic<bool> DrainScheduled{false};
+  std::atomic<uint32_t> PostedWhileScheduled{0};
 
  private:
   // Runs the target's handler for the message; false, with the text of the raise, when it raised.

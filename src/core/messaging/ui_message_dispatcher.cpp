@@ -1,5 +1,7 @@
 #include "core/messaging/ui_message_dispatcher.h"
 
+#include <atomic>
+
 #include "core/base/main_thread_queue.h"
 #include "core/messaging/dispatcher_core.h"
 
@@ -11,9 +13,13 @@ namespace {
 // other work between batches.
 void Drain(const std::shared_ptr<TDispatcherCore>& core, MainThreadQueue& mainThread);
 
-void Schedule(const std::shared_ptr<TDispatcherCore>& core, MainThreadQueue& mainThread) {
-  if (core->DrainScheduled.exchange(true)) return;
-  mainThread.Queue([core, &mainThread] { Drain(core, mainThread); });
+// False when a drain was waiting already.
+bool Schedule(const std::shared_ptr<TDispatcherCore>& core, MainThreadQueue& mainThread) {
+  if (core->DrainScheduled.exchange(true)) return false;
+  core->PostedWhileScheduled.store(0, std::memory_order_relaxed);
+  // Deferred: a main thread dozing in a busy stretch takes the stream in batches.
+  mainThread.QueueDeferred([core, &mainThread] { Drain(core, mainThread); });
+  return true;
 }
 
 void Drain(const std::shared_ptr<TDispatcherCore>& core, MainThreadQueue& mainThread) {
@@ -42,7 +48,13 @@ TUIMessageDispatcher::~TUIMessageDispatcher() {
 }
 
 void TUIMessageDispatcher::PostMessage(const std::shared_ptr<IMessage>& message) {
-  if (Core()->Enqueue(message)) Schedule(Core(), *mainThread_);
+  const auto& core = Core();
+  if (!core->Enqueue(message) || Schedule(core, *mainThread_)) return;
+  // A drain waits already, for a main thread that may be dozing. A burst ends the doze
+  // early, before the queue fills up to the messaging gate.
+  if (core->PostedWhileScheduled.fetch_add(1, std::memory_order_relaxed) + 1 == kDozeBacklog) {
+    mainThread_->WakeDozer();
+  }
 }
 
 void TUIMessageDispatcher::SetEnabled(bool value) {

@@ -2,6 +2,7 @@
 // queue until the main thread pumps its queue, and each pump delivers a batch of at most 20.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "core/messaging/message_dispatcher.h"
@@ -26,6 +27,8 @@ class TUIMessageDispatcher : public TMessageDispatcherBase {
   void SetEnabled(bool value) override;
 
   static constexpr std::size_t kBatchSize = 20;
+  // Posts that end a dozing main thread's doze early.
+  static constexpr uint32_t kDozeBacklog = 32;
 
  private:
   MainThreadQueue* const mainThread_;

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/base/event.h"
 #include "core/base/exception.h"
 #include "core/base/thread_error.h"
 
@@ -132,6 +133,88 @@ TEST(MainThreadQueue, DestroyedQueueReleasesWaitingCallers) {
   while (queue->Count() == 0) queue->Pending().WaitFor(10);
   queue.reset();
   EXPECT_THROW(caller.get(), EThreadError);
+}
+
+// Whether work queued from another thread signals Pending() at once, by how it was queued and
+// whether the main thread dozes; it runs at the next Pump either way.
+struct DozeCase {
+  bool dozing;
+  bool deferred;
+  bool signalledAtOnce;
+};
+
+class MainThreadQueueDoze : public ::testing::TestWithParam<DozeCase> {};
+
+TEST_P(MainThreadQueueDoze, OnlyDeferredWorkLeavesADozerAloneUntilItsDozeEnds) {
+  const DozeCase c = GetParam();
+  MainThreadQueue queue;
+  std::vector<int> ran;
+  if (c.dozing) queue.SetDozing(true);
+  std::thread([&] {
+    if (c.deferred) {
+      queue.QueueDeferred([&] { ran.push_back(1); });
+    } else {
+      queue.Queue([&] { ran.push_back(1); });
+    }
+  }).join();
+  EXPECT_EQ(queue.Pending().IsSet(), c.signalledAtOnce);
+  queue.SetDozing(false);
+  EXPECT_TRUE(queue.Pending().IsSet());  // what came during the doze is signalled as it ends
+  EXPECT_EQ(queue.Pump(), 1u);
+  EXPECT_EQ(ran, std::vector<int>{1});
+  EXPECT_FALSE(queue.Pending().IsSet());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MainThreadQueueDoze,
+                         ::testing::Values(DozeCase{false, false, true}, DozeCase{false, true, true},
+                                           DozeCase{true, false, true}, DozeCase{true, true, false}));
+
+TEST(MainThreadQueue, WakeDozerEndsTheDozeForWhatWaitsAndWhatFollows) {
+  MainThreadQueue queue;
+  queue.WakeDozer();  // no doze: nothing to end, nothing signalled
+  EXPECT_FALSE(queue.Pending().IsSet());
+  queue.SetDozing(true);
+  std::thread([&] {
+    queue.QueueDeferred([] {});
+    queue.WakeDozer();
+  }).join();
+  EXPECT_TRUE(queue.Pending().IsSet());
+  queue.Pump();
+  EXPECT_FALSE(queue.Pending().IsSet());
+  // Woken, the main thread no longer counts as dozing until it says so again.
+  queue.QueueDeferred([] {});
+  EXPECT_TRUE(queue.Pending().IsSet());
+}
+
+// A dozer that looks once more after its doze and then sleeps without limit is never left
+// asleep over deferred work, whichever side comes first.
+TEST(MainThreadQueue, DeferredWorkIsNeverLostBetweenADozeAndTheSleepAfterIt) {
+  MainThreadQueue queue;
+  constexpr int kItems = 2000;
+  std::atomic<int> ran{0};
+  std::thread poster([&] {
+    for (int i = 0; i < kItems; ++i) {
+      queue.QueueDeferred([&] { ++ran; });
+      if (i % 7 == 0) std::this_thread::yield();
+    }
+  });
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
+  for (int round = 0; ran.load() < kItems && Clock::now() < deadline; ++round) {
+    const bool doze = round % 2 == 0;
+    if (doze) queue.SetDozing(true);
+    if (doze) {
+      queue.Pending().WaitFor(0);
+      queue.SetDozing(false);
+    } else {
+      // Something is queued or about to be: the unlimited wait of an idle main thread ends,
+      // bounded here so that a lost signal fails rather than hangs.
+      ASSERT_EQ(queue.Pending().WaitFor(5000), wrSignaled);
+    }
+    queue.Pump();
+  }
+  poster.join();
+  queue.Pump();
+  EXPECT_EQ(ran.load(), kItems);
 }
 
 TEST(MainThreadQueue, ProcessInstanceBelongsToTheInitialThread) {

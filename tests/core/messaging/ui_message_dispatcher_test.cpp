@@ -63,6 +63,20 @@ TEST_F(UIMessageDispatcherTest, HandlersRunOnlyInsidePumpOnThePumpingThreadTwent
   EXPECT_EQ(control->GetGlobalQueueDepth(), 0);
 }
 
+TEST_F(UIMessageDispatcherTest, ADozingMainThreadIsWokenOnlyByABacklog) {
+  mainThread.SetDozing(true);
+  PostFromWorker(TUIMessageDispatcher::kDozeBacklog);
+  EXPECT_FALSE(mainThread.Pending().IsSet());  // the drain waits for the doze to end
+  PostFromWorker(1, "last");
+  EXPECT_TRUE(mainThread.Pending().IsSet());
+  while (mainThread.Count() > 0) mainThread.Pump();
+  const auto received = target.Received();
+  ASSERT_EQ(received.size(), TUIMessageDispatcher::kDozeBacklog + 1);
+  for (uint32_t i = 0; i < TUIMessageDispatcher::kDozeBacklog; ++i) EXPECT_EQ(received[i], std::to_string(i));
+  EXPECT_EQ(received.back(), "last0");
+  EXPECT_EQ(control->GetGlobalQueueDepth(), 0);
+}
+
 TEST_F(UIMessageDispatcherTest, TheMainThreadPostsPastTheGateWithoutWaiting) {
   auto queue = channel->GetQueue();
   for (int i = 0; i < 150; ++i) queue.PostMessage(Title("m"));  // would hang if it waited

@@ -38,6 +38,9 @@ class TQLMessageWrapper final : public IMessage {
   // A record handed over is moved in once (a record holds many strings).
   explicit TQLMessageWrapper(const TRecord& data) : FMsgData(data) {}
   explicit TQLMessageWrapper(TRecord&& data) : FMsgData(std::move(data)) {}
+  // Or built in place from its constructor's arguments, with no record to move from.
+  template <class... Args>
+  explicit TQLMessageWrapper(std::in_place_t, Args&&... args) : FMsgData(std::forward<Args>(args)...) {}
   const TMessageHead* MessagePtr() const override { return &FMsgData; }
 
   TRecord FMsgData;

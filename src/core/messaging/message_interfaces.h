@@ -34,6 +34,14 @@ class TChannelHelper {
     using TWrapper = TQLMessageWrapper<std::remove_cvref_t<TRecord>>;
     FPostMessageProc(std::allocate_shared<TWrapper>(TMessageAllocator<TWrapper>(), std::forward<TRecord>(record)));
   }
+  // Builds a record of type TRecord from args right in its message and posts it: a record
+  // made by the caller would be moved in and then destroyed, a string at a time.
+  template <class TRecord, class... Args>
+  void Post(Args&&... args) const {
+    using TWrapper = TQLMessageWrapper<TRecord>;
+    FPostMessageProc(
+        std::allocate_shared<TWrapper>(TMessageAllocator<TWrapper>(), std::in_place, std::forward<Args>(args)...));
+  }
 
  private:
   TPostMessageProc FPostMessageProc;

@@ -102,39 +102,39 @@ std::string TActionContext::ClassNameOf(TKWAction& base) {
 void TActionContext::SendProgress(ActionRef action, const std::string& statusText, int32_t progress) {
   if (!action) return;
   TKWAction* base = BaseActionOrNull(action);
-  Post(TCoreActionProgressMessage(action->GetObjectID(), base ? base->GetOriginalActionID() : std::string(), ListID(),
-                                  statusText, std::clamp(progress, 0, 100), TStatusTag::Information));
+  Post<TCoreActionProgressMessage>(action->GetObjectID(), base ? base->GetOriginalActionID() : std::string(), ListID(),
+                                   statusText, std::clamp(progress, 0, 100), TStatusTag::Information);
 }
 
 void TActionContext::SendMessage(ActionRef action, const std::string& text, TStatusTag tag) {
   TKWAction* base = BaseActionOrNull(action);
   if (!base || base->GetSuppressStatusMessages()) return;
-  Post(TCoreActionStatusMessage(action->GetObjectID(), base->GetRunCount(), ClassNameOf(action), ListCurrentID(),
-                                ListID(), ListInstance(), tag, text, base->GetHideActionFromLog(),
-                                base->GetIgnoreFailure()));
+  Post<TCoreActionStatusMessage>(action->GetObjectID(), base->GetRunCount(), ClassNameOf(action), ListCurrentID(),
+                                 ListID(), ListInstance(), tag, text, base->GetHideActionFromLog(),
+                                 base->GetIgnoreFailure());
 }
 
 void TActionContext::SendMetricInt(ActionRef action, const std::string& category, const std::string& metric,
                                    int32_t value, bool singleton) {
   if (!action) return;
-  Post(TCoreMetricsDataMessage(action->GetObjectID(), RunCountOf(action), category, metric, mtInt, singleton, "",
-                               value, 0));
+  Post<TCoreMetricsDataMessage>(action->GetObjectID(), RunCountOf(action), category, metric, mtInt, singleton, "",
+                                value, 0);
 }
 
 void TActionContext::SendMetricString(ActionRef action, const std::string& category, const std::string& metric,
                                       const std::string& value, bool singleton) {
   if (!action) return;
-  Post(TCoreMetricsDataMessage(action->GetObjectID(), RunCountOf(action), category, metric, mtString, singleton,
-                               value, 0, 0));
+  Post<TCoreMetricsDataMessage>(action->GetObjectID(), RunCountOf(action), category, metric, mtString, singleton,
+                                value, 0, 0);
 }
 
 void TActionContext::SendActionGroupEndMessage(ActionRef action, bool result) {
   TKWAction* base = BaseActionOrNull(action);
   if (!base) return;
   std::shared_ptr<IKWAction> parent = action->GetParent();
-  Post(TCoreActionEndGroupMessage(action->GetObjectID(), base->GetRunCount(), base->GetOriginalActionID(),
-                                  action->GetActionStatus(), result, base->GetParentActionID(), RunCountOf(parent),
-                                  ListCurrentID(), ListInstance()));
+  Post<TCoreActionEndGroupMessage>(action->GetObjectID(), base->GetRunCount(), base->GetOriginalActionID(),
+                                   action->GetActionStatus(), result, base->GetParentActionID(), RunCountOf(parent),
+                                   ListCurrentID(), ListInstance());
 }
 
 void TActionContext::SendActionPausingMessage(ActionRef action) {
@@ -144,22 +144,22 @@ void TActionContext::SendActionPausingMessage(ActionRef action) {
     state_->SetCurrentActionCanSkipPause(true);
     state_->SendStateUpdate();
   }
-  Post(TCoreActionPausingMessage(base->GetPauseInterval()));
+  Post<TCoreActionPausingMessage>(base->GetPauseInterval());
 }
 
-void TActionContext::SendActionContinuingMessage(ActionRef /*action*/) { Post(TCoreActionContinuingMessage()); }
+void TActionContext::SendActionContinuingMessage(ActionRef /*action*/) { Post<TCoreActionContinuingMessage>(); }
 
-void TActionContext::SendSetLogTitleMessage(const std::string& title) { Post(TCoreBuildSetLogTitleMessage(title)); }
+void TActionContext::SendSetLogTitleMessage(const std::string& title) { Post<TCoreBuildSetLogTitleMessage>(title); }
 
 void TActionContext::SendSetActionLogTitleMessage(ActionRef action, const std::string& title) {
   if (!action) return;
-  Post(TCoreActionSetLogTitleMessage(action->GetObjectID(), RunCountOf(action), ListCurrentID(), ListInstance(),
-                                     title));
+  Post<TCoreActionSetLogTitleMessage>(action->GetObjectID(), RunCountOf(action), ListCurrentID(), ListInstance(),
+                                      title);
 }
 
 void TActionContext::SendExportLogMessage() {
   std::shared_ptr<IKWAction> next = owner_.GetNextAction();
-  Post(TCoreBuildExportLogMessage(next ? next->GetObjectID() : std::string()));
+  Post<TCoreBuildExportLogMessage>(next ? next->GetObjectID() : std::string());
 }
 
 void TActionContext::SendStartMessageGroup(ActionRef action, const std::string& groupName,
@@ -167,8 +167,8 @@ void TActionContext::SendStartMessageGroup(ActionRef action, const std::string& 
   TKWAction* base = BaseActionOrNull(action);
   if (!base) return;
   groupMsgStack_.push_back(groupName);
-  Post(TCoreActionStartMessageGroupMessage(action->GetObjectID(), base->GetRunCount(), ListCurrentID(),
-                                           ListInstance(), groupType, groupName, tag, base->GetHideActionFromLog()));
+  Post<TCoreActionStartMessageGroupMessage>(action->GetObjectID(), base->GetRunCount(), ListCurrentID(),
+                                            ListInstance(), groupType, groupName, tag, base->GetHideActionFromLog());
 }
 
 void TActionContext::SendEndMessageGroup(ActionRef action, TStatusTag tag) {
@@ -179,8 +179,8 @@ void TActionContext::SendEndMessageGroup(ActionRef action, TStatusTag tag) {
     groupName = std::move(groupMsgStack_.back());
     groupMsgStack_.pop_back();
   }
-  Post(TCoreActionEndMessageGroupMessage(action->GetObjectID(), groupName, base->GetRunCount(), ListCurrentID(),
-                                         ListInstance(), tag, base->GetHideActionFromLog()));
+  Post<TCoreActionEndMessageGroupMessage>(action->GetObjectID(), groupName, base->GetRunCount(), ListCurrentID(),
+                                          ListInstance(), tag, base->GetHideActionFromLog());
 }
 
 std::shared_ptr<IKWProject> TActionContext::GetProject() {
@@ -218,11 +218,11 @@ void TActionContext::SendStartActionMessage(TKWAction& base, ActionRef action) {
   std::shared_ptr<IKWAction> parent = action->GetParent();
   std::string parentID = base.GetParentActionID();
   if (parentID.empty() && target_ && target_->GetIsPseudoActionList() && parent) parentID = parent->GetObjectID();
-  Post(TCoreActionStartMessage(action->GetObjectID(), base.GetRunCount(), base.GetImageIndex(),
-                               ClassNameOf(base), base.InternalGetActionName(), action->GetDescription(),
-                               LogTitleOf(base, true), base.GetOriginalActionID(), action->GetActionStatus(),
-                               base.GetHideActionFromLog(), parentID, RunCountOf(parent), ListCurrentID(), ListID(),
-                               ListInstance(), isAsync_, base.GetIgnoreFailure()));
+  Post<TCoreActionStartMessage>(action->GetObjectID(), base.GetRunCount(), base.GetImageIndex(),
+                                ClassNameOf(base), base.InternalGetActionName(), action->GetDescription(),
+                                LogTitleOf(base, true), base.GetOriginalActionID(), action->GetActionStatus(),
+                                base.GetHideActionFromLog(), parentID, RunCountOf(parent), ListCurrentID(), ListID(),
+                                ListInstance(), isAsync_, base.GetIgnoreFailure());
 }
 
 void TActionContext::SendEndActionMessage(ActionRef action, bool result) {
@@ -238,10 +238,10 @@ void TActionContext::SendEndActionMessage(TKWAction& base, ActionRef action, boo
   const TCoreEndActionMessageSubType subType =
       action->GetActionType() == atCatchAction && status == bsCompleted ? msExceptionHandled : msNone;
   endTitle_ = TQuotedTitle{action, base.GetRunCount(), LogTitleOf(base, false)};
-  Post(TCoreActionEndMessage(action->GetObjectID(), base.GetRunCount(), endTitle_->text,
-                             base.GetOriginalActionID(), status, result, subType, base.GetParentActionID(),
-                             RunCountOf(action->GetParent()), ListCurrentID(), ListID(), ListInstance(),
-                             base.GetHideActionFromLog()));
+  Post<TCoreActionEndMessage>(action->GetObjectID(), base.GetRunCount(), endTitle_->text,
+                              base.GetOriginalActionID(), status, result, subType, base.GetParentActionID(),
+                              RunCountOf(action->GetParent()), ListCurrentID(), ListID(), ListInstance(),
+                              base.GetHideActionFromLog());
 }
 
 void TActionContext::SendActionChildrenDoneMessage(ActionRef action) {
@@ -261,18 +261,18 @@ void TActionContext::SendActionChildrenDoneMessage(TKWAction& base, ActionRef ac
     title = LogTitleOf(base, false);
   }
   endTitle_.reset();
-  Post(TCoreActionChildrenDoneMessage(action->GetObjectID(), base.GetRunCount(), status != bsError, status,
-                                      base.GetOriginalActionID(), ListCurrentID(), ListID(), ListInstance(),
-                                      std::move(title), base.GetParentActionID(),
-                                      RunCountOf(action->GetParent()), msNone, TStatusTag::Information,
-                                      base.GetHasChildErrors()));
+  Post<TCoreActionChildrenDoneMessage>(action->GetObjectID(), base.GetRunCount(), status != bsError, status,
+                                       base.GetOriginalActionID(), ListCurrentID(), ListID(), ListInstance(),
+                                       std::move(title), base.GetParentActionID(),
+                                       RunCountOf(action->GetParent()), msNone, TStatusTag::Information,
+                                       base.GetHasChildErrors());
 }
 
 void TActionContext::SendBreakPointMessage(ActionRef action) {
   TKWAction* base = BaseActionOrNull(action);
   if (!base) return;
   action->SetActionStatus(bsBreak);
-  Post(TCoreActionBreakPointMessage(base->GetOriginalActionID(), ListID()));
+  Post<TCoreActionBreakPointMessage>(base->GetOriginalActionID(), ListID());
 }
 
 void TActionContext::SendEndBreakPointMessage(ActionRef action) {
@@ -284,16 +284,16 @@ void TActionContext::SendEndBreakPointMessage(ActionRef action) {
     std::lock_guard lock(targetLock_);
     target = target_;
   }
-  Post(TCoreActionEndBreakPointMessage(base->GetOriginalActionID(), target ? target->GetTargetID() : std::string()));
+  Post<TCoreActionEndBreakPointMessage>(base->GetOriginalActionID(), target ? target->GetTargetID() : std::string());
 }
 
 void TActionContext::SendBuildPauseMessage(ActionRef nextAction) {
-  Post(TCoreBuildPauseMessage());
+  Post<TCoreBuildPauseMessage>();
   SendBreakPointMessage(nextAction);
 }
 
 void TActionContext::SendBuildContinueMessage(ActionRef nextAction) {
-  Post(TCoreBuildContinueMessage());
+  Post<TCoreBuildContinueMessage>();
   SendEndBreakPointMessage(nextAction);
 }
 
@@ -301,20 +301,20 @@ void TActionContext::SendActionListStartMessage() {
   if (!target_ || target_->GetIsPseudoActionList()) return;
   if (!isAsync_) target_->IncRunInstance();
   auto [parentID, parentInstance] = SplitParentInstanceID(target_->GetParentInstanceID());
-  Post(TCoreActionListStartMessage(ListCurrentID(), ListID(), ListInstance(), target_->GetListName(), parentID,
-                                   parentInstance, isAsync_));
+  Post<TCoreActionListStartMessage>(ListCurrentID(), ListID(), ListInstance(), target_->GetListName(), parentID,
+                                    parentInstance, isAsync_);
 }
 
 void TActionContext::SendActionListEndMessage(bool result) {
   if (!target_ || target_->GetIsPseudoActionList()) return;
-  Post(TCoreActionListEndMessage(ListCurrentID(), ListID(), ListInstance(), target_->GetListName(), isAsync_, result));
+  Post<TCoreActionListEndMessage>(ListCurrentID(), ListID(), ListInstance(), target_->GetListName(), isAsync_, result);
 }
 
 void TActionContext::SendTargetMessage(const std::string& text, TStatusTag tag) {
   auto [parentID, parentInstance] =
       SplitParentInstanceID(target_ ? target_->GetParentInstanceID() : std::string());
-  Post(TCoreTargetStatusMessage(ListCurrentID(), ListID(), parentID, parentInstance,
-                                target_ ? target_->GetListName() : std::string(), isAsync_, tag, text));
+  Post<TCoreTargetStatusMessage>(ListCurrentID(), ListID(), parentID, parentInstance,
+                                 target_ ? target_->GetListName() : std::string(), isAsync_, tag, text);
 }
 
 }  // namespace quillon

@@ -105,9 +105,9 @@ class TActionContext : public IKWActionContext {
   void SendTargetMessage(const std::string& text, TStatusTag tag);
 
  private:
-  template <class TRecord>
-  void Post(TRecord record) {
-    if (queue_) queue_->PostMessage(std::move(record));
+  template <class TRecord, class... Args>
+  void Post(Args&&... args) {
+    if (queue_) queue_->Post<TRecord>(std::forward<Args>(args)...);
   }
   std::string ListCurrentID() const;
   std::string ListID() const;

@@ -3,11 +3,7 @@
 #include <libxml/parser.h>
 #include <libxslt/documents.h>
 #include <libxslt/security.h>
-#include <libxslt/transform.h>
-#include <libxslt/variables.h>
-#include <libxslt/xslt.h>
 #include <libxslt/xsltInternals.h>
-#include <libxslt/xsltutils.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -17,6 +13,7 @@
 
 #include "core/base/exception.h"
 #include "core/xml/xml_document.h"
+#include "core/xml/xslt_library.h"
 #include "platform/atomic_file.h"
 
 namespace quillon {
@@ -58,27 +55,28 @@ xmlDocPtr SafeLoader(const xmlChar* uri, xmlDictPtr dict, int options, void* con
   return originalLoader(uri, dict, options | XML_PARSE_NONET, context, type);
 }
 
-void InitializeOnce() {
+void InitializeOnce(const TXsltLibrary& xslt) {
   static std::once_flag once;
-  std::call_once(once, [] {
+  std::call_once(once, [&xslt] {
     xmlInitParser();
-    originalLoader = xsltDocDefaultLoader;
-    xsltSetLoaderFunc(SafeLoader);
-    xsltSetGenericErrorFunc(nullptr, CollectError);
+    originalLoader = *xslt.xsltDocDefaultLoader;
+    xslt.xsltSetLoaderFunc(SafeLoader);
+    xslt.xsltSetGenericErrorFunc(nullptr, CollectError);
   });
 }
 
 struct Security {
-  Security() : prefs(xsltNewSecurityPrefs()) {
+  explicit Security(const TXsltLibrary& xslt) : xslt_(xslt), prefs(xslt.xsltNewSecurityPrefs()) {
     if (!prefs) return;
-    xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
-    xsltSetSecurityPrefs(prefs, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
-    xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
-    xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
+    xslt.xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_FILE, xslt.xsltSecurityForbid);
+    xslt.xsltSetSecurityPrefs(prefs, XSLT_SECPREF_CREATE_DIRECTORY, xslt.xsltSecurityForbid);
+    xslt.xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_NETWORK, xslt.xsltSecurityForbid);
+    xslt.xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_NETWORK, xslt.xsltSecurityForbid);
   }
   ~Security() {
-    if (prefs) xsltFreeSecurityPrefs(prefs);
+    if (prefs) xslt_.xsltFreeSecurityPrefs(prefs);
   }
+  const TXsltLibrary& xslt_;
   xsltSecurityPrefsPtr prefs;
 };
 
@@ -90,8 +88,11 @@ std::string WithReason(std::string_view prefix, const std::string& reason) {
 
 bool TransformXMLtoHTML(const std::string& outputFile, const std::string& styleSheetFile, TXmlDocument& document,
                         std::string& errorText, const TXsltParameters& parameters) {
-  InitializeOnce();
   errorText.clear();
+  const TXsltLibrary* library = Xslt(errorText);
+  if (library == nullptr) return false;
+  const TXsltLibrary& xslt = *library;
+  InitializeOnce(xslt);
 
   TXmlDocument styleDocument;
   if (!styleDocument.Load(styleSheetFile)) {
@@ -111,53 +112,53 @@ bool TransformXMLtoHTML(const std::string& outputFile, const std::string& styleS
   styleTree->URL = xmlStrdup(reinterpret_cast<const xmlChar*>(styleSheetFile.c_str()));
 
   CollectErrors errors;
-  xsltStylesheetPtr style = xsltParseStylesheetDoc(styleTree);
+  xsltStylesheetPtr style = xslt.xsltParseStylesheetDoc(styleTree);
   if (!style || style->errors > 0) {
-    if (style) xsltFreeStylesheet(style);
+    if (style) xslt.xsltFreeStylesheet(style);
     else xmlFreeDoc(styleTree);
     errorText = WithReason("Error assigning stylesheet", errors.Text());
     return false;
   }
 
-  xsltTransformContextPtr context = xsltNewTransformContext(style, document.Raw());
+  xsltTransformContextPtr context = xslt.xsltNewTransformContext(style, document.Raw());
   if (!context) {
-    xsltFreeStylesheet(style);
+    xslt.xsltFreeStylesheet(style);
     errorText = "Error creating processor";
     return false;
   }
-  Security security;
-  if (security.prefs) xsltSetCtxtSecurityPrefs(security.prefs, context);
-  xsltSetTransformErrorFunc(context, nullptr, CollectError);
+  Security security(xslt);
+  if (security.prefs) xslt.xsltSetCtxtSecurityPrefs(security.prefs, context);
+  xslt.xsltSetTransformErrorFunc(context, nullptr, CollectError);
   std::vector<const char*> parameterList;
   for (const auto& [name, value] : parameters) {
     parameterList.push_back(name.c_str());
     parameterList.push_back(value.c_str());
   }
   parameterList.push_back(nullptr);
-  if (xsltQuoteUserParams(context, parameterList.data()) != 0) {
-    xsltFreeTransformContext(context);
-    xsltFreeStylesheet(style);
+  if (xslt.xsltQuoteUserParams(context, parameterList.data()) != 0) {
+    xslt.xsltFreeTransformContext(context);
+    xslt.xsltFreeStylesheet(style);
     errorText = WithReason("Error setting stylesheet parameters", errors.Text());
     return false;
   }
 
-  xmlDocPtr result = xsltApplyStylesheetUser(style, document.Raw(), nullptr, nullptr, nullptr, context);
+  xmlDocPtr result = xslt.xsltApplyStylesheetUser(style, document.Raw(), nullptr, nullptr, nullptr, context);
   const bool failed = !result || context->state == XSLT_STATE_ERROR || context->state == XSLT_STATE_STOPPED;
-  xsltFreeTransformContext(context);
+  xslt.xsltFreeTransformContext(context);
 
   std::string bytes;
   bool written = false;
   if (!failed) {
     xmlChar* text = nullptr;
     int length = 0;
-    if (xsltSaveResultToString(&text, &length, result, style) == 0) {
+    if (xslt.xsltSaveResultToString(&text, &length, result, style) == 0) {
       if (text) bytes.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
       written = true;
     }
     xmlFree(text);
   }
   if (result) xmlFreeDoc(result);
-  xsltFreeStylesheet(style);
+  xslt.xsltFreeStylesheet(style);
   if (failed || !written) {
     errorText = WithReason("Error transforming xml", errors.Text());
     return false;

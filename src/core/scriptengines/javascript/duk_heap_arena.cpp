@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace quillon::javascript {
 namespace {
@@ -61,8 +62,14 @@ void* TDukHeapArena::AllocateSmall(std::size_t size, std::size_t limit) {
     if (!FitsUnder(held_, kChunkSize, limit)) return nullptr;
     auto* chunk = static_cast<char*>(std::malloc(kChunkSize));
     if (!chunk) return nullptr;
+    // The engine calls in from C code: a shortage is answered with null, never an exception.
+    try {
+      chunks_.push_back(chunk);
+    } catch (const std::bad_alloc&) {
+      std::free(chunk);
+      return nullptr;
+    }
     ASAN_POISON_MEMORY_REGION(chunk, kChunkSize);
-    chunks_.push_back(chunk);
     held_ += kChunkSize;
     next_ = chunk;
     end_ = chunk + kChunkSize;

@@ -163,6 +163,15 @@ TEST_F(ActiveScriptEngineTest, AScriptThatExhaustsItsHeapFailsWithAScriptError) 
   EXPECT_EQ(Messages(TStatusTag::Information), std::vector<std::string>{"n=2"});
 }
 
+// Loans in a row, more than the heaps made ahead: none sees a global or a changed built-in that
+// an earlier script left.
+TEST_F(ActiveScriptEngineTest, EveryLoanStartsOnAHeapNoScriptTouched) {
+  OnTest("JavaScript",
+         "WScript.Echo(typeof leftOver + ' ' + ({}).spoilt); leftOver = 1; Object.prototype.spoilt = 1;");
+  for (int i = 0; i < 8; ++i) EXPECT_TRUE(RunOnTest("JavaScript"));
+  EXPECT_EQ(Messages(TStatusTag::Information), std::vector<std::string>(8, "undefined undefined"));
+}
+
 class ActiveScriptInterruptTest : public ActiveScriptEngineTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ActiveScriptInterruptTest, AnEndlessScriptStopsFromAnotherThreadAndTheNextLoanRuns) {

@@ -48,6 +48,15 @@ quillon_duktape_patch(duk_source "DUK_D(DUK_DPRINT(\"heap init: allow finalizer/
 # collection (the one that skips finalizers) is kept: the two others were a tenth of a step.
 quillon_duktape_patch(duk_source "\tduk_heap_mark_and_sweep(heap, 0);\n\tDUK_D(DUK_DPRINT(\"forced gc #2 in heap destruction\"));\n\tduk_heap_mark_and_sweep(heap, 0);\n"
   "")
+# The collection kept at destruction only matters when an object waits for its finalizer (it
+# goes back to the list the forced finalization walks) or was rescued by one (its finalized mark
+# is cleared so the finalizer runs once more). A step's heap seldom has either, and marking
+# every built-in only to find nothing was a third of what is left of a step's engine work: the
+# collection now runs only when one of the two is there.
+quillon_duktape_patch(duk_source "DUK_INTERNAL void duk_heap_free(duk_heap *heap) {"
+  "DUK_LOCAL duk_bool_t quillon__destruction_needs_collection(duk_heap *heap) {\n\tduk_heaphdr *curr;\n\tif (heap->finalize_list != NULL) {\n\t\treturn 1;\n\t}\n\tfor (curr = heap->heap_allocated; curr != NULL; curr = DUK_HEAPHDR_GET_NEXT(heap, curr)) {\n\t\tif (DUK_HEAPHDR_HAS_FINALIZED(curr)) {\n\t\t\treturn 1;\n\t\t}\n\t}\n\treturn 0;\n}\n\nDUK_INTERNAL void duk_heap_free(duk_heap *heap) {")
+quillon_duktape_patch(duk_source "duk_heap_mark_and_sweep(heap, 0); /* Skip finalizers; queue finalizable objects to heap_allocated. */"
+  "if (quillon__destruction_needs_collection(heap)) {\n\t\tduk_heap_mark_and_sweep(heap, 0);\n\t}")
 file(WRITE ${QUILLON_DUKTAPE_DIR}/duktape.cpp.new "${duk_source}")
 configure_file(${QUILLON_DUKTAPE_DIR}/duktape.cpp.new ${QUILLON_DUKTAPE_DIR}/duktape.cpp COPYONLY)
 configure_file(${DUKTAPE_SHARE_DIR}/duktape.h ${QUILLON_DUKTAPE_DIR}/duktape.h COPYONLY)

@@ -162,7 +162,14 @@ void TCustomVariable::SetGroupName(const std::string& newValue) {
   std::lock_guard lock(FLock);
   if (notes_ || !newValue.empty()) MutableNotes().groupName = newValue;
 }
-std::string TCustomVariable::GetDefaultValue() const { return TextOrEmpty(GetDefaultVariantValue()); }
+std::string TCustomVariable::GetDefaultValue() const {
+  {
+    std::lock_guard lock(FLock);
+    // Nearly every default is text: it is read without a copy of the variant.
+    if (FDefaultValue.IsString()) return FDefaultValue.ToString();
+  }
+  return TextOrEmpty(GetDefaultVariantValue());
+}
 void TCustomVariable::SetDefaultValue(const std::string& newValue) { SetDefaultVariantValue(TVariant(newValue)); }
 std::string TCustomVariable::GetComment() const {
   std::lock_guard lock(FLock);
@@ -187,6 +194,15 @@ void TCustomVariable::SetNamespace(const std::string& value) {
 std::string TCustomVariable::GetFullName() const {
   std::lock_guard lock(FLock);
   return FNameSpace + "." + FName;
+}
+std::string TCustomVariable::GetRecursionKey() const {
+  std::lock_guard lock(FLock);
+  std::string key(FNameSpace.size() + 1 + FName.size(), '.');
+  char* out = key.data();
+  for (const char c : FNameSpace) *out++ = ToLowerAscii(c);
+  ++out;
+  for (const char c : FName) *out++ = ToLowerAscii(c);
+  return key;
 }
 std::string TCustomVariable::GetVariableTypeName() const { return std::string(VariableTypeName(FVariableType)); }
 
@@ -375,6 +391,11 @@ void TCustomVariable::SyncEnvironment(const TVariant& value, bool raiseOnRefusal
 
 // Reading -------------------------------------------------------------------------------------
 
+TVariant TCustomVariable::PlainValue() {
+  if (FMakeEnv || FVariableScope == TVariableScope::vtEnvironment) return ReadEnvironmentValue();
+  return InternalGetValue();
+}
+
 TVariant TCustomVariable::GetAsVariant(const TVariableExpanderFunc& variableExpanderFunc,
                                        const TAntiRecursionPtr& antiRecursion, bool raiseExceptions) {
   if (FIsMacro) {
@@ -383,15 +404,19 @@ TVariant TCustomVariable::GetAsVariant(const TVariableExpanderFunc& variableExpa
     if (FMakeEnv) SyncEnvironment(value, false);
     return value;
   }
-  if (FMakeEnv || FVariableScope == TVariableScope::vtEnvironment) return ReadEnvironmentValue();
-  return InternalGetValue();
+  return PlainValue();
 }
 
 TVariant TCustomVariable::GetAsVariant(const TAntiRecursionPtr& antiRecursion, bool raiseExceptions) {
   return GetAsVariant(GetExpander(), antiRecursion, raiseExceptions);
 }
 
-TVariant TCustomVariable::GetAsVariant() { return GetAsVariant(GetExpander(), TVariableAntiRecursion::Create(), true); }
+TVariant TCustomVariable::GetAsVariant() {
+  // Only a macro expands when read: the others need neither the callback nor a guard, and
+  // every assignment and reset announces a value read here.
+  if (!FIsMacro) return PlainValue();
+  return GetAsVariant(GetExpander(), TVariableAntiRecursion::Create(), true);
+}
 
 std::string TCustomVariable::TypedText(const TAntiRecursionPtr&) {
   const TVariableType type = FVariableType;
@@ -448,6 +473,7 @@ std::string TCustomVariable::GetAsString() {
       !FIsMacro) {
     return GetDefaultValue();
   }
+  if (!FIsMacro && !FMakeEnv && FVariableScope != TVariableScope::vtEnvironment) return TypedText(nullptr);
   return GetAsString(GetExpander(), TVariableAntiRecursion::Create(), true);
 }
 
@@ -478,10 +504,9 @@ void TCustomVariable::Reset() { Reset(GetExpander(), TVariableAntiRecursion::Cre
 void TCustomVariable::Reset(const TVariableExpanderFunc& expandExpressionFunc, const TAntiRecursionPtr& antiRecursion,
                             bool raiseExceptions) {
   const TAntiRecursionPtr guard = GuardOrNew(antiRecursion);
-  const std::string name = GetName();
-  std::string key = LowerAscii(GetFullName());
+  std::string key = GetRecursionKey();
   if (!guard->TryPushVariable(key)) {
-    throw EVariableRecursionException("Reset variable caught recursive variable reference " + name);
+    throw EVariableRecursionException("Reset variable caught recursive variable reference " + GetName());
   }
   std::lock_guard monitor(Monitor());
   PopOnExit pop(*guard, std::move(key));
@@ -515,8 +540,9 @@ void TCustomVariable::Reset(const TVariableExpanderFunc& expandExpressionFunc, c
           SetValue(TVariant(expanded));
           StoreTyped(zero);
         } else {
-          SetValue(TVariant(expanded));
-          StoreTyped(TVariant(expanded));
+          const TVariant value(expanded);
+          SetValue(value);
+          StoreTyped(value);
         }
         break;
       }
@@ -530,7 +556,7 @@ void TCustomVariable::Reset(const TVariableExpanderFunc& expandExpressionFunc, c
         throw EVariableException("Invalid variable scope.");
     }
   } catch (const std::exception& e) {
-    throw EVariableResetException(name, e.what());
+    throw EVariableResetException(GetName(), e.what());
   }
   if (FMakeEnv || scope == TVariableScope::vtEnvironment) SyncEnvironment(GetValue(), false);
 }

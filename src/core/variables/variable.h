@@ -62,6 +62,7 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
   void SetFormatString(const std::string& value) override;
   void SetNamespace(const std::string& value) override;
   std::string GetFullName() const override;
+  std::string GetRecursionKey() const override;
   std::string GetAsString(const TVariableExpanderFunc& variableExpanderFunc, const TAntiRecursionPtr& antiRecursion,
                           bool raiseExceptions) override;
   TVariant GetAsVariant(const TVariableExpanderFunc& variableExpanderFunc, const TAntiRecursionPtr& antiRecursion,
@@ -111,6 +112,8 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
   };
   Notes& MutableNotes();
   TVariant ReadEnvironmentValue();
+  // What a read gives when the variable is no macro: the environment's value or the stored one.
+  TVariant PlainValue();
   void StoreTyped(const TVariant& value);
   void SyncEnvironment(const TVariant& value, bool raiseOnRefusal);
   std::string TypedText(const TAntiRecursionPtr& antiRecursion);

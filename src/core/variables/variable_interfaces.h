@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/base/interface.h"
+#include "core/base/names.h"
 #include "core/base/variant.h"
 #include "core/types/variable_types.h"
 #include "core/utils/crypto_utils.h"
@@ -76,6 +77,9 @@ class IVariable : public virtual IInterface {
   // The holder's name, the first part of the full name.
   virtual void SetNamespace(const std::string& value) = 0;
   virtual std::string GetFullName() const = 0;
+  // The full name with ASCII letters lowered: what a recursion guard stacks while the variable
+  // is read or reset.
+  virtual std::string GetRecursionKey() const { return LowerAscii(GetFullName()); }
   virtual std::string GetAsString(const TVariableExpanderFunc& variableExpanderFunc,
                                   const TAntiRecursionPtr& antiRecursion, bool raiseExceptions) = 0;
   virtual TVariant GetAsVariant(const TVariableExpanderFunc& variableExpanderFunc,

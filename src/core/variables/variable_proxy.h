@@ -59,6 +59,7 @@ class TVariableProxy : public TSerializableObject, public IVariable, public IVar
   void SetFormatString(const std::string& value) override { FVariable->SetFormatString(value); }
   void SetNamespace(const std::string& value) override { FVariable->SetNamespace(value); }
   std::string GetFullName() const override { return FVariable->GetFullName(); }
+  std::string GetRecursionKey() const override { return FVariable->GetRecursionKey(); }
   std::string GetAsString(const TVariableExpanderFunc& variableExpanderFunc, const TAntiRecursionPtr& antiRecursion,
                           bool raiseExceptions) override {
     return FVariable->GetAsString(variableExpanderFunc, antiRecursion, raiseExceptions);

@@ -277,7 +277,7 @@ std::string TOrvenelEvaluator::ExpandText(IVariable& variable, bool defaults) co
   const bool guarded = !variable.GetIsMacro();
   std::string key;
   if (guarded) {
-    key = LowerAscii(variable.GetFullName());
+    key = variable.GetRecursionKey();
     if (!antiRecursion_->TryPushVariable(key))
       throw EVariableRecursionException("Recursive Variable reference found : " + variable.GetName());
   }

@@ -1,6 +1,6 @@
 // Speed of the variable namespaces: a look-up through a chain of five, an assignment among a
-// thousand visible variables with macros to re-announce, and a reset of five thousand
-// variables whose defaults form one chain of references.
+// thousand visible variables with macros to re-announce, a reset of five thousand variables
+// whose defaults form one chain of references, and one of ten thousand without defaults.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -66,6 +66,20 @@ void BM_Reset5000ChainOfDefaults(benchmark::State& state) {
   for (auto _ : state) project->ResetVariables(callback, nullptr, true, {}, true);
 }
 BENCHMARK(BM_Reset5000ChainOfDefaults)->Unit(benchmark::kMillisecond);
+
+// The start of a generated build project's run: ten thousand variables without defaults,
+// each reset and announced on the project's channel.
+void BM_Reset10000PlainVariables(benchmark::State& state) {
+  testing::ScopedTestExpander expander;
+  auto project = MakeNamespace("Project", TVariableScope::vtProject, nullptr);
+  project->SetMessageChannel(TMessageChannelFactory::CreateChannel());
+  constexpr int kCount = 10000;
+  for (int i = 0; i < kCount; ++i) AddText(*project, Format("v%d", {i}), "");
+  const auto callback = project->ExpanderFunc();
+  for (auto _ : state) project->ResetVariables(callback, nullptr, true, {}, true);
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_Reset10000PlainVariables)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quillon

@@ -225,6 +225,9 @@ void TKWApplication::ReloadSystemVariables() {
 TVariableExpanderFunc TKWApplication::ExpandExpressionFunc() {
   return [project = FProject](bool useDefault, const std::shared_ptr<IVariableNameSpace>& nameSpace,
                               const TAntiRecursionPtr& guard, const std::string& value, bool raise) {
+    // Most variables have no default: a reset of every variable at the start of a run must not
+    // cost an expansion each for nothing (the expansion of an empty text in a namespace is empty).
+    if (value.empty() && (useDefault || nameSpace)) return value;
     auto hook = GetNamespaceExpansionHook();
     if (!hook || !*hook) return value;
     // Raising off forgives a reference that cannot be expanded, not a text past the expansion

@@ -1,7 +1,9 @@
 #include "core/variables/namespace.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include "core/base/class_answer.h"
 #include "core/base/guid.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -126,20 +128,32 @@ int TVariableNamespace::GetCount() const {
   return static_cast<int>(FVariables.size());
 }
 
-std::shared_ptr<IVariable> TVariableNamespace::GetVariable(std::string_view name) {
+std::shared_ptr<IVariable> TVariableNamespace::FindOwn(std::string_view name) {
+  if (count_.load(std::memory_order_acquire) == 0) return nullptr;
   std::lock_guard lock(FLock);
   auto found = FVariables.find(name);
   return found == FVariables.end() ? nullptr : found->second;
 }
 
-bool TVariableNamespace::ContainsVariable(std::string_view name) { return GetVariable(name) != nullptr; }
+std::shared_ptr<IVariable> TVariableNamespace::GetVariable(std::string_view name) { return FindOwn(name); }
+
+bool TVariableNamespace::ContainsVariable(std::string_view name) { return FindOwn(name) != nullptr; }
 
 std::shared_ptr<IVariable> TVariableNamespace::ResolveVariable(std::string_view name) {
-  if (auto own = GetVariable(name)) return own;
-  // The own lock is released before asking outward, so locks are only ever taken inner to
-  // outer and never held across namespaces.
-  auto parent = GetParentNamespace();
-  return parent ? parent->ResolveVariable(name) : nullptr;
+  // Every read and assignment of a run passes here: the chain is walked in a loop rather than
+  // by a call per namespace. Each namespace's lock is released before asking the next, so
+  // locks are only ever taken inner to outer and never held across namespaces.
+  std::shared_ptr<IVariableNameSpace> held;  // keeps the namespace being asked alive
+  TVariableNamespace* nameSpace = this;
+  for (;;) {
+    if (auto own = nameSpace->FindOwn(name)) return own;
+    std::shared_ptr<IVariableNameSpace> parent = nameSpace->GetParentNamespace();
+    if (!parent) return nullptr;
+    nameSpace = ClassCast<TVariableNamespace>(parent.get());
+    // A namespace of another kind resolves in its own way.
+    if (!nameSpace) return parent->ResolveVariable(name);
+    held = std::move(parent);
+  }
 }
 
 std::shared_ptr<IVariable> TVariableNamespace::ResolveVariable(std::string_view nameSpace, std::string_view name) {
@@ -240,8 +254,8 @@ void TVariableNamespace::SetVariableValue(std::string_view variableName, const T
   auto channel = GetMessageChannel();
   if (!channel || !channel->GetEnabled()) return;
   const TVariableScope scope = variable->GetVariableScope();
-  PostChange(channel, variable->GetName(), variable->GetHoldsSecret() ? TVariant("*****") : value, scope, false);
-  if (scope != TVariableScope::vtSystem) ResetDependantMacros(variableName);
+  PostChange(*channel, variable->GetName(), variable->GetHoldsSecret() ? TVariant("*****") : value, scope, false);
+  if (scope != TVariableScope::vtSystem) AnnounceMacros(channel);
 }
 
 void TVariableNamespace::AppendToVariable(std::string_view variableName, const std::string& separator,
@@ -261,14 +275,15 @@ void TVariableNamespace::AppendToVariable(std::string_view variableName, const s
   auto channel = GetMessageChannel();
   if (!channel || !channel->GetEnabled()) return;
   const TVariableScope scope = variable->GetVariableScope();
-  PostChange(channel, variable->GetName(), variable->GetHoldsSecret() ? TVariant("*****") : TVariant(text), scope,
+  PostChange(*channel, variable->GetName(), variable->GetHoldsSecret() ? TVariant("*****") : TVariant(text), scope,
              false);
-  if (scope != TVariableScope::vtSystem) ResetDependantMacros(variableName);
+  if (scope != TVariableScope::vtSystem) AnnounceMacros(channel);
 }
 
-void TVariableNamespace::PostChange(const std::shared_ptr<IMessageChannel>& channel, const std::string& name,
-                                    const TVariant& value, TVariableScope scope, bool isReset) {
-  channel->GetQueue().PostMessage(TCoreVariableChangeMessage(name, value, scope, isReset, channel->GetOwnerID()));
+void TVariableNamespace::PostChange(IMessageChannel& channel, std::string name, TVariant value, TVariableScope scope,
+                                    bool isReset) {
+  channel.GetQueue().PostMessage(
+      TCoreVariableChangeMessage(std::move(name), std::move(value), scope, isReset, channel.GetOwnerID()));
 }
 
 // Lists -------------------------------------------------------------------------------------
@@ -276,13 +291,25 @@ void TVariableNamespace::PostChange(const std::shared_ptr<IMessageChannel>& chan
 TVariableList TVariableNamespace::Variables() {
   std::lock_guard lock(FLock);
   if (!FSortedValid) {
-    std::vector<std::pair<std::string, std::shared_ptr<IVariable>>> named;
-    named.reserve(FVariables.size());
-    for (const auto& [key, variable] : FVariables) named.emplace_back(variable->GetName(), variable);
-    std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return CompareText(a.first, b.first) < 0; });
+    // Positions are sorted, not the variables, by names folded once: a namespace can hold
+    // tens of thousands of variables. Folded names compare byte by byte as CompareText does.
+    std::vector<std::string> folded;
+    std::vector<const std::shared_ptr<IVariable>*> held;
+    folded.reserve(FVariables.size());
+    held.reserve(FVariables.size());
+    for (const auto& [key, variable] : FVariables) {
+      folded.push_back(UpperAscii(variable->GetName()));
+      held.push_back(&variable);
+    }
+    std::vector<uint32_t> order(folded.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&folded](uint32_t a, uint32_t b) {
+      const int compared = folded[a].compare(folded[b]);
+      return compared != 0 ? compared < 0 : a < b;
+    });
     FSorted.clear();
-    FSorted.reserve(named.size());
-    for (auto& entry : named) FSorted.push_back(std::move(entry.second));
+    FSorted.reserve(order.size());
+    for (const uint32_t at : order) FSorted.push_back(*held[at]);
     FSortedValid = true;
   }
   return FSorted;
@@ -324,6 +351,8 @@ TVariableExpanderFunc TVariableNamespace::ExpanderFunc() {
 std::string TVariableNamespace::ExpandExpressionFunc(bool useDefault, const std::shared_ptr<IVariableNameSpace>&,
                                                      const TAntiRecursionPtr& antiRecursion, const std::string& value,
                                                      bool raiseExceptions) {
+  // An empty default expands to nothing; most variables have one, and a reset reads them all.
+  if (value.empty()) return value;
   auto hook = GetNamespaceExpansionHook();
   if (!hook) return value;
   return (*hook)(useDefault, GetProject(), Self(), antiRecursion, value, raiseExceptions);

@@ -3,6 +3,8 @@
 // that holds them, and assignments and resets are announced on the variable channel.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -110,17 +112,25 @@ class TVariableNamespace : public TSerializableObject, public virtual IVariableN
 
  private:
   std::shared_ptr<TVariableNamespace> Self();
+  // This namespace's own variable of that name, under its lock; the chain is not asked.
+  std::shared_ptr<IVariable> FindOwn(std::string_view name);
+  // ResetDependantMacros once the channel is known.
+  void AnnounceMacros(const std::shared_ptr<IMessageChannel>& channel);
   void DoReset(const TVariableExpanderFunc& expandExpressionFunc, const TAntiRecursionPtr& antiRecursion,
                bool raiseExceptions, TVariableScopes scopeFilter, bool thisNameSpaceOnly, bool includeProxies);
   std::vector<std::string> ResetOrder(const std::vector<std::string>& names);
+  // The same order for names that repeat, found by scanning.
+  std::vector<std::string> ResetOrderByScan(const std::vector<std::string>& names);
+  // The names the default of the variable of that name refers to, in the text's order.
+  std::vector<std::string> DependenciesOf(const std::string& name);
   void CollectMacroNames(std::vector<std::string>& names, NameSet& seen);
   // Called under FLock whenever a variable joins or leaves.
   void InvalidateLists() {
     FSortedValid = false;
     macroNamesValid_ = false;
+    count_.store(FVariables.size(), std::memory_order_release);
   }
-  void PostChange(const std::shared_ptr<IMessageChannel>& channel, const std::string& name, const TVariant& value,
-                  TVariableScope scope, bool isReset);
+  void PostChange(IMessageChannel& channel, std::string name, TVariant value, TVariableScope scope, bool isReset);
 
   const std::string FID;
   mutable std::mutex FLinkLock;  // guards the name, scope, parent, project and channel: a leaf lock
@@ -132,6 +142,9 @@ class TVariableNamespace : public TSerializableObject, public virtual IVariableN
 
   mutable std::recursive_mutex FLock;  // guards the variables
   NameMap<std::shared_ptr<IVariable>> FVariables;
+  // FVariables' size, read without the lock: a look-up passes an empty namespace (a list's
+  // parameters, most often) on its way outward without locking it.
+  std::atomic<std::size_t> count_{0};
   TVariableList FSorted;  // Variables' order, rebuilt after a change
   bool FSortedValid = false;
   // The keys of this namespace's announced macros. Every assignment re-announces the macros in

@@ -1,5 +1,9 @@
 // Resetting a namespace's variables in dependency order, and re-announcing macros.
 #include <algorithm>
+#include <iterator>
+#include <list>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/base/class_answer.h"
 #include "core/messaging/message_interfaces.h"
@@ -12,6 +16,11 @@ namespace quillon {
 namespace {
 
 constexpr int kMinimumPassLimit = 1000;
+
+[[noreturn]] void ThrowResetLoop() {
+  throw EKWVariableRecursionException(
+      "Infinite loop in TKWVariablesNameSpace.ResetVariables - probably a recursive variable reference!");
+}
 
 TVariant AnnouncedValue(IVariable& variable) {
   if (variable.GetHoldsSecret()) return TVariant("****");
@@ -70,37 +79,88 @@ std::vector<std::string> BuildVariableDependancyList(std::string_view text) {
 // Moves every name a variable's default refers to in front of it. A pass in which nothing
 // moves advances; the moving passes at one position follow a chain of dependencies, which
 // without a cycle is shorter than the list, so only a cycle can exhaust the limit however many
-// variables the namespace holds.
+// variables the namespace holds. The names sit in a list indexed by name, so a move costs the
+// same in a namespace of ten variables as in one of a hundred thousand.
 std::vector<std::string> TVariableNamespace::ResetOrder(const std::vector<std::string>& names) {
+  // Most defaults refer to nothing: up to the first that does, nothing moves.
+  std::size_t first = 0;
+  std::vector<std::string> dependencies;
+  while (first < names.size() && (dependencies = DependenciesOf(names[first])).empty()) ++first;
+  if (first == names.size()) return names;
+
+  struct Entry {
+    std::string name;
+    bool done = false;  // at or before the position being examined
+  };
+  std::list<Entry> order;
+  std::unordered_map<std::string_view, std::list<Entry>::iterator> where;
+  where.reserve(names.size());
+  auto at = order.end();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    order.push_back({names[i], i < first});
+    if (i == first) at = std::prev(order.end());
+    // Two variables renamed to one spelling: which of them moves depends on their places.
+    if (!where.emplace(order.back().name, std::prev(order.end())).second) return ResetOrderByScan(names);
+  }
+  const int limit = std::max<int>(kMinimumPassLimit, static_cast<int>(names.size()));
+  int movingPasses = 0;
+  bool examined = true;  // the dependencies of the entry at `at` are read already
+  while (at != order.end()) {
+    if (!examined) dependencies = DependenciesOf(at->name);
+    examined = false;
+    bool moved = false;
+    for (const auto& dependency : dependencies) {
+      const auto found = where.find(dependency);
+      if (found == where.end() || found->second->done || found->second == at) continue;
+      order.splice(at, order, found->second);
+      at = found->second;
+      moved = true;
+    }
+    if (!moved) {
+      at->done = true;
+      ++at;
+      movingPasses = 0;
+      continue;
+    }
+    if (++movingPasses > limit) ThrowResetLoop();
+  }
+  std::vector<std::string> result;
+  result.reserve(names.size());
+  for (auto& entry : order) result.push_back(std::move(entry.name));
+  return result;
+}
+
+std::vector<std::string> TVariableNamespace::ResetOrderByScan(const std::vector<std::string>& names) {
   std::vector<std::string> order = names;
   const int limit = std::max<int>(kMinimumPassLimit, static_cast<int>(order.size()));
   int movingPasses = 0;
   std::size_t j = 0;
   while (j < order.size()) {
-    auto variable = ResolveVariable(order[j]);
-    std::string defaultText = variable ? FixDollarReferences(variable->GetDefaultValue()) : std::string();
     bool moved = false;
-    if (defaultText.find('%') != std::string::npos) {
-      for (const auto& dependency : BuildVariableDependancyList(defaultText)) {
-        auto found = std::find(order.begin() + static_cast<std::ptrdiff_t>(j) + 1, order.end(), dependency);
-        if (found == order.end()) continue;
-        std::string name = std::move(*found);
-        order.erase(found);
-        order.insert(order.begin() + static_cast<std::ptrdiff_t>(j), std::move(name));
-        moved = true;
-      }
+    for (const auto& dependency : DependenciesOf(order[j])) {
+      auto found = std::find(order.begin() + static_cast<std::ptrdiff_t>(j) + 1, order.end(), dependency);
+      if (found == order.end()) continue;
+      std::string name = std::move(*found);
+      order.erase(found);
+      order.insert(order.begin() + static_cast<std::ptrdiff_t>(j), std::move(name));
+      moved = true;
     }
     if (!moved) {
       ++j;
       movingPasses = 0;
       continue;
     }
-    if (++movingPasses > limit) {
-      throw EKWVariableRecursionException(
-          "Infinite loop in TKWVariablesNameSpace.ResetVariables - probably a recursive variable reference!");
-    }
+    if (++movingPasses > limit) ThrowResetLoop();
   }
   return order;
+}
+
+std::vector<std::string> TVariableNamespace::DependenciesOf(const std::string& name) {
+  auto variable = ResolveVariable(name);
+  if (!variable) return {};
+  const std::string defaultText = FixDollarReferences(variable->GetDefaultValue());
+  if (defaultText.find('%') == std::string::npos) return {};
+  return BuildVariableDependancyList(defaultText);
 }
 
 void TVariableNamespace::ResetVariables(const TVariableExpanderFunc& expandExpressionFunc,
@@ -143,13 +203,15 @@ void TVariableNamespace::DoReset(const TVariableExpanderFunc& expandExpressionFu
   for (const auto& name : order) {
     auto variable = ResolveVariable(name);
     if (!variable || skip.Contains(variable->GetVariableScope())) continue;
-    // Without a callback from the caller, each variable expands through its own.
-    TVariableExpanderFunc expander = expandExpressionFunc;
-    if (!expander) {
-      if (auto* internals = dynamic_cast<IVariableInternals*>(variable.get())) expander = internals->GetExpander();
+    if (expandExpressionFunc) {
+      variable->Reset(expandExpressionFunc, antiRecursion, raiseExceptions);
+    } else {
+      // Without a callback from the caller, each variable expands through its own.
+      TVariableExpanderFunc own;
+      if (auto* internals = dynamic_cast<IVariableInternals*>(variable.get())) own = internals->GetExpander();
+      variable->Reset(own, antiRecursion, raiseExceptions);
     }
-    variable->Reset(expander, antiRecursion, raiseExceptions);
-    if (channel) PostChange(channel, variable->GetName(), AnnouncedValue(*variable), variable->GetVariableScope(), true);
+    if (channel) PostChange(*channel, variable->GetName(), AnnouncedValue(*variable), variable->GetVariableScope(), true);
   }
 }
 
@@ -172,8 +234,13 @@ void TVariableNamespace::CollectMacroNames(std::vector<std::string>& names, Name
 }
 
 void TVariableNamespace::ResetDependantMacros(std::string_view) {
-  auto channel = GetMessageChannel();
-  if (!channel) return;
+  // Without a macro anywhere there is nothing to announce, and the chain need not be walked.
+  if (LiveMacroCount() == 0) return;
+  if (auto channel = GetMessageChannel()) AnnounceMacros(channel);
+}
+
+void TVariableNamespace::AnnounceMacros(const std::shared_ptr<IMessageChannel>& channel) {
+  if (LiveMacroCount() == 0) return;
   std::vector<std::string> names;
   NameSet seen;
   for (std::shared_ptr<IVariableNameSpace> nameSpace = Self(); nameSpace; nameSpace = nameSpace->GetParentNamespace()) {
@@ -194,7 +261,7 @@ void TVariableNamespace::ResetDependantMacros(std::string_view) {
   for (const auto& name : names) {
     auto variable = ResolveVariable(name);
     if (!variable || !variable->GetIsMacro()) continue;
-    PostChange(channel, variable->GetName(), AnnouncedValue(*variable), variable->GetVariableScope(), false);
+    PostChange(*channel, variable->GetName(), AnnouncedValue(*variable), variable->GetVariableScope(), false);
   }
 }
 

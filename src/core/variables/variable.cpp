@@ -91,6 +91,8 @@ std::atomic<uint64_t> macroLayoutGeneration{1};
 
 void MacroLayoutChanged() { macroLayoutGeneration.fetch_add(1, std::memory_order_release); }
 
+std::atomic<int64_t> liveMacros{0};
+
 std::string WithoutIsoSeparator(std::string text) {
   if (text.find('T') == std::string::npos) return text;
   const std::size_t at = text.find_first_of("Tt");
@@ -102,16 +104,33 @@ std::string WithoutIsoSeparator(std::string text) {
 
 uint64_t MacroLayoutGeneration() { return macroLayoutGeneration.load(std::memory_order_acquire); }
 
+int64_t LiveMacroCount() { return liveMacros.load(std::memory_order_acquire); }
+
 TCustomVariable::TCustomVariable() : FValue(std::string()), FDateTimeValue(Now()), FDefaultValue(std::string()) {}
 
-TCustomVariable::~TCustomVariable() = default;
+TCustomVariable::~TCustomVariable() {
+  if (macroCounted_) liveMacros.fetch_sub(1, std::memory_order_acq_rel);
+}
+
+void TCustomVariable::RecountMacroLocked() {
+  const bool counts = FIsMacro && FVariableScope != TVariableScope::vtSystem;
+  if (counts == macroCounted_) return;
+  macroCounted_ = counts;
+  liveMacros.fetch_add(counts ? 1 : -1, std::memory_order_acq_rel);
+}
 
 void TCustomVariable::SetVariableScope(TVariableScope value) {
-  if (FVariableScope.exchange(value) != value) MacroLayoutChanged();
+  if (FVariableScope.exchange(value) == value) return;
+  MacroLayoutChanged();
+  std::lock_guard lock(FLock);
+  RecountMacroLocked();
 }
 
 void TCustomVariable::SetIsMacro(bool value) {
-  if (FIsMacro.exchange(value) != value) MacroLayoutChanged();
+  if (FIsMacro.exchange(value) == value) return;
+  MacroLayoutChanged();
+  std::lock_guard lock(FLock);
+  RecountMacroLocked();
 }
 
 void TCustomVariable::CopyFrom(const TCustomVariable& source) {
@@ -128,6 +147,7 @@ void TCustomVariable::CopyFrom(const TCustomVariable& source) {
   const bool wasMacro = FIsMacro.exchange(source.FIsMacro.load());
   const TVariableScope oldScope = FVariableScope.exchange(source.FVariableScope.load());
   if (wasMacro != FIsMacro.load() || oldScope != FVariableScope.load()) MacroLayoutChanged();
+  RecountMacroLocked();
   FMakeEnv = source.FMakeEnv.load();
   FIsPersistent = source.FIsPersistent.load();
   FVariableType = source.FVariableType.load();

@@ -18,6 +18,10 @@ namespace quillon {
 // the list of its macros and know when to build it again.
 uint64_t MacroLayoutGeneration();
 
+// How many variables are macros outside the system scope, wherever they are held: while there
+// are none, an assignment has no macro to re-announce and need not look for one.
+int64_t LiveMacroCount();
+
 class TCustomVariable : public TSerializableObject, public virtual IVariable, public IVariableInternals {
   QUILLON_CLASS(TCustomVariable, TSerializableObject)
 
@@ -118,6 +122,8 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
   void SyncEnvironment(const TVariant& value, bool raiseOnRefusal);
   std::string TypedText(const TAntiRecursionPtr& antiRecursion);
   TCryptoAlgorithm ProjectCryptoAlgorithm() const;
+  // Brings LiveMacroCount up to date after the macro flag or the scope changed; with FLock held.
+  void RecountMacroLocked();
   [[noreturn]] void RaiseTypeError(const std::string& message) const;
 
   // Guards every text and value below; a leaf lock, never held while calling out.
@@ -141,6 +147,7 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
   std::atomic<bool> FSecretMark{false};
   std::atomic<TVariableType> FVariableType{TVariableType::btVariant};
   std::atomic<TVariableScope> FVariableScope{TVariableScope::vtProject};
+  bool macroCounted_ = false;  // counted in LiveMacroCount; guarded by FLock
 };
 
 class TVariable : public TCustomVariable {

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "core/base/format.h"
 #include "core/variables/namespace.h"
 #include "core/variables/variable_exceptions.h"
@@ -135,6 +142,71 @@ TEST_F(NamespaceResetTest, LongChainsResetBeyondAThousandVariables) {
   EXPECT_EQ(project->GetVariableValue("V1497").ToString(), "end++");
   EXPECT_EQ(ResetNames().front(), "V1499");
   EXPECT_EQ(ResetNames().size(), static_cast<std::size_t>(kCount));
+}
+
+// The order as the reset has always found it: at each position, every name the default refers
+// to that stands later is moved in front, one after the other; a pass that moves nothing
+// advances. Kept here in its plainest form to compare the namespace's order with.
+std::vector<std::string> ReferenceOrder(std::vector<std::string> order,
+                                        const std::map<std::string, std::vector<std::string>>& refersTo) {
+  std::size_t j = 0;
+  while (j < order.size()) {
+    bool moved = false;
+    for (const auto& dependency : refersTo.at(order[j])) {
+      auto found = std::find(order.begin() + std::ptrdiff_t(j) + 1, order.end(), dependency);
+      if (found == order.end()) continue;
+      std::string name = *found;
+      order.erase(found);
+      order.insert(order.begin() + std::ptrdiff_t(j), name);
+      moved = true;
+    }
+    if (!moved) ++j;
+  }
+  return order;
+}
+
+// Defaults that refer forward, backward, twice to one name, to names an outer namespace holds,
+// in both reference forms, and the first reference only late in the list: the reset order is
+// the reference order every time.
+TEST(NamespaceResetOrderTest, FollowsTheReferenceOrderOnRandomDefaults) {
+  ScopedTestExpander expander;
+  std::mt19937 random(20261216);
+  for (int round = 0; round < 40; ++round) {
+    auto channel = std::make_shared<RecordingChannel>();
+    auto outer = std::make_shared<TVariableNamespace>();
+    outer->SetNameSpaceScope(TVariableScope::vtSystem);
+    auto project = std::make_shared<TVariableNamespace>();
+    project->SetName("Project");
+    project->SetNameSpaceScope(TVariableScope::vtProject);
+    project->SetParentNamespace(outer);
+    project->SetMessageChannel(channel);
+    const int count = 2 + int(random() % 30);
+    for (int i = 0; i < count; ++i) outer->AddSystemVariable(Format("OUTER%d", {i}), "o", "");
+    // A variable refers only to variables of a higher rank, so there is no cycle.
+    std::vector<int> rank(count);
+    for (int i = 0; i < count; ++i) rank[i] = i;
+    std::shuffle(rank.begin(), rank.end(), random);
+    const int plainUpTo = int(random() % count);
+    std::vector<std::string> names;
+    std::map<std::string, std::vector<std::string>> refersTo;
+    for (int i = 0; i < count; ++i) {
+      const std::string name = Format("V%.2d", {i});
+      names.push_back(name);
+      std::string text = "x";
+      auto& references = refersTo[name];
+      for (int k = i < plainUpTo ? 0 : int(random() % 4); k > 0; --k) {
+        const int other = int(random() % count);
+        const std::string target = rank[other] > rank[i] ? Format("V%.2d", {other}) : Format("OUTER%d", {other});
+        text += random() % 2 ? "%" + target + "%" : "$(" + target + ")";
+        references.push_back(target);
+      }
+      project->AddVariable(name, "", TVariableType::btString, "", text, false, false, false, "", "");
+    }
+    project->ResetVariables(project->ExpanderFunc(), nullptr, false, {}, true);
+    std::vector<std::string> announced;
+    for (const auto& record : channel->Records()) announced.push_back(record.Name);
+    EXPECT_EQ(announced, ReferenceOrder(names, refersTo)) << "round " << round;
+  }
 }
 
 TEST_F(NamespaceResetTest, AFailingResetStopsTheRest) {

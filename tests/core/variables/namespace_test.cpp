@@ -183,6 +183,13 @@ TEST_F(NamespaceChainTest, ReannouncedMacrosFollowLaterChanges) {
   EXPECT_EQ(announced("5"), (std::vector<std::string>{"B", "N"}));
   project->RemoveVariable("N");
   EXPECT_EQ(announced("6"), (std::vector<std::string>{"B"}));
+  // With no macro left anywhere, a set stops looking for one: a macro back in scope is seen.
+  m->SetVariableScope(TVariableScope::vtLocal);
+  EXPECT_EQ(announced("7"), (std::vector<std::string>{"B", "M"}));
+  local->AddVariable(m->Clone());
+  EXPECT_EQ(announced("8"), (std::vector<std::string>{"B", "M"}));
+  m->SetIsMacro(false);
+  EXPECT_EQ(announced("9"), (std::vector<std::string>{"B", "M"}));
 }
 
 TEST_F(NamespaceChainTest, AppendJoinsWithTheSeparator) {

@@ -1,22 +1,26 @@
 #include "core/variables/anti_recursion.h"
 
-#include <algorithm>
-
 #include "core/base/names.h"
 
 namespace quillon {
 
 bool TVariableAntiRecursion::TryPushVariable(const std::string& variable) {
-  if (std::find(FAntiRecursionStack.begin(), FAntiRecursionStack.end(), variable) != FAntiRecursionStack.end()) {
-    return false;
+  for (std::size_t i = 0; i < depth_; ++i) {
+    if (At(i) == variable) return false;
   }
-  FAntiRecursionStack.push_back(variable);
+  if (depth_ < kInPlace) {
+    inPlace_[depth_] = variable;
+  } else {
+    deeper_.push_back(variable);
+  }
+  ++depth_;
   return true;
 }
 
 bool TVariableAntiRecursion::TryPopVariable(const std::string& variable) {
-  if (FAntiRecursionStack.empty() || FAntiRecursionStack.back() != variable) return false;
-  FAntiRecursionStack.pop_back();
+  if (depth_ == 0 || At(depth_ - 1) != variable) return false;
+  --depth_;
+  if (depth_ >= kInPlace) deeper_.pop_back();
   return true;
 }
 

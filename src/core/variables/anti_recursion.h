@@ -3,6 +3,8 @@
 // looping, and whether any read reached a secret, so that the result can be marked secret.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,10 +42,17 @@ class TVariableAntiRecursion : public IVariableAntiRecursion {
   void SetSecretRead(bool value) override { FSecretRead = value; }
   const std::vector<std::string>& GetSecretNames() const override { return FSecretNames; }
 
-  std::size_t Depth() const noexcept { return FAntiRecursionStack.size(); }
+  std::size_t Depth() const noexcept { return depth_; }
 
  private:
-  std::vector<std::string> FAntiRecursionStack;
+  std::string& At(std::size_t index) { return index < kInPlace ? inPlace_[index] : deeper_[index - kInPlace]; }
+
+  // A guard lives for one expansion, and most expansions nest a level or two: the first keys
+  // are kept in place, so that a guard stacks them without allocating.
+  static constexpr std::size_t kInPlace = 4;
+  std::array<std::string, kInPlace> inPlace_;
+  std::vector<std::string> deeper_;
+  std::size_t depth_ = 0;
   bool FSecretRead = false;
   std::vector<std::string> FSecretNames;
 };

@@ -1,6 +1,8 @@
 #include "core/actions/variables/set_variable_action.h"
 
 #include <mutex>
+#include <string>
+#include <string_view>
 
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/variables/register_variable_actions.h"
@@ -59,6 +61,16 @@ bool SingleReference(const std::string& text, std::string& name) {
   if (inner.find_first_of("%.!)") != std::string_view::npos) return false;
   name = std::string(inner);
   return true;
+}
+
+// "Variable NAME set to (kind): value", made in one piece: every set of a run reports it.
+std::string SetMessage(const std::string& name, std::string_view kind, std::string_view shown) {
+  constexpr std::string_view kVariable = "Variable ";
+  constexpr std::string_view kSetTo = " set to";
+  std::string message;
+  message.reserve(kVariable.size() + name.size() + kSetTo.size() + kind.size() + 2 + shown.size());
+  message.append(kVariable).append(name).append(kSetTo).append(kind).append(": ").append(shown);
+  return message;
 }
 
 }  // namespace
@@ -174,36 +186,35 @@ bool TSetVariableAction::SourceText(std::string& text, bool& secret) {
 }
 
 void TSetVariableAction::StoreValue(const std::string& text, bool secret) {
-  const std::string prefix = "Variable " + VariableName + " set to";
-  const std::string shown = secret ? std::string(kSecretMask) : text;
+  const std::string_view shown = secret ? std::string_view(kSecretMask) : std::string_view(text);
   switch (ForceType) {
     case ftDefault:
       SetVariable(VariableName, CreateValueType(text), secret);
-      SendMessage(prefix + ": " + shown, TStatusTag::Information);
+      SendMessage(SetMessage(VariableName, "", shown), TStatusTag::Information);
       return;
     case ftString:
       SetVariable(VariableName, TVariant(text), secret);
-      SendMessage(prefix + " (string): " + shown, TStatusTag::Information);
+      SendMessage(SetMessage(VariableName, " (string)", shown), TStatusTag::Information);
       return;
     case ftInteger:
       SetVariable(VariableName, TVariant(int32_t(StrToInt(text))), secret);
-      SendMessage(prefix + " (integer): " + shown, TStatusTag::Information);
+      SendMessage(SetMessage(VariableName, " (integer)", shown), TStatusTag::Information);
       return;
     case ftFloat:
       SetVariable(VariableName, TVariant(StrToFloat(text)), secret);
-      SendMessage(prefix + " (float): " + shown, TStatusTag::Information);
+      SendMessage(SetMessage(VariableName, " (float)", shown), TStatusTag::Information);
       return;
     case ftBoolean:
       SetVariable(VariableName, TVariant(StrToBool(text)), secret);
-      SendMessage(prefix + " (boolean): " + shown, TStatusTag::Information);
+      SendMessage(SetMessage(VariableName, " (boolean)", shown), TStatusTag::Information);
       return;
     case ftDateTime:
       SetVariable(VariableName, TVariant::FromDate(StrToDateTime(text)), secret);
-      SendMessage(prefix + " (datetime): " + shown, TStatusTag::Information);
+      SendMessage(SetMessage(VariableName, " (datetime)", shown), TStatusTag::Information);
       return;
     case ftPassword:
       SetVariable(VariableName, TVariant(text), true);
-      SendMessage(prefix + " (password): ****", TStatusTag::Information);
+      SendMessage(SetMessage(VariableName, " (password)", "****"), TStatusTag::Information);
       return;
   }
 }

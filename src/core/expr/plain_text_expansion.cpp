@@ -82,7 +82,7 @@ class PlainExpansion {
     if (nested && !guard_) guard_ = TVariableAntiRecursion::Create();
     std::string key;
     if (guard_) {
-      key = LowerAscii(variable.GetFullName());
+      key = variable.GetRecursionKey();
       if (!guard_->TryPushVariable(key)) return false;
     }
     bool done = true;

@@ -250,7 +250,7 @@ int64_t TKWLogArchiveDBImpl::GetLogIDofAction(std::string_view actionID, int32_t
   const int64_t cached = logIDCache_.TestCache(id, instanceID);
   if (cached != -1 || instanceID < 0) return cached;
   std::lock_guard use(Db().UseLock());
-  TSQLiteStatement statement = Db().Prepare(Sql().FindRow);
+  TSQLiteStatement statement = Db().Prepare(*Sql().FindRow);
   statement.BindView(1, currentBuildID_).BindView(2, id).Bind(3, int64_t{instanceID});
   if (!statement.Step()) return -1;
   const int64_t logID = statement.Int(0);
@@ -328,7 +328,7 @@ void TKWLogArchiveDBImpl::Receiver_StartActionList(const std::string& actionList
   int64_t parent = parentActionID.empty() ? -1 : GetLogIDofAction(parentActionID, parentInstance);
   if (parent == -1) parent = currentBuildLogID_;
   const std::string id = LogGuidText(actionListID);
-  TSQLiteStatement insert = Db().Prepare(Sql().InsertActionList);
+  TSQLiteStatement insert = Db().Prepare(*Sql().InsertActionList);
   insert.Bind(1, std::string_view(currentBuildID_))
       .BindTextOrNull(2, id)
       .Bind(3, parent)
@@ -345,7 +345,7 @@ void TKWLogArchiveDBImpl::Receiver_EndActionList(const std::string& actionListID
   if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
   const int64_t row = GetLogIDofAction(actionListID, instance);
-  TSQLiteStatement update = Db().Prepare(Sql().EndActionList);
+  TSQLiteStatement update = Db().Prepare(*Sql().EndActionList);
   update.Bind(1, dateTime).Bind(2, OrdinalOf(result)).Bind(3, row);
   RunSQL(update);
 }
@@ -367,7 +367,7 @@ void TKWLogArchiveDBImpl::Receiver_StartAction(const TLogActionStart& action) {
     if (parent == -1) parent = currentBuildLogID_;
   }
   const std::string_view id = LogGuidView(action.ActionID, actionIDScratch_);
-  TSQLiteStatement insert = Db().Prepare(Sql().InsertAction);
+  TSQLiteStatement insert = Db().Prepare(*Sql().InsertAction);
   insert.BindView(1, currentBuildID_)
       .BindViewOrNull(2, id)
       .BindViewOrNull(3, LogGuidView(action.OriginalActionID, originalIDScratch_))
@@ -403,15 +403,15 @@ void TKWLogArchiveDBImpl::Receiver_EndAction(const std::string& actionID, const 
   }
   const int64_t row = GetLogIDofAction(actionID, instance);
   if (isEndGroup) {
-    TSQLiteStatement update = Db().Prepare(Sql().EndGroupAction);
+    TSQLiteStatement update = Db().Prepare(*Sql().EndGroupAction);
     update.Bind(1, dateTime).Bind(2, row);
     RunSQL(update);
   } else {
-    TSQLiteStatement update = Db().Prepare(Sql().EndAction);
+    TSQLiteStatement update = Db().Prepare(*Sql().EndAction);
     update.Bind(1, dateTime).Bind(2, OrdinalOf(actionResult)).Bind(3, int64_t(actionStatus)).Bind(4, row);
     RunSQL(update);
     if (!actionResult) {
-      TSQLiteStatement list = Db().Prepare(Sql().FailList);
+      TSQLiteStatement list = Db().Prepare(*Sql().FailList);
       list.Bind(1, GetLogIDofAction(actionListID, actionListInstance));
       RunSQL(list);
     }
@@ -427,10 +427,10 @@ void TKWLogArchiveDBImpl::Receiver_ActionChildrenDone(const std::string& actionL
   if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
   if (hasChildErrors) {
-    TSQLiteStatement update = Db().Prepare(Sql().MarkChildErrors);
+    TSQLiteStatement update = Db().Prepare(*Sql().MarkChildErrors);
     update.Bind(1, GetLogIDofAction(actionID, instance));
     RunSQL(update);
-    TSQLiteStatement list = Db().Prepare(Sql().MarkChildErrors);
+    TSQLiteStatement list = Db().Prepare(*Sql().MarkChildErrors);
     list.Bind(1, GetLogIDofAction(actionListID, actionListInstance));
     RunSQL(list);
   }
@@ -438,7 +438,7 @@ void TKWLogArchiveDBImpl::Receiver_ActionChildrenDone(const std::string& actionL
 }
 
 int64_t TKWLogArchiveDBImpl::InsertMessage(int64_t parentID, const std::string& text, TStatusTag tag) {
-  TSQLiteStatement insert = Db().Prepare(Sql().InsertMessage);
+  TSQLiteStatement insert = Db().Prepare(*Sql().InsertMessage);
   insert.Bind(1, parentID).BindView(2, text).Bind(3, int64_t(tag));
   RunSQL(insert);
   return Db().LastInsertRowID();
@@ -496,7 +496,7 @@ void TKWLogArchiveDBImpl::Receiver_EndMessageGroup(const std::string& actionID, 
     }
   }
   if (opening != -1) {
-    TSQLiteStatement update = Db().Prepare(Sql().RetagMessage);
+    TSQLiteStatement update = Db().Prepare(*Sql().RetagMessage);
     update.Bind(1, int64_t(tag)).Bind(2, opening);
     RunSQL(update);
   }
@@ -507,7 +507,7 @@ void TKWLogArchiveDBImpl::Receiver_SetActionLogTitle(const std::string& actionID
                                                      const std::string& message) {
   if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
-  TSQLiteStatement update = Db().Prepare(instance >= 0 ? Sql().SetActionInstanceTitle : Sql().SetActionTitle);
+  TSQLiteStatement update = Db().Prepare(instance >= 0 ? *Sql().SetActionInstanceTitle : *Sql().SetActionTitle);
   update.Bind(1, std::string_view(message)).Bind(2, std::string_view(currentBuildID_)).Bind(3, LogGuidText(actionID));
   if (instance >= 0) update.Bind(4, int64_t{instance});
   RunSQL(update);

@@ -1,6 +1,6 @@
 // The open state of one log file that its run objects share: the SQLite connection, the
-// ".tq5lck" lock, the table names and the text of the statements a run writes. The archive object owns it; run objects keep it weakly
-// and find it gone once the log is closed.
+// ".tq5lck" lock, the table names and the statements a run writes. The archive object owns
+// it; run objects keep it weakly and find it gone once the log is closed.
 #pragma once
 
 #include <memory>
@@ -17,7 +17,7 @@ namespace quillon {
 class TLogConnection {
  public:
   TLogConnection(std::unique_ptr<TLogFileLock> lock, std::unique_ptr<TSQLiteDatabase> db, TLogTableNames names)
-      : names_(std::move(names)), writerSql_(names_), db_(std::move(db)), lock_(std::move(lock)) {}
+      : names_(std::move(names)), db_(std::move(db)), writerSql_(names_, *db_), lock_(std::move(lock)) {}
   // The database closes (and SQLite folds its write-ahead file into the log) before the lock
   // file goes.
   ~TLogConnection() { db_.reset(); }
@@ -28,8 +28,8 @@ class TLogConnection {
 
  private:
   TLogTableNames names_;
-  TLogWriterSql writerSql_;
   std::unique_ptr<TSQLiteDatabase> db_;
+  TLogWriterSql writerSql_;
   std::unique_ptr<TLogFileLock> lock_;
 };
 

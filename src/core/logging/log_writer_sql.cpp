@@ -1,24 +1,28 @@
 #include "core/logging/log_writer_sql.h"
 
+#include <string>
+
 namespace quillon {
 
-TLogWriterSql::TLogWriterSql(const TLogTableNames& names)
-    : FindRow("SELECT LogID FROM " + names.Main + " WHERE BuildID = ? AND ActionID = ? AND Instance = ? LIMIT 1"),
-      InsertActionList("INSERT INTO " + names.Main +
-                       " (BuildID, ActionID, ParentID, LogType, StartTime, ItemName, Instance, Result)"
-                       " VALUES (?, ?, ?, 2, ?, ?, ?, 1)"),
-      EndActionList("UPDATE " + names.Main + " SET EndTime = ?, Result = ? WHERE LogID = ? AND LogType = 2"),
-      InsertAction("INSERT INTO " + names.Main +
-                   " (BuildID, ActionID, OriginalActionID, Instance, ParentID, LogType, Result, StartTime, ItemName,"
-                   " ActionName, ActionType, Status, Hidden) VALUES (?, ?, ?, ?, ?, 3, 1, ?, ?, ?, ?, ?, ?)"),
-      EndAction("UPDATE " + names.Main + " SET EndTime = ?, Result = ?, Status = ? WHERE LogID = ? AND LogType = 3"),
-      EndGroupAction("UPDATE " + names.Main + " SET EndTime = ? WHERE LogID = ? AND LogType = 3"),
-      FailList("UPDATE " + names.Main + " SET Result = False WHERE LogID = ? AND LogType = 2"),
-      MarkChildErrors("UPDATE " + names.Main + " SET HasChildErrors = True WHERE LogID = ?"),
-      InsertMessage("INSERT INTO " + names.Messages + " (ParentID, Message, Tag) VALUES (?, ?, ?)"),
-      RetagMessage("UPDATE " + names.Messages + " SET Tag = ? WHERE MessageID = ?"),
-      SetActionTitle("UPDATE " + names.Main +
-                     " SET ItemName = ? WHERE BuildID = ? AND ActionID = ? AND LogType = 3"),
-      SetActionInstanceTitle(SetActionTitle + " AND Instance = ?") {}
+TLogWriterSql::TLogWriterSql(const TLogTableNames& names, TSQLiteDatabase& db) {
+  const std::string& main = names.Main;
+  FindRow = &db.Slot("SELECT LogID FROM " + main + " WHERE BuildID = ? AND ActionID = ? AND Instance = ? LIMIT 1");
+  InsertActionList = &db.Slot("INSERT INTO " + main +
+                              " (BuildID, ActionID, ParentID, LogType, StartTime, ItemName, Instance, Result)"
+                              " VALUES (?, ?, ?, 2, ?, ?, ?, 1)");
+  EndActionList = &db.Slot("UPDATE " + main + " SET EndTime = ?, Result = ? WHERE LogID = ? AND LogType = 2");
+  InsertAction = &db.Slot("INSERT INTO " + main +
+                          " (BuildID, ActionID, OriginalActionID, Instance, ParentID, LogType, Result, StartTime,"
+                          " ItemName, ActionName, ActionType, Status, Hidden) VALUES (?, ?, ?, ?, ?, 3, 1, ?, ?, ?, ?, ?, ?)");
+  EndAction = &db.Slot("UPDATE " + main + " SET EndTime = ?, Result = ?, Status = ? WHERE LogID = ? AND LogType = 3");
+  EndGroupAction = &db.Slot("UPDATE " + main + " SET EndTime = ? WHERE LogID = ? AND LogType = 3");
+  FailList = &db.Slot("UPDATE " + main + " SET Result = False WHERE LogID = ? AND LogType = 2");
+  MarkChildErrors = &db.Slot("UPDATE " + main + " SET HasChildErrors = True WHERE LogID = ?");
+  InsertMessage = &db.Slot("INSERT INTO " + names.Messages + " (ParentID, Message, Tag) VALUES (?, ?, ?)");
+  RetagMessage = &db.Slot("UPDATE " + names.Messages + " SET Tag = ? WHERE MessageID = ?");
+  const std::string setTitle = "UPDATE " + main + " SET ItemName = ? WHERE BuildID = ? AND ActionID = ? AND LogType = 3";
+  SetActionTitle = &db.Slot(setTitle);
+  SetActionInstanceTitle = &db.Slot(setTitle + " AND Instance = ?");
+}
 
 }  // namespace quillon

@@ -229,18 +229,23 @@ TSQLiteDatabase::~TSQLiteDatabase() {
   sqlite3_close_v2(db_);
 }
 
-TSQLiteStatement TSQLiteDatabase::Prepare(const std::string& sql) {
-  TSQLiteCacheSlot* slot;
+TSQLiteStatement TSQLiteDatabase::Prepare(const std::string& sql) { return Prepare(Slot(sql)); }
+
+TSQLiteCacheSlot& TSQLiteDatabase::Slot(const std::string& sql) {
+  std::lock_guard guard(cacheLock_);
+  return *cache_.try_emplace(sql).first;
+}
+
+TSQLiteStatement TSQLiteDatabase::Prepare(TSQLiteCacheSlot& slot) {
   {
     std::lock_guard guard(cacheLock_);
-    slot = &*cache_.try_emplace(sql).first;
-    if (!slot->second.empty()) {
-      sqlite3_stmt* statement = slot->second.back();
-      slot->second.pop_back();
-      return TSQLiteStatement(*this, *slot, statement);
+    if (!slot.second.empty()) {
+      sqlite3_stmt* statement = slot.second.back();
+      slot.second.pop_back();
+      return TSQLiteStatement(*this, slot, statement);
     }
   }
-  return TSQLiteStatement(*this, *slot, PrepareOne(sql, SQLITE_PREPARE_PERSISTENT));
+  return TSQLiteStatement(*this, slot, PrepareOne(slot.first, SQLITE_PREPARE_PERSISTENT));
 }
 
 void TSQLiteDatabase::GiveBack(TSQLiteCacheSlot& slot, sqlite3_stmt* statement) noexcept {

@@ -84,6 +84,10 @@ class TSQLiteDatabase {
   // A statement from the cache, prepared on first use. Taking and giving back a statement
   // allocates nothing once the text has been prepared as often as it is in use at once.
   TSQLiteStatement Prepare(const std::string& sql);
+  // The cache's entry for the text, made on first call and kept while the connection lives:
+  // a statement run row after row is then taken by its entry, without hashing its text.
+  TSQLiteCacheSlot& Slot(const std::string& sql);
+  TSQLiteStatement Prepare(TSQLiteCacheSlot& slot);
   // Runs one statement without parameters (schema changes, pragmas, transactions). Neither
   // this nor Prepare runs text holding a second statement: it raises ESQLiteError.
   void Exec(const std::string& sql);

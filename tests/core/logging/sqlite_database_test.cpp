@@ -43,6 +43,27 @@ TEST_F(SQLiteDatabaseTest, CachedStatementsAreLentOnceAndComeBackClean) {
   }
 }
 
+// An entry taken once serves for the connection's life, however many texts join the cache
+// after it, and lends the same statements as its text does.
+TEST_F(SQLiteDatabaseTest, AnEntryStaysValidAsTheCacheGrows) {
+  TSQLiteDatabase db(Path("cache.db"), true);
+  const std::string sql = "SELECT ?1 + 1";
+  TSQLiteCacheSlot& slot = db.Slot(sql);
+  EXPECT_EQ(&db.Slot(sql), &slot);
+  for (int i = 0; i < 200; ++i) db.Prepare("SELECT " + std::to_string(i)).Step();
+  for (int use = 0; use < 2; ++use) {
+    TSQLiteStatement byEntry = db.Prepare(slot);
+    byEntry.Bind(1, int64_t{41});
+    ASSERT_TRUE(byEntry.Step());
+    EXPECT_EQ(byEntry.Int(0), 42);
+    EXPECT_EQ(byEntry.Sql(), sql);
+    TSQLiteStatement byText = db.Prepare(sql);
+    ASSERT_TRUE(byText.Step());
+    EXPECT_TRUE(byText.IsNull(0)) << "a binding of the statement lent by entry leaked";
+  }
+  EXPECT_EQ(&db.Slot(sql), &slot);
+}
+
 // A text that fails to prepare leaves nothing behind that a later, valid use would trip over.
 TEST_F(SQLiteDatabaseTest, AFailedPrepareLeavesTheCacheUsable) {
   TSQLiteDatabase db(Path("cache.db"), true);

@@ -1,7 +1,7 @@
 // The run-log database: 100,000 messages committed within 1 s (and within twice the time of
 // bare prepared inserts of the same rows in one transaction), 10,000 action start/end pairs
-// within 0.3 s, trimming a run of 100,000 messages within 1 s, and a "message:" search over
-// 1,000,000 messages within 1.5 s.
+// within 0.3 s, 10,000 actions as a run writes them (start, two lines, end), trimming a run of
+// 100,000 messages within 1 s, and a "message:" search over 1,000,000 messages within 1.5 s.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -123,6 +123,38 @@ void BM_ActionStartEndPairs(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ActionStartEndPairs)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What a run of 10,000 Set Variable actions hands the log: each action starts, says two lines
+// and ends.
+void BM_ActionsWithTwoMessages(benchmark::State& state) {
+  BenchFolder folder;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto log = StartedRun(folder / "Said.log5");
+    state.ResumeTiming();
+    for (int i = 0; i < 10000; ++i) {
+      const std::string id = ActionID(i);
+      log->Receiver_StartAction({.ActionID = id,
+                                 .OriginalActionID = id,
+                                 .ActionListID = kList,
+                                 .ActionName = "Set Variable",
+                                 .ActionType = "TSetVariableAction",
+                                 .MessageText = "Set Variable v to [ build/part.o ]",
+                                 .Instance = 1,
+                                 .ActionListInstance = 1,
+                                 .Status = quillon::bsRunning,
+                                 .DateTime = 45000});
+      log->Receiver_LogMessage(id, 1, MessageText(i), quillon::TStatusTag::Information, 45000);
+      log->Receiver_LogMessage(id, 1, "Success", quillon::TStatusTag::Success, 45000);
+      log->Receiver_EndAction(id, kList, 1, 1, true, quillon::bsCompleted, 45000, false);
+    }
+    log->Receiver_CommitLog();
+    state.PauseTiming();
+    log.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ActionsWithTwoMessages)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_TrimRunOf100000Messages(benchmark::State& state) {
   BenchFolder folder;

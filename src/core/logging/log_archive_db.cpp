@@ -176,16 +176,7 @@ int TKWLogArchiveDBImpl::GetTableVersion() {
   return ReadLogVersion(Db(), Names());
 }
 
-int TKWLogArchiveDBImpl::RunSQL(TSQLiteStatement& statement) {
-  try {
-    return statement.Execute();
-  } catch (const ELogStorageRefused&) {
-    throw;
-  } catch (const Exception& error) {
-    throw EDatabaseError("Exception class : " + std::string(error.ClassName()) + "\r\n" + error.Message() +
-                         "\r\nSQL : " + statement.Sql());
-  }
-}
+int TKWLogArchiveDBImpl::RunSQL(TSQLiteStatement& statement) { return RunLogStatement(statement); }
 
 void TKWLogArchiveDBImpl::OpenSQLFailed(const std::exception& error, const std::string& sql) {
   throw EDatabaseError(std::string(error.what()) + " : " + sql);
@@ -223,8 +214,9 @@ void TKWLogArchiveDBImpl::ForceCommit(std::chrono::steady_clock::time_point now)
 
 void TKWLogArchiveDBImpl::AbandonTransaction() noexcept {
   try {
-    std::lock_guard use(Db().UseLock());
-    if (Db().InTransaction()) Db().Exec("ROLLBACK");
+    std::lock_guard use(WriterDb().UseLock());
+    connection_->HeldRow().Drop();
+    if (WriterDb().InTransaction()) WriterDb().Exec("ROLLBACK");
   } catch (const std::exception&) {
     // SQLite may have rolled back by itself; the connection then has nothing to drop.
   }
@@ -292,6 +284,7 @@ void TKWLogArchiveDBImpl::Receiver_StartBuild(const std::string& messageText, TD
   logIDCache_.Clear();
   totalActions_ = successfulActions_ = skippedActions_ = errorActions_ = ignoredActions_ = 0;
   BeginRun();
+  nextLogID_ = -1;
   if (restarting) {
     TSQLiteStatement find = Db().Prepare("SELECT LogID FROM " + Names().Main + " WHERE BuildID = ? AND LogType = 1");
     find.Bind(1, std::string_view(currentBuildID_));
@@ -308,6 +301,7 @@ void TKWLogArchiveDBImpl::Receiver_StartBuild(const std::string& messageText, TD
   insert.Bind(1, std::string_view(currentBuildID_)).Bind(2, dateTime).Bind(3, std::string_view(messageText));
   RunSQL(insert);
   currentBuildLogID_ = Db().LastInsertRowID();
+  nextLogID_ = currentBuildLogID_ + 1;
   TSQLiteStatement history = Db().Prepare(
       "INSERT INTO " + Names().History +
       " (BuildID, LogID, StartTime, BuildTitle, BuildAutoStarted, Deleted, StartedBy, Result) VALUES (?, ?, ?, ?, ?, 0, ?, 1)");
@@ -336,7 +330,9 @@ void TKWLogArchiveDBImpl::Receiver_StartActionList(const std::string& actionList
       .Bind(5, std::string_view(messageText))
       .Bind(6, int64_t{actionListInstance});
   RunSQL(insert);
-  logIDCache_.Add(id, actionListInstance, Db().LastInsertRowID());
+  const int64_t logID = Db().LastInsertRowID();
+  if (nextLogID_ != -1) nextLogID_ = logID + 1;
+  logIDCache_.Add(id, actionListInstance, logID);
   CheckTransaction();
 }
 
@@ -352,7 +348,7 @@ void TKWLogArchiveDBImpl::Receiver_EndActionList(const std::string& actionListID
 
 void TKWLogArchiveDBImpl::Receiver_StartAction(const TLogActionStart& action) {
   if (readOnly_) return;
-  std::lock_guard use(Db().UseLock());
+  std::lock_guard use(WriterDb().UseLock());
   int64_t parent = -1;
   if (!action.ParentActionID.empty()) {
     for (int attempt = 0; attempt < 2 && parent == -1; ++attempt) {
@@ -367,10 +363,21 @@ void TKWLogArchiveDBImpl::Receiver_StartAction(const TLogActionStart& action) {
     if (parent == -1) parent = currentBuildLogID_;
   }
   const std::string_view id = LogGuidView(action.ActionID, actionIDScratch_);
+  const std::string_view originalID = LogGuidView(action.OriginalActionID, originalIDScratch_);
+  // Held back only where it cannot clash with a row already written: one that could is
+  // inserted now, so the clash is reported by the start that makes it.
+  if (nextLogID_ != -1 && !id.empty() && logIDCache_.IsNewInstance(id, action.Instance)) {
+    connection_->WriteHeldRow();
+    const int64_t logID = nextLogID_++;
+    connection_->HeldRow().Hold(logID, parent, currentBuildID_, id, originalID, action);
+    logIDCache_.Add(id, action.Instance, logID);
+    CheckTransaction();
+    return;
+  }
   TSQLiteStatement insert = Db().Prepare(*Sql().InsertAction);
   insert.BindView(1, currentBuildID_)
       .BindViewOrNull(2, id)
-      .BindViewOrNull(3, LogGuidView(action.OriginalActionID, originalIDScratch_))
+      .BindViewOrNull(3, originalID)
       .Bind(4, int64_t{action.Instance})
       .Bind(5, parent)
       .Bind(6, action.DateTime)
@@ -381,6 +388,7 @@ void TKWLogArchiveDBImpl::Receiver_StartAction(const TLogActionStart& action) {
       .Bind(11, OrdinalOf(action.Hidden));
   RunSQL(insert);
   const int64_t logID = Db().LastInsertRowID();
+  if (nextLogID_ != -1) nextLogID_ = logID + 1;
   CheckTransaction();
   if (logID != 0) logIDCache_.Add(id, action.Instance, logID);
 }
@@ -389,7 +397,7 @@ void TKWLogArchiveDBImpl::Receiver_EndAction(const std::string& actionID, const 
                                              int32_t instance, int32_t actionListInstance, bool actionResult,
                                              TKWActionStatus actionStatus, TDateTime dateTime, bool isEndGroup) {
   if (readOnly_) return;
-  std::lock_guard use(Db().UseLock());
+  std::lock_guard use(WriterDb().UseLock());
   if (!isEndGroup) {
     ++totalActions_;
     switch (actionStatus) {
@@ -402,7 +410,12 @@ void TKWLogArchiveDBImpl::Receiver_EndAction(const std::string& actionID, const 
     }
   }
   const int64_t row = GetLogIDofAction(actionID, instance);
-  if (isEndGroup) {
+  TLogHeldActionRow& held = connection_->HeldRow();
+  if (row != -1 && held.Holds() && held.LogID() == row) {
+    if (isEndGroup) held.EndGroup(dateTime);
+    else held.End(dateTime, actionResult, actionStatus);
+    connection_->WriteHeldRow();
+  } else if (isEndGroup) {
     TSQLiteStatement update = Db().Prepare(*Sql().EndGroupAction);
     update.Bind(1, dateTime).Bind(2, row);
     RunSQL(update);
@@ -410,11 +423,11 @@ void TKWLogArchiveDBImpl::Receiver_EndAction(const std::string& actionID, const 
     TSQLiteStatement update = Db().Prepare(*Sql().EndAction);
     update.Bind(1, dateTime).Bind(2, OrdinalOf(actionResult)).Bind(3, int64_t(actionStatus)).Bind(4, row);
     RunSQL(update);
-    if (!actionResult) {
-      TSQLiteStatement list = Db().Prepare(*Sql().FailList);
-      list.Bind(1, GetLogIDofAction(actionListID, actionListInstance));
-      RunSQL(list);
-    }
+  }
+  if (!isEndGroup && !actionResult) {
+    TSQLiteStatement list = Db().Prepare(*Sql().FailList);
+    list.Bind(1, GetLogIDofAction(actionListID, actionListInstance));
+    RunSQL(list);
   }
   CheckTransaction();
   std::lock_guard groups(messageGroupStackLock_);
@@ -425,7 +438,7 @@ void TKWLogArchiveDBImpl::Receiver_ActionChildrenDone(const std::string& actionL
                                                       const std::string& actionID, int32_t instance,
                                                       bool hasChildErrors) {
   if (readOnly_) return;
-  std::lock_guard use(Db().UseLock());
+  std::lock_guard use(WriterDb().UseLock());
   if (hasChildErrors) {
     TSQLiteStatement update = Db().Prepare(*Sql().MarkChildErrors);
     update.Bind(1, GetLogIDofAction(actionID, instance));
@@ -438,16 +451,16 @@ void TKWLogArchiveDBImpl::Receiver_ActionChildrenDone(const std::string& actionL
 }
 
 int64_t TKWLogArchiveDBImpl::InsertMessage(int64_t parentID, const std::string& text, TStatusTag tag) {
-  TSQLiteStatement insert = Db().Prepare(*Sql().InsertMessage);
+  TSQLiteStatement insert = WriterDb().Prepare(*Sql().InsertMessage);
   insert.Bind(1, parentID).BindView(2, text).Bind(3, int64_t(tag));
   RunSQL(insert);
-  return Db().LastInsertRowID();
+  return WriterDb().LastInsertRowID();
 }
 
 void TKWLogArchiveDBImpl::Receiver_LogMessage(const std::string& actionID, int32_t instance,
                                               const std::string& messageText, TStatusTag tag, TDateTime dateTime) {
   if (readOnly_) return;
-  std::lock_guard use(Db().UseLock());
+  std::lock_guard use(WriterDb().UseLock());
   int64_t row = GetLogIDofAction(actionID, instance);
   if (row == -1) {
     row = FindParentWithRetry(actionID, instance,
@@ -461,7 +474,7 @@ void TKWLogArchiveDBImpl::Receiver_LogMessage(const std::string& actionID, int32
 void TKWLogArchiveDBImpl::Receiver_LogTargetMessage(const std::string& parentActionID, int32_t parentInstance,
                                                     TStatusTag tag, const std::string& messageText) {
   if (readOnly_) return;
-  std::lock_guard use(Db().UseLock());
+  std::lock_guard use(WriterDb().UseLock());
   int64_t row = parentActionID.empty() ? -1 : GetLogIDofAction(parentActionID, parentInstance);
   if (row == -1) row = currentBuildLogID_;
   InsertMessage(row, messageText, tag);
@@ -471,7 +484,7 @@ void TKWLogArchiveDBImpl::Receiver_StartMessageGroup(const std::string& actionID
                                                      const std::string& groupName, TMessageGroupType groupType,
                                                      TStatusTag tag) {
   if (readOnly_) return;
-  std::lock_guard use(Db().UseLock());
+  std::lock_guard use(WriterDb().UseLock());
   const int64_t row =
       FindParentWithRetry(actionID, instance, " Instance: " + std::to_string(instance) + " Group: " + groupName);
   const int64_t messageID =
@@ -483,7 +496,7 @@ void TKWLogArchiveDBImpl::Receiver_StartMessageGroup(const std::string& actionID
 
 void TKWLogArchiveDBImpl::Receiver_EndMessageGroup(const std::string& actionID, int32_t instance, TStatusTag tag) {
   if (readOnly_) return;
-  std::lock_guard use(Db().UseLock());
+  std::lock_guard use(WriterDb().UseLock());
   const int64_t row = FindParentWithRetry(actionID, instance, " Instance: " + std::to_string(instance));
   InsertMessage(row, "@ENDGROUP", tag);
   int64_t opening = -1;
@@ -496,7 +509,7 @@ void TKWLogArchiveDBImpl::Receiver_EndMessageGroup(const std::string& actionID, 
     }
   }
   if (opening != -1) {
-    TSQLiteStatement update = Db().Prepare(*Sql().RetagMessage);
+    TSQLiteStatement update = WriterDb().Prepare(*Sql().RetagMessage);
     update.Bind(1, int64_t(tag)).Bind(2, opening);
     RunSQL(update);
   }
@@ -556,6 +569,7 @@ void TKWLogArchiveDBImpl::EndRunState() {
   }
   currentBuildID_.clear();
   currentBuildLogID_ = -1;
+  nextLogID_ = -1;
 }
 
 void TKWLogArchiveDBImpl::Receiver_EndBuild(bool buildResult, TDateTime dateTime, int maxBuildHistory,

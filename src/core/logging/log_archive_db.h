@@ -2,6 +2,7 @@
 // writes a run (run, action-list and action rows, messages and message groups, counters and
 // the history row) in one transaction renewed at most every 2000 ms, and reads, counts, trims
 // and deletes runs. The archive calls it under its own lock; its run objects may read outside.
+// An action's row is written once, at its end, unless anything needs it in the file sooner.
 #pragma once
 
 #include <chrono>
@@ -105,7 +106,9 @@ class TKWLogArchiveDBImpl {
   void ClearCache();
 
  private:
+  // Writes a held action row first; WriterDb leaves it held.
   TSQLiteDatabase& Db() { return connection_->Db(); }
+  TSQLiteDatabase& WriterDb() { return connection_->WriterDb(); }
   const TLogTableNames& Names() const { return connection_->Names(); }
   const TLogWriterSql& Sql() const { return connection_->WriterSql(); }
   // Runs a writing statement; a failure raises "Exception class : <class>" CR LF <message> CR LF
@@ -140,6 +143,9 @@ class TKWLogArchiveDBImpl {
   std::string serverProjectID_;
   std::string currentBuildID_;
   int64_t currentBuildLogID_ = -1;
+  // The row number SQLite gives the next row of the run table, known from the row before in a
+  // new run; -1 where it is not known, and then no action row is held back.
+  int64_t nextLogID_ = -1;
   std::chrono::steady_clock::time_point lastTickCount_{};
   int32_t totalActions_ = 0;
   int32_t successfulActions_ = 0;

@@ -234,6 +234,8 @@ void TKWLogArchiveDBImpl::PackLogfile(const TDBProgressCallback& progressCallbac
   if (!currentBuildID_.empty()) BeginRun();
   buildItemCache_.clear();
   logIDCache_.Clear();
+  // The cache no longer knows the run's rows, so a start can no longer tell that its row is new.
+  nextLogID_ = -1;
   if (progressCallback) progressCallback("", 100, true);
 }
 

@@ -1,6 +1,7 @@
 // The open state of one log file that its run objects share: the SQLite connection, the
-// ".tq5lck" lock, the table names and the statements a run writes. The archive object owns
-// it; run objects keep it weakly and find it gone once the log is closed.
+// ".tq5lck" lock, the table names, the statements a run writes and the action row the writer
+// holds back. The archive object owns it; run objects keep it weakly and find it gone once the
+// log is closed.
 #pragma once
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "core/logging/log_file_lock.h"
+#include "core/logging/log_held_action_row.h"
 #include "core/logging/log_schema.h"
 #include "core/logging/log_writer_sql.h"
 #include "core/logging/sqlite_database.h"
@@ -22,18 +24,34 @@ class TLogConnection {
   // file goes.
   ~TLogConnection() { db_.reset(); }
 
-  TSQLiteDatabase& Db() { return *db_; }
+  // The database for anything that reads or changes the log: a held action row is written
+  // first, so whatever goes through here finds every row the run has started.
+  TSQLiteDatabase& Db() {
+    if (heldRow_.Holds()) WriteHeldRow();
+    return *db_;
+  }
+  // The database as it is, for the writer's statements that leave a held row held: messages,
+  // and the held row's own.
+  TSQLiteDatabase& WriterDb() { return *db_; }
   const TLogTableNames& Names() const { return names_; }
   const TLogWriterSql& WriterSql() const { return writerSql_; }
+  // Changed under the database's UseLock only.
+  TLogHeldActionRow& HeldRow() { return heldRow_; }
+  void WriteHeldRow();
 
  private:
   TLogTableNames names_;
   std::unique_ptr<TSQLiteDatabase> db_;
   TLogWriterSql writerSql_;
+  TLogHeldActionRow heldRow_;
   std::unique_ptr<TLogFileLock> lock_;
 };
 
 // Raises "Log file is closed" when the connection has gone.
 std::shared_ptr<TLogConnection> LockConnection(const std::weak_ptr<TLogConnection>& connection);
+
+// Runs a writing statement of the log; a failure raises "Exception class : <class>" CR LF
+// <message> CR LF "SQL : <statement>" (a refusal of the storage passes as it is).
+int RunLogStatement(TSQLiteStatement& statement);
 
 }  // namespace quillon

@@ -44,7 +44,7 @@ TExportRow ReadRow(const TSQLiteStatement& s) {
 class TExportWalk {
  public:
   TExportWalk(TLogConnection& connection, const TLogExportRequest& request, TLogExportWriter& writer)
-      : db_(connection.Db()), names_(connection.Names()), request_(request), writer_(writer) {}
+      : connection_(connection), names_(connection.Names()), request_(request), writer_(writer) {}
 
   // Writes the level of start (the row itself when byLogID, else its children) at level n.
   void Level(int64_t start, int n, bool byLogID) {
@@ -86,8 +86,8 @@ class TExportWalk {
     const bool listParents = request_.Scope == TExportScope::ActionList && request_.Format == efXML;
     const std::string column = listParents ? "ParentID" : "LogID";
     const int logType = request_.Scope == TExportScope::ActionList ? 2 : 3;
-    std::lock_guard use(db_.UseLock());
-    TSQLiteStatement s = db_.Prepare("SELECT " + column + " FROM " + names_.Main +
+    std::lock_guard use(Db().UseLock());
+    TSQLiteStatement s = Db().Prepare("SELECT " + column + " FROM " + names_.Main +
                                      " WHERE BuildID = ? AND ActionID = ? AND LogType = ? ORDER BY LogID");
     s.Bind(1, std::string_view(run.BuildID)).Bind(2, LogGuidText(request_.ID)).Bind(3, int64_t{logType});
     std::vector<int64_t> ids;
@@ -97,8 +97,8 @@ class TExportWalk {
 
  private:
   std::vector<TExportRow> ReadLevel(int64_t start, bool byLogID) {
-    std::lock_guard use(db_.UseLock());
-    TSQLiteStatement s = db_.Prepare(std::string("SELECT ") + kRowColumns + " FROM " + names_.Main +
+    std::lock_guard use(Db().UseLock());
+    TSQLiteStatement s = Db().Prepare(std::string("SELECT ") + kRowColumns + " FROM " + names_.Main +
                                      (byLogID ? " WHERE LogID = ?" : " WHERE ParentID = ? ORDER BY LogID"));
     s.Bind(1, start);
     std::vector<TExportRow> rows;
@@ -107,16 +107,19 @@ class TExportWalk {
   }
 
   std::vector<TExportMessage> ReadMessages(int64_t logID) {
-    std::lock_guard use(db_.UseLock());
+    std::lock_guard use(Db().UseLock());
     TSQLiteStatement s =
-        db_.Prepare("SELECT Message, Tag FROM " + names_.Messages + " WHERE ParentID = ? ORDER BY MessageID");
+        Db().Prepare("SELECT Message, Tag FROM " + names_.Messages + " WHERE ParentID = ? ORDER BY MessageID");
     s.Bind(1, logID);
     std::vector<TExportMessage> messages;
     while (s.Step()) messages.push_back({s.Text(0), int32_t(s.Int(1))});
     return messages;
   }
 
-  TSQLiteDatabase& db_;
+  // Asked at each read, so a row the writer held back meanwhile is written before it.
+  TSQLiteDatabase& Db() { return connection_.Db(); }
+
+  TLogConnection& connection_;
   const TLogTableNames& names_;
   const TLogExportRequest& request_;
   TLogExportWriter& writer_;

@@ -1,7 +1,9 @@
 // The run's map from action (or action-list) identifier to its row, holding the instance most
-// recently added for each identifier, so most look-ups of a run need no query.
+// recently added for each identifier, so most look-ups of a run need no query, and the highest
+// instance added, so a start can tell that its row cannot be in the log yet.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -16,10 +18,16 @@ class TLogIdCache {
   void Add(std::string_view actionID, int32_t instanceID, int64_t logID) {
     const auto found = entries_.find(actionID);
     if (found != entries_.end()) {
-      found->second = {instanceID, logID};
+      found->second = {instanceID, logID, std::max(instanceID, found->second.HighestInstance)};
     } else {
-      entries_.emplace(std::string(actionID), TCacheEntry{instanceID, logID});
+      entries_.emplace(std::string(actionID), TCacheEntry{instanceID, logID, instanceID});
     }
+  }
+  // Whether no row added since the last Clear can hold that instance of the identifier: it is
+  // unknown, or every instance added was a lower one.
+  bool IsNewInstance(std::string_view actionID, int32_t instanceID) const {
+    const auto found = entries_.find(actionID);
+    return found == entries_.end() || instanceID > found->second.HighestInstance;
   }
   // The row of that instance, or -1 when the identifier is unknown or its latest instance is
   // another one.
@@ -33,6 +41,7 @@ class TLogIdCache {
   struct TCacheEntry {
     int32_t InstanceID;
     int64_t LogID;
+    int32_t HighestInstance;
   };
   // Looked up by view, so a look-up copies no identifier.
   struct TViewHash {

@@ -14,6 +14,10 @@ TLogWriterSql::TLogWriterSql(const TLogTableNames& names, TSQLiteDatabase& db) {
   InsertAction = &db.Slot("INSERT INTO " + main +
                           " (BuildID, ActionID, OriginalActionID, Instance, ParentID, LogType, Result, StartTime,"
                           " ItemName, ActionName, ActionType, Status, Hidden) VALUES (?, ?, ?, ?, ?, 3, 1, ?, ?, ?, ?, ?, ?)");
+  InsertNumberedAction = &db.Slot("INSERT INTO " + main +
+                                  " (LogID, BuildID, ActionID, OriginalActionID, Instance, ParentID, LogType, Result,"
+                                  " StartTime, EndTime, ItemName, ActionName, ActionType, Status, Hidden)"
+                                  " VALUES (?, ?, ?, ?, ?, ?, 3, ?, ?, ?, ?, ?, ?, ?, ?)");
   EndAction = &db.Slot("UPDATE " + main + " SET EndTime = ?, Result = ?, Status = ? WHERE LogID = ? AND LogType = 3");
   EndGroupAction = &db.Slot("UPDATE " + main + " SET EndTime = ? WHERE LogID = ? AND LogType = 3");
   FailList = &db.Slot("UPDATE " + main + " SET Result = False WHERE LogID = ? AND LogType = 2");

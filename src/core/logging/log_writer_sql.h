@@ -15,6 +15,8 @@ struct TLogWriterSql {
   TSQLiteCacheSlot* InsertActionList;
   TSQLiteCacheSlot* EndActionList;
   TSQLiteCacheSlot* InsertAction;
+  // An action's row whose number was given out before it was written; it may hold its end.
+  TSQLiteCacheSlot* InsertNumberedAction;
   TSQLiteCacheSlot* EndAction;
   TSQLiteCacheSlot* EndGroupAction;  // the end of a group's own row: its time only
   TSQLiteCacheSlot* FailList;

@@ -1,0 +1,21 @@
+#include "core/logging/log_connection.h"
+
+namespace quillon {
+
+void TLogConnection::WriteHeldRow() {
+  std::lock_guard use(db_->UseLock());
+  heldRow_.Write(*db_, *writerSql_.InsertNumberedAction);
+}
+
+int RunLogStatement(TSQLiteStatement& statement) {
+  try {
+    return statement.Execute();
+  } catch (const ELogStorageRefused&) {
+    throw;
+  } catch (const Exception& error) {
+    throw EDatabaseError("Exception class : " + std::string(error.ClassName()) + "\r\n" + error.Message() +
+                         "\r\nSQL : " + statement.Sql());
+  }
+}
+
+}  // namespace quillon

@@ -1,0 +1,231 @@
+// An action's row is held back from its start and written once at its end. Whatever happens in
+// between (a nested start, a read, a commit, a title, child errors, a second instance) the log
+// must hold exactly the rows, row numbers and messages that writing the row at its start would
+// have left, and a start that clashes with a row of the log must still fail at that start.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/logging/log_db_fixture.h"
+
+// Its own namespace: batched with the other log tests into one file, its names stay apart.
+namespace quillon::testing::held_rows {
+namespace {
+
+constexpr const char* kList = "{0B000000-0000-0000-0000-00000000000B}";
+constexpr const char* kA = "{0B000000-0000-0000-0000-0000000000A1}";
+constexpr const char* kB = "{0B000000-0000-0000-0000-0000000000B1}";
+
+TDateTime When(int hour) { return EncodeDateTime(2024, 5, 1, hour, 0, 0, 0); }
+
+void Start(TKWLogArchiveDBImpl& log, const char* id, int32_t instance, const char* parent = "") {
+  log.Receiver_StartAction({.ActionID = id,
+                            .OriginalActionID = id,
+                            .ParentActionID = parent,
+                            .ActionListID = kList,
+                            .ActionName = "Name",
+                            .ActionType = "TType",
+                            .MessageText = std::string("title ") + id[35],
+                            .Instance = instance,
+                            .ParentInstance = *parent != '\0' ? 1 : 0,
+                            .ActionListInstance = 1,
+                            .Status = bsRunning,
+                            .DateTime = When(1)});
+}
+void Say(TKWLogArchiveDBImpl& log, const char* id, int32_t instance, const std::string& text) {
+  log.Receiver_LogMessage(id, instance, text, TStatusTag::Information, When(1));
+}
+void End(TKWLogArchiveDBImpl& log, const char* id, int32_t instance, bool result) {
+  log.Receiver_EndAction(id, kList, instance, 1, result, result ? bsCompleted : bsError, When(2), false);
+}
+
+class HeldRowTest : public LogDbTest {
+ protected:
+  void StartRun(TKWLogArchiveDBImpl& log, bool restart = false) {
+    log.Receiver_StartBuild("Demo.qlp", When(0), restart, "", false, "");
+    log.Receiver_StartActionList(kList, "", "Main", restart ? 2 : 1, 0, When(0));
+  }
+  // Action rows: number, parent, instance, result, status, whether ended, title, child errors.
+  std::vector<std::string> ActionRows() const {
+    return QueryRows(Path("Demo.log5"), "SELECT LogID, ParentID, Instance, Result, Status, EndTime IS NOT NULL, "
+                                        "ItemName, HasChildErrors FROM Demo WHERE LogType = 3 ORDER BY LogID");
+  }
+  std::vector<std::string> ListRows() const {
+    return QueryRows(Path("Demo.log5"), "SELECT LogID, Result, HasChildErrors FROM Demo WHERE LogType = 2 ORDER BY LogID");
+  }
+  std::vector<std::string> Messages() const {
+    return QueryRows(Path("Demo.log5"), "SELECT MessageID, ParentID, Message FROM \"Demo:KWMessages\" ORDER BY MessageID");
+  }
+  std::vector<std::string> Sequence() const {
+    return QueryRows(Path("Demo.log5"), "SELECT seq FROM sqlite_sequence WHERE name = 'Demo'");
+  }
+};
+
+struct THeldCase {
+  const char* Name;
+  std::function<void(TKWLogArchiveDBImpl&)> Steps;  // after the run and its list (rows 1 and 2)
+  std::vector<std::string> Actions;
+  std::vector<std::string> Messages;
+  std::vector<std::string> Lists;
+};
+
+class HeldRowCaseTest : public HeldRowTest, public ::testing::WithParamInterface<THeldCase> {};
+
+TEST_P(HeldRowCaseTest, TheLogHoldsTheRowsOfAnActionWrittenAtItsStart) {
+  auto log = OpenLog();
+  StartRun(*log);
+  GetParam().Steps(*log);
+  log->Receiver_EndBuild(true, When(3), 25, false, "", -1);
+  log.reset();
+  EXPECT_EQ(ActionRows(), GetParam().Actions);
+  EXPECT_EQ(Messages(), GetParam().Messages);
+  EXPECT_EQ(ListRows(), GetParam().Lists);
+  // The sequence holds the last row given out, as it does when SQLite numbers every row itself.
+  EXPECT_EQ(Sequence(), std::vector<std::string>{std::to_string(2 + GetParam().Actions.size())});
+}
+
+std::vector<THeldCase> HeldCases() {
+  using TLog = TKWLogArchiveDBImpl;
+  return {
+      {"EndedBeforeAnythingElse",
+       [](TLog& log) {
+         Start(log, kA, 1);
+         Say(log, kA, 1, "a says");
+         End(log, kA, 1, true);
+         Start(log, kB, 1);
+         End(log, kB, 1, false);
+       },
+       {"3|2|1|1|5|1|title A|NULL", "4|2|1|0|6|1|title B|NULL"},
+       {"1|3|a says"},
+       {"2|0|NULL"}},
+      {"NestedUnderAnActionStillRunning",
+       [](TLog& log) {
+         Start(log, kA, 1);
+         Say(log, kA, 1, "group opens");
+         Start(log, kB, 1, kA);
+         Say(log, kB, 1, "child says");
+         Say(log, kA, 1, "group again");
+         End(log, kB, 1, false);
+         log.Receiver_ActionChildrenDone(kList, 1, kA, 1, true);
+         log.Receiver_EndAction(kA, kList, 1, 1, false, bsError, When(2), true);
+       },
+       {"3|2|1|1|3|1|title A|1", "4|3|1|0|6|1|title B|NULL"},
+       {"1|3|group opens", "2|4|child says", "3|3|group again"},
+       {"2|0|1"}},
+      {"SecondInstanceOfOneAction",
+       [](TLog& log) {
+         Start(log, kA, 1);
+         End(log, kA, 1, true);
+         Start(log, kA, 2);
+         Say(log, kA, 2, "second");
+         Say(log, kA, 1, "late word of the first");
+         End(log, kA, 2, true);
+       },
+       {"3|2|1|1|5|1|title A|NULL", "4|2|2|1|5|1|title A|NULL"},
+       {"1|4|second", "2|3|late word of the first"},
+       {"2|1|NULL"}},
+      {"TitleSetWhileRunning",
+       [](TLog& log) {
+         Start(log, kA, 1);
+         log.Receiver_SetActionLogTitle(kA, 1, "retitled");
+         End(log, kA, 1, true);
+       },
+       {"3|2|1|1|5|1|retitled|NULL"},
+       {},
+       {"2|1|NULL"}},
+      {"NeverEnded",
+       [](TLog& log) {
+         Start(log, kA, 1);
+         Say(log, kA, 1, "cut short");
+       },
+       {"3|2|1|1|3|0|title A|NULL"},
+       {"1|3|cut short"},
+       {"2|1|NULL"}},
+      {"ListEndsWhileItsActionRuns",
+       [](TLog& log) {
+         Start(log, kA, 1);
+         log.Receiver_EndActionList(kList, 1, When(2), false);
+         End(log, kA, 1, true);
+       },
+       {"3|2|1|1|5|1|title A|NULL"},
+       {},
+       {"2|0|NULL"}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, HeldRowCaseTest, ::testing::ValuesIn(HeldCases()),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A reader in the same process finds a running action's row, as it stands.
+TEST_F(HeldRowTest, AReadDuringTheActionFindsItsRow) {
+  auto log = OpenLog();
+  StartRun(*log);
+  Start(*log, kA, 1);
+  auto run = std::dynamic_pointer_cast<IKWBuildHistoryItemPrivate>(log->GetLatestBuildHistoryItem());
+  ASSERT_NE(run, nullptr);
+  const auto rows = run->GetLogsForAction(kA);
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(rows->GetCount(), 1);
+  EXPECT_EQ(rows->GetLogItem(0)->GetLogID(), 3);
+  End(*log, kA, 1, false);
+  log->Receiver_EndBuild(false, When(3), 25, false, kA, 1);
+  log.reset();
+  EXPECT_EQ(ActionRows(), std::vector<std::string>{"3|2|1|0|6|1|title A|NULL"});
+}
+
+// A periodic commit takes the running action's row with it: what is dropped afterwards leaves it.
+TEST_F(HeldRowTest, APeriodicCommitWritesTheRunningActionsRow) {
+  auto log = OpenLog();
+  StartRun(*log);
+  Start(*log, kA, 1);
+  clock_.Advance(TKWLogArchiveDBImpl::kCommitInterval + std::chrono::milliseconds(1));
+  Say(*log, kA, 1, "committed");
+  Say(*log, kA, 1, "dropped");
+  End(*log, kA, 1, true);
+  log->AbandonTransaction();
+  log.reset();
+  EXPECT_EQ(ActionRows(), std::vector<std::string>{"3|2|1|1|3|0|title A|NULL"});
+  EXPECT_EQ(Messages(), std::vector<std::string>{"1|3|committed"});
+}
+
+// Rows are numbered on from the largest number the log ever gave, after a run was deleted too.
+TEST_F(HeldRowTest, NumbersGoOnAfterADeletedRun) {
+  auto log = OpenLog();
+  StartRun(*log);
+  Start(*log, kA, 1);
+  End(*log, kA, 1, true);
+  log->Receiver_EndBuild(true, When(3), 25, false, "", -1);
+  log->CheckMaximumBuilds(0);
+  StartRun(*log);
+  Start(*log, kA, 1);
+  Say(*log, kA, 1, "second run");
+  End(*log, kA, 1, true);
+  log->Receiver_EndBuild(true, When(3), 25, false, "", -1);
+  log.reset();
+  EXPECT_EQ(ActionRows(), std::vector<std::string>{"6|5|1|1|5|1|title A|NULL"});
+  EXPECT_EQ(Messages(), std::vector<std::string>{"1|6|second run"});
+  EXPECT_EQ(Sequence(), std::vector<std::string>{"6"});
+}
+
+// A restarted run goes on with rows written before this writer opened the log: an instance
+// started again clashes with one of them, and says so at its start.
+TEST_F(HeldRowTest, ARestartedRunsClashFailsAtTheStart) {
+  {
+    auto log = OpenLog();
+    StartRun(*log);
+    Start(*log, kA, 1);
+    End(*log, kA, 1, true);
+    log->Receiver_EndBuild(true, When(3), 25, false, "", -1);
+  }
+  auto log = OpenLog();
+  StartRun(*log, true);
+  try {
+    Start(*log, kA, 1);
+    FAIL() << "started twice";
+  } catch (const EDatabaseError& error) {
+    EXPECT_NE(error.Message().find("UNIQUE"), std::string::npos) << error.Message();
+  }
+}
+
+}  // namespace
+}  // namespace quillon::testing::held_rows

@@ -451,10 +451,21 @@ void TKWLogArchiveDBImpl::Receiver_ActionChildrenDone(const std::string& actionL
 }
 
 int64_t TKWLogArchiveDBImpl::InsertMessage(int64_t parentID, const std::string& text, TStatusTag tag) {
+  // Messages are numbered in the order they came: those held come first.
+  connection_->HeldRow().WriteMessages(WriterDb(), Sql());
   TSQLiteStatement insert = WriterDb().Prepare(*Sql().InsertMessage);
   insert.Bind(1, parentID).BindView(2, text).Bind(3, int64_t(tag));
   RunSQL(insert);
   return WriterDb().LastInsertRowID();
+}
+
+void TKWLogArchiveDBImpl::AddMessage(int64_t parentID, const std::string& text, TStatusTag tag) {
+  TLogHeldActionRow& held = connection_->HeldRow();
+  if (held.Holds() && held.LogID() == parentID) {
+    held.HoldMessage(WriterDb(), Sql(), text, tag);
+  } else {
+    InsertMessage(parentID, text, tag);
+  }
 }
 
 void TKWLogArchiveDBImpl::Receiver_LogMessage(const std::string& actionID, int32_t instance,
@@ -467,7 +478,7 @@ void TKWLogArchiveDBImpl::Receiver_LogMessage(const std::string& actionID, int32
                               " Instance: " + std::to_string(instance) + " Message: " + messageText +
                                   " DateTime: " + DateTimeToStr(dateTime));
   }
-  InsertMessage(row, messageText, tag);
+  AddMessage(row, messageText, tag);
   CheckTransaction();
 }
 
@@ -477,7 +488,7 @@ void TKWLogArchiveDBImpl::Receiver_LogTargetMessage(const std::string& parentAct
   std::lock_guard use(WriterDb().UseLock());
   int64_t row = parentActionID.empty() ? -1 : GetLogIDofAction(parentActionID, parentInstance);
   if (row == -1) row = currentBuildLogID_;
-  InsertMessage(row, messageText, tag);
+  AddMessage(row, messageText, tag);
 }
 
 void TKWLogArchiveDBImpl::Receiver_StartMessageGroup(const std::string& actionID, int32_t instance,
@@ -498,7 +509,7 @@ void TKWLogArchiveDBImpl::Receiver_EndMessageGroup(const std::string& actionID, 
   if (readOnly_) return;
   std::lock_guard use(WriterDb().UseLock());
   const int64_t row = FindParentWithRetry(actionID, instance, " Instance: " + std::to_string(instance));
-  InsertMessage(row, "@ENDGROUP", tag);
+  AddMessage(row, "@ENDGROUP", tag);
   int64_t opening = -1;
   {
     std::lock_guard groups(messageGroupStackLock_);

@@ -122,7 +122,10 @@ class TKWLogArchiveDBImpl {
   void Commit();
   void Checkpoint();
   int64_t FindParentWithRetry(const std::string& actionID, int32_t instance, const std::string& errorMiddle);
+  // Answers the message's number.
   int64_t InsertMessage(int64_t parentID, const std::string& text, TStatusTag tag);
+  // Holds the message back with its row, when that row is held.
+  void AddMessage(int64_t parentID, const std::string& text, TStatusTag tag);
   void UpdateHistoryAtEnd(TDateTime endTime, bool result, bool stopped, const std::string& errorActionID,
                           const std::string& lastError);
   void EndRunState();

@@ -4,7 +4,7 @@ namespace quillon {
 
 void TLogConnection::WriteHeldRow() {
   std::lock_guard use(db_->UseLock());
-  heldRow_.Write(*db_, *writerSql_.InsertNumberedAction);
+  heldRow_.Write(*db_, writerSql_);
 }
 
 int RunLogStatement(TSQLiteStatement& statement) {

@@ -1,5 +1,7 @@
 #include "core/logging/log_held_action_row.h"
 
+#include <utility>
+
 #include "core/logging/log_connection.h"
 
 namespace quillon {
@@ -34,11 +36,34 @@ void TLogHeldActionRow::EndGroup(TDateTime endTime) {
   endTime_ = endTime;
 }
 
-void TLogHeldActionRow::Write(TSQLiteDatabase& db, TSQLiteCacheSlot& insert) {
-  const int64_t logID = logID_.exchange(-1, std::memory_order_acq_rel);
-  if (logID == -1) return;
-  TSQLiteStatement statement = db.Prepare(insert);
-  statement.Bind(1, logID)
+void TLogHeldActionRow::HoldMessage(TSQLiteDatabase& db, const TLogWriterSql& sql, std::string_view text,
+                                    TStatusTag tag) {
+  if (messageCount_ == messages_.size()) WriteMessages(db, sql);
+  TMessage& message = messages_[messageCount_++];
+  message.Text.assign(text);
+  message.Tag = tag;
+}
+
+void TLogHeldActionRow::WriteMessages(TSQLiteDatabase& db, const TLogWriterSql& sql) {
+  const std::size_t count = std::exchange(messageCount_, 0);
+  if (count == 0) return;
+  TSQLiteStatement statement = db.Prepare(*sql.InsertMessages[count - 1]);
+  const int64_t parentID = LogID();
+  for (std::size_t i = 0; i < count; ++i) {
+    const int first = int(3 * i) + 1;
+    statement.Bind(first, parentID).BindView(first + 1, messages_[i].Text).Bind(first + 2, int64_t(messages_[i].Tag));
+  }
+  RunLogStatement(statement);
+}
+
+void TLogHeldActionRow::Write(TSQLiteDatabase& db, const TLogWriterSql& sql) {
+  if (!Holds()) return;
+  struct TLetGo {
+    TLogHeldActionRow& Row;
+    ~TLetGo() { Row.Drop(); }
+  } letGo{*this};
+  TSQLiteStatement statement = db.Prepare(*sql.InsertNumberedAction);
+  statement.Bind(1, LogID())
       .BindView(2, buildID_)
       .BindViewOrNull(3, actionID_)
       .BindViewOrNull(4, originalActionID_)
@@ -53,6 +78,7 @@ void TLogHeldActionRow::Write(TSQLiteDatabase& db, TSQLiteCacheSlot& insert) {
       .Bind(13, int64_t(status_))
       .Bind(14, int64_t{hidden_ ? 1 : 0});
   RunLogStatement(statement);
+  WriteMessages(db, sql);
 }
 
 }  // namespace quillon

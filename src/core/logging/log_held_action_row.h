@@ -1,8 +1,10 @@
 // An action's row held back from its start until its end, so that an action that ends before
 // anything else needs its row is written once, complete, rather than inserted and then updated.
-// Its row number is given out at its start, so its messages can name it meanwhile.
+// Its row number is given out at its start; its messages wait with it, a few at a time, and go
+// into the file in one statement.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -10,7 +12,9 @@
 
 #include "core/base/datetime.h"
 #include "core/logging/log_action_start.h"
+#include "core/logging/log_writer_sql.h"
 #include "core/logging/sqlite_database.h"
+#include "core/types/action_types.h"
 
 namespace quillon {
 
@@ -28,10 +32,18 @@ class TLogHeldActionRow {
   void End(TDateTime endTime, bool result, TKWActionStatus status);
   // The end of a group's own row: its time only.
   void EndGroup(TDateTime endTime);
-  // Writes the row through insert (the numbered action insert) as it stands, ended or not.
-  // Holds nothing afterwards, even when the write fails.
-  void Write(TSQLiteDatabase& db, TSQLiteCacheSlot& insert);
-  void Drop() { logID_.store(-1, std::memory_order_release); }
+  // A message of the held row, after those it holds. Room for it is made by writing those first.
+  void HoldMessage(TSQLiteDatabase& db, const TLogWriterSql& sql, std::string_view text, TStatusTag tag);
+  // Writes the messages it holds, in their order, and goes on holding the row: for a message of
+  // another row, which must be numbered after them.
+  void WriteMessages(TSQLiteDatabase& db, const TLogWriterSql& sql);
+  // Writes the row as it stands, ended or not, and its messages. Holds nothing afterwards, even
+  // when the write fails.
+  void Write(TSQLiteDatabase& db, const TLogWriterSql& sql);
+  void Drop() {
+    messageCount_ = 0;
+    logID_.store(-1, std::memory_order_release);
+  }
 
  private:
   std::atomic<int64_t> logID_{-1};
@@ -49,6 +61,12 @@ class TLogHeldActionRow {
   TKWActionStatus status_ = bsReady;
   TDateTime startTime_ = 0;
   TDateTime endTime_ = 0;
+  struct TMessage {
+    std::string Text;
+    TStatusTag Tag = TStatusTag::Information;
+  };
+  std::array<TMessage, TLogWriterSql::kMessagesAtOnce> messages_;
+  std::size_t messageCount_ = 0;
 };
 
 }  // namespace quillon

@@ -22,7 +22,12 @@ TLogWriterSql::TLogWriterSql(const TLogTableNames& names, TSQLiteDatabase& db) {
   EndGroupAction = &db.Slot("UPDATE " + main + " SET EndTime = ? WHERE LogID = ? AND LogType = 3");
   FailList = &db.Slot("UPDATE " + main + " SET Result = False WHERE LogID = ? AND LogType = 2");
   MarkChildErrors = &db.Slot("UPDATE " + main + " SET HasChildErrors = True WHERE LogID = ?");
-  InsertMessage = &db.Slot("INSERT INTO " + names.Messages + " (ParentID, Message, Tag) VALUES (?, ?, ?)");
+  std::string insertMessages = "INSERT INTO " + names.Messages + " (ParentID, Message, Tag) VALUES (?, ?, ?)";
+  InsertMessage = &db.Slot(insertMessages);
+  for (std::size_t n = 1; n <= kMessagesAtOnce; ++n) {
+    if (n > 1) insertMessages += ", (?, ?, ?)";
+    InsertMessages[n - 1] = &db.Slot(insertMessages);
+  }
   RetagMessage = &db.Slot("UPDATE " + names.Messages + " SET Tag = ? WHERE MessageID = ?");
   const std::string setTitle = "UPDATE " + main + " SET ItemName = ? WHERE BuildID = ? AND ActionID = ? AND LogType = 3";
   SetActionTitle = &db.Slot(setTitle);

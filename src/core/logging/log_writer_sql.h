@@ -3,6 +3,9 @@
 // builds nor hashes SQL text.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "core/logging/log_schema.h"
 #include "core/logging/sqlite_database.h"
 
@@ -22,6 +25,9 @@ struct TLogWriterSql {
   TSQLiteCacheSlot* FailList;
   TSQLiteCacheSlot* MarkChildErrors;
   TSQLiteCacheSlot* InsertMessage;
+  // Up to kMessagesAtOnce messages in one statement; entry n - 1 inserts n.
+  static constexpr std::size_t kMessagesAtOnce = 4;
+  std::array<TSQLiteCacheSlot*, kMessagesAtOnce> InsertMessages;
   TSQLiteCacheSlot* RetagMessage;  // a group's opening message takes the tag of its end
   TSQLiteCacheSlot* SetActionTitle;
   TSQLiteCacheSlot* SetActionInstanceTitle;

@@ -54,7 +54,8 @@ class HeldRowTest : public LogDbTest {
     return QueryRows(Path("Demo.log5"), "SELECT LogID, Result, HasChildErrors FROM Demo WHERE LogType = 2 ORDER BY LogID");
   }
   std::vector<std::string> Messages() const {
-    return QueryRows(Path("Demo.log5"), "SELECT MessageID, ParentID, Message FROM \"Demo:KWMessages\" ORDER BY MessageID");
+    return QueryRows(Path("Demo.log5"),
+                     "SELECT MessageID, ParentID, Message, Tag FROM \"Demo:KWMessages\" ORDER BY MessageID");
   }
   std::vector<std::string> Sequence() const {
     return QueryRows(Path("Demo.log5"), "SELECT seq FROM sqlite_sequence WHERE name = 'Demo'");
@@ -96,7 +97,7 @@ std::vector<THeldCase> HeldCases() {
          End(log, kB, 1, false);
        },
        {"3|2|1|1|5|1|title A|NULL", "4|2|1|0|6|1|title B|NULL"},
-       {"1|3|a says"},
+       {"1|3|a says|0"},
        {"2|0|NULL"}},
       {"NestedUnderAnActionStillRunning",
        [](TLog& log) {
@@ -110,7 +111,7 @@ std::vector<THeldCase> HeldCases() {
          log.Receiver_EndAction(kA, kList, 1, 1, false, bsError, When(2), true);
        },
        {"3|2|1|1|3|1|title A|1", "4|3|1|0|6|1|title B|NULL"},
-       {"1|3|group opens", "2|4|child says", "3|3|group again"},
+       {"1|3|group opens|0", "2|4|child says|0", "3|3|group again|0"},
        {"2|0|1"}},
       {"SecondInstanceOfOneAction",
        [](TLog& log) {
@@ -122,7 +123,7 @@ std::vector<THeldCase> HeldCases() {
          End(log, kA, 2, true);
        },
        {"3|2|1|1|5|1|title A|NULL", "4|2|2|1|5|1|title A|NULL"},
-       {"1|4|second", "2|3|late word of the first"},
+       {"1|4|second|0", "2|3|late word of the first|0"},
        {"2|1|NULL"}},
       {"TitleSetWhileRunning",
        [](TLog& log) {
@@ -139,7 +140,32 @@ std::vector<THeldCase> HeldCases() {
          Say(log, kA, 1, "cut short");
        },
        {"3|2|1|1|3|0|title A|NULL"},
-       {"1|3|cut short"},
+       {"1|3|cut short|0"},
+       {"2|1|NULL"}},
+      {"MoreLinesThanWaitTogether",
+       [](TLog& log) {
+         Start(log, kA, 1);
+         for (int i = 1; i <= 6; ++i) Say(log, kA, 1, "line " + std::to_string(i));
+         log.Receiver_LogTargetMessage(kA, 1, TStatusTag::Warning, "to the action");
+         log.Receiver_LogTargetMessage(kList, 1, TStatusTag::Warning, "to the list");
+         Say(log, kA, 1, "last");
+         End(log, kA, 1, true);
+       },
+       {"3|2|1|1|5|1|title A|NULL"},
+       {"1|3|line 1|0", "2|3|line 2|0", "3|3|line 3|0", "4|3|line 4|0", "5|3|line 5|0", "6|3|line 6|0",
+        "7|3|to the action|2", "8|2|to the list|2", "9|3|last|0"},
+       {"2|1|NULL"}},
+      {"MessageGroupOfARunningAction",
+       [](TLog& log) {
+         Start(log, kA, 1);
+         Say(log, kA, 1, "before");
+         log.Receiver_StartMessageGroup(kA, 1, "G", gtOther, TStatusTag::Information);
+         Say(log, kA, 1, "inside");
+         log.Receiver_EndMessageGroup(kA, 1, TStatusTag::Error);
+         End(log, kA, 1, true);
+       },
+       {"3|2|1|1|5|1|title A|NULL"},
+       {"1|3|before|0", "2|3|@STARTGROUP@5@G|3", "3|3|inside|0", "4|3|@ENDGROUP|3"},
        {"2|1|NULL"}},
       {"ListEndsWhileItsActionRuns",
        [](TLog& log) {
@@ -156,17 +182,19 @@ std::vector<THeldCase> HeldCases() {
 INSTANTIATE_TEST_SUITE_P(Steps, HeldRowCaseTest, ::testing::ValuesIn(HeldCases()),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// A reader in the same process finds a running action's row, as it stands.
+// A reader in the same process finds a running action's row as it stands, and its messages.
 TEST_F(HeldRowTest, AReadDuringTheActionFindsItsRow) {
   auto log = OpenLog();
   StartRun(*log);
   Start(*log, kA, 1);
+  Say(*log, kA, 1, "so far");
   auto run = std::dynamic_pointer_cast<IKWBuildHistoryItemPrivate>(log->GetLatestBuildHistoryItem());
   ASSERT_NE(run, nullptr);
   const auto rows = run->GetLogsForAction(kA);
   ASSERT_NE(rows, nullptr);
   ASSERT_EQ(rows->GetCount(), 1);
   EXPECT_EQ(rows->GetLogItem(0)->GetLogID(), 3);
+  EXPECT_EQ(run->GetMessagesForLogItem(3)->GetCount(), 1);
   End(*log, kA, 1, false);
   log->Receiver_EndBuild(false, When(3), 25, false, kA, 1);
   log.reset();
@@ -185,7 +213,7 @@ TEST_F(HeldRowTest, APeriodicCommitWritesTheRunningActionsRow) {
   log->AbandonTransaction();
   log.reset();
   EXPECT_EQ(ActionRows(), std::vector<std::string>{"3|2|1|1|3|0|title A|NULL"});
-  EXPECT_EQ(Messages(), std::vector<std::string>{"1|3|committed"});
+  EXPECT_EQ(Messages(), std::vector<std::string>{"1|3|committed|0"});
 }
 
 // Rows are numbered on from the largest number the log ever gave, after a run was deleted too.
@@ -203,7 +231,7 @@ TEST_F(HeldRowTest, NumbersGoOnAfterADeletedRun) {
   log->Receiver_EndBuild(true, When(3), 25, false, "", -1);
   log.reset();
   EXPECT_EQ(ActionRows(), std::vector<std::string>{"6|5|1|1|5|1|title A|NULL"});
-  EXPECT_EQ(Messages(), std::vector<std::string>{"1|6|second run"});
+  EXPECT_EQ(Messages(), std::vector<std::string>{"1|6|second run|0"});
   EXPECT_EQ(Sequence(), std::vector<std::string>{"6"});
 }
 

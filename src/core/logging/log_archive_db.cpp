@@ -46,6 +46,10 @@ void ConfigureConnection(TSQLiteDatabase& db, const std::string& fileName) {
   }
   db.Exec("PRAGMA synchronous=NORMAL");
   db.Exec("PRAGMA wal_autocheckpoint=0");
+  // Room for what a run changes between two commits (the whole log of 10,000 actions is about
+  // 6 MB): in SQLite's default 2 MB the pages of a long transaction are written out to the
+  // write-ahead file before the commit and read back, some several times.
+  db.Exec("PRAGMA cache_size=-8192");
   // Reads the header now, so a file that is no database fails here.
   db.Exec("SELECT count(*) FROM sqlite_master");
 }

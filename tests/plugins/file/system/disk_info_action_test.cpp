@@ -66,9 +66,11 @@ TEST_F(DiskInfoTest, DriveCIsTheRootAsDfSeesIt) {
   ASSERT_TRUE(Run(*Disk("C"))) << Log();
   const int64_t after = DfAvailable();
   const int64_t stored = std::stoll(Value("FREE").ToString());
-  const int64_t change = std::llabs(after - before);
-  EXPECT_GE(stored, std::min(before, after) - change - 4096);
-  EXPECT_LE(stored, std::max(before, after) + change + 4096);
+  // Tests running beside this one write and delete files on the same disk, so free space can
+  // move and come back between the two samples; another file system would differ by far more.
+  const int64_t slack = std::llabs(after - before) + (int64_t{64} << 20);
+  EXPECT_GE(stored, std::min(before, after) - slack);
+  EXPECT_LE(stored, std::max(before, after) + slack);
   EXPECT_TRUE(Logged("Information: Getting free space on drive C:"));
   EXPECT_EQ(Messages().back(), "Success: Set Variable \"FREE\" to \"" + Value("FREE").ToString() + "\"");
 }

@@ -312,6 +312,11 @@ std::string TKWAction::GetActionLogTitle() {
   return GetDescription();
 }
 
+std::string TKWAction::ActionLogTitleGiven(std::string description) const {
+  if (extras_ && !extras_->customLogTitle.empty()) return extras_->customLogTitle;
+  return description;
+}
+
 void TKWAction::SetActionLogTitle(const std::string& value) {
   std::string title = value == GetDescription() ? std::string() : value;
   if (extras_ || !title.empty()) Extras().customLogTitle = std::move(title);

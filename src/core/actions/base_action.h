@@ -198,6 +198,8 @@ class TKWAction : public TSerializableObject,
   // ActionDescription is read-only for users; writes are dropped.
   void SetFormattedDescriptionDud(const std::string&) {}
   virtual std::string GetActionLogTitle();
+  // The log title when the description was just read: the title's own text, else description.
+  std::string ActionLogTitleGiven(std::string description) const;
   virtual void SetActionLogTitle(const std::string& value);
   // The End of a protected block answers the description of the failure it carries, an async
   // group those of its failed branches.

@@ -76,7 +76,10 @@ int32_t TActionContext::ListInstance() const { return target_ ? target_->GetRunI
 std::string TActionContext::GetCurrentActionListID() { return ListCurrentID(); }
 
 std::string TActionContext::LogTitleOf(TKWAction& action, bool safeExpansion) {
-  std::string title = action.GetActionLogTitle();
+  return LogTitleOf(action, action.GetActionLogTitle(), safeExpansion);
+}
+
+std::string TActionContext::LogTitleOf(TKWAction& action, std::string title, bool safeExpansion) {
   if (!action.GetExpandActionLogTitle()) return title;
   try {
     return safeExpansion ? action.SafeExpandExpression(title, true) : action.ExpandExpression(title, true);
@@ -218,9 +221,12 @@ void TActionContext::SendStartActionMessage(TKWAction& base, ActionRef action) {
   std::shared_ptr<IKWAction> parent = action->GetParent();
   std::string parentID = base.GetParentActionID();
   if (parentID.empty() && target_ && target_->GetIsPseudoActionList() && parent) parentID = parent->GetObjectID();
+  // A title without a text of its own is the description: made once for both.
+  std::string description = action->GetDescription();
+  std::string title = LogTitleOf(base, base.ActionLogTitleGiven(description), true);
   Post<TCoreActionStartMessage>(action->GetObjectID(), base.GetRunCount(), base.GetImageIndex(),
-                                ClassNameOf(base), base.InternalGetActionName(), action->GetDescription(),
-                                LogTitleOf(base, true), base.GetOriginalActionID(), action->GetActionStatus(),
+                                ClassNameOf(base), base.InternalGetActionName(), std::move(description),
+                                std::move(title), base.GetOriginalActionID(), action->GetActionStatus(),
                                 base.GetHideActionFromLog(), parentID, RunCountOf(parent), ListCurrentID(), ListID(),
                                 ListInstance(), isAsync_, base.GetIgnoreFailure());
 }

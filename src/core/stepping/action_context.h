@@ -114,6 +114,7 @@ class TActionContext : public IKWActionContext {
   int32_t ListInstance() const;
   // The title as logged: expanded when the action asks for it, as written when that fails.
   static std::string LogTitleOf(TKWAction& action, bool safeExpansion);
+  static std::string LogTitleOf(TKWAction& action, std::string title, bool safeExpansion);
   static std::string ClassNameOf(const std::shared_ptr<IKWAction>& action);
   static std::string ClassNameOf(TKWAction& base);
 

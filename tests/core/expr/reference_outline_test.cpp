@@ -53,7 +53,9 @@ TEST_P(ReferenceOutlineTest, FindsPlainNamesOrGivesTheTextToTheParser) {
     EXPECT_EQ(slots[i].Kind, outline->Pieces()[i].Kind);
     EXPECT_EQ(slots[i].Expand, outline->Pieces()[i].Expand);
   }
-  if (count > 0) EXPECT_EQ(TReferenceOutline::ScanInto(c.text, std::span(slots.data(), std::size_t(count - 1))), -1);
+  if (count > 0) {
+    EXPECT_EQ(TReferenceOutline::ScanInto(c.text, std::span(slots.data(), std::size_t(count - 1))), -1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

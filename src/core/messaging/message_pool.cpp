@@ -7,7 +7,16 @@
 
 #include "core/messaging/spin_wait.h"
 
+// GCC says it builds with the address sanitizer through a macro, clang through a feature test.
 #if defined(__SANITIZE_ADDRESS__)
+#define QUILLON_POOL_POISONING 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLON_POOL_POISONING 1
+#endif
+#endif
+
+#if defined(QUILLON_POOL_POISONING)
 #include <sanitizer/asan_interface.h>
 #define QUILLON_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
 #define QUILLON_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)

@@ -85,7 +85,7 @@ void RegisterBaseAction() { TSerializationRegistry::RegisterClass<TKWAction>(); 
 
 // ---- Construction and destruction.
 
-TKWAction::TKWAction() : originalActionID_(GetObjectID()) {}
+TKWAction::TKWAction() : originalActionID_(ObjectIDText()) {}
 
 TKWAction::~TKWAction() {
   SetObjectStates(TObjectStates{osDestroying});
@@ -170,7 +170,7 @@ void TKWAction::AddChildObject(const std::shared_ptr<ISerializable>& child) {
 
 void TKWAction::Loaded() {
   TSerializableObject::Loaded();
-  originalActionID_ = GetObjectID();
+  originalActionID_ = ObjectIDText();
   if (actionTypeID_.empty()) return;
   try {
     if (auto images = ActionImageManager()) imageIndex_ = images->GetImageIndexByTypeID(actionTypeID_);
@@ -180,24 +180,24 @@ void TKWAction::Loaded() {
 }
 
 void TKWAction::ResetID() {
-  originalActionID_ = GetObjectID();
+  originalActionID_ = ObjectIDText();
   TSerializableObject::ResetID();
 }
 
 void TKWAction::ResetAllIDs() {
   TSerializableObject::ResetAllIDs();
-  originalActionID_ = GetObjectID();
+  originalActionID_ = ObjectIDText();
 }
 
 void TKWAction::RestoreID() {
-  SetObjectID(originalActionID_);
+  SetObjectID(originalActionID_.Text());
   TSerializableObject::RestoreID();
 }
 
 // ---- Identity.
 
-std::string TKWAction::GetOriginalActionID() const { return originalActionID_; }
-void TKWAction::SetOriginalActionID(const std::string& value) { originalActionID_ = value; }
+std::string TKWAction::GetOriginalActionID() const { return originalActionID_.Text(); }
+void TKWAction::SetOriginalActionID(const std::string& value) { originalActionID_.Assign(value); }
 std::string TKWAction::GetActionTypeID() const { return actionTypeID_; }
 void TKWAction::SetActionTypeID(const std::string& value) { actionTypeID_ = value; }
 
@@ -433,7 +433,7 @@ void TKWAction::Inject(const std::shared_ptr<IKWAction>& action) {
 std::shared_ptr<IKWAction> TKWAction::GetInjected() const { return extras_ ? extras_->injected : nullptr; }
 
 std::shared_ptr<IKWActionContext> TKWAction::GetActionContext() const { return context_; }
-std::string TKWAction::GetCurrentActionListID() const { return currentActionListID_; }
+std::string TKWAction::GetCurrentActionListID() const { return currentActionListID_.Text(); }
 
 // ---- Monitors.
 

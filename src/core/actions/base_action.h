@@ -18,6 +18,7 @@
 #include "core/actions/action_signals.h"
 #include "core/base/reflection/attributes.h"
 #include "core/base/event.h"
+#include "core/base/id_text.h"
 #include "core/base/exception.h"
 #include "core/options/option_string_expand.h"
 #include "core/serialization/serializable_object.h"
@@ -455,8 +456,8 @@ class TKWAction : public TSerializableObject,
   TActionExtras& Extras();
   IKWAction* Injected() const { return extras_ ? extras_->injected.get() : nullptr; }
 
-  // Identity and options.
-  std::string originalActionID_;
+  // Identity and options. The IDs are GUID texts, kept without a heap block each.
+  TIdText originalActionID_;
   std::string actionTypeID_;
   bool enabled_ = true;
   bool filtered_ = false;
@@ -495,7 +496,7 @@ class TKWAction : public TSerializableObject,
   std::atomic<TKWActionStatus> status_{bsReady};
   int32_t runCount_ = 0;
   uint32_t retryCount_ = 0;
-  std::string currentActionListID_;
+  TIdText currentActionListID_;
   uint8_t lastProgress_ = 254;
   std::atomic<bool> canTerminate_{false};
   TCanTerminateChangedCallback canTerminateChanged_;

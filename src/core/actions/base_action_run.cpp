@@ -157,7 +157,7 @@ void TKWAction::RunAttempts(bool& result) {
     context = context_;
   }
   if (!context) throw Exception("FContext is nil in DoExecute");
-  currentActionListID_ = context->GetCurrentActionListID();
+  currentActionListID_.Assign(context->GetCurrentActionListID());
   SetActionStatus(bsRunning);
   // Asked outside the message lock: the namespace takes locks of its own.
   const bool collectLog = !logToVariable_.empty() && !suppressStatusMessages_ && IsVariableDefined(logToVariable_);

@@ -397,11 +397,11 @@ bool TKWAction::SaveDynamicProperties() {
   bool first = true;
   for (const auto& name : extras_->dynamicPropertyNames) {
     try {
-      if (originalActionID_.empty()) throw Exception("the action has no original action ID");
+      if (originalActionID_.Empty()) throw Exception("the action has no original action ID");
       if (!project) throw Exception("the action is not in a project");
-      project->ProjectInfoActionPersistValue(originalActionID_, name,
+      project->ProjectInfoActionPersistValue(originalActionID_.Text(), name,
                                              GetPropAsString(*this, ClassType().FindProperty(name)));
-      if (first) project->ProjectInfoActionPersistValue(originalActionID_, "Description", GetDescription());
+      if (first) project->ProjectInfoActionPersistValue(originalActionID_.Text(), "Description", GetDescription());
       first = false;
     } catch (const std::exception& e) {
       SendMessage("Unable to persist property : " + name + " : " + e.what(), TStatusTag::Error);
@@ -418,14 +418,14 @@ void TKWAction::LoadDynamicProperties() {
   for (const auto& name : extras_->dynamicPropertyNames) {
     const TPropertyInfo* property = ClassType().FindProperty(name);
     if (!property) continue;
-    std::string value = project->ProjectInfoActionRetrieveValue(originalActionID_, name);
+    std::string value = project->ProjectInfoActionRetrieveValue(originalActionID_.Text(), name);
     if (value.empty()) value = GetPropAsString(*this, property);
     SetPropAsString(*this, property, value);
   }
 }
 
 void TKWAction::BeforeDeletion() {
-  if (auto project = GetProject()) project->ProjectInfoActionClearPersistValues(originalActionID_);
+  if (auto project = GetProject()) project->ProjectInfoActionClearPersistValues(originalActionID_.Text());
 }
 
 }  // namespace quillon

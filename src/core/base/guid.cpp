@@ -20,30 +20,33 @@ std::mt19937_64& Generator() {
 
 }  // namespace
 
-std::string NewGuidString() {
-  static constexpr char kHex[] = "0123456789ABCDEF";
+std::array<uint8_t, 16> NewGuidBytes() {
   uint64_t high = Generator()();
   uint64_t low = Generator()();
   // Version 4, variant 1.
   high = (high & ~uint64_t(0xF000)) | uint64_t(0x4000);
   low = (low & ~(uint64_t(0xC) << 60)) | (uint64_t(0x8) << 60);
+  std::array<uint8_t, 16> bytes{};
+  for (int i = 0; i < 8; ++i) {
+    bytes[std::size_t(i)] = uint8_t(high >> (56 - 8 * i));
+    bytes[std::size_t(8 + i)] = uint8_t(low >> (56 - 8 * i));
+  }
+  return bytes;
+}
+
+std::string NewGuidString() {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const std::array<uint8_t, 16> bytes = NewGuidBytes();
   // Every object a project holds gets one: the text is made in place, with one allocation.
   std::string text(38, '-');
-  std::size_t at = 0;
-  text[at++] = '{';
-  auto put = [&](uint64_t value, int nibbles) {
-    for (int i = nibbles - 1; i >= 0; --i) text[at++] = kHex[(value >> (i * 4)) & 0xF];
-  };
-  put(high >> 32, 8);
-  ++at;
-  put(high >> 16, 4);
-  ++at;
-  put(high, 4);
-  ++at;
-  put(low >> 48, 4);
-  ++at;
-  put(low, 12);
-  text[at] = '}';
+  text[0] = '{';
+  text[37] = '}';
+  std::size_t at = 1;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) ++at;
+    text[at++] = kHex[bytes[i] >> 4];
+    text[at++] = kHex[bytes[i] & 0xF];
+  }
   return text;
 }
 

@@ -1,7 +1,6 @@
 #include "core/serialization/serializable_object.h"
 
 #include "core/base/class_answer.h"
-#include "core/base/guid.h"
 #include "core/base/reflection/class_builder.h"
 
 namespace quillon {
@@ -11,7 +10,12 @@ QUILLON_IMPLEMENT_CLASS(TSerializableObject) {
   c.Property("ID", &TSerializableObject::GetObjectID, &TSerializableObject::SetObjectID).Public();
 }
 
-TSerializableObject::TSerializableObject() : id_(NewGuidString()) {}
+TSerializableObject::TSerializableObject() : id_(TIdText::NewGuid()) {}
+
+const std::string& TSerializableObject::OriginalClass() const noexcept {
+  static const std::string empty;
+  return originalClass_ ? *originalClass_ : empty;
+}
 
 std::shared_ptr<TSerializableObject> TSerializableObject::CreateForReading(
     const TClassInfo& cls, const std::shared_ptr<ISerializable>& parent, const std::string& originalClass) {
@@ -22,7 +26,11 @@ std::shared_ptr<TSerializableObject> TSerializableObject::CreateForReading(
 }
 
 void TSerializableObject::ReadingCreated(const std::shared_ptr<ISerializable>&, const std::string& originalClass) {
-  originalClass_ = originalClass;
+  if (originalClass.empty()) {
+    originalClass_.reset();
+  } else {
+    originalClass_ = std::make_unique<std::string>(originalClass);
+  }
 }
 
 void TSerializableObject::GetChildren(const TSerializeChildProc&) {}
@@ -30,7 +38,7 @@ void TSerializableObject::GetChildren(const TSerializeChildProc&) {}
 void TSerializableObject::AddChildObject(const std::shared_ptr<ISerializable>&) {}
 
 void TSerializableObject::ResetID() {
-  id_ = NewGuidString();
+  id_ = TIdText::NewGuid();
   GetChildren([](const std::shared_ptr<ISerializable>& child) { child->ResetID(); });
 }
 
@@ -39,7 +47,7 @@ void TSerializableObject::RestoreID() {
 }
 
 void TSerializableObject::ResetAllIDs() {
-  id_ = NewGuidString();
+  id_ = TIdText::NewGuid();
   GetChildren([](const std::shared_ptr<ISerializable>& child) { child->ResetAllIDs(); });
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/base/id_text.h"
 #include "core/base/reflection/class_info.h"
 #include "core/base/weak_referenced_object.h"
 #include "core/serialization/serializable.h"
@@ -30,8 +31,8 @@ class TSerializableObject : public TWeakReferencedObject, public TObject, public
   TObject* GetImplementation() override { return this; }
   std::shared_ptr<ISerializable> GetRootObject() const override { return root_.lock(); }
   void SetRootObject(const std::shared_ptr<ISerializable>& root) override { root_ = root; }
-  std::string GetObjectID() const override { return id_; }
-  void SetObjectID(const std::string& id) override { id_ = id; }
+  std::string GetObjectID() const override { return id_.Text(); }
+  void SetObjectID(const std::string& id) override { id_.Assign(id); }
   void SetObjectStates(TObjectStates states) override { states_ = states; }
   TObjectStates GetObjectStates() const override { return states_; }
   void Loaded() override {}
@@ -41,7 +42,9 @@ class TSerializableObject : public TWeakReferencedObject, public TObject, public
   std::string GetRenamedProperty(const std::string& name) const override { return name; }
 
   // The class name the reader found in the file (it may be a former name).
-  const std::string& OriginalClass() const noexcept { return originalClass_; }
+  const std::string& OriginalClass() const noexcept;
+  // The ID as kept, for subclasses that keep a copy of it.
+  const TIdText& ObjectIDText() const noexcept { return id_; }
 
  protected:
   // What the reading constructor adds to the plain one; subclasses that need their parent at
@@ -50,8 +53,9 @@ class TSerializableObject : public TWeakReferencedObject, public TObject, public
 
  private:
   std::weak_ptr<ISerializable> root_;
-  std::string id_;
-  std::string originalClass_;
+  TIdText id_;
+  // Nearly always empty, and every object of a project has one: a block only when set.
+  std::unique_ptr<std::string> originalClass_;
   TObjectStates states_;
 };
 

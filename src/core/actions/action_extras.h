@@ -1,5 +1,6 @@
 // The parts of an action that few actions use: texts typed over the defaults, a comment, the
-// run-as password, dynamic properties, an injected action and a breakpoint.
+// run-as password, the type ID, the variable its log goes to, dynamic properties, an injected
+// action and a breakpoint.
 #pragma once
 
 #include <memory>
@@ -18,6 +19,8 @@ struct TActionExtras {
   std::string customDescription;
   std::string actionComment;
   std::string impersonatePassword;
+  std::string actionTypeID;
+  std::string logToVariable;
   std::vector<std::string> dynamicPropertyNames;
   std::shared_ptr<IKWAction> injected;
   std::shared_ptr<IActionBreakPoint> breakPoint;

@@ -171,9 +171,9 @@ void TKWAction::AddChildObject(const std::shared_ptr<ISerializable>& child) {
 void TKWAction::Loaded() {
   TSerializableObject::Loaded();
   originalActionID_ = ObjectIDText();
-  if (actionTypeID_.empty()) return;
+  if (!extras_ || extras_->actionTypeID.empty()) return;
   try {
-    if (auto images = ActionImageManager()) imageIndex_ = images->GetImageIndexByTypeID(actionTypeID_);
+    if (auto images = ActionImageManager()) imageIndex_ = images->GetImageIndexByTypeID(extras_->actionTypeID);
   } catch (const std::exception&) {
     imageIndex_ = -1;
   }
@@ -198,8 +198,10 @@ void TKWAction::RestoreID() {
 
 std::string TKWAction::GetOriginalActionID() const { return originalActionID_.Text(); }
 void TKWAction::SetOriginalActionID(const std::string& value) { originalActionID_.Assign(value); }
-std::string TKWAction::GetActionTypeID() const { return actionTypeID_; }
-void TKWAction::SetActionTypeID(const std::string& value) { actionTypeID_ = value; }
+std::string TKWAction::GetActionTypeID() const { return extras_ ? extras_->actionTypeID : std::string(); }
+void TKWAction::SetActionTypeID(const std::string& value) {
+  if (extras_ || !value.empty()) Extras().actionTypeID = value;
+}
 
 std::string TKWAction::GetInstanceID() const { return GetObjectID() + std::to_string(runCount_); }
 
@@ -221,16 +223,15 @@ std::string TKWAction::GetEffectiveLockID() const {
   return id.empty() ? GetObjectID() : id;
 }
 
+// Asked for by scripts and editors only, never by a run: looked up each time rather than kept
+// by each of the thousands of actions a project holds.
 std::string TKWAction::GetActionPackage() {
-  if (!actionPackageKnown_) {
-    try {
-      actionPackage_ = ActionServiceInternal()->GetPackageByName(InternalGetActionName());
-    } catch (const std::exception&) {
-      // No registry in this program: the action comes from no package.
-    }
-    actionPackageKnown_ = true;
+  try {
+    return ActionServiceInternal()->GetPackageByName(InternalGetActionName());
+  } catch (const std::exception&) {
+    // No registry in this program: the action comes from no package.
   }
-  return actionPackage_;
+  return {};
 }
 
 // ---- Options.
@@ -277,8 +278,15 @@ bool TKWAction::GetExpandActionLogTitle() const { return expandActionLogTitle_; 
 void TKWAction::SetExpandActionLogTitle(bool value) { expandActionLogTitle_ = value; }
 bool TKWAction::GetSuppressStatusMessages() const { return suppressStatusMessages_; }
 void TKWAction::SetSuppressStatusMessages(bool value) { suppressStatusMessages_ = value; }
-std::string TKWAction::GetLogToVariable() const { return logToVariable_; }
-void TKWAction::SetLogToVariable(const std::string& value) { logToVariable_ = value; }
+std::string TKWAction::GetLogToVariable() const { return LogToVariable(); }
+void TKWAction::SetLogToVariable(const std::string& value) {
+  if (extras_ || !value.empty()) Extras().logToVariable = value;
+}
+
+const std::string& TKWAction::LogToVariable() const {
+  static const std::string none;
+  return extras_ ? extras_->logToVariable : none;
+}
 bool TKWAction::GetCanIgnoreFailure() { return GetActionType() != atRunActionListAction; }
 std::string TKWAction::GetImpersonateUserPassword() const {
   return extras_ ? extras_->impersonatePassword : std::string();

@@ -455,10 +455,10 @@ class TKWAction : public TSerializableObject,
   void ReindexChildren();
   TActionExtras& Extras();
   IKWAction* Injected() const { return extras_ ? extras_->injected.get() : nullptr; }
+  const std::string& LogToVariable() const;
 
   // Identity and options. The IDs are GUID texts, kept without a heap block each.
   TIdText originalActionID_;
-  std::string actionTypeID_;
   bool enabled_ = true;
   bool filtered_ = false;
   bool locked_ = false;
@@ -479,7 +479,6 @@ class TKWAction : public TSerializableObject,
   mutable bool makingScripts_ = false;  // guarded by scriptsLock_
   bool nodeCollapsed_ = false;
   bool suppressStatusMessages_ = false;
-  std::string logToVariable_;
   uint32_t maxRetryAttempts_ = 0;
   uint32_t retryPauseInterval_ = 1000;
   uint32_t actionTextColor_ = 0;
@@ -488,8 +487,6 @@ class TKWAction : public TSerializableObject,
   bool expandActionLogTitle_ = true;
   // Made by the first setter of one of its parts; empty parts otherwise.
   std::unique_ptr<TActionExtras> extras_;
-  std::string actionPackage_;
-  bool actionPackageKnown_ = false;
 
   // Run state. The run context, statuses and counts belong to the runner's thread.
   std::shared_ptr<IKWActionContext> context_;

@@ -160,7 +160,7 @@ void TKWAction::RunAttempts(bool& result) {
   currentActionListID_.Assign(context->GetCurrentActionListID());
   SetActionStatus(bsRunning);
   // Asked outside the message lock: the namespace takes locks of its own.
-  const bool collectLog = !logToVariable_.empty() && !suppressStatusMessages_ && IsVariableDefined(logToVariable_);
+  const bool collectLog = !LogToVariable().empty() && !suppressStatusMessages_ && IsVariableDefined(LogToVariable());
   {
     std::lock_guard lock(messageLock_);
     tagStack_.clear();
@@ -230,11 +230,11 @@ void TKWAction::StoreLogToVariable(bool& result) {
   std::shared_ptr<IKWStringBuilder> buffer;
   {
     std::lock_guard lock(messageLock_);
-    if (logToVariable_.empty() || !logBuffer_ || suppressStatusMessages_) return;
+    if (LogToVariable().empty() || !logBuffer_ || suppressStatusMessages_) return;
     buffer = std::move(logBuffer_);
   }
   try {
-    SetVariable(logToVariable_, TVariant(buffer->AsString()));
+    SetVariable(LogToVariable(), TVariant(buffer->AsString()));
   } catch (const std::exception& e) {
     result = false;
     SendMessage("Log to Variable failed : " + ExceptionMessage(e), TStatusTag::Error);

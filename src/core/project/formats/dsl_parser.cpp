@@ -1,5 +1,7 @@
 #include "core/project/formats/dsl_parser.h"
 
+#include <algorithm>
+
 #include "core/base/names.h"
 #include "core/base/reflection/class_info.h"
 #include "core/base/reflection/property_info.h"
@@ -347,6 +349,12 @@ bool TDSLParser::MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPt
   if (depth >= kMaxNestingDepth) {
     ReportError(E::NestingTooDeep);
     return false;
+  }
+  // Between members nothing earlier is looked at again: the class name just read, and the
+  // member that holds this object, are done with.
+  if (onTextPassed_) {
+    const int earliest = std::min(PrevToken().StartOffset(), CurrentToken().StartOffset());
+    if (earliest > 1) onTextPassed_(std::size_t(earliest - 1));
   }
   if (const TClassInfo* cls = TSerializationRegistry::FindClass(name)) {
     std::shared_ptr<ISerializable> child = TSerializableObject::CreateForReading(*cls, parent, std::string());

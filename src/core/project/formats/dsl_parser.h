@@ -2,6 +2,7 @@
 // project's object tree as it goes, each object made by name through the serialization registry.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,10 @@ class TDSLParser : public TBaseParser<TDSLTokenKind, TDSLASTNodeType, TDSLParser
   void SetOnIgnoredProperty(TIgnoredPropertyProc value) {
     onIgnoredProperty_ = std::move(value);
   }
+  // Told, as each object starts, the 0-based offset in the source before which the parse will
+  // read nothing again but the few bytes an error message quotes from just before it.
+  using TTextPassedProc = std::function<void(std::size_t offset)>;
+  void SetOnTextPassed(TTextPassedProc value) { onTextPassed_ = std::move(value); }
 
  protected:
   std::unique_ptr<Lexer> CreateLexer(TTextReader& reader) override;
@@ -99,6 +104,7 @@ class TDSLParser : public TBaseParser<TDSLTokenKind, TDSLASTNodeType, TDSLParser
   std::shared_ptr<IKWProject> project_;
   std::shared_ptr<TProjectASTNode> node_;
   TIgnoredPropertyProc onIgnoredProperty_;
+  TTextPassedProc onTextPassed_;
 };
 
 }  // namespace quillon

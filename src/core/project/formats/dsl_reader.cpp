@@ -9,6 +9,7 @@
 #include "core/project/formats/dsl_text_decoding.h"
 #include "core/project/formats/dsl_types.h"
 #include "core/utils/file_reader.h"
+#include "core/utils/passed_text_pages.h"
 
 namespace quillon {
 namespace {
@@ -36,6 +37,10 @@ bool StartsWithProjectKeyword(std::string_view text) {
 std::shared_ptr<IKWProject> Parse(TTextReader& reader, const TIgnoredPropertyProc& onIgnored) {
   TDSLParser parser;
   parser.SetOnIgnoredProperty(onIgnored);
+  // The reader's text is read once and dropped after the parse: the part passed need not stay
+  // resident while the rest of the project is made.
+  TPassedTextPages passed(reader.Content());
+  parser.SetOnTextPassed([&passed](std::size_t offset) { passed.Passed(offset); });
   const TDSLParseResult result = parser.Parse(reader);
   if (result.GetHasErrors()) {
     std::string message = "Error parsing project. Errors Reported: ";

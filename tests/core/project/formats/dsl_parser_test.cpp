@@ -248,6 +248,36 @@ TEST_F(DSLParser, DeepNestingIsAnErrorNotACrash) {
   EXPECT_EQ(Load(fine)->children.size(), 1u);
 }
 
+// A text of megabytes is given back to the system as the parse passes it: what is read after,
+// and what an error at its end quotes, must be what the text holds.
+TEST_F(DSLParser, ALargeTextReadsAndReportsAsItIsWritten) {
+  const std::string description(180, 'd');
+  std::string text = "project\r\nbegin\r\n";
+  const int lists = 30000;
+  for (int i = 0; i < lists; ++i) {
+    text += "  fmtlist\r\n  begin\r\n    name = list" + std::to_string(i) + "\r\n    description = \"" +
+            description + "\"\r\n  end\r\n";
+  }
+  ASSERT_GT(text.size(), std::size_t(5) << 20);
+  const auto project = Load(text + "end\r\n");
+  ASSERT_EQ(project->children.size(), std::size_t(lists));
+  for (int i : {0, lists / 2, lists - 1}) {
+    EXPECT_EQ(List(project->children[std::size_t(i)]).Name, "list" + std::to_string(i));
+    EXPECT_EQ(List(project->children[std::size_t(i)]).Description, description);
+  }
+
+  const std::string broken = text + "  fmtlist\r\n  begin\r\n    name x\r\n  end\r\nend\r\n";
+  TDSLParser parser;
+  TTextReader reader(broken);
+  const TDSLParseResult direct = parser.Parse(reader);
+  ASSERT_EQ(direct.GetErrors().GetCount(), 1);
+  const std::string expected = direct.GetErrors().GetItem(0)->GetErrorDescription();
+  EXPECT_NE(expected.find("Expected = or > or CRLF but got \"x\"."), std::string::npos) << expected;
+  const std::string error = LoadError(broken);
+  EXPECT_NE(error.find("Error 1 [" + std::to_string(2 + 5 * lists + 3) + "],[10] " + expected), std::string::npos)
+      << error;
+}
+
 TEST_F(DSLParser, ReadsUtf16WithItsMark) {
   std::string bytes = "\xFF\xFE";
   for (char16_t unit : std::u16string(u"project\r\nbegin\r\n  title = \"caf\u00e9 \u20ac\"\r\nend")) {

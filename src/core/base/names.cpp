@@ -1,6 +1,36 @@
 #include "core/base/names.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace quillon {
+namespace {
+
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+
+// Eight bytes with their ASCII capitals made small, in a few operations: names are compared
+// and hashed by the thousand as a project loads. Bytes of 0x80 and above stay as they are.
+uint64_t FoldEight(uint64_t x) noexcept {
+  const uint64_t heptets = x & (0x7F * kOnes);
+  const uint64_t atLeastA = heptets + (0x80 - 'A') * kOnes;
+  const uint64_t pastZ = heptets + (0x80 - 'Z' - 1) * kOnes;
+  const uint64_t capitals = (atLeastA ^ pastZ) & ~x & (0x80 * kOnes);
+  return x | (capitals >> 2);
+}
+
+// The bytes of text from `at`, up to eight, in one word; missing bytes are zero.
+uint64_t LoadUpToEight(std::string_view text, std::size_t at) noexcept {
+  uint64_t word = 0;
+  const std::size_t left = text.size() - at;
+  if (left >= 8) {
+    std::memcpy(&word, text.data() + at, 8);
+    return word;
+  }
+  for (std::size_t i = 0; i < left; ++i) word |= uint64_t(static_cast<unsigned char>(text[at + i])) << (8 * i);
+  return word;
+}
+
+}  // namespace
 
 std::string LowerAscii(std::string_view text) {
   std::string result(text);
@@ -16,8 +46,8 @@ std::string UpperAscii(std::string_view text) {
 
 bool SameText(std::string_view a, std::string_view b) noexcept {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ToLowerAscii(a[i]) != ToLowerAscii(b[i])) return false;
+  for (std::size_t at = 0; at < a.size(); at += 8) {
+    if (FoldEight(LoadUpToEight(a, at)) != FoldEight(LoadUpToEight(b, at))) return false;
   }
   return true;
 }
@@ -35,13 +65,18 @@ int CompareText(std::string_view a, std::string_view b) noexcept {
 }
 
 std::size_t NameHash(std::string_view text) noexcept {
-  // FNV-1a over the folded bytes.
-  std::size_t hash = 14695981039346656037ull;
-  for (char c : text) {
-    hash ^= static_cast<unsigned char>(ToLowerAscii(c));
-    hash *= 1099511628211ull;
+  // FNV-1a over the folded bytes, taken eight at a time, then mixed so that every bit of the
+  // last word reaches the low bits that buckets are chosen by.
+  uint64_t hash = 14695981039346656037ULL ^ text.size();
+  for (std::size_t at = 0; at < text.size(); at += 8) {
+    hash ^= FoldEight(LoadUpToEight(text, at));
+    hash *= 1099511628211ULL;
+    hash ^= hash >> 29;
   }
-  return hash;
+  hash ^= hash >> 32;
+  hash *= 0x9E3779B97F4A7C15ULL;
+  hash ^= hash >> 29;
+  return std::size_t(hash);
 }
 
 }  // namespace quillon

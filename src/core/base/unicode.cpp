@@ -174,6 +174,11 @@ std::size_t Utf16Length(std::string_view utf8) {
         units += sizeof eight;
         continue;
       }
+    } else {
+      // Most tokens are shorter than eight bytes: an ASCII tail is counted at once.
+      unsigned char high = 0;
+      for (std::size_t i = pos; i < n; ++i) high |= p[i];
+      if (high < 0x80) return units + (n - pos);
     }
     if (p[pos] < 0x80) {
       ++pos;

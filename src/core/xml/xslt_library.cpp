@@ -1,8 +1,8 @@
 #include "core/xml/xslt_library.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
+
+#include "platform/system_library.h"
 
 namespace quillon {
 
@@ -10,23 +10,12 @@ namespace {
 
 constexpr const char* kXsltName = "libxslt.so.1";
 
-template <typename F>
-void Bind(void* handle, const char* name, F& symbol, std::string& failure) {
-  symbol = reinterpret_cast<F>(::dlsym(handle, name));
-  if (symbol == nullptr && failure.empty()) failure = std::string(kXsltName) + " lacks " + name;
-}
-
-#define QUILLON_BIND(name) Bind(handle, #name, functions.name, failure)
+#define QUILLON_BIND(name) library.Bind(#name, functions.name)
 
 // Never closed: the library keeps process-wide callbacks that point into it.
 TXsltLibrary Load(std::string& failure) {
   TXsltLibrary functions{};
-  void* handle = ::dlopen(kXsltName, RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    const char* reason = ::dlerror();
-    failure = std::string(kXsltName) + " cannot be loaded: " + (reason ? reason : "unknown reason");
-    return functions;
-  }
+  TSystemLibrary library(kXsltName);
   QUILLON_BIND(xsltSetLoaderFunc);
   QUILLON_BIND(xsltSetGenericErrorFunc);
   QUILLON_BIND(xsltNewSecurityPrefs);
@@ -43,6 +32,7 @@ TXsltLibrary Load(std::string& failure) {
   QUILLON_BIND(xsltApplyStylesheetUser);
   QUILLON_BIND(xsltSaveResultToString);
   QUILLON_BIND(xsltDocDefaultLoader);
+  failure = library.Failure();
   return functions;
 }
 

@@ -1,11 +1,10 @@
 #include "core/project/formats/zip_library.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 #include <string>
 
 #include "core/base/exception.h"
+#include "platform/system_library.h"
 
 namespace quillon {
 
@@ -13,23 +12,12 @@ namespace {
 
 constexpr const char* kZipName = "libzip.so.4";
 
-template <typename F>
-void Bind(void* handle, const char* name, F& function, std::string& failure) {
-  function = reinterpret_cast<F>(::dlsym(handle, name));
-  if (function == nullptr && failure.empty()) failure = std::string(kZipName) + " lacks " + name;
-}
-
-#define QUILLON_BIND(name) Bind(handle, #name, functions.name, failure)
+#define QUILLON_BIND(name) library.Bind(#name, functions.name)
 
 // Never closed: an archive stream may still be open while the process exits.
 TZipLibrary Load(std::string& failure) {
   TZipLibrary functions{};
-  void* handle = ::dlopen(kZipName, RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    const char* reason = ::dlerror();
-    failure = std::string(kZipName) + " cannot be loaded: " + (reason ? reason : "unknown reason");
-    return functions;
-  }
+  TSystemLibrary library(kZipName);
   QUILLON_BIND(zip_open);
   QUILLON_BIND(zip_open_from_source);
   QUILLON_BIND(zip_close);
@@ -58,6 +46,7 @@ TZipLibrary Load(std::string& failure) {
   QUILLON_BIND(zip_error_init_with_code);
   QUILLON_BIND(zip_error_strerror);
   QUILLON_BIND(zip_error_fini);
+  failure = library.Failure();
   return functions;
 }
 

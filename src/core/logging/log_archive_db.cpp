@@ -219,7 +219,7 @@ void TKWLogArchiveDBImpl::ForceCommit(std::chrono::steady_clock::time_point now)
 void TKWLogArchiveDBImpl::AbandonTransaction() noexcept {
   try {
     std::lock_guard use(WriterDb().UseLock());
-    connection_->HeldRow().Drop();
+    connection_->HeldRows().Drop();
     if (WriterDb().InTransaction()) WriterDb().Exec("ROLLBACK");
   } catch (const std::exception&) {
     // SQLite may have rolled back by itself; the connection then has nothing to drop.
@@ -371,9 +371,8 @@ void TKWLogArchiveDBImpl::Receiver_StartAction(const TLogActionStart& action) {
   // Held back only where it cannot clash with a row already written: one that could is
   // inserted now, so the clash is reported by the start that makes it.
   if (nextLogID_ != -1 && !id.empty() && logIDCache_.IsNewInstance(id, action.Instance)) {
-    connection_->WriteHeldRow();
     const int64_t logID = nextLogID_++;
-    connection_->HeldRow().Hold(logID, parent, currentBuildID_, id, originalID, action);
+    connection_->HeldRows().Hold(WriterDb(), Sql(), logID, parent, currentBuildID_, id, originalID, action);
     logIDCache_.Add(id, action.Instance, logID);
     CheckTransaction();
     return;
@@ -414,11 +413,11 @@ void TKWLogArchiveDBImpl::Receiver_EndAction(const std::string& actionID, const 
     }
   }
   const int64_t row = GetLogIDofAction(actionID, instance);
-  TLogHeldActionRow& held = connection_->HeldRow();
-  if (row != -1 && held.Holds() && held.LogID() == row) {
-    if (isEndGroup) held.EndGroup(dateTime);
-    else held.End(dateTime, actionResult, actionStatus);
-    connection_->WriteHeldRow();
+  TLogHeldActionRows& held = connection_->HeldRows();
+  const bool ended = row != -1 && held.Holds() &&
+                     (isEndGroup ? held.EndGroup(row, dateTime) : held.End(row, dateTime, actionResult, actionStatus));
+  if (ended) {
+    // Written with the rest of its batch.
   } else if (isEndGroup) {
     TSQLiteStatement update = Db().Prepare(*Sql().EndGroupAction);
     update.Bind(1, dateTime).Bind(2, row);
@@ -456,7 +455,7 @@ void TKWLogArchiveDBImpl::Receiver_ActionChildrenDone(const std::string& actionL
 
 int64_t TKWLogArchiveDBImpl::InsertMessage(int64_t parentID, const std::string& text, TStatusTag tag) {
   // Messages are numbered in the order they came: those held come first.
-  connection_->HeldRow().WriteMessages(WriterDb(), Sql());
+  connection_->HeldRows().WriteMessages(WriterDb(), Sql());
   TSQLiteStatement insert = WriterDb().Prepare(*Sql().InsertMessage);
   insert.Bind(1, parentID).BindView(2, text).Bind(3, int64_t(tag));
   RunSQL(insert);
@@ -464,9 +463,9 @@ int64_t TKWLogArchiveDBImpl::InsertMessage(int64_t parentID, const std::string& 
 }
 
 void TKWLogArchiveDBImpl::AddMessage(int64_t parentID, const std::string& text, TStatusTag tag) {
-  TLogHeldActionRow& held = connection_->HeldRow();
-  if (held.Holds() && held.LogID() == parentID) {
-    held.HoldMessage(WriterDb(), Sql(), text, tag);
+  // Outside a transaction a message is in the file once written, and stays so.
+  if (WriterDb().InTransaction()) {
+    connection_->HeldRows().HoldMessage(WriterDb(), Sql(), parentID, text, tag);
   } else {
     InsertMessage(parentID, text, tag);
   }

@@ -106,7 +106,7 @@ class TKWLogArchiveDBImpl {
   void ClearCache();
 
  private:
-  // Writes a held action row first; WriterDb leaves it held.
+  // Writes the held action rows and messages first; WriterDb leaves them held.
   TSQLiteDatabase& Db() { return connection_->Db(); }
   TSQLiteDatabase& WriterDb() { return connection_->WriterDb(); }
   const TLogTableNames& Names() const { return connection_->Names(); }
@@ -124,7 +124,7 @@ class TKWLogArchiveDBImpl {
   int64_t FindParentWithRetry(const std::string& actionID, int32_t instance, const std::string& errorMiddle);
   // Answers the message's number.
   int64_t InsertMessage(int64_t parentID, const std::string& text, TStatusTag tag);
-  // Holds the message back with its row, when that row is held.
+  // Holds the message back to be written with the next batch, within a transaction.
   void AddMessage(int64_t parentID, const std::string& text, TStatusTag tag);
   void UpdateHistoryAtEnd(TDateTime endTime, bool result, bool stopped, const std::string& errorActionID,
                           const std::string& lastError);

@@ -2,9 +2,9 @@
 
 namespace quillon {
 
-void TLogConnection::WriteHeldRow() {
+void TLogConnection::WriteHeldRows() {
   std::lock_guard use(db_->UseLock());
-  heldRow_.Write(*db_, writerSql_);
+  heldRows_.Write(*db_, writerSql_);
 }
 
 int RunLogStatement(TSQLiteStatement& statement) {

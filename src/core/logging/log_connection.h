@@ -1,6 +1,6 @@
 // The open state of one log file that its run objects share: the SQLite connection, the
-// ".tq5lck" lock, the table names, the statements a run writes and the action row the writer
-// holds back. The archive object owns it; run objects keep it weakly and find it gone once the
+// ".tq5lck" lock, the table names, the statements a run writes and the action rows and
+// messages the writer holds back. The archive object owns it; run objects keep it weakly and find it gone once the
 // log is closed.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/logging/log_file_lock.h"
-#include "core/logging/log_held_action_row.h"
+#include "core/logging/log_held_action_rows.h"
 #include "core/logging/log_schema.h"
 #include "core/logging/log_writer_sql.h"
 #include "core/logging/sqlite_database.h"
@@ -24,26 +24,26 @@ class TLogConnection {
   // file goes.
   ~TLogConnection() { db_.reset(); }
 
-  // The database for anything that reads or changes the log: a held action row is written
-  // first, so whatever goes through here finds every row the run has started.
+  // The database for anything that reads or changes the log: held rows and messages are
+  // written first, so whatever goes through here finds every row and message the run has sent.
   TSQLiteDatabase& Db() {
-    if (heldRow_.Holds()) WriteHeldRow();
+    if (heldRows_.Holds()) WriteHeldRows();
     return *db_;
   }
-  // The database as it is, for the writer's statements that leave a held row held: messages,
-  // and the held row's own.
+  // The database as it is, for the writer's statements that leave what is held held: messages,
+  // and the held rows' own.
   TSQLiteDatabase& WriterDb() { return *db_; }
   const TLogTableNames& Names() const { return names_; }
   const TLogWriterSql& WriterSql() const { return writerSql_; }
   // Changed under the database's UseLock only.
-  TLogHeldActionRow& HeldRow() { return heldRow_; }
-  void WriteHeldRow();
+  TLogHeldActionRows& HeldRows() { return heldRows_; }
+  void WriteHeldRows();
 
  private:
   TLogTableNames names_;
   std::unique_ptr<TSQLiteDatabase> db_;
   TLogWriterSql writerSql_;
-  TLogHeldActionRow heldRow_;
+  TLogHeldActionRows heldRows_;
   std::unique_ptr<TLogFileLock> lock_;
 };
 

@@ -3,6 +3,23 @@
 #include <string>
 
 namespace quillon {
+namespace {
+
+// Entry k of slots: the statement text with 2^k copies of the row's values.
+template <std::size_t N>
+void AppendRows(std::string& text, std::array<TSQLiteCacheSlot*, N>& slots, std::string_view values,
+                TSQLiteDatabase& db) {
+  std::size_t rows = 0;
+  for (std::size_t k = 0; k < N; ++k) {
+    for (const std::size_t wanted = std::size_t{1} << k; rows < wanted; ++rows) {
+      if (rows > 0) text += ", ";
+      text += values;
+    }
+    slots[k] = &db.Slot(text);
+  }
+}
+
+}  // namespace
 
 TLogWriterSql::TLogWriterSql(const TLogTableNames& names, TSQLiteDatabase& db) {
   const std::string& main = names.Main;
@@ -14,20 +31,17 @@ TLogWriterSql::TLogWriterSql(const TLogTableNames& names, TSQLiteDatabase& db) {
   InsertAction = &db.Slot("INSERT INTO " + main +
                           " (BuildID, ActionID, OriginalActionID, Instance, ParentID, LogType, Result, StartTime,"
                           " ItemName, ActionName, ActionType, Status, Hidden) VALUES (?, ?, ?, ?, ?, 3, 1, ?, ?, ?, ?, ?, ?)");
-  InsertNumberedAction = &db.Slot("INSERT INTO " + main +
-                                  " (LogID, BuildID, ActionID, OriginalActionID, Instance, ParentID, LogType, Result,"
-                                  " StartTime, EndTime, ItemName, ActionName, ActionType, Status, Hidden)"
-                                  " VALUES (?, ?, ?, ?, ?, ?, 3, ?, ?, ?, ?, ?, ?, ?, ?)");
+  std::string insertRows = "INSERT INTO " + main +
+                           " (LogID, BuildID, ActionID, OriginalActionID, Instance, ParentID, LogType, Result,"
+                           " StartTime, EndTime, ItemName, ActionName, ActionType, Status, Hidden) VALUES ";
+  AppendRows(insertRows, InsertNumberedActions, "(?, ?, ?, ?, ?, ?, 3, ?, ?, ?, ?, ?, ?, ?, ?)", db);
   EndAction = &db.Slot("UPDATE " + main + " SET EndTime = ?, Result = ?, Status = ? WHERE LogID = ? AND LogType = 3");
   EndGroupAction = &db.Slot("UPDATE " + main + " SET EndTime = ? WHERE LogID = ? AND LogType = 3");
   FailList = &db.Slot("UPDATE " + main + " SET Result = False WHERE LogID = ? AND LogType = 2");
   MarkChildErrors = &db.Slot("UPDATE " + main + " SET HasChildErrors = True WHERE LogID = ?");
-  std::string insertMessages = "INSERT INTO " + names.Messages + " (ParentID, Message, Tag) VALUES (?, ?, ?)";
-  InsertMessage = &db.Slot(insertMessages);
-  for (std::size_t n = 1; n <= kMessagesAtOnce; ++n) {
-    if (n > 1) insertMessages += ", (?, ?, ?)";
-    InsertMessages[n - 1] = &db.Slot(insertMessages);
-  }
+  std::string insertMessages = "INSERT INTO " + names.Messages + " (ParentID, Message, Tag) VALUES ";
+  AppendRows(insertMessages, InsertMessages, "(?, ?, ?)", db);
+  InsertMessage = InsertMessages[0];
   RetagMessage = &db.Slot("UPDATE " + names.Messages + " SET Tag = ? WHERE MessageID = ?");
   const std::string setTitle = "UPDATE " + main + " SET ItemName = ? WHERE BuildID = ? AND ActionID = ? AND LogType = 3";
   SetActionTitle = &db.Slot(setTitle);

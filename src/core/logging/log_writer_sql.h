@@ -18,16 +18,21 @@ struct TLogWriterSql {
   TSQLiteCacheSlot* InsertActionList;
   TSQLiteCacheSlot* EndActionList;
   TSQLiteCacheSlot* InsertAction;
-  // An action's row whose number was given out before it was written; it may hold its end.
-  TSQLiteCacheSlot* InsertNumberedAction;
+  // Action rows whose numbers were given out before they were written; they may hold their
+  // ends. Entry k inserts 2^k rows: a batch of any size up to kRowsAtOnce goes in at most
+  // one statement for each bit of its size.
+  static constexpr std::size_t kRowSizes = 5;
+  static constexpr std::size_t kRowsAtOnce = std::size_t{1} << (kRowSizes - 1);
+  std::array<TSQLiteCacheSlot*, kRowSizes> InsertNumberedActions;
   TSQLiteCacheSlot* EndAction;
   TSQLiteCacheSlot* EndGroupAction;  // the end of a group's own row: its time only
   TSQLiteCacheSlot* FailList;
   TSQLiteCacheSlot* MarkChildErrors;
   TSQLiteCacheSlot* InsertMessage;
-  // Up to kMessagesAtOnce messages in one statement; entry n - 1 inserts n.
-  static constexpr std::size_t kMessagesAtOnce = 4;
-  std::array<TSQLiteCacheSlot*, kMessagesAtOnce> InsertMessages;
+  // Entry k inserts 2^k messages, as with the action rows.
+  static constexpr std::size_t kMessageSizes = 6;
+  static constexpr std::size_t kMessagesAtOnce = std::size_t{1} << (kMessageSizes - 1);
+  std::array<TSQLiteCacheSlot*, kMessageSizes> InsertMessages;
   TSQLiteCacheSlot* RetagMessage;  // a group's opening message takes the tag of its end
   TSQLiteCacheSlot* SetActionTitle;
   TSQLiteCacheSlot* SetActionInstanceTitle;

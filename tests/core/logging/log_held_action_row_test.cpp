@@ -1,7 +1,8 @@
-// An action's row is held back from its start and written once at its end. Whatever happens in
-// between (a nested start, a read, a commit, a title, child errors, a second instance) the log
-// must hold exactly the rows, row numbers and messages that writing the row at its start would
-// have left, and a start that clashes with a row of the log must still fail at that start.
+// Action rows are held back from their starts and written once, a batch at a time, with the
+// messages. Whatever happens in between (a nested start, a read, a commit, a title, child
+// errors, a second instance, more rows than a batch holds) the log must hold exactly the rows,
+// row numbers and messages that writing each row at its start would have left, and a start
+// that clashes with a row of the log must still fail at that start.
 #include <functional>
 #include <string>
 #include <vector>
@@ -85,9 +86,45 @@ TEST_P(HeldRowCaseTest, TheLogHoldsTheRowsOfAnActionWrittenAtItsStart) {
   EXPECT_EQ(Sequence(), std::vector<std::string>{std::to_string(2 + GetParam().Actions.size())});
 }
 
+// Twenty actions, more than one batch holds, each saying two lines; every third one fails.
+constexpr int kManyActions = 20;
+std::string ManyID(int i) {
+  std::string id = "{0B000000-0000-0000-0000-0000000001xx}";
+  id[34] = char('0' + i / 10);
+  id[35] = char('0' + i % 10);
+  return id;
+}
+void RunMany(TKWLogArchiveDBImpl& log) {
+  for (int i = 1; i <= kManyActions; ++i) {
+    const std::string id = ManyID(i);
+    Start(log, id.c_str(), 1);
+    Say(log, id.c_str(), 1, "first of " + std::to_string(i));
+    Say(log, id.c_str(), 1, "second of " + std::to_string(i));
+    End(log, id.c_str(), 1, i % 3 != 0);
+  }
+}
+std::vector<std::string> ManyActionRows() {
+  std::vector<std::string> rows;
+  for (int i = 1; i <= kManyActions; ++i) {
+    const bool ok = i % 3 != 0;
+    rows.push_back(std::to_string(2 + i) + "|2|1|" + (ok ? "1|5" : "0|6") + "|1|title " + char('0' + i % 10) + "|NULL");
+  }
+  return rows;
+}
+std::vector<std::string> ManyMessages() {
+  std::vector<std::string> rows;
+  for (int i = 1; i <= kManyActions; ++i) {
+    const std::string parent = std::to_string(2 + i);
+    rows.push_back(std::to_string(2 * i - 1) + "|" + parent + "|first of " + std::to_string(i) + "|0");
+    rows.push_back(std::to_string(2 * i) + "|" + parent + "|second of " + std::to_string(i) + "|0");
+  }
+  return rows;
+}
+
 std::vector<THeldCase> HeldCases() {
   using TLog = TKWLogArchiveDBImpl;
   return {
+      {"MoreRowsThanOneBatch", RunMany, ManyActionRows(), ManyMessages(), {"2|0|NULL"}},
       {"EndedBeforeAnythingElse",
        [](TLog& log) {
          Start(log, kA, 1);
@@ -182,10 +219,14 @@ std::vector<THeldCase> HeldCases() {
 INSTANTIATE_TEST_SUITE_P(Steps, HeldRowCaseTest, ::testing::ValuesIn(HeldCases()),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// A reader in the same process finds a running action's row as it stands, and its messages.
+// A reader in the same process finds a running action's row as it stands, the rows of the
+// batch before it, and their messages.
 TEST_F(HeldRowTest, AReadDuringTheActionFindsItsRow) {
   auto log = OpenLog();
   StartRun(*log);
+  Start(*log, kB, 1);
+  Say(*log, kB, 1, "done");
+  End(*log, kB, 1, true);
   Start(*log, kA, 1);
   Say(*log, kA, 1, "so far");
   auto run = std::dynamic_pointer_cast<IKWBuildHistoryItemPrivate>(log->GetLatestBuildHistoryItem());
@@ -193,12 +234,17 @@ TEST_F(HeldRowTest, AReadDuringTheActionFindsItsRow) {
   const auto rows = run->GetLogsForAction(kA);
   ASSERT_NE(rows, nullptr);
   ASSERT_EQ(rows->GetCount(), 1);
-  EXPECT_EQ(rows->GetLogItem(0)->GetLogID(), 3);
+  EXPECT_EQ(rows->GetLogItem(0)->GetLogID(), 4);
+  EXPECT_EQ(run->GetMessagesForLogItem(4)->GetCount(), 1);
+  const auto ended = run->GetLogsForAction(kB);
+  ASSERT_NE(ended, nullptr);
+  ASSERT_EQ(ended->GetCount(), 1);
   EXPECT_EQ(run->GetMessagesForLogItem(3)->GetCount(), 1);
   End(*log, kA, 1, false);
   log->Receiver_EndBuild(false, When(3), 25, false, kA, 1);
   log.reset();
-  EXPECT_EQ(ActionRows(), std::vector<std::string>{"3|2|1|0|6|1|title A|NULL"});
+  EXPECT_EQ(ActionRows(), (std::vector<std::string>{"3|2|1|1|5|1|title B|NULL", "4|2|1|0|6|1|title A|NULL"}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"1|3|done|0", "2|4|so far|0"}));
 }
 
 // A periodic commit takes the running action's row with it: what is dropped afterwards leaves it.

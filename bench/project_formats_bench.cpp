@@ -14,9 +14,8 @@
 #include "core/actions/lists/list_actions.h"
 #include "core/actions/root_action.h"
 #include "core/base/stream.h"
-#include "core/expr/text_reader.h"
 #include "core/ioc/ioc_exceptions.h"
-#include "core/project/formats/dsl_lexer.h"
+#include "core/project/formats/dsl_scanner.h"
 #include "core/project/formats/dsl_reader.h"
 #include "core/project/formats/dsl_writer.h"
 #include "core/project/formats/xml_reader.h"
@@ -88,10 +87,9 @@ BENCHMARK(BM_TextLoad)->Unit(benchmark::kMillisecond);
 void BM_TextLexer(benchmark::State& state) {
   const std::string text = TDSLWriter().WriteToString(MakeProject());
   for (auto _ : state) {
-    TTextReader reader(text);
-    TDSLLexer lexer(reader);
+    TDSLScanner scanner(text);
     int tokens = 0;
-    while (!lexer.Next().IsTokenKind(TDSLTokenKind::tkEOF)) ++tokens;
+    while (scanner.Next().kind != TDSLTokenKind::tkEOF) ++tokens;
     benchmark::DoNotOptimize(tokens);
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "core/base/names.h"
+#include "core/expr/parse_error_context.h"
+#include "core/expr/text_reader.h"
 #include "core/base/reflection/class_info.h"
 #include "core/base/reflection/property_info.h"
 #include "core/contracts/project_interface.h"
 #include "core/project/formats/dsl_escape.h"
-#include "core/project/formats/dsl_lexer.h"
+#include "core/project/formats/dsl_error_text.h"
 #include "core/project/formats/property_error_report.h"
 #include "core/project/formats/property_text.h"
 #include "core/serialization/object_state_guards.h"
@@ -23,92 +25,122 @@ namespace {
 using K = TDSLTokenKind;
 using E = TDSLParserErrorType;
 
-bool StartsWithAs(const std::string& name) { return name.size() >= 3 && SameText(name.substr(0, 3), "as."); }
+bool StartsWithAs(std::string_view name) { return name.size() >= 3 && SameText(name.substr(0, 3), "as."); }
 
 }  // namespace
 
-std::unique_ptr<TDSLParser::Lexer> TDSLParser::CreateLexer(TTextReader& reader) {
-  return std::make_unique<TDSLLexer>(reader);
+TDSLParseResult TDSLParser::Parse(TTextReader& reader) {
+  TDSLParseResult result;
+  const int start = reader.Offset();
+  scanner_ = TDSLScanner(reader.Content(), start < 1 ? 0 : std::size_t(start - 1), reader.Line());
+  hasCurrent_ = false;
+  hasPrev_ = false;
+  result_ = &result;
+  project_.reset();
+  node_.reset();
+  struct TFinish {
+    TDSLParser& parser;
+    TTextReader& reader;
+    ~TFinish() {
+      reader.SetOffset(int(parser.scanner_.Offset()) + 1);
+      parser.result_ = nullptr;
+      parser.scanner_ = TDSLScanner(std::string_view());
+    }
+  } finish{*this, reader};
+  try {
+    MatchProject();
+  } catch (...) {
+    if (node_) result.SetAST(node_);
+    throw;
+  }
+  if (node_) {
+    // The end of the last token read: a line end ends at the start of the next line.
+    const bool lineEnd = Kind() == K::tkLineEnd;
+    const int column = lineEnd ? 1 : scanner_.ColumnOf(scanner_.LineStart(), current_.end) - 1;
+    node_->SetEndTextPosition(TTextPosition(int(current_.end) + 1, scanner_.Line(), column));
+    result.SetAST(node_);
+  }
+  result.SetRange(TTextRange(start, int(scanner_.Offset()) + 1));
+  return result;
 }
 
-std::string TDSLParser::GetErrorString(TDSLParserErrorType errorType, const std::string& tokenText,
-                                       const std::string& extra) const {
-  auto expected = [&](const char* what) { return std::string("Expected ") + what + " but got \"" + tokenText + "\"."; };
-  switch (errorType) {
-    case E::ExpectedProject: return expected("project");
-    case E::ExpectedBegin: return expected("begin");
-    case E::ExpectedScriptBegin: return expected("beginscript");
-    case E::ExpectedEnd: return expected("end");
-    case E::ExpectedScriptEnd: return expected("endscript");
-    case E::ExpectedEquals: return expected("=");
-    case E::ExpectedLineEnd: return expected("CRLF");
-    case E::ExpectedEqualsOrGreaterThanOrLineEnd: return expected("= or > or CRLF");
-    case E::ExpectedText: return expected("Text");
-    case E::ExpectedPropertyName: return expected("Object Property Name");
-    case E::ProjectClassNotFound: return "Could not load the project seralization class.";
-    case E::NestingTooDeep:
-      return "Objects nested deeper than " + std::to_string(kMaxNestingDepth) + " levels.";
-    case E::PropertyRefused: return "Property \"" + tokenText + "\" was refused: " + extra;
-    case E::UnclosedObject: return "The text ends inside " + extra + ": its end is missing.";
-    case E::UnclosedQuote: return "The quoted value that starts here has no closing quote.";
-    case E::NulCharacter: return "A NUL character cannot stand in a project file.";
+void TDSLParser::Advance() {
+  if (hasCurrent_) {
+    prev_ = current_;
+    hasPrev_ = true;
   }
-  return {};
+  current_ = scanner_.Next();
+  hasCurrent_ = true;
+}
+
+TTextPosition TDSLParser::StartOf(const TDSLToken& token) const {
+  return TTextPosition(int(token.start) + 1, token.line, scanner_.Column(token));
+}
+
+TTextPosition TDSLParser::Here() const {
+  const std::size_t at = scanner_.Offset();
+  return TTextPosition(int(at) + 1, scanner_.Line(), scanner_.ColumnOf(scanner_.LineStart(), at) - 1);
 }
 
 void TDSLParser::ReportError(TDSLParserErrorType errorType, const std::string& extra) {
-  TBaseParser::ReportError(AtNul() ? E::NulCharacter : errorType, extra);
+  const TTextPosition start = hasCurrent_ ? StartOf(current_) : TTextPosition();
+  std::string display;
+  if (hasCurrent_) {
+    switch (Kind()) {
+      case K::tkWhiteSpace: display = "White Space"; break;
+      case K::tkLineEnd: display = "CRLF"; break;
+      default: display = ParseErrorExcerpt(TextOf(current_)); break;
+    }
+  }
+  ReportErrorAt(AtNul() ? E::NulCharacter : errorType, start, Here(), display, extra);
 }
 
-// The lexer ends the text at a NUL as at its real end; only the position tells them apart.
+void TDSLParser::ReportErrorAt(TDSLParserErrorType errorType, const TTextPosition& start, const TTextPosition& end,
+                               const std::string& tokenText, const std::string& extra) {
+  if (result_ == nullptr) return;
+  auto& errors = result_->GetErrors();
+  if (errors.GetCount() > 0 &&
+      errors.GetItem(errors.GetCount() - 1)->GetTextPositionRange().EndPosition().Offset() > start.Offset())
+    return;
+  auto offset = [](bool has, std::size_t at) { return has ? int(at) + 1 : -1; };
+  const std::string context =
+      ParseErrorContext(scanner_.Source(), offset(hasPrev_, prev_.start), offset(hasPrev_, prev_.end),
+                        offset(hasCurrent_, current_.start), offset(hasCurrent_, current_.end));
+  errors.Add(TParseError<TDSLParserErrorType>(
+      "[Expression Error]: " + DSLErrorText(errorType, tokenText, extra) + " " + context, start, end, errorType));
+}
+
+// The scanner ends the text at a NUL as at its real end; only the position tells them apart.
 bool TDSLParser::AtNul() const {
-  if (Kind() != K::tkEOF) return false;
-  const std::string_view source = GetLexer().Source();
-  const int offset = CurrentToken().StartOffset();
-  return offset >= 1 && std::size_t(offset - 1) < source.size() && source[std::size_t(offset - 1)] == '\0';
+  if (!hasCurrent_ || Kind() != K::tkEOF) return false;
+  const std::string_view source = scanner_.Source();
+  return current_.start < source.size() && source[current_.start] == '\0';
 }
 
 // A quoted text that the end of the text (or a NUL) cut off would load half a value.
 bool TDSLParser::CheckQuotedTextClosed() {
-  const std::string_view source = GetLexer().Source();
-  const int after = CurrentToken().EndOffset();
-  const bool closed = after >= 1 && std::size_t(after - 1) < source.size() && source[std::size_t(after - 1)] == '"';
-  if (closed) return true;
-  const bool nul = after >= 1 && std::size_t(after - 1) < source.size() && source[std::size_t(after - 1)] == '\0';
-  TBaseParser::ReportError(nul ? E::NulCharacter : E::UnclosedQuote, CurrentToken().StartPosition(),
-                           GetLexer().TextPosition(), std::string(), std::string());
+  const std::string_view source = scanner_.Source();
+  const std::size_t after = current_.end;
+  if (after < source.size() && source[after] == '"') return true;
+  const bool nul = after < source.size() && source[after] == '\0';
+  ReportErrorAt(nul ? E::NulCharacter : E::UnclosedQuote, StartOf(current_), Here(), std::string(), std::string());
   return false;
 }
 
 void TDSLParser::SkipWhiteSpace() {
-  while (Kind() == K::tkWhiteSpace) AdvanceToNext();
+  while (Kind() == K::tkWhiteSpace) Advance();
 }
 
 void TDSLParser::SkipNewLine() {
-  while (Kind() == K::tkLineEnd) AdvanceToNext();
+  while (Kind() == K::tkLineEnd) Advance();
 }
 
 void TDSLParser::SkipWhiteSpaceAndNewLines() {
-  while (Kind() == K::tkWhiteSpace || Kind() == K::tkLineEnd) AdvanceToNext();
-}
-
-void TDSLParser::DoParse(ParseData& parseData) {
-  project_.reset();
-  node_.reset();
-  try {
-    MatchProject();
-  } catch (...) {
-    if (node_) parseData.SetAST(node_);
-    throw;
-  }
-  if (node_) {
-    node_->SetEndTextPosition(CurrentToken().EndPosition());
-    parseData.SetAST(node_);
-  }
+  while (Kind() == K::tkWhiteSpace || Kind() == K::tkLineEnd) Advance();
 }
 
 void TDSLParser::MatchProject() {
-  AdvanceToNext();
+  Advance();
   // The keyword can only be the first token: anything else is the error, found here rather
   // than after a walk over the rest of the text.
   if (Kind() != K::tkProject) {
@@ -125,11 +157,12 @@ void TDSLParser::MatchProject() {
     return;
   }
   node_ = std::make_shared<TProjectASTNode>(project_);
-  node_->SetStartTextPosition(CurrentToken().StartPosition());
+  node_->SetStartTextPosition(StartOf(current_));
   project->SetObjectStates({osReading});
   project->SetRootObject(project);
-  const TOpenObject open{"project", CurrentToken().Line()};
-  AdvanceToNext();
+  static const std::string kProject = "project";
+  const TOpenObject open{kProject, current_.line};
+  Advance();
   MatchObject(project, project, 0, open);
 }
 
@@ -140,7 +173,7 @@ bool TDSLParser::MatchObject(const ObjectPtr& object, const ObjectPtr& root, int
     return false;
   }
   TLoadedGuard guard(*object);
-  AdvanceToNext();
+  Advance();
   const bool result = MatchObjectBody(object, root, depth, open);
   guard.Finish();
   return result;
@@ -153,7 +186,7 @@ bool TDSLParser::MatchObjectBody(const ObjectPtr& object, const ObjectPtr& root,
     // The writer closes every body it opens: a body that runs to the end of the text is a
     // file cut short, and running what it holds would run half a project.
     if (Kind() == K::tkEOF) {
-      ReportError(E::UnclosedObject, "\"" + std::string(open.name) + "\" (line " + std::to_string(open.line) + ")");
+      ReportError(E::UnclosedObject, "\"" + open.name + "\" (line " + std::to_string(open.line) + ")");
       return false;
     }
     if (Kind() == K::tkText) {
@@ -172,11 +205,11 @@ bool TDSLParser::MatchObjectEnd() {
     ReportError(E::ExpectedEnd);
     return false;
   }
-  AdvanceToNext();
+  Advance();
   SkipWhiteSpace();
   if (Kind() == K::tkEOF) return true;
   if (Kind() == K::tkLineEnd) {
-    AdvanceToNext();
+    Advance();
     return true;
   }
   ReportError(E::ExpectedLineEnd);
@@ -188,14 +221,13 @@ bool TDSLParser::MatchProperty(const ObjectPtr& object, const ObjectPtr& root, i
     ReportError(E::ExpectedPropertyName);
     return false;
   }
-  const std::string name = LowerAscii(CurrentToken().Text());
-  const TMemberAt member{CurrentToken().Text(), CurrentToken().Line(), CurrentToken().Character()};
-  AdvanceToNext();
+  const TMemberAt member{TextOf(current_), current_};
+  Advance();
   SkipWhiteSpace();
   switch (Kind()) {
-    case K::tkEquals: return MatchPropertyValue(object, name, member, open);
-    case K::tkLineEnd: return MatchObjectWithRecovery(object, root, name, depth);
-    case K::tkGreaterThan: return MatchScriptProperty(object, name, member, open);
+    case K::tkEquals: return MatchPropertyValue(object, member, open);
+    case K::tkLineEnd: return MatchObjectWithRecovery(object, root, member.name, depth);
+    case K::tkGreaterThan: return MatchScriptProperty(object, member, open);
     default:
       ReportError(E::ExpectedEqualsOrGreaterThanOrLineEnd);
       return false;
@@ -207,11 +239,11 @@ bool TDSLParser::ReadPropertyValue(std::string& value) {
     ReportError(E::ExpectedEquals);
     return false;
   }
-  AdvanceToNext();
+  Advance();
   SkipWhiteSpace();
   if (Kind() == K::tkText) {
-    value = UnEscapeString(CurrentToken().Text());
-    AdvanceToNext();
+    value = UnEscapeString(TextOf(current_));
+    Advance();
     SkipNewLine();
     return true;
   }
@@ -220,22 +252,22 @@ bool TDSLParser::ReadPropertyValue(std::string& value) {
     return false;
   }
   if (!CheckQuotedTextClosed()) return false;
-  value = UnEscapeString(CurrentToken().Text());
+  value = UnEscapeString(TextOf(current_));
   for (;;) {
-    AdvanceToNext();
+    Advance();
     SkipWhiteSpace();
     if (Kind() != K::tkPlus) {
       SkipNewLine();
       break;
     }
-    AdvanceToNext();
+    Advance();
     SkipWhiteSpace();
     SkipNewLine();
     SkipWhiteSpace();
     if (Kind() != K::tkQuotedText) break;
     if (!CheckQuotedTextClosed()) return false;
     value += "\r\n";
-    value += UnEscapeString(CurrentToken().Text());
+    value += UnEscapeString(TextOf(current_));
   }
   SkipNewLine();
   return true;
@@ -251,8 +283,7 @@ bool TDSLParser::UpdateCustomProperty(const ObjectPtr& object, const std::string
     if (custom->HasProperty(name)) custom->UpdateProperty(name, value);
   } catch (const std::exception& e) {
     // A project missing a member it was given must not be handed back as loaded.
-    ReportError(E::PropertyRefused, CurrentToken().StartPosition(), GetLexer().TextPosition(), "as." + name,
-                e.what());
+    ReportErrorAt(E::PropertyRefused, StartOf(current_), Here(), "as." + name, e.what());
     return false;
   }
   return true;
@@ -260,19 +291,19 @@ bool TDSLParser::UpdateCustomProperty(const ObjectPtr& object, const std::string
 
 void TDSLParser::ReportIgnored(const TMemberAt& member, const TOpenObject& open) const {
   if (onIgnoredProperty_)
-    onIgnoredProperty_(TIgnoredProperty{std::string(member.name), std::string(open.name), member.line, member.column});
+    onIgnoredProperty_(TIgnoredProperty{std::string(member.name), open.name, member.token.line,
+                                        scanner_.Column(member.token)});
 }
 
-bool TDSLParser::MatchPropertyValue(const ObjectPtr& object, const std::string& name, const TMemberAt& member,
-                                    const TOpenObject& open) {
+bool TDSLParser::MatchPropertyValue(const ObjectPtr& object, const TMemberAt& member, const TOpenObject& open) {
   std::string value;
   const bool read = ReadPropertyValue(value);
-  std::string propertyName = name;
-  if (StartsWithAs(name)) {
+  std::string_view propertyName = member.name;
+  if (StartsWithAs(member.name)) {
     if (!read) return false;
-    propertyName = name.substr(3);
+    propertyName = member.name.substr(3);
     bool handled = false;
-    if (!UpdateCustomProperty(object, propertyName, value, handled)) return false;
+    if (!UpdateCustomProperty(object, LowerAscii(propertyName), value, handled)) return false;
     if (handled) return true;
   }
   const TPropertyInfo* property = FindStoredProperty(*object->GetImplementation(), propertyName);
@@ -293,12 +324,11 @@ bool TDSLParser::MatchPropertyValue(const ObjectPtr& object, const std::string& 
   return true;
 }
 
-bool TDSLParser::MatchScriptProperty(const ObjectPtr& object, const std::string& name, const TMemberAt& member,
-                                     const TOpenObject& open) {
-  AdvanceToNext();
+bool TDSLParser::MatchScriptProperty(const ObjectPtr& object, const TMemberAt& member, const TOpenObject& open) {
+  Advance();
   std::string text;
   if (!ReadScriptProperty(text)) return false;
-  if (const TPropertyInfo* property = FindStoredProperty(*object->GetImplementation(), name))
+  if (const TPropertyInfo* property = FindStoredProperty(*object->GetImplementation(), member.name))
     SetProperty(*object, *property, text);
   else
     ReportIgnored(member, open);
@@ -312,26 +342,30 @@ bool TDSLParser::ReadScriptProperty(std::string& text) {
     return false;
   }
   // Script lines stand two columns right of "beginscript"; that much indentation goes.
-  const int indent = CurrentToken().Character() + 1;
-  AdvanceToNext();
+  const int indent = scanner_.Column(current_) + 1;
+  Advance();
   SkipWhiteSpace();
   SkipNewLine();
   std::string raw;
   bool afterLineEnd = true;
   while (Kind() != K::tkEndScript && Kind() != K::tkEOF) {
-    if (Kind() == K::tkWhiteSpace && afterLineEnd && LookAheadToken().IsTokenKind(K::tkEndScript)) {
-      AdvanceToNext();
-      break;
+    if (Kind() == K::tkWhiteSpace && afterLineEnd) {
+      // A copy of the scanner looks ahead and leaves this one where it is.
+      TDSLScanner ahead = scanner_;
+      if (ahead.Next().kind == K::tkEndScript) {
+        Advance();
+        break;
+      }
     }
     afterLineEnd = Kind() == K::tkLineEnd;
-    raw += CurrentToken().Text();
-    AdvanceToNext();
+    raw += TextOf(current_);
+    Advance();
   }
   if (Kind() != K::tkEndScript) {
     ReportError(E::ExpectedScriptEnd);
     return false;
   }
-  AdvanceToNext();
+  Advance();
   text.clear();
   bool first = true;
   SplitStr(raw, [&](std::string_view line) {
@@ -344,24 +378,30 @@ bool TDSLParser::ReadScriptProperty(std::string& text) {
   return true;
 }
 
-bool TDSLParser::MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPtr& root, const std::string& name,
+bool TDSLParser::MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPtr& root, std::string_view header,
                                          int depth) {
   if (depth >= kMaxNestingDepth) {
     ReportError(E::NestingTooDeep);
     return false;
   }
+  // The header is looked up and reported lowered, and kept while the body is read.
+  while (headers_.size() <= std::size_t(depth + 1)) headers_.emplace_back();
+  std::string& name = headers_[std::size_t(depth + 1)];
+  name.assign(header);
+  for (char& c : name) c = ToLowerAscii(c);
   // Between members nothing earlier is looked at again: the class name just read, and the
   // member that holds this object, are done with.
   if (onTextPassed_) {
-    const int earliest = std::min(PrevToken().StartOffset(), CurrentToken().StartOffset());
-    if (earliest > 1) onTextPassed_(std::size_t(earliest - 1));
+    const std::size_t earliest = std::min(prev_.start, current_.start);
+    if (earliest > 0) onTextPassed_(earliest);
   }
+  const TOpenObject open{name, prev_.line};
   if (const TClassInfo* cls = TSerializationRegistry::FindClass(name)) {
     std::shared_ptr<ISerializable> child = TSerializableObject::CreateForReading(*cls, parent, std::string());
     if (!child) throw Exception("Invalid Implememtation Class : " + cls->Name());
     child->SetObjectStates({osReading});
     child->SetRootObject(root);
-    if (!MatchObject(child, root, depth + 1, TOpenObject{name, PrevToken().Line()})) {
+    if (!MatchObject(child, root, depth + 1, open)) {
       child->SetObjectStates({});
       return false;
     }
@@ -378,7 +418,7 @@ bool TDSLParser::MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPt
       TSerializableObject::CreateForReading(TSerializableObject::StaticClass(), parent, std::string());
   placeholder->SetObjectStates({osReading});
   placeholder->SetRootObject(root);
-  return MatchObject(placeholder, root, depth + 1, TOpenObject{name, PrevToken().Line()});
+  return MatchObject(placeholder, root, depth + 1, open);
 }
 
 void TDSLParser::SetProperty(ISerializable& object, const TPropertyInfo& property, const std::string& value) {

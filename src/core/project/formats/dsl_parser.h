@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "core/expr/base_parser.h"
+#include "core/expr/ast_node.h"
+#include "core/expr/parse_result.h"
+#include "core/project/formats/dsl_scanner.h"
 #include "core/project/formats/dsl_types.h"
 #include "core/project/formats/ignored_property.h"
 
@@ -17,6 +20,7 @@ namespace quillon {
 class IKWProject;
 class ISerializable;
 class TPropertyInfo;
+class TTextReader;
 
 // The one node of the format's syntax tree: the project read, from the "project" keyword to
 // where parsing stopped.
@@ -35,10 +39,13 @@ using TDSLParseResult = TParseResult<TDSLASTNodeType, TDSLParserErrorType>;
 
 // One parse per object. Syntax errors are recorded in the result and stop the parse (there is
 // no resynchronisation); failures of the registry or of the objects themselves raise.
-class TDSLParser : public TBaseParser<TDSLTokenKind, TDSLASTNodeType, TDSLParserErrorType> {
+class TDSLParser {
  public:
   // Deeper nesting is a parse error, so a hostile file cannot exhaust the stack.
   static constexpr int kMaxNestingDepth = 256;
+
+  // Parses from where the reader stands, and leaves the reader where the parse stopped.
+  TDSLParseResult Parse(TTextReader& reader);
 
   // Told of each member the reader ignores, in the order of the text.
   void SetOnIgnoredProperty(TIgnoredPropertyProc value) {
@@ -49,32 +56,28 @@ class TDSLParser : public TBaseParser<TDSLTokenKind, TDSLASTNodeType, TDSLParser
   using TTextPassedProc = std::function<void(std::size_t offset)>;
   void SetOnTextPassed(TTextPassedProc value) { onTextPassed_ = std::move(value); }
 
- protected:
-  std::unique_ptr<Lexer> CreateLexer(TTextReader& reader) override;
-  void DoParse(ParseData& parseData) override;
-  std::string GetErrorString(TDSLParserErrorType errorType, const std::string& tokenText,
-                             const std::string& extra) const override;
-  using TBaseParser::ReportError;
-  // An error found at a NUL character is reported as the NUL: what follows it was never read.
-  void ReportError(TDSLParserErrorType errorType, const std::string& extra) override;
-
  private:
   using ObjectPtr = std::shared_ptr<ISerializable>;
   // The object whose body is being read, as errors name it: its header and the header's line.
-  // The header is a view of a name that outlives the body's parse.
+  // The header is a copy: the text of a large file is given back as the parse passes it.
   struct TOpenObject {
-    std::string_view name;
+    const std::string& name;
     int line = 1;
   };
   // A member's name where the text has it: what an ignored member is reported as, made into a
   // TIgnoredProperty only when one is (most members are read, and a file has thousands).
   struct TMemberAt {
     std::string_view name;
-    int line = 1;
-    int column = 1;
+    TDSLToken token;
   };
 
-  TDSLTokenKind Kind() const { return CurrentToken().TokenKind(); }
+  // The token stream: the current token, and the one before it, which errors quote.
+  TDSLTokenKind Kind() const { return current_.kind; }
+  void Advance();
+  std::string_view TextOf(const TDSLToken& token) const { return scanner_.Text(token); }
+  TTextPosition StartOf(const TDSLToken& token) const;
+  // Where the scanner stands, its column being that of the last byte read.
+  TTextPosition Here() const;
   void SkipWhiteSpace();
   void SkipNewLine();
   void SkipWhiteSpaceAndNewLines();
@@ -84,12 +87,10 @@ class TDSLParser : public TBaseParser<TDSLTokenKind, TDSLASTNodeType, TDSLParser
   bool MatchObjectBody(const ObjectPtr& object, const ObjectPtr& root, int depth, const TOpenObject& open);
   bool MatchObjectEnd();
   bool MatchProperty(const ObjectPtr& object, const ObjectPtr& root, int depth, const TOpenObject& open);
-  bool MatchPropertyValue(const ObjectPtr& object, const std::string& name, const TMemberAt& member,
-                          const TOpenObject& open);
-  bool MatchScriptProperty(const ObjectPtr& object, const std::string& name, const TMemberAt& member,
-                           const TOpenObject& open);
+  bool MatchPropertyValue(const ObjectPtr& object, const TMemberAt& member, const TOpenObject& open);
+  bool MatchScriptProperty(const ObjectPtr& object, const TMemberAt& member, const TOpenObject& open);
   void ReportIgnored(const TMemberAt& member, const TOpenObject& open) const;
-  bool MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPtr& root, const std::string& name, int depth);
+  bool MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPtr& root, std::string_view header, int depth);
   bool ReadPropertyValue(std::string& value);
   bool CheckQuotedTextClosed();
   bool AtNul() const;
@@ -98,9 +99,26 @@ class TDSLParser : public TBaseParser<TDSLTokenKind, TDSLASTNodeType, TDSLParser
                             bool& handled);
   void SetProperty(ISerializable& object, const TPropertyInfo& property, const std::string& value);
 
+  // Errors at the current token, up to where the scanner stands; one at a NUL is reported as
+  // the NUL, since what follows it was never read.
+  void ReportError(TDSLParserErrorType errorType, const std::string& extra = std::string());
+  // Records "[Expression Error]: <text> [<context>]". Errors never go backwards: one that
+  // starts before the end of the last recorded error is dropped.
+  void ReportErrorAt(TDSLParserErrorType errorType, const TTextPosition& start, const TTextPosition& end,
+                     const std::string& tokenText, const std::string& extra);
+
   std::string DecryptString(const std::string& value) const;
   std::string DecryptStringWithKey(const std::string& value, const std::string& key) const;
 
+  TDSLScanner scanner_{std::string_view()};
+  TDSLToken current_;
+  TDSLToken prev_;
+  bool hasCurrent_ = false;
+  bool hasPrev_ = false;
+  TDSLParseResult* result_ = nullptr;
+  // The header of each object open, by depth: buffers kept from object to object, which stay
+  // where they are as deeper ones are added.
+  std::deque<std::string> headers_;
   std::shared_ptr<IKWProject> project_;
   std::shared_ptr<TProjectASTNode> node_;
   TIgnoredPropertyProc onIgnoredProperty_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/stream.h"
+#include "core/expr/text_reader.h"
 #include "core/project/formats/dsl_reader.h"
 #include "core/project/formats/property_error_report.h"
 #include "core/serialization/serialization_registry.h"

@@ -1,8 +1,7 @@
-#include "core/project/formats/dsl_lexer.h"
+#include "core/project/formats/dsl_scanner.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -13,21 +12,28 @@ namespace {
 
 using K = TDSLTokenKind;
 
-std::vector<TToken<K>> Lex(const std::string& text) {
-  static std::deque<TTextReader> readers;  // tokens view their reader's text
-  readers.emplace_back(text);
-  TDSLLexer lexer(readers.back());
-  std::vector<TToken<K>> tokens;
+// A token with what the scanner works out on demand: its text and column.
+struct TScanned {
+  K kind;
+  std::string text;
+  int line;
+  int column;
+};
+
+std::vector<TScanned> Lex(const std::string& text) {
+  TDSLScanner scanner(text);
+  std::vector<TScanned> tokens;
   for (int guard = 0; guard < 1000; ++guard) {
-    tokens.push_back(lexer.Next());
-    if (tokens.back().IsTokenKind(K::tkEOF)) break;
+    const TDSLToken token = scanner.Next();
+    tokens.push_back({token.kind, std::string(scanner.Text(token)), token.line, scanner.Column(token)});
+    if (token.kind == K::tkEOF) break;
   }
   return tokens;
 }
 
 std::vector<K> Kinds(const std::string& text) {
   std::vector<K> kinds;
-  for (const auto& token : Lex(text)) kinds.push_back(token.TokenKind());
+  for (const auto& token : Lex(text)) kinds.push_back(token.kind);
   return kinds;
 }
 
@@ -42,7 +48,7 @@ TEST_P(DSLKeywords, MatchWithoutRegardToCase) {
   // Not the first word, so "project" is plain text here.
   const auto tokens = Lex(std::string("x ") + GetParam().word);
   ASSERT_EQ(tokens.size(), 4u);
-  EXPECT_EQ(tokens[2].TokenKind(), GetParam().kind) << GetParam().word;
+  EXPECT_EQ(tokens[2].kind, GetParam().kind) << GetParam().word;
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, DSLKeywords,
@@ -52,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Words, DSLKeywords,
                                            KeywordCase{"BeginScript", K::tkBeginScript},
                                            KeywordCase{"project", K::tkText}, KeywordCase{"ends", K::tkText}));
 
-TEST(DSLLexer, ProjectIsAKeywordOnlyAsTheFirstWord) {
+TEST(DSLScanner, ProjectIsAKeywordOnlyAsTheFirstWord) {
   EXPECT_EQ(Kinds("project"), (std::vector<K>{K::tkProject, K::tkEOF}));
   EXPECT_EQ(Kinds("PROJECT\r\nbegin"), (std::vector<K>{K::tkProject, K::tkLineEnd, K::tkBegin, K::tkEOF}));
   EXPECT_EQ(Kinds(" project"), (std::vector<K>{K::tkWhiteSpace, K::tkText, K::tkEOF}));
@@ -60,69 +66,83 @@ TEST(DSLLexer, ProjectIsAKeywordOnlyAsTheFirstWord) {
   EXPECT_EQ(Kinds("projects"), (std::vector<K>{K::tkText, K::tkEOF}));
 }
 
-TEST(DSLLexer, SymbolsStandAloneOnlyAtTheStartOfAToken) {
+TEST(DSLScanner, SymbolsStandAloneOnlyAtTheStartOfAToken) {
   EXPECT_EQ(Kinds("name=value"), (std::vector<K>{K::tkText, K::tkEOF}));
   EXPECT_EQ(Kinds("name = value"),
             (std::vector<K>{K::tkText, K::tkWhiteSpace, K::tkEquals, K::tkWhiteSpace, K::tkText, K::tkEOF}));
   EXPECT_EQ(Kinds("x >\t+"),
             (std::vector<K>{K::tkText, K::tkWhiteSpace, K::tkGreaterThan, K::tkWhiteSpace, K::tkPlus, K::tkEOF}));
   const auto tokens = Lex("a \t b");
-  EXPECT_EQ(tokens[1].ToDisplayString(), "White Space");
-  EXPECT_EQ(tokens[1].Text(), " \t ");
+  EXPECT_EQ(tokens[1].text, " \t ");
 }
 
-TEST(DSLLexer, EachLineBreakFormIsOneLineEnd) {
+TEST(DSLScanner, EachLineBreakFormIsOneLineEnd) {
   EXPECT_EQ(Kinds("a\r\nb\nc\rd"), (std::vector<K>{K::tkText, K::tkLineEnd, K::tkText, K::tkLineEnd, K::tkText,
                                                   K::tkLineEnd, K::tkText, K::tkEOF}));
   EXPECT_EQ(Kinds("\r\r"), (std::vector<K>{K::tkLineEnd, K::tkLineEnd, K::tkEOF}));
   const auto tokens = Lex("a\r\nb");
-  EXPECT_EQ(tokens[1].ToDisplayString(), "CRLF");
-  EXPECT_EQ(tokens[2].Line(), 2);
-  EXPECT_EQ(tokens[2].Character(), 1);
+  EXPECT_EQ(tokens[1].text, "\r\n");
+  EXPECT_EQ(tokens[2].line, 2);
+  EXPECT_EQ(tokens[2].column, 1);
 }
 
-TEST(DSLLexer, QuotedTextKeepsItsRawCharacters) {
+TEST(DSLScanner, QuotedTextKeepsItsRawCharacters) {
   auto tokens = Lex(R"("a\"b" x)");
-  ASSERT_EQ(tokens[0].TokenKind(), K::tkQuotedText);
-  EXPECT_EQ(tokens[0].Text(), R"(a\"b)");
-  EXPECT_EQ(tokens[1].TokenKind(), K::tkWhiteSpace);
+  ASSERT_EQ(tokens[0].kind, K::tkQuotedText);
+  EXPECT_EQ(tokens[0].text, R"(a\"b)");
+  EXPECT_EQ(tokens[0].column, 2);
+  EXPECT_EQ(tokens[1].kind, K::tkWhiteSpace);
 
   // Two backslashes before the quote escape each other, so the quote closes the text.
   tokens = Lex(R"("a\\" b")");
-  EXPECT_EQ(tokens[0].Text(), R"(a\\)");
-  EXPECT_EQ(tokens[2].TokenKind(), K::tkText);
+  EXPECT_EQ(tokens[0].text, R"(a\\)");
+  EXPECT_EQ(tokens[2].kind, K::tkText);
 
   tokens = Lex("\"line one\r\nline two\" next");
-  EXPECT_EQ(tokens[0].Text(), "line one\r\nline two");
-  EXPECT_EQ(tokens[2].Line(), 2);
-  EXPECT_EQ(tokens[2].Character(), 11);
+  EXPECT_EQ(tokens[0].text, "line one\r\nline two");
+  EXPECT_EQ(tokens[2].line, 2);
+  EXPECT_EQ(tokens[2].column, 11);
 
   tokens = Lex("\"never closed = + >");
-  EXPECT_EQ(tokens[0].Text(), "never closed = + >");
-  EXPECT_EQ(tokens[1].TokenKind(), K::tkEOF);
+  EXPECT_EQ(tokens[0].text, "never closed = + >");
+  EXPECT_EQ(tokens[1].kind, K::tkEOF);
 }
 
-TEST(DSLLexer, ScriptModeCutsQuotedStringsIntoWords) {
+TEST(DSLScanner, ScriptModeCutsQuotedStringsIntoWords) {
   const auto tokens = Lex("beginscript\r\n  Log \"a b\"\r\nendscript \"x y\"");
   std::vector<std::string> texts;
-  for (const auto& token : tokens) texts.push_back(token.ToString());
-  EXPECT_EQ(tokens[5].TokenKind(), K::tkText);
+  for (const auto& token : tokens) texts.push_back(token.text);
+  EXPECT_EQ(tokens[5].kind, K::tkText);
   EXPECT_EQ(texts[5], "\"a");
   EXPECT_EQ(texts[7], "b\"");
-  EXPECT_EQ(tokens[9].TokenKind(), K::tkEndScript);
+  EXPECT_EQ(tokens[9].kind, K::tkEndScript);
   // After endscript, quotes delimit texts again.
-  EXPECT_EQ(tokens[11].TokenKind(), K::tkQuotedText);
+  EXPECT_EQ(tokens[11].kind, K::tkQuotedText);
   EXPECT_EQ(texts[11], "x y");
 }
 
-TEST(DSLLexer, EndOfTextAndNulGiveEOFForEver) {
-  TDSLLexer lexer(std::string("a\0b c", 5));
-  EXPECT_EQ(lexer.Next().TokenKind(), K::tkText);
-  EXPECT_EQ(lexer.Next().TokenKind(), K::tkEOF);
-  EXPECT_EQ(lexer.Next().TokenKind(), K::tkEOF);
-  TDSLLexer empty(std::string{});
-  EXPECT_EQ(empty.Next().TokenKind(), K::tkEOF);
-  EXPECT_EQ(empty.Next().Text(), "");
+TEST(DSLScanner, EndOfTextAndNulGiveEOFForEver) {
+  const std::string text("a\0b c", 5);
+  TDSLScanner scanner(text);
+  EXPECT_EQ(scanner.Next().kind, K::tkText);
+  EXPECT_EQ(scanner.Next().kind, K::tkEOF);
+  const TDSLToken again = scanner.Next();
+  EXPECT_EQ(again.kind, K::tkEOF);
+  EXPECT_EQ(again.start, 1u);
+  TDSLScanner empty{std::string_view()};
+  EXPECT_EQ(empty.Next().kind, K::tkEOF);
+  EXPECT_EQ(empty.Text(empty.Next()), "");
+}
+
+TEST(DSLScanner, ColumnsCountUtf16UnitsFromTheLineStart) {
+  // "é" is two bytes and one unit, the emoji four bytes and two units.
+  const auto tokens = Lex("\xC3\xA9 \xF0\x9F\x98\x80 x\r\n\"a\r\nb\" y");
+  EXPECT_EQ(tokens[2].column, 3);
+  EXPECT_EQ(tokens[4].column, 6);
+  EXPECT_EQ(tokens[6].line, 2);
+  EXPECT_EQ(tokens[6].column, 2);
+  EXPECT_EQ(tokens[8].line, 3);
+  EXPECT_EQ(tokens[8].column, 4);
 }
 
 TEST(DSLEscape, EscapesTheFiveCharactersAndBack) {

@@ -25,7 +25,20 @@ namespace {
 using K = TDSLTokenKind;
 using E = TDSLParserErrorType;
 
-bool StartsWithAs(std::string_view name) { return name.size() >= 3 && SameText(name.substr(0, 3), "as."); }
+// Asked of every member: the letters are folded in place rather than through a comparison.
+bool StartsWithAs(std::string_view name) {
+  return name.size() >= 3 && (name[0] | 0x20) == 'a' && (name[1] | 0x20) == 's' && name[2] == '.';
+}
+
+// Into the buffer of the values before: most values have nothing escaped, and a buffer that
+// has grown to a value's size takes the next one without an allocation.
+void AssignUnescaped(std::string& value, std::string_view text) {
+  if (text.find('\\') == std::string_view::npos) {
+    value.assign(text);
+  } else {
+    value = UnEscapeString(text);
+  }
+}
 
 }  // namespace
 
@@ -38,6 +51,7 @@ TDSLParseResult TDSLParser::Parse(TTextReader& reader) {
   result_ = &result;
   project_.reset();
   node_.reset();
+  names_ = TDSLNameMemo();
   struct TFinish {
     TDSLParser& parser;
     TTextReader& reader;
@@ -45,6 +59,7 @@ TDSLParseResult TDSLParser::Parse(TTextReader& reader) {
       reader.SetOffset(int(parser.scanner_.Offset()) + 1);
       parser.result_ = nullptr;
       parser.scanner_ = TDSLScanner(std::string_view());
+      parser.names_ = TDSLNameMemo();
     }
   } finish{*this, reader};
   try {
@@ -62,15 +77,6 @@ TDSLParseResult TDSLParser::Parse(TTextReader& reader) {
   }
   result.SetRange(TTextRange(start, int(scanner_.Offset()) + 1));
   return result;
-}
-
-void TDSLParser::Advance() {
-  if (hasCurrent_) {
-    prev_ = current_;
-    hasPrev_ = true;
-  }
-  current_ = scanner_.Next();
-  hasCurrent_ = true;
 }
 
 TTextPosition TDSLParser::StartOf(const TDSLToken& token) const {
@@ -242,7 +248,7 @@ bool TDSLParser::ReadPropertyValue(std::string& value) {
   Advance();
   SkipWhiteSpace();
   if (Kind() == K::tkText) {
-    value = UnEscapeString(TextOf(current_));
+    AssignUnescaped(value, TextOf(current_));
     Advance();
     SkipNewLine();
     return true;
@@ -252,7 +258,7 @@ bool TDSLParser::ReadPropertyValue(std::string& value) {
     return false;
   }
   if (!CheckQuotedTextClosed()) return false;
-  value = UnEscapeString(TextOf(current_));
+  AssignUnescaped(value, TextOf(current_));
   for (;;) {
     Advance();
     SkipWhiteSpace();
@@ -296,7 +302,8 @@ void TDSLParser::ReportIgnored(const TMemberAt& member, const TOpenObject& open)
 }
 
 bool TDSLParser::MatchPropertyValue(const ObjectPtr& object, const TMemberAt& member, const TOpenObject& open) {
-  std::string value;
+  std::string& value = value_;
+  value.clear();
   const bool read = ReadPropertyValue(value);
   std::string_view propertyName = member.name;
   if (StartsWithAs(member.name)) {
@@ -306,7 +313,7 @@ bool TDSLParser::MatchPropertyValue(const ObjectPtr& object, const TMemberAt& me
     if (!UpdateCustomProperty(object, LowerAscii(propertyName), value, handled)) return false;
     if (handled) return true;
   }
-  const TPropertyInfo* property = FindStoredProperty(*object->GetImplementation(), propertyName);
+  const TPropertyInfo* property = names_.StoredProperty(object->GetImplementation()->ClassType(), propertyName);
   if (property == nullptr) {
     if (read) ReportIgnored(member, open);
     return true;
@@ -328,7 +335,7 @@ bool TDSLParser::MatchScriptProperty(const ObjectPtr& object, const TMemberAt& m
   Advance();
   std::string text;
   if (!ReadScriptProperty(text)) return false;
-  if (const TPropertyInfo* property = FindStoredProperty(*object->GetImplementation(), member.name))
+  if (const TPropertyInfo* property = names_.StoredProperty(object->GetImplementation()->ClassType(), member.name))
     SetProperty(*object, *property, text);
   else
     ReportIgnored(member, open);
@@ -396,7 +403,7 @@ bool TDSLParser::MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPt
     if (earliest > 0) onTextPassed_(earliest);
   }
   const TOpenObject open{name, prev_.line};
-  if (const TClassInfo* cls = TSerializationRegistry::FindClass(name)) {
+  if (const TClassInfo* cls = names_.Class(name)) {
     std::shared_ptr<ISerializable> child = TSerializableObject::CreateForReading(*cls, parent, std::string());
     if (!child) throw Exception("Invalid Implememtation Class : " + cls->Name());
     child->SetObjectStates({osReading});
@@ -423,7 +430,13 @@ bool TDSLParser::MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPt
 
 void TDSLParser::SetProperty(ISerializable& object, const TPropertyInfo& property, const std::string& value) {
   try {
-    SetPropertyFromText(*object.GetImplementation(), property, value);
+    // An enumeration's value is one of a handful that the file repeats: resolved once.
+    if (property.Kind() == TTypeKind::tkEnumeration && property.EnumType() != nullptr) {
+      const std::optional<int64_t> ordinal = names_.EnumOrdinal(*property.EnumType(), value);
+      if (ordinal && property.IsWritable()) property.SetOrd(*object.GetImplementation(), *ordinal);
+    } else {
+      SetPropertyFromText(*object.GetImplementation(), property, value);
+    }
   } catch (const std::exception& e) {
     ReportPropertyError(e.what());
   }

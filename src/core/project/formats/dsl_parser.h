@@ -11,6 +11,7 @@
 
 #include "core/expr/ast_node.h"
 #include "core/expr/parse_result.h"
+#include "core/project/formats/dsl_name_memo.h"
 #include "core/project/formats/dsl_scanner.h"
 #include "core/project/formats/dsl_types.h"
 #include "core/project/formats/ignored_property.h"
@@ -73,7 +74,14 @@ class TDSLParser {
 
   // The token stream: the current token, and the one before it, which errors quote.
   TDSLTokenKind Kind() const { return current_.kind; }
-  void Advance();
+  void Advance() {
+    if (hasCurrent_) {
+      prev_ = current_;
+      hasPrev_ = true;
+    }
+    current_ = scanner_.Next();
+    hasCurrent_ = true;
+  }
   std::string_view TextOf(const TDSLToken& token) const { return scanner_.Text(token); }
   TTextPosition StartOf(const TDSLToken& token) const;
   // Where the scanner stands, its column being that of the last byte read.
@@ -116,6 +124,9 @@ class TDSLParser {
   bool hasCurrent_ = false;
   bool hasPrev_ = false;
   TDSLParseResult* result_ = nullptr;
+  TDSLNameMemo names_;
+  // The value of the member being read, its buffer kept from member to member.
+  std::string value_;
   // The header of each object open, by depth: buffers kept from object to object, which stay
   // where they are as deeper ones are added.
   std::deque<std::string> headers_;

@@ -1,5 +1,6 @@
 #include "core/project/formats/property_text.h"
 
+#include "core/base/convert.h"
 #include "core/base/reflection/class_info.h"
 #include "core/base/reflection/enum_info.h"
 #include "core/base/string_list.h"
@@ -14,14 +15,35 @@ bool IsTextKind(TTypeKind kind) {
 }
 
 const TPropertyInfo* FindStoredProperty(const TObject& object, std::string_view name) {
-  const TPropertyInfo* property = object.ClassType().FindProperty(name);
+  return FindStoredProperty(object.ClassType(), name);
+}
+
+const TPropertyInfo* FindStoredProperty(const TClassInfo& cls, std::string_view name) {
+  const TPropertyInfo* property = cls.FindProperty(name);
   if (property == nullptr || !property->IsPublished() || !property->IsWritable()) return nullptr;
   return property;
 }
 
+std::optional<int64_t> EnumOrdinalFromText(const TEnumTypeInfo& type, std::string_view text) {
+  const std::string alias = TSerializationRegistry::GetEnumValueAlias(type, text);
+  if (IsBoolType(&type)) {
+    bool value = false;
+    if (!TryStrToBool(alias, value)) return std::nullopt;
+    return value ? 1 : 0;
+  }
+  if (auto ordinal = type.OrdinalOf(TSerializationRegistry::GetEnumValueAlias(type, alias))) return *ordinal;
+  return std::nullopt;
+}
+
 void SetPropertyFromText(TObject& object, const TPropertyInfo& property, const std::string& value) {
   if (property.Kind() == TTypeKind::tkEnumeration && property.EnumType() != nullptr) {
-    SetPropAsString(object, &property, TSerializationRegistry::GetEnumValueAlias(*property.EnumType(), value));
+    if (!property.IsWritable()) return;
+    if (auto ordinal = EnumOrdinalFromText(*property.EnumType(), value)) property.SetOrd(object, *ordinal);
+    return;
+  }
+  // A text goes to the setter as it is, not copied once more on the way.
+  if (IsTextKind(property.Kind())) {
+    if (property.IsWritable()) property.SetStr(object, value);
     return;
   }
   SetPropAsString(object, &property, value);

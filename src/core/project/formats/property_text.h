@@ -12,12 +12,20 @@
 
 namespace quillon {
 
+class TClassInfo;
+class TEnumTypeInfo;
 class TObject;
 
 bool IsTextKind(TTypeKind kind);
 
 // The published, writable property of the object's class by name (any case); none otherwise.
 const TPropertyInfo* FindStoredProperty(const TObject& object, std::string_view name);
+const TPropertyInfo* FindStoredProperty(const TClassInfo& cls, std::string_view name);
+
+// The ordinal stored text sets an enumeration to: the text's registered alias (then the alias
+// of that, as the conversion looks it up too), or true or false for a flag; none when the text
+// names no member.
+std::optional<int64_t> EnumOrdinalFromText(const TEnumTypeInfo& type, std::string_view text);
 
 // Sets the property from stored text: enumeration values through their registered aliases,
 // then the conversion of its kind. Raises what the conversion raises.

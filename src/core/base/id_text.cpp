@@ -8,19 +8,17 @@ namespace {
 // Where each byte's two digits stand in "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
 constexpr std::array<uint8_t, 16> kDigitAt = {1, 3, 5, 7, 10, 12, 15, 17, 20, 22, 25, 27, 29, 31, 33, 35};
 
-// The digit's value and its case: 0 no letter, 1 upper, 2 lower; -1 when it is no digit.
-int DigitValue(char c, int& letterCase) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') {
-    letterCase |= 1;
-    return c - 'A' + 10;
-  }
-  if (c >= 'a' && c <= 'f') {
-    letterCase |= 2;
-    return c - 'a' + 10;
-  }
-  return -1;
-}
+// Each byte's digit value, with 0x10 for an upper-case letter, 0x20 for a lower-case one and
+// 0x40 for a byte that is no hexadecimal digit: a project file's thousands of IDs are read
+// through this table, a digit at a time.
+constexpr std::array<uint8_t, 256> kDigits = [] {
+  std::array<uint8_t, 256> table{};
+  for (auto& entry : table) entry = 0x40;
+  for (int c = '0'; c <= '9'; ++c) table[std::size_t(c)] = uint8_t(c - '0');
+  for (int c = 'A'; c <= 'F'; ++c) table[std::size_t(c)] = uint8_t(0x10 | (c - 'A' + 10));
+  for (int c = 'a'; c <= 'f'; ++c) table[std::size_t(c)] = uint8_t(0x20 | (c - 'a' + 10));
+  return table;
+}();
 
 bool HasGuidFrame(std::string_view text) {
   return text.size() == 38 && text[0] == '{' && text[37] == '}' && text[9] == '-' && text[14] == '-' &&
@@ -58,18 +56,18 @@ void TIdText::Assign(std::string_view text) {
   }
   if (HasGuidFrame(text)) {
     std::array<uint8_t, 16> bytes{};
-    int letterCase = 0;
-    bool digits = true;
-    for (std::size_t i = 0; i < bytes.size() && digits; ++i) {
-      const int high = DigitValue(text[kDigitAt[i]], letterCase);
-      const int low = DigitValue(text[kDigitAt[i] + 1u], letterCase);
-      digits = high >= 0 && low >= 0;
-      bytes[i] = uint8_t(high << 4 | low);
+    // The flags of every digit: 0x40 for one that is no digit, 0x10 and 0x20 for the cases.
+    unsigned flags = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const uint8_t high = kDigits[static_cast<unsigned char>(text[kDigitAt[i]])];
+      const uint8_t low = kDigits[static_cast<unsigned char>(text[kDigitAt[i] + 1u])];
+      flags |= high | low;
+      bytes[i] = uint8_t((high & 0x0F) << 4 | (low & 0x0F));
     }
     // Mixed case could not be given back as it came.
-    if (digits && letterCase != 3) {
+    if ((flags & 0x40) == 0 && (flags & 0x30) != 0x30) {
       bytes_ = bytes;
-      form_ = letterCase == 2 ? TForm::LowerGuid : TForm::UpperGuid;
+      form_ = (flags & 0x20) != 0 ? TForm::LowerGuid : TForm::UpperGuid;
       other_.reset();
       return;
     }

@@ -133,18 +133,6 @@ bool TDSLParser::CheckQuotedTextClosed() {
   return false;
 }
 
-void TDSLParser::SkipWhiteSpace() {
-  while (Kind() == K::tkWhiteSpace) Advance();
-}
-
-void TDSLParser::SkipNewLine() {
-  while (Kind() == K::tkLineEnd) Advance();
-}
-
-void TDSLParser::SkipWhiteSpaceAndNewLines() {
-  while (Kind() == K::tkWhiteSpace || Kind() == K::tkLineEnd) Advance();
-}
-
 void TDSLParser::MatchProject() {
   Advance();
   // The keyword can only be the first token: anything else is the error, found here rather

@@ -86,9 +86,15 @@ class TDSLParser {
   TTextPosition StartOf(const TDSLToken& token) const;
   // Where the scanner stands, its column being that of the last byte read.
   TTextPosition Here() const;
-  void SkipWhiteSpace();
-  void SkipNewLine();
-  void SkipWhiteSpaceAndNewLines();
+  void SkipWhiteSpace() {
+    while (Kind() == TDSLTokenKind::tkWhiteSpace) Advance();
+  }
+  void SkipNewLine() {
+    while (Kind() == TDSLTokenKind::tkLineEnd) Advance();
+  }
+  void SkipWhiteSpaceAndNewLines() {
+    while (Kind() == TDSLTokenKind::tkWhiteSpace || Kind() == TDSLTokenKind::tkLineEnd) Advance();
+  }
 
   void MatchProject();
   bool MatchObject(const ObjectPtr& object, const ObjectPtr& root, int depth, const TOpenObject& open);

@@ -37,14 +37,20 @@ uint64_t FirstBelow(uint64_t eight, uint8_t n) { return (eight - kOnes * n) & ~e
 TDSLToken TDSLScanner::Next() {
   const std::size_t start = pos_;
   const char c = At(pos_);
+  // Blanks and words are most of a file: they are told apart before anything else.
+  if (c == ' ' || c == '\t') {
+    ++pos_;
+    SkipBlanks();
+    return Make(K::tkWhiteSpace, start);
+  }
+  if (static_cast<unsigned char>(c) > '>' || (c > '"' && c != '+' && c != '=' && c != '>')) {
+    ++pos_;
+    return Word(start);
+  }
   // A NUL ends the text: the scanner stays in front of it, so every further call ends here too.
   if (c == '\0') return Make(K::tkEOF, start);
   ++pos_;
   switch (c) {
-    case ' ':
-    case '\t':
-      SkipBlanks();
-      return Make(K::tkWhiteSpace, start);
     case '\r':
     case '\n': {
       if (c == '\r' && At(pos_) == '\n') ++pos_;

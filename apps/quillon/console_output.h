@@ -4,11 +4,12 @@
 // prints only warnings and errors, each action's under its title.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "core/messaging/message_target.h"
 
@@ -39,24 +40,33 @@ class TConsoleOutput : public TMessageTarget {
   void ActionEnded(const TCoreActionEndMessage& message);
   void ListStatus(const TCoreTargetStatusMessage& message);
   void BuildEnded(const TCoreBuildEndMessage& message);
-  // Prints the lines now, or keeps them with a hidden action until it ends.
-  void Emit(const std::string& instanceID, bool hidden, const std::vector<std::string>& lines);
+  // The key of one run of an action, its ID and instance, in a buffer the next call reuses.
+  const std::string& InstanceKey(const std::string& actionID, int32_t instance);
+  // Prints whole lines now, or keeps them with a hidden action until it ends.
+  void Emit(const std::string& instanceKey, bool hidden, std::string_view lines);
+  void Write(std::string_view lines);
+  void RememberTitle(const std::string& instanceKey, const std::string& title);
 
   std::ostream& out_;
   const bool quiet_;
+  // Buffers reused by every message, so a line costs no allocation once they have grown.
+  std::string key_;
+  std::string lines_;
   // Actions whose title a quiet console prints only before their first warning or error.
   std::map<std::string, bool> titlePending_;
   // Log titles of running and failed actions, so a failure reported at the end can be named.
   std::unordered_map<std::string, std::string> titles_;
+  // The entry of an action that succeeded, taken out of titles_ for the next action to start.
+  std::unordered_map<std::string, std::string>::node_type spareTitle_;
   // What hidden actions would have printed; shown only when they end in error.
-  std::map<std::string, std::vector<std::string>> held_;
+  std::map<std::string, std::string> held_;
   bool buildEnded_ = false;
   std::string failedActionTitle_;
   std::string failedActionID_;
 };
 
-// "  Tag: line" for each line of a status message's text.
-std::vector<std::string> IndentedStatusLines(const std::string& tagWord, const std::string& text,
-                                             const std::string& indent);
+// Appends "indent Tag: line" and a line feed for each line of a status message's text.
+void AppendIndentedStatusLines(std::string& lines, std::string_view tagWord, std::string_view text,
+                               std::string_view indent);
 
 }  // namespace quillon

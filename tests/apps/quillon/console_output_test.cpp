@@ -61,6 +61,24 @@ TEST_F(ConsoleOutputTest, TheBuildEndNamesTheFailedActionByItsTitle) {
   EXPECT_EQ(console_.GetFailedActionTitle(), "");
 }
 
+TEST_F(ConsoleOutputTest, AFailedActionIsNamedAfterOthersSucceededBeforeIt) {
+  for (const char* id : {"{A}", "{B}", "{C}"}) {
+    Start(id, std::string("ok ") + id);
+    End(id, true);
+  }
+  Start("{D}", "fails");
+  Start("{E}", "nested ok");
+  End("{E}", true);
+  End("{D}", false);
+  Start("{F}", "after");
+  End("{F}", true);
+  console_.Dispatch(TCoreBuildEndMessage("{D}", 1, false, false));
+  EXPECT_EQ(console_.GetFailedActionTitle(), "fails");
+  console_.Dispatch(TCoreBuildEndMessage("{A}", 1, false, false));
+  EXPECT_EQ(console_.GetFailedActionTitle(), "");
+  EXPECT_EQ(out_.str(), "ok {A}\nok {B}\nok {C}\nfails\nnested ok\nafter\n");
+}
+
 TEST(QuietConsoleOutputTest, PrintsWarningsAndErrorsUnderTheirActionsTitleOnly) {
   std::ostringstream out;
   TConsoleOutput console(out, true);
@@ -83,10 +101,13 @@ TEST(QuietConsoleOutputTest, PrintsWarningsAndErrorsUnderTheirActionsTitleOnly) 
   EXPECT_EQ(out.str(), "worried\n  Warning: careful\n  Error: broke\nError: list broke\n");
 }
 
-TEST(IndentedStatusLinesTest, SplitsOnEitherLineBreak) {
-  EXPECT_EQ(IndentedStatusLines("Information", "a\nb\r\nc", "  "),
-            (std::vector<std::string>{"  Information: a", "  Information: b", "  Information: c"}));
-  EXPECT_EQ(IndentedStatusLines("Error", "", ""), (std::vector<std::string>{"Error: "}));
+TEST(IndentedStatusLinesTest, SplitsOnEitherLineBreakAndAppends) {
+  std::string lines = "before\n";
+  AppendIndentedStatusLines(lines, "Information", "a\nb\r\nc", "  ");
+  EXPECT_EQ(lines, "before\n  Information: a\n  Information: b\n  Information: c\n");
+  lines.clear();
+  AppendIndentedStatusLines(lines, "Error", "", "");
+  EXPECT_EQ(lines, "Error: \n");
 }
 
 }  // namespace

@@ -122,7 +122,6 @@ void TConsoleOutput::ActionEnded(const TCoreActionEndMessage& message) {
       if (!message.ActionResult) Write(lines);
     }
   }
-  Flush();
 }
 
 void TConsoleOutput::ListStatus(const TCoreTargetStatusMessage& message) {

@@ -31,7 +31,8 @@ class TConsoleOutput : public TMessageTarget {
   const std::string& GetFailedActionTitle() const { return failedActionTitle_; }
   // The ID of the action the build end named as the one that failed; empty when none.
   const std::string& GetFailedActionID() const { return failedActionID_; }
-  // Lines are buffered until their action ends or the caller is about to wait for more.
+  // Lines stay in the stream's buffer until the caller, about to wait for more messages,
+  // flushes: a busy run then writes once a batch of messages instead of once an action.
   void Flush();
 
  private:

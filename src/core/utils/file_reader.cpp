@@ -9,13 +9,18 @@ namespace quillon {
 
 std::string ReadRestOfStream(TStream& stream) {
   std::string bytes;
+  AppendRestOfStream(stream, bytes);
+  return bytes;
+}
+
+void AppendRestOfStream(TStream& stream, std::string& bytes) {
   const int64_t left = stream.Size() - stream.Position();
   // One read when the size is known; files that grow meanwhile are read on to their end. An
   // archive entry's size is what its header claims: a forged one must not decide how much is
   // allocated before anything is read, so beyond a bound the buffer grows with what comes.
   constexpr int64_t kMostAtOnce = int64_t{16} << 20;
-  bytes.resize(static_cast<std::size_t>(std::clamp<int64_t>(left, 0, kMostAtOnce)) + 1);
-  std::size_t used = 0;
+  std::size_t used = bytes.size();
+  bytes.resize(used + static_cast<std::size_t>(std::clamp<int64_t>(left, 0, kMostAtOnce)) + 1);
   for (;;) {
     const std::size_t n = stream.Read(bytes.data() + used, bytes.size() - used);
     used += n;
@@ -23,7 +28,6 @@ std::string ReadRestOfStream(TStream& stream) {
     if (used == bytes.size()) bytes.resize(bytes.size() * 2);
   }
   bytes.resize(used);
-  return bytes;
 }
 
 std::string TFileReader::LoadFromFile(const std::string& fileName, TFileMode mode) {

@@ -37,5 +37,7 @@ class TFileReader {
 
 // The bytes from the stream's position to its end.
 std::string ReadRestOfStream(TStream& stream);
+// The same, appended to the bytes read before: a large file read in two parts is not copied.
+void AppendRestOfStream(TStream& stream, std::string& bytes);
 
 }  // namespace quillon

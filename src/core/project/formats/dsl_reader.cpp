@@ -65,13 +65,11 @@ std::shared_ptr<IKWProject> TDSLReader::LoadFromStream(TStream& stream) {
     // gigabytes that is no project is never read whole.
     TTextReader head(DecodeProjectText(bytes, true));
     if (!StartsWithProjectKeyword(head.Content())) return Parse(head, onIgnoredProperty_);
-    bytes += ReadRestOfStream(stream);
+    AppendRestOfStream(stream, bytes);
   }
-  std::string text = DecodeProjectText(bytes);
-  // The file's bytes are not needed once decoded: a large project is not held twice while the
-  // objects it describes are made.
-  std::string().swap(bytes);
-  TTextReader reader(std::move(text));
+  // The file's bytes become the text, in their own buffer where they can: a large project is
+  // not held twice while the objects it describes are made.
+  TTextReader reader(DecodeWholeProjectText(std::move(bytes)));
   return Parse(reader, onIgnoredProperty_);
 }
 

@@ -1,5 +1,7 @@
 #include "core/project/formats/dsl_text_decoding.h"
 
+#include <utility>
+
 #include "core/base/unicode.h"
 #include "core/utils/encodings.h"
 
@@ -22,6 +24,13 @@ std::string DecodeProjectText(std::string_view bytes, bool cut) {
     if (truncated) bytes = bytes.substr(0, valid);
   }
   return encoding->Decode(bytes);
+}
+
+std::string DecodeWholeProjectText(std::string&& bytes) {
+  std::size_t markLength = 0;
+  if (TEncoding::DetectPreamble(bytes, markLength) == nullptr && ValidUtf8Prefix(bytes) == bytes.size())
+    return std::move(bytes);
+  return DecodeProjectText(std::string_view(bytes));
 }
 
 }  // namespace quillon

@@ -12,5 +12,8 @@ namespace quillon {
 // page, as files of the older tools are. `cut` says the bytes are only the start of the file:
 // a character that the cut splits is then dropped rather than taken for bad input.
 std::string DecodeProjectText(std::string_view bytes, bool cut = false);
+// The whole file's bytes, taken over: UTF-8 without a mark, as most files are, comes back in the
+// same buffer rather than copied.
+std::string DecodeWholeProjectText(std::string&& bytes);
 
 }  // namespace quillon

@@ -17,6 +17,8 @@ class DSLTextDecoding : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DSLTextDecoding, FollowsTheMarkElseValidUtf8ElseAnsi) {
   EXPECT_EQ(DecodeProjectText(GetParam().bytes, GetParam().cut), GetParam().text);
+  // A whole file taken over decodes the same.
+  if (!GetParam().cut) EXPECT_EQ(DecodeWholeProjectText(std::string(GetParam().bytes)), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(

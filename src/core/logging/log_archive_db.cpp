@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/logging/build_history_item.h"
+#include "core/logging/log_file_create.h"
 #include "core/logging/log_file_names.h"
 #include "core/logging/log_upgrade.h"
 #include "core/utils/system_utils.h"
@@ -92,32 +93,26 @@ void TKWLogArchiveDBImpl::Open(const TDBProgressCallback& progressCallback) {
   const TLogTableNames names(base);
   auto lock = std::make_unique<TLogFileLock>(fileName_);
   std::unique_ptr<TSQLiteDatabase> db;
-  if (!FileExists(fileName_)) {
+  const bool created = !FileExists(fileName_);
+  if (created) {
     // Side files of an earlier log of that name would be replayed into the new one.
     for (const char* side : {"-wal", "-shm", "-journal"}) std::remove((fileName_ + side).c_str());
     try {
-      db = std::make_unique<TSQLiteDatabase>(fileName_, true);
-      ConfigureConnection(*db, fileName_);
-      db->Exec("BEGIN IMMEDIATE");
-      CreateLogTables(*db, names);
-      db->Exec("COMMIT");
+      CreateLogFile(fileName_, names);
     } catch (const ELogStorageRefused& error) {
-      db.reset();
       throw ELogStorageRefused("Unable to open log file " + fileName_ + ": " + error.Message());
     } catch (const std::exception& error) {
-      db.reset();
       throw EDatabaseError(std::string("Error creating log file!\r\n") + error.what());
     }
     if (!FileExists(fileName_)) throw EDatabaseError("Error creating log file!");
-  } else {
-    try {
-      db = std::make_unique<TSQLiteDatabase>(fileName_, false);
-      ConfigureConnection(*db, fileName_);
-    } catch (const ELogStorageRefused& error) {
-      throw ELogStorageRefused("Unable to open log file " + fileName_ + ": " + error.Message());
-    } catch (const std::exception& error) {
-      throw EDatabaseError("Unable to open log file " + base + "\r\n" + error.what());
-    }
+  }
+  try {
+    db = std::make_unique<TSQLiteDatabase>(fileName_, false);
+    ConfigureConnection(*db, fileName_);
+  } catch (const ELogStorageRefused& error) {
+    throw ELogStorageRefused("Unable to open log file " + fileName_ + ": " + error.Message());
+  } catch (const std::exception& error) {
+    throw EDatabaseError("Unable to open log file " + base + "\r\n" + error.what());
   }
   connection_ = std::make_shared<TLogConnection>(std::move(lock), std::move(db), names);
   AdoptRenamedLogTables(Db(), names);
@@ -143,7 +138,8 @@ void TKWLogArchiveDBImpl::Open(const TDBProgressCallback& progressCallback) {
     UpgradeLogDatabase(ReadLogVersion(Db(), names), Db(), names);
     if (progressCallback) progressCallback("Upgrading Log File...", 100, true);
   }
-  if (!openedReadOnly_ && !IsReadOnlyFile(fileName_)) CloseUnfinishedRuns();
+  // A log just made holds no run to close.
+  if (!created && !openedReadOnly_ && !IsReadOnlyFile(fileName_)) CloseUnfinishedRuns();
 }
 
 // One writer holds the file, so a run without an end time was cut short (killed, or the

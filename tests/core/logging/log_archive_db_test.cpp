@@ -57,6 +57,19 @@ TEST_F(LogArchiveDbTest, NewLogHoldsTheLayoutAndOnlyTheVersionRow) {
   }
 }
 
+// A log is made under a temporary name and renamed when whole: what a crash left of an earlier
+// making is replaced, and the log is a write-ahead log from its first byte.
+TEST_F(LogArchiveDbTest, WhatAnEarlierMakingLeftIsReplaced) {
+  for (const char* side : {"Demo.log5-new", "Demo.log5-new-journal"}) std::ofstream(Path(side)) << "half made";
+  OpenLog().reset();
+  EXPECT_FALSE(std::filesystem::exists(Path("Demo.log5-new")));
+  EXPECT_FALSE(std::filesystem::exists(Path("Demo.log5-new-journal")));
+  const std::string file = Path("Demo.log5");
+  EXPECT_EQ(QueryRows(file, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+  EXPECT_EQ(QueryRows(file, "SELECT * FROM \"Demo:KWAdmin\""), std::vector<std::string>{"Version|109"});
+  EXPECT_EQ(QueryRows(file, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+}
+
 TEST_F(LogArchiveDbTest, RefusesOtherExtensionsBeforeTouchingAnyFile) {
   try {
     OpenLog("notes.txt");

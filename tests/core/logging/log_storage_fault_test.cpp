@@ -1,5 +1,6 @@
 // The log's storage failing at each point of a run: a write, sync or read refused by a full
-// disk, cut short, or failed by the device. Afterwards the log passes SQLite's integrity check,
+// disk, cut short, or failed by the device. Afterwards the log passes SQLite's integrity check
+// (or, when it was being made, is not there),
 // holds every run committed before the fault, opens again, and the failure said what it was.
 #include <exception>
 #include <filesystem>
@@ -149,7 +150,11 @@ TEST_P(LogStorageFaultTest, TheLogStaysWholeAndTheFailureSaysWhatItWas) {
     ADD_FAILURE() << "not reported as a failure of the storage: " << error.what();
   }
 
-  EXPECT_EQ(QueryRows(File(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+  // A log whose making failed is not there at all, nor its temporary file; any other is whole.
+  EXPECT_FALSE(std::filesystem::exists(File() + "-new"));
+  if (c.Point != TPoint::CreatingTheLog || std::filesystem::exists(File())) {
+    EXPECT_EQ(QueryRows(File(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+  }
   // It opens again (upgraded, for the old layout) with every run finished before the fault.
   ASSERT_NO_THROW(Open());
   std::vector<std::string> after = Finished();

@@ -81,13 +81,19 @@ bool StorageRefused(int code, int systemError) {
   throw ELogStorageRefused(std::move(message));
 }
 
+// Settings of the whole process, possible only before SQLite's first use in it; later they
+// change nothing.
 // SQLite counts every allocation it makes under one process-wide mutex unless told not to,
 // and the system's SQLite has no lookaside pool, so each statement run allocates a dozen times
-// or more. Nothing here reads those counts. Possible only before SQLite's first use in the
-// process; later it changes nothing.
-void LeaveAllocationsUncounted() {
+// or more. Nothing here reads those counts.
+// A statement that inserts many rows keeps the pages it changes in a statement journal, which
+// SQLite writes out to a temporary file, a page a call, once it passes 64 KiB: a batch of the
+// log's rows passes that, and the 10,000-step run made 33,000 such writes. Up to 1 MiB stays
+// in memory, and only while the statement runs.
+void ConfigureProcess() {
   static const bool once = [] {
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 1 << 20);
     return true;
   }();
   (void)once;
@@ -204,7 +210,7 @@ int TSQLiteStatement::ColumnIndex(std::string_view name) const {
 // TSQLiteDatabase ---------------------------------------------------------------------------
 
 TSQLiteDatabase::TSQLiteDatabase(const std::string& fileName, bool create) {
-  LeaveAllocationsUncounted();
+  ConfigureProcess();
   // Every use holds UseLock, so SQLite's lock around each call would only be taken a second time.
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   errno = 0;

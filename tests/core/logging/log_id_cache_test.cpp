@@ -1,0 +1,57 @@
+// The run's map from identifier to row keeps the rows of the identifiers used lately only, and
+// the highest instance of every identifier: a start still knows that an instance it has seen
+// may be in the log, however long ago, while the map stays small.
+#include "core/logging/log_id_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quillon::testing {
+namespace {
+
+constexpr std::size_t kGeneration = 4;
+
+std::string Id(int i) { return "{ID-" + std::to_string(i) + "}"; }
+
+TEST(LogIdCacheTest, FindsTheLatestInstanceOfEachIdentifier) {
+  TLogIdCache cache(kGeneration);
+  cache.Add(Id(1), 1, 10);
+  cache.Add(Id(1), 2, 11);
+  cache.Add(Id(2), 1, 12);
+  EXPECT_EQ(cache.TestCache(Id(1), 2), 11);
+  EXPECT_EQ(cache.TestCache(Id(1), 1), -1);
+  EXPECT_EQ(cache.TestCache(Id(2), 1), 12);
+  EXPECT_EQ(cache.TestCache(Id(3), 1), -1);
+  EXPECT_FALSE(cache.IsNewInstance(Id(1), 2));
+  EXPECT_TRUE(cache.IsNewInstance(Id(1), 3));
+  EXPECT_TRUE(cache.IsNewInstance(Id(3), 1));
+  cache.Clear();
+  EXPECT_EQ(cache.TestCache(Id(1), 2), -1);
+  EXPECT_TRUE(cache.IsNewInstance(Id(1), 1));
+}
+
+TEST(LogIdCacheTest, ARowNotUsedForTwoGenerationsIsLetGoButItsInstancesAreKnown) {
+  TLogIdCache cache(kGeneration);
+  cache.Add(Id(0), 3, 100);
+  for (int i = 1; i <= int(2 * kGeneration); ++i) cache.Add(Id(i), 1, 100 + i);
+  EXPECT_EQ(cache.TestCache(Id(0), 3), -1);
+  EXPECT_FALSE(cache.IsNewInstance(Id(0), 3));
+  EXPECT_FALSE(cache.IsNewInstance(Id(0), 2));
+  EXPECT_TRUE(cache.IsNewInstance(Id(0), 4));
+  // The latest ones are still kept.
+  EXPECT_EQ(cache.TestCache(Id(int(2 * kGeneration)), 1), 100 + int(2 * kGeneration));
+}
+
+TEST(LogIdCacheTest, ARowLookedUpAtEachStartStaysAndTheMapStaysSmall) {
+  TLogIdCache cache(kGeneration);
+  cache.Add("{LIST}", 1, 2);
+  for (int i = 1; i <= 100; ++i) {
+    ASSERT_EQ(cache.TestCache("{LIST}", 1), 2) << "after " << i - 1 << " actions";
+    cache.Add(Id(i), 1, 2 + i);
+    EXPECT_LE(cache.KeptRows(), 2 * kGeneration);
+  }
+}
+
+}  // namespace
+}  // namespace quillon::testing

@@ -29,6 +29,15 @@ namespace {
   throw EAssertionFailed(text + " (core/variables/namespace.cpp)");
 }
 
+// Up to the first eight bytes of text, the first the highest, missing ones zero: two texts
+// whose numbers differ compare as those numbers do, byte by unsigned byte.
+uint64_t LeadingBytes(std::string_view text) {
+  uint64_t head = 0;
+  const std::size_t n = std::min<std::size_t>(text.size(), 8);
+  for (std::size_t i = 0; i < n; ++i) head |= uint64_t(static_cast<unsigned char>(text[i])) << (56 - 8 * i);
+  return head;
+}
+
 }  // namespace
 
 TVariableNamespace::TVariableNamespace() : FID(NewGuidString()) {}
@@ -68,6 +77,7 @@ void TVariableNamespace::SetNameSpaceScope(TVariableScope value) {
 void TVariableNamespace::SetMessageChannel(const std::shared_ptr<IMessageChannel>& messageChannel) {
   std::lock_guard lock(FLinkLock);
   FMessageChannel = messageChannel;
+  FMessageChannelPost = dynamic_cast<IMessageChannelPost*>(messageChannel.get());
 }
 
 std::shared_ptr<IMessageChannel> TVariableNamespace::GetMessageChannel() const {
@@ -78,6 +88,25 @@ std::shared_ptr<IMessageChannel> TVariableNamespace::GetMessageChannel() const {
     parent = FParentNamespace.lock();
   }
   return parent ? parent->GetMessageChannel() : nullptr;
+}
+
+TVariableNamespace::TNoticeChannel TVariableNamespace::NoticeChannel() const {
+  std::shared_ptr<IVariableNameSpace> parent;
+  {
+    std::lock_guard lock(FLinkLock);
+    if (FMessageChannel) return {FMessageChannel, FMessageChannelPost};
+    parent = FParentNamespace.lock();
+  }
+  if (!parent) return {};
+  // A list's parameters have no channel of their own: the project's, found the same way,
+  // comes with its posting interface already looked up.
+  if (auto* own = ClassCast<TVariableNamespace>(parent.get())) return own->NoticeChannel();
+  return NoticeChannelOf(parent->GetMessageChannel());
+}
+
+TVariableNamespace::TNoticeChannel TVariableNamespace::NoticeChannelOf(std::shared_ptr<IMessageChannel> channel) {
+  auto* post = dynamic_cast<IMessageChannelPost*>(channel.get());
+  return {std::move(channel), post};
 }
 
 std::shared_ptr<IVariableNameSpace> TVariableNamespace::GetParentNamespace() const {
@@ -94,10 +123,11 @@ void TVariableNamespace::SetParentNamespace(const std::shared_ptr<IVariableNameS
       if (outer->GetID() == FID) AssertionFailed("Variable Namespace assigned as it's own parent!");
     }
   }
-  auto channel = value ? value->GetMessageChannel() : nullptr;
+  auto notices = NoticeChannelOf(value ? value->GetMessageChannel() : nullptr);
   std::lock_guard lock(FLinkLock);
   FParentNamespace = value;
-  FMessageChannel = std::move(channel);
+  FMessageChannel = std::move(notices.channel);
+  FMessageChannelPost = notices.post;
 }
 
 std::shared_ptr<IVariableNameSpace> TVariableNamespace::GetRootVariableNamespace() {
@@ -247,15 +277,21 @@ void TVariableNamespace::SetVariableValue(std::string_view variableName, const T
 }
 
 void TVariableNamespace::SetVariableValue(std::string_view variableName, const TVariant& value, bool holdsSecret) {
-  auto variable = ResolveVariable(variableName);
-  if (!variable) return;
-  variable->SetAsVariant(value);
-  variable->SetSecretMark(holdsSecret);
-  auto channel = GetMessageChannel();
-  if (!channel || !channel->GetEnabled()) return;
-  const TVariableScope scope = variable->GetVariableScope();
-  PostChange(*channel, variable->GetName(), variable->GetHoldsSecret() ? TVariant("*****") : value, scope, false);
-  if (scope != TVariableScope::vtSystem) AnnounceMacros(channel);
+  if (auto variable = ResolveVariable(variableName)) AssignToVariable(*variable, value, holdsSecret);
+}
+
+void TVariableNamespace::AssignToVariable(IVariable& variable, const TVariant& value, bool holdsSecret) {
+  variable.SetAsVariant(value);
+  variable.SetSecretMark(holdsSecret);
+  AnnounceAssignment(variable, value);
+}
+
+void TVariableNamespace::AnnounceAssignment(IVariable& variable, const TVariant& value) {
+  const auto notices = NoticeChannel();
+  if (!notices || !notices.channel->GetEnabled()) return;
+  const TVariableScope scope = variable.GetVariableScope();
+  PostChange(notices, variable.GetName(), variable.GetHoldsSecret() ? TVariant("*****") : value, scope, false);
+  if (scope != TVariableScope::vtSystem) AnnounceMacros(notices);
 }
 
 void TVariableNamespace::AppendToVariable(std::string_view variableName, const std::string& separator,
@@ -270,20 +306,25 @@ void TVariableNamespace::AppendToVariable(std::string_view variableName, const s
   std::string text = variable->GetAsString();
   if (!text.empty()) text += separator;
   text += value.ToString();
-  variable->SetAsVariant(TVariant(text));
+  TVariant newValue(std::move(text));
+  variable->SetAsVariant(newValue);
   if (holdsSecret) variable->SetSecretMark(true);
-  auto channel = GetMessageChannel();
-  if (!channel || !channel->GetEnabled()) return;
-  const TVariableScope scope = variable->GetVariableScope();
-  PostChange(*channel, variable->GetName(), variable->GetHoldsSecret() ? TVariant("*****") : TVariant(text), scope,
-             false);
-  if (scope != TVariableScope::vtSystem) AnnounceMacros(channel);
+  AnnounceAssignment(*variable, newValue);
 }
 
-void TVariableNamespace::PostChange(IMessageChannel& channel, std::string name, TVariant value, TVariableScope scope,
-                                    bool isReset) {
-  channel.GetQueue().PostMessage(
-      TCoreVariableChangeMessage(std::move(name), std::move(value), scope, isReset, channel.GetOwnerID()));
+void TVariableNamespace::PostChange(const TNoticeChannel& notices, std::string name, TVariant value,
+                                    TVariableScope scope, bool isReset) {
+  IMessageChannel& channel = *notices.channel;
+  if (!notices.post) {
+    channel.GetQueue().Post<TCoreVariableChangeMessage>(std::move(name), std::move(value), scope, isReset,
+                                                         channel.GetOwnerID());
+    return;
+  }
+  // What the channel's queue helper would do, without making one for every notice.
+  using TWrapper = TQLMessageWrapper<TCoreVariableChangeMessage>;
+  notices.post->PostMessage(std::allocate_shared<TWrapper>(TMessageAllocator<TWrapper>(), std::in_place,
+                                                           std::move(name), std::move(value), scope, isReset,
+                                                           channel.GetOwnerID()));
 }
 
 // Lists -------------------------------------------------------------------------------------
@@ -292,24 +333,31 @@ TVariableList TVariableNamespace::Variables() {
   std::lock_guard lock(FLock);
   if (!FSortedValid) {
     // Positions are sorted, not the variables, by names folded once: a namespace can hold
-    // tens of thousands of variables. Folded names compare byte by byte as CompareText does.
+    // tens of thousands of variables. Folded names compare byte by byte as CompareText does;
+    // their first eight bytes, read as one number, settle most comparisons on their own.
+    struct Position {
+      uint64_t head;
+      uint32_t at;
+    };
     std::vector<std::string> folded;
     std::vector<const std::shared_ptr<IVariable>*> held;
+    std::vector<Position> order;
     folded.reserve(FVariables.size());
     held.reserve(FVariables.size());
+    order.reserve(FVariables.size());
     for (const auto& [key, variable] : FVariables) {
       folded.push_back(UpperAscii(variable->GetName()));
       held.push_back(&variable);
+      order.push_back({LeadingBytes(folded.back()), static_cast<uint32_t>(order.size())});
     }
-    std::vector<uint32_t> order(folded.size());
-    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&folded](uint32_t a, uint32_t b) {
-      const int compared = folded[a].compare(folded[b]);
-      return compared != 0 ? compared < 0 : a < b;
+    std::sort(order.begin(), order.end(), [&folded](const Position& a, const Position& b) {
+      if (a.head != b.head) return a.head < b.head;
+      const int compared = folded[a.at].compare(folded[b.at]);
+      return compared != 0 ? compared < 0 : a.at < b.at;
     });
     FSorted.clear();
     FSorted.reserve(order.size());
-    for (const uint32_t at : order) FSorted.push_back(*held[at]);
+    for (const Position& position : order) FSorted.push_back(*held[position.at]);
     FSortedValid = true;
   }
   return FSorted;
@@ -476,6 +524,7 @@ std::shared_ptr<IVariableNameSpace> TVariableNamespace::Copy() {
   {
     std::lock_guard lock(FLinkLock);
     copy->FMessageChannel = FMessageChannel;
+    copy->FMessageChannelPost = FMessageChannelPost;
     copy->FProject = FProject;
   }
   for (const auto& variable : Variables()) copy->AddVariable(variable);

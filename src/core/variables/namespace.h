@@ -17,6 +17,8 @@
 
 namespace quillon {
 
+class IMessageChannelPost;
+
 class TVariableNamespace : public TSerializableObject, public virtual IVariableNameSpace {
   QUILLON_CLASS(TVariableNamespace, TSerializableObject)
 
@@ -58,6 +60,7 @@ class TVariableNamespace : public TSerializableObject, public virtual IVariableN
   TVariant GetVariableValue(std::string_view variableName) override;
   void SetVariableValue(std::string_view variableName, const TVariant& value) override;
   void SetVariableValue(std::string_view variableName, const TVariant& value, bool holdsSecret) override;
+  void AssignToVariable(IVariable& variable, const TVariant& value, bool holdsSecret) override;
   void AppendToVariable(std::string_view variableName, const std::string& separator, const TVariant& value) override;
   void AppendToVariable(std::string_view variableName, const std::string& separator, const TVariant& value,
                         bool holdsSecret) override;
@@ -111,11 +114,19 @@ class TVariableNamespace : public TSerializableObject, public virtual IVariableN
   virtual std::shared_ptr<TVariableNamespace> NewInstance() const;
 
  private:
+  // The channel changes are announced on, with its posting interface when it has one: every
+  // assignment and reset posts a notice, and a channel that takes a message directly spares
+  // the producer's helper each time.
+  struct TNoticeChannel {
+    std::shared_ptr<IMessageChannel> channel;
+    IMessageChannelPost* post = nullptr;  // into channel; empty: post through its queue
+    explicit operator bool() const { return channel != nullptr; }
+  };
   std::shared_ptr<TVariableNamespace> Self();
   // This namespace's own variable of that name, under its lock; the chain is not asked.
   std::shared_ptr<IVariable> FindOwn(std::string_view name);
   // ResetDependantMacros once the channel is known.
-  void AnnounceMacros(const std::shared_ptr<IMessageChannel>& channel);
+  void AnnounceMacros(const TNoticeChannel& notices);
   void DoReset(const TVariableExpanderFunc& expandExpressionFunc, const TAntiRecursionPtr& antiRecursion,
                bool raiseExceptions, TVariableScopes scopeFilter, bool thisNameSpaceOnly, bool includeProxies);
   std::vector<std::string> ResetOrder(const std::vector<std::string>& names);
@@ -123,6 +134,8 @@ class TVariableNamespace : public TSerializableObject, public virtual IVariableN
   std::vector<std::string> ResetOrderByScan(const std::vector<std::string>& names);
   // The names the default of the variable of that name refers to, in the text's order.
   std::vector<std::string> DependenciesOf(const std::string& name);
+  // What each name resolves to from here, the namespace's own variables found under one lock.
+  std::vector<std::shared_ptr<IVariable>> ResolveAll(const std::vector<std::string>& names);
   void CollectMacroNames(std::vector<std::string>& names, NameSet& seen);
   // Called under FLock whenever a variable joins or leaves.
   void InvalidateLists() {
@@ -130,7 +143,12 @@ class TVariableNamespace : public TSerializableObject, public virtual IVariableN
     macroNamesValid_ = false;
     count_.store(FVariables.size(), std::memory_order_release);
   }
-  void PostChange(IMessageChannel& channel, std::string name, TVariant value, TVariableScope scope, bool isReset);
+  TNoticeChannel NoticeChannel() const;
+  static TNoticeChannel NoticeChannelOf(std::shared_ptr<IMessageChannel> channel);
+  // The notice after an assignment: the change, then the macros that may depend on it.
+  void AnnounceAssignment(IVariable& variable, const TVariant& value);
+  static void PostChange(const TNoticeChannel& notices, std::string name, TVariant value, TVariableScope scope,
+                         bool isReset);
 
   const std::string FID;
   mutable std::mutex FLinkLock;  // guards the name, scope, parent, project and channel: a leaf lock
@@ -139,6 +157,7 @@ class TVariableNamespace : public TSerializableObject, public virtual IVariableN
   TVariableScope FNameSpaceScope = TVariableScope::vtLocal;
   std::weak_ptr<IInterface> FProject;
   std::shared_ptr<IMessageChannel> FMessageChannel;
+  IMessageChannelPost* FMessageChannelPost = nullptr;  // FMessageChannel's posting interface
 
   mutable std::recursive_mutex FLock;  // guards the variables
   NameMap<std::shared_ptr<IVariable>> FVariables;
@@ -165,5 +184,7 @@ void RegisterNamespaceTypes();
 std::string FixDollarReferences(std::string text);
 // The texts between percent signs, "%%" passed over as an escape.
 std::vector<std::string> BuildVariableDependancyList(std::string_view text);
+// The names a default text refers to, as the reset order reads them.
+std::vector<std::string> DependenciesIn(const std::string& defaultText);
 
 }  // namespace quillon

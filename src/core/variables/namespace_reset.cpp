@@ -157,10 +157,37 @@ std::vector<std::string> TVariableNamespace::ResetOrderByScan(const std::vector<
 
 std::vector<std::string> TVariableNamespace::DependenciesOf(const std::string& name) {
   auto variable = ResolveVariable(name);
-  if (!variable) return {};
-  const std::string defaultText = FixDollarReferences(variable->GetDefaultValue());
-  if (defaultText.find('%') == std::string::npos) return {};
-  return BuildVariableDependancyList(defaultText);
+  return variable ? DependenciesIn(variable->GetDefaultValue()) : std::vector<std::string>{};
+}
+
+std::vector<std::string> DependenciesIn(const std::string& defaultText) {
+  // Most defaults hold no reference of either form.
+  if (defaultText.find_first_of("%$") == std::string::npos) return {};
+  const std::string text = FixDollarReferences(defaultText);
+  if (text.find('%') == std::string::npos) return {};
+  return BuildVariableDependancyList(text);
+}
+
+std::vector<std::shared_ptr<IVariable>> TVariableNamespace::ResolveAll(const std::vector<std::string>& names) {
+  std::vector<std::shared_ptr<IVariable>> resolved(names.size());
+  bool missing = false;
+  {
+    std::lock_guard lock(FLock);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      auto found = FVariables.find(names[i]);
+      if (found != FVariables.end()) {
+        resolved[i] = found->second;
+      } else {
+        missing = true;
+      }
+    }
+  }
+  if (missing) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (!resolved[i]) resolved[i] = ResolveVariable(names[i]);
+    }
+  }
+  return resolved;
 }
 
 void TVariableNamespace::ResetVariables(const TVariableExpanderFunc& expandExpressionFunc,
@@ -197,11 +224,23 @@ void TVariableNamespace::DoReset(const TVariableExpanderFunc& expandExpressionFu
     if (!includeProxies && variable->GetIsProxy()) continue;
     names.push_back(variable->GetName());
   }
-  const std::vector<std::string> order = ResetOrder(names);
+  // Each name is resolved once. While no default refers to another variable the order stays
+  // as it is, and each reset takes the variable found here; otherwise the names are ordered
+  // and each is resolved as its turn comes.
+  std::vector<std::shared_ptr<IVariable>> resolved = ResolveAll(names);
+  std::size_t first = 0;
+  while (first < resolved.size() && (!resolved[first] || DependenciesIn(resolved[first]->GetDefaultValue()).empty())) {
+    ++first;
+  }
+  const bool inPlace = first == resolved.size();
+  if (!inPlace) resolved.clear();
+  const std::vector<std::string> order = inPlace ? std::vector<std::string>{} : ResetOrder(names);
+  const std::vector<std::string>& sequence = inPlace ? names : order;
 
-  auto channel = GetMessageChannel();
-  for (const auto& name : order) {
-    auto variable = ResolveVariable(name);
+  const auto notices = NoticeChannel();
+  for (std::size_t i = 0; i < sequence.size(); ++i) {
+    const std::string& name = sequence[i];
+    auto variable = inPlace ? std::move(resolved[i]) : ResolveVariable(name);
     if (!variable || skip.Contains(variable->GetVariableScope())) continue;
     if (expandExpressionFunc) {
       variable->Reset(expandExpressionFunc, antiRecursion, raiseExceptions);
@@ -211,7 +250,9 @@ void TVariableNamespace::DoReset(const TVariableExpanderFunc& expandExpressionFu
       if (auto* internals = dynamic_cast<IVariableInternals*>(variable.get())) own = internals->GetExpander();
       variable->Reset(own, antiRecursion, raiseExceptions);
     }
-    if (channel) PostChange(*channel, variable->GetName(), AnnouncedValue(*variable), variable->GetVariableScope(), true);
+    if (notices) {
+      PostChange(notices, variable->GetName(), AnnouncedValue(*variable), variable->GetVariableScope(), true);
+    }
   }
 }
 
@@ -236,10 +277,10 @@ void TVariableNamespace::CollectMacroNames(std::vector<std::string>& names, Name
 void TVariableNamespace::ResetDependantMacros(std::string_view) {
   // Without a macro anywhere there is nothing to announce, and the chain need not be walked.
   if (LiveMacroCount() == 0) return;
-  if (auto channel = GetMessageChannel()) AnnounceMacros(channel);
+  if (const auto notices = NoticeChannel()) AnnounceMacros(notices);
 }
 
-void TVariableNamespace::AnnounceMacros(const std::shared_ptr<IMessageChannel>& channel) {
+void TVariableNamespace::AnnounceMacros(const TNoticeChannel& notices) {
   if (LiveMacroCount() == 0) return;
   std::vector<std::string> names;
   NameSet seen;
@@ -261,7 +302,7 @@ void TVariableNamespace::AnnounceMacros(const std::shared_ptr<IMessageChannel>& 
   for (const auto& name : names) {
     auto variable = ResolveVariable(name);
     if (!variable || !variable->GetIsMacro()) continue;
-    PostChange(*channel, variable->GetName(), AnnouncedValue(*variable), variable->GetVariableScope(), false);
+    PostChange(notices, variable->GetName(), AnnouncedValue(*variable), variable->GetVariableScope(), false);
   }
 }
 

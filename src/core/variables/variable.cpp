@@ -556,6 +556,12 @@ void TCustomVariable::Reset(const TVariableExpanderFunc& expandExpressionFunc, c
         TVariant zero;
         if (FVariableType == TVariableType::btVariant) {
           SetValue(CreateDefaultValue(expanded));
+        } else if (FVariableType == TVariableType::btString && !FCanonicalizePath) {
+          // Text kept as text, under one lock: most variables are of this type, and a reset
+          // sets them all.
+          std::lock_guard lock(FLock);
+          FValue = TVariant(expanded);
+          FStringValue = expanded;
         } else if (defaultText.empty() && ZeroOfType(FVariableType, zero)) {
           SetValue(TVariant(expanded));
           StoreTyped(zero);

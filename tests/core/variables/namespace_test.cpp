@@ -2,14 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include "core/base/exception.h"
 #include "core/base/string_list.h"
 #include "core/ioc/core_ioc.h"
+#include "core/messaging/message_channel.h"
+#include "core/messaging/message_channel_proxy.h"
+#include "core/messaging/message_dispatcher_factory.h"
+#include "core/messaging/message_target.h"
+#include "core/messaging/messaging_control.h"
 #include "core/serialization/serialization_registry.h"
 #include "core/variables/variable.h"
 #include "core/variables/variable_exceptions.h"
@@ -228,6 +236,22 @@ TEST_F(NamespaceChainTest, ListsAreSortedAndInnerFirst) {
   EXPECT_EQ(names, (std::vector<std::string>{"App"}));
 }
 
+// However long the part two names share, and whatever bytes they hold, the list goes as
+// CompareText orders the names.
+TEST_F(NamespaceChainTest, ListsFollowTheNamesWithLettersFolded) {
+  const std::vector<std::string> names = {"build_dir",      "BUILD",    "buildDirectory2", "builddirectory10",
+                                          "Build_Dir2",     "b",        "_x",              "z",
+                                          "Zeta",           "\xC3\xA9t\xC3\xA9", "BuildDirectoryA", "builddirectory",
+                                          "a\x01",          "A",        "BUILDDIR",        "buildDir\x7F"};
+  for (const auto& name : names) AddText(*project, name, "");
+  std::vector<std::string> expected = names;
+  std::sort(expected.begin(), expected.end(),
+            [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
+  std::vector<std::string> listed;
+  for (const auto& v : project->Variables()) listed.push_back(v->GetName());
+  EXPECT_EQ(listed, expected);
+}
+
 TEST_F(NamespaceChainTest, GroupNamesAreListedOnce) {
   project->AddVariable("A", "Build", TVariableType::btString, "", "", false, false, false, "", "");
   project->AddVariable("B", "build", TVariableType::btString, "", "", false, false, false, "", "");
@@ -351,6 +375,81 @@ TEST_F(NamespaceChainTest, ExpansionCallbackExpandsAgainstItsNamespace) {
   // Without an installed expander, texts stay as they are.
   SetNamespaceExpansionHook(nullptr);
   EXPECT_EQ(callback(false, project, nullptr, "<%X%>", true), "<%X%>");
+}
+
+// A variable-change notice as one line: name, value, whether a reset sent it, owner.
+std::string Describe(const TCoreVariableChangeMessage& record) {
+  return record.Name + "=" + record.Value.ToString() + (record.IsReset ? " reset" : "") + " @" + record.ProjectID;
+}
+
+// The notices a dispatcher hands over, described.
+class NoticeTarget : public TMessageTarget {
+ public:
+  NoticeTarget() {
+    Handle<TCoreVariableChangeMessage>([this](const TCoreVariableChangeMessage& record) {
+      std::lock_guard lock(mutex_);
+      received_.push_back(Describe(record));
+      changed_.notify_all();
+    });
+  }
+
+  std::vector<std::string> WaitFor(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::seconds(30), [&] { return received_.size() >= count; });
+    return received_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::string> received_;
+};
+
+// Sets, appends, a secret and a reset, through a namespace with the channel and one that
+// borrows it from its parent, with a macro to re-announce.
+void AnnounceEveryKind(const std::shared_ptr<IMessageChannel>& channel) {
+  auto project = MakeNamespace("Project", TVariableScope::vtProject);
+  project->SetMessageChannel(channel);
+  auto local = MakeNamespace("Local", TVariableScope::vtLocal, project);
+  auto a = AddText(*project, "A", "a");
+  AddText(*project, "Secret", "", TVariableType::btPassword);
+  AddText(*local, "M", "[%A%]", TVariableType::btString, true);
+  local->SetVariableValue("a", TVariant("1"));
+  local->AssignToVariable(*a, TVariant(2), false);
+  project->AppendToVariable("A", ";", TVariant("3"));
+  local->SetVariableValue("Secret", TVariant("hidden"));
+  local->ResetVariables(local->ExpanderFunc(), nullptr, true, {}, false);
+}
+
+// A bus channel takes notices directly, any other channel through its queue, and a proxy
+// names its parent's owner too: all hear the same notices in the same order.
+TEST(NamespaceNoticeTest, EveryKindOfChannelHearsTheSameNotices) {
+  ScopedTestExpander expander;
+  auto queue = std::make_shared<RecordingChannel>();
+  AnnounceEveryKind(queue);
+  std::vector<std::string> heard;
+  for (const auto& record : queue->Records()) heard.push_back(Describe(record));
+  EXPECT_EQ(heard, (std::vector<std::string>{"A=1 @{OWNER}", "M=[1] @{OWNER}", "A=2 @{OWNER}", "M=[2] @{OWNER}",
+                                              "A=2;3 @{OWNER}", "Secret=***** @{OWNER}", "M=[2;3] @{OWNER}",
+                                              "A=a reset @{OWNER}", "Secret=**** reset @{OWNER}",
+                                              "M=[a] reset @{OWNER}"}));
+
+  auto control = std::make_shared<TMessagingControl>();
+  auto bus = TMessageChannelFactory::CreateChannel(control);
+  bus->SetOwnerID("{OWNER}");
+  NoticeTarget target;
+  auto dispatcher = TMessageDispatcherFactory::CreateDispatcher(control);
+  dispatcher->SetTarget(&target);
+  dispatcher->SetChannel(bus);
+  AnnounceEveryKind(bus);
+  auto proxy = std::make_shared<TQuillonMessageChannelProxy>(bus);
+  proxy->SetOwnerID("{CHILD}");
+  proxy->SetIncludeParentID(true);
+  AnnounceEveryKind(proxy);
+  std::vector<std::string> expected = heard;
+  for (const auto& line : heard) expected.push_back(line + ",{CHILD}");
+  EXPECT_EQ(target.WaitFor(expected.size()), expected);
+  dispatcher->SetTarget(nullptr);
 }
 
 // One thread resets a macro and, inside the reset, resolves through the namespace; another

@@ -73,6 +73,34 @@ std::string SetMessage(const std::string& name, std::string_view kind, std::stri
   return message;
 }
 
+// False for a text that neither number reader nor a Boolean word can take, told by its first
+// character past the blanks both readers skip: most values assigned are paths and words, and
+// each would otherwise be read as an integer and then as a float.
+bool CouldBeTyped(std::string_view text) {
+  const std::size_t at = text.find_first_not_of(' ');
+  if (at == std::string_view::npos) return false;
+  const char first = text[at];
+  if ((first >= '0' && first <= '9') || first == DefaultFormatSettings().DecimalSeparator) return true;
+  switch (first) {
+    case '+':
+    case '-':
+    case '$':  // hexadecimal
+    case 'x':
+    case 'X':
+    case 'i':  // INF
+    case 'I':
+    case 'n':  // NAN
+    case 'N':
+    case 't':  // TRUE
+    case 'T':
+    case 'f':  // FALSE
+    case 'F':
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 std::string SetVariablePassPhrase() {
@@ -99,6 +127,7 @@ std::string ForceTypeWord(TKWSetVariableForceType forceType) {
 }
 
 TVariant CreateValueType(const std::string& text) {
+  if (!CouldBeTyped(text)) return TVariant(text);
   int32_t integer = 0;
   if (TryStrToInt(text, integer) && integer != kNotAnInteger) return TVariant(integer);
   double number = 0;
@@ -185,35 +214,36 @@ bool TSetVariableAction::SourceText(std::string& text, bool& secret) {
   return true;
 }
 
-void TSetVariableAction::StoreValue(const std::string& text, bool secret) {
+void TSetVariableAction::StoreValue(IVariableNameSpace& nameSpace, IVariable& variable, const std::string& text,
+                                    bool secret) {
   const std::string_view shown = secret ? std::string_view(kSecretMask) : std::string_view(text);
   switch (ForceType) {
     case ftDefault:
-      SetVariable(VariableName, CreateValueType(text), secret);
+      nameSpace.AssignToVariable(variable, CreateValueType(text), secret);
       SendMessage(SetMessage(VariableName, "", shown), TStatusTag::Information);
       return;
     case ftString:
-      SetVariable(VariableName, TVariant(text), secret);
+      nameSpace.AssignToVariable(variable, TVariant(text), secret);
       SendMessage(SetMessage(VariableName, " (string)", shown), TStatusTag::Information);
       return;
     case ftInteger:
-      SetVariable(VariableName, TVariant(int32_t(StrToInt(text))), secret);
+      nameSpace.AssignToVariable(variable, TVariant(int32_t(StrToInt(text))), secret);
       SendMessage(SetMessage(VariableName, " (integer)", shown), TStatusTag::Information);
       return;
     case ftFloat:
-      SetVariable(VariableName, TVariant(StrToFloat(text)), secret);
+      nameSpace.AssignToVariable(variable, TVariant(StrToFloat(text)), secret);
       SendMessage(SetMessage(VariableName, " (float)", shown), TStatusTag::Information);
       return;
     case ftBoolean:
-      SetVariable(VariableName, TVariant(StrToBool(text)), secret);
+      nameSpace.AssignToVariable(variable, TVariant(StrToBool(text)), secret);
       SendMessage(SetMessage(VariableName, " (boolean)", shown), TStatusTag::Information);
       return;
     case ftDateTime:
-      SetVariable(VariableName, TVariant::FromDate(StrToDateTime(text)), secret);
+      nameSpace.AssignToVariable(variable, TVariant::FromDate(StrToDateTime(text)), secret);
       SendMessage(SetMessage(VariableName, " (datetime)", shown), TStatusTag::Information);
       return;
     case ftPassword:
-      SetVariable(VariableName, TVariant(text), true);
+      nameSpace.AssignToVariable(variable, TVariant(text), true);
       SendMessage(SetMessage(VariableName, " (password)", "****"), TStatusTag::Information);
       return;
   }
@@ -225,11 +255,15 @@ bool TSetVariableAction::Execute() {
   bool secret = false;
   try {
     if (VariableName.empty()) throw EFailAction("No Variable specified");
-    if (!IsVariableDefined(VariableName)) throw EFailAction("Variable " + VariableName + " no longer defined.");
+    // Looked up once: the checks and the assignment all concern this variable.
+    const auto nameSpace = GetVariableNameSpace();
+    const auto variable = nameSpace ? nameSpace->ResolveVariable(VariableName) : nullptr;
+    if (!variable) throw EFailAction("Variable " + VariableName + " no longer defined.");
     if (!SourceText(source, secret)) return true;
     text = ApplyModifier(source);
-    secret = secret || Modifier == smDecrypt || ForceType == ftPassword || IsPasswordVariable(VariableName);
-    StoreValue(text, secret);
+    secret = secret || Modifier == smDecrypt || ForceType == ftPassword ||
+             variable->GetVariableType() == btPassword;
+    StoreValue(*nameSpace, *variable, text, secret);
     SendMessage("Success", TStatusTag::Success);
     return true;
   } catch (const std::exception& e) {

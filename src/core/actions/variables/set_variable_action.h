@@ -10,6 +10,8 @@
 
 namespace quillon {
 
+class IVariable;
+class IVariableNameSpace;
 class TVariant;
 
 QUILLON_ENUM(TKWSetVariableModifier, smNone, smTrim, smTrimLeft, smTrimRight, smIncludeTrailingBackSlash,
@@ -69,7 +71,7 @@ class TSetVariableAction : public TKWAction {
   // The modifier applied to value, with its log line.
   std::string ApplyModifier(const std::string& value);
   // Stores text by ForceType, marking the variable when secret, and logs the line.
-  void StoreValue(const std::string& text, bool secret);
+  void StoreValue(IVariableNameSpace& nameSpace, IVariable& variable, const std::string& text, bool secret);
   // The text the action works on, and whether it holds a secret value; false
   // when a date-time value was copied as it is, which ends the action.
   bool SourceText(std::string& text, bool& secret);

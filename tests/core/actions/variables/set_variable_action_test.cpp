@@ -143,7 +143,17 @@ TEST_P(SetVariableTypingTest, DefaultTypeFollowsTheText) {
 INSTANTIATE_TEST_SUITE_P(Table, SetVariableTypingTest,
                          ::testing::Values(TypingCase{"42", varInteger}, TypingCase{"4.5", varDouble},
                                            TypingCase{"true", varBoolean}, TypingCase{"-989898999", varDouble},
-                                           TypingCase{"0.989898999", varUString}, TypingCase{"", varUString}));
+                                           TypingCase{"0.989898999", varUString}, TypingCase{"", varUString},
+                                           // Every character a number or a Boolean word can start with.
+                                           TypingCase{"  12", varInteger}, TypingCase{"+3", varInteger},
+                                           TypingCase{"$1F", varInteger}, TypingCase{"x10", varInteger},
+                                           TypingCase{"0X10", varInteger}, TypingCase{".5", varDouble},
+                                           TypingCase{"-2.5e3", varDouble}, TypingCase{"INF", varDouble},
+                                           TypingCase{"nan", varDouble}, TypingCase{"False", varBoolean},
+                                           // And texts that only look like one.
+                                           TypingCase{" TRUE", varUString}, TypingCase{"Inferno", varUString},
+                                           TypingCase{"e5", varUString}, TypingCase{"1a", varUString},
+                                           TypingCase{"build/part1.o", varUString}, TypingCase{"   ", varUString}));
 
 TEST_F(SetVariableTest, ForcedTypesLogTheirKind) {
   ASSERT_TRUE(Run(*Set("V", "7", smNone, ftInteger)));

@@ -280,17 +280,18 @@ void TVariableNamespace::SetVariableValue(std::string_view variableName, const T
   if (auto variable = ResolveVariable(variableName)) AssignToVariable(*variable, value, holdsSecret);
 }
 
-void TVariableNamespace::AssignToVariable(IVariable& variable, const TVariant& value, bool holdsSecret) {
+void TVariableNamespace::AssignToVariable(IVariable& variable, TVariant value, bool holdsSecret) {
   variable.SetAsVariant(value);
   variable.SetSecretMark(holdsSecret);
-  AnnounceAssignment(variable, value);
+  AnnounceAssignment(variable, std::move(value));
 }
 
-void TVariableNamespace::AnnounceAssignment(IVariable& variable, const TVariant& value) {
+void TVariableNamespace::AnnounceAssignment(IVariable& variable, TVariant value) {
   const auto notices = NoticeChannel();
   if (!notices || !notices.channel->GetEnabled()) return;
   const TVariableScope scope = variable.GetVariableScope();
-  PostChange(notices, variable.GetName(), variable.GetHoldsSecret() ? TVariant("*****") : value, scope, false);
+  if (variable.GetHoldsSecret()) value = TVariant("*****");
+  PostChange(notices, variable.GetName(), std::move(value), scope, false);
   if (scope != TVariableScope::vtSystem) AnnounceMacros(notices);
 }
 
@@ -309,7 +310,7 @@ void TVariableNamespace::AppendToVariable(std::string_view variableName, const s
   TVariant newValue(std::move(text));
   variable->SetAsVariant(newValue);
   if (holdsSecret) variable->SetSecretMark(true);
-  AnnounceAssignment(*variable, newValue);
+  AnnounceAssignment(*variable, std::move(newValue));
 }
 
 void TVariableNamespace::PostChange(const TNoticeChannel& notices, std::string name, TVariant value,

@@ -60,7 +60,7 @@ class TVariableNamespace : public TSerializableObject, public virtual IVariableN
   TVariant GetVariableValue(std::string_view variableName) override;
   void SetVariableValue(std::string_view variableName, const TVariant& value) override;
   void SetVariableValue(std::string_view variableName, const TVariant& value, bool holdsSecret) override;
-  void AssignToVariable(IVariable& variable, const TVariant& value, bool holdsSecret) override;
+  void AssignToVariable(IVariable& variable, TVariant value, bool holdsSecret) override;
   void AppendToVariable(std::string_view variableName, const std::string& separator, const TVariant& value) override;
   void AppendToVariable(std::string_view variableName, const std::string& separator, const TVariant& value,
                         bool holdsSecret) override;
@@ -146,7 +146,7 @@ class TVariableNamespace : public TSerializableObject, public virtual IVariableN
   TNoticeChannel NoticeChannel() const;
   static TNoticeChannel NoticeChannelOf(std::shared_ptr<IMessageChannel> channel);
   // The notice after an assignment: the change, then the macros that may depend on it.
-  void AnnounceAssignment(IVariable& variable, const TVariant& value);
+  void AnnounceAssignment(IVariable& variable, TVariant value);
   static void PostChange(const TNoticeChannel& notices, std::string name, TVariant value, TVariableScope scope,
                          bool isReset);
 

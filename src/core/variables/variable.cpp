@@ -138,6 +138,7 @@ void TCustomVariable::CopyFrom(const TCustomVariable& source) {
   FName = source.FName;
   notes_ = source.notes_ ? std::make_unique<Notes>(*source.notes_) : nullptr;
   FDefaultValue = source.FDefaultValue;
+  NoteDefaultLocked();
   FValue = source.FValue;
   FStringValue = source.FStringValue;
   FIntValue = source.FIntValue;
@@ -274,6 +275,12 @@ TVariant TCustomVariable::GetDefaultVariantValue() const {
 void TCustomVariable::SetDefaultVariantValue(const TVariant& value) {
   std::lock_guard lock(FLock);
   FDefaultValue = value;
+  NoteDefaultLocked();
+}
+
+void TCustomVariable::NoteDefaultLocked() {
+  // Only a text known to be empty counts: anything else goes through the expander.
+  emptyDefault_.store(FDefaultValue.IsString() && FDefaultValue.ToString().empty(), std::memory_order_release);
 }
 
 std::string TCustomVariable::GetRenamedProperty(const std::string& name) const {
@@ -523,6 +530,7 @@ void TCustomVariable::Reset() { Reset(GetExpander(), TVariableAntiRecursion::Cre
 
 void TCustomVariable::Reset(const TVariableExpanderFunc& expandExpressionFunc, const TAntiRecursionPtr& antiRecursion,
                             bool raiseExceptions) {
+  if (expandExpressionFunc && ResetToEmptyDefault()) return;
   const TAntiRecursionPtr guard = GuardOrNew(antiRecursion);
   std::string key = GetRecursionKey();
   if (!guard->TryPushVariable(key)) {
@@ -553,23 +561,7 @@ void TCustomVariable::Reset(const TVariableExpanderFunc& expandExpressionFunc, c
         const std::string expanded =
             expandExpressionFunc(false, GetVariableNamespace(), guard, defaultText, raiseExceptions);
         SetSecretMark(secretRead.SecretRead());
-        TVariant zero;
-        if (FVariableType == TVariableType::btVariant) {
-          SetValue(CreateDefaultValue(expanded));
-        } else if (FVariableType == TVariableType::btString && !FCanonicalizePath) {
-          // Text kept as text, under one lock: most variables are of this type, and a reset
-          // sets them all.
-          std::lock_guard lock(FLock);
-          FValue = TVariant(expanded);
-          FStringValue = expanded;
-        } else if (defaultText.empty() && ZeroOfType(FVariableType, zero)) {
-          SetValue(TVariant(expanded));
-          StoreTyped(zero);
-        } else {
-          const TVariant value(expanded);
-          SetValue(value);
-          StoreTyped(value);
-        }
+        StoreExpandedDefault(defaultText, expanded);
         break;
       }
       case TVariableScope::vtEnvironment: {
@@ -585,6 +577,46 @@ void TCustomVariable::Reset(const TVariableExpanderFunc& expandExpressionFunc, c
     throw EVariableResetException(GetName(), e.what());
   }
   if (FMakeEnv || scope == TVariableScope::vtEnvironment) SyncEnvironment(GetValue(), false);
+}
+
+bool TCustomVariable::ResetToEmptyDefault() {
+  // An empty default expands to nothing and reads no variable that could lead back here, so
+  // it needs neither the expander nor a guard: most variables have one, and a reset goes
+  // through them all.
+  if (!emptyDefault_.load(std::memory_order_acquire)) return false;
+  const TVariableScope scope = FVariableScope;
+  const bool expands = scope == TVariableScope::vtLocal || scope == TVariableScope::vtParameters ||
+                       scope == TVariableScope::vtProject || scope == TVariableScope::vtSystem;
+  if (!expands || FVariableType == TVariableType::btPassword) return false;
+  std::lock_guard monitor(Monitor());
+  try {
+    SetSecretMark(false);
+    StoreExpandedDefault(std::string(), std::string());
+  } catch (const std::exception& e) {
+    throw EVariableResetException(GetName(), e.what());
+  }
+  if (FMakeEnv) SyncEnvironment(GetValue(), false);
+  return true;
+}
+
+void TCustomVariable::StoreExpandedDefault(const std::string& defaultText, const std::string& expanded) {
+  TVariant zero;
+  if (FVariableType == TVariableType::btVariant) {
+    SetValue(CreateDefaultValue(expanded));
+  } else if (FVariableType == TVariableType::btString && !FCanonicalizePath) {
+    // Text kept as text, under one lock: most variables are of this type, and a reset sets
+    // them all.
+    std::lock_guard lock(FLock);
+    FValue = TVariant(expanded);
+    FStringValue = expanded;
+  } else if (defaultText.empty() && ZeroOfType(FVariableType, zero)) {
+    SetValue(TVariant(expanded));
+    StoreTyped(zero);
+  } else {
+    const TVariant value(expanded);
+    SetValue(value);
+    StoreTyped(value);
+  }
 }
 
 // TVariable ------------------------------------------------------------------------------------

@@ -119,6 +119,13 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
   // What a read gives when the variable is no macro: the environment's value or the stored one.
   TVariant PlainValue();
   void StoreTyped(const TVariant& value);
+  // A reset's value from the default text and its expansion, stored as the variable's type asks.
+  void StoreExpandedDefault(const std::string& defaultText, const std::string& expanded);
+  // The reset of a variable whose default is empty; false when it has another default, or is
+  // one that a reset does not expand.
+  bool ResetToEmptyDefault();
+  // Brings emptyDefault_ up to date after the default changed; with FLock held.
+  void NoteDefaultLocked();
   void SyncEnvironment(const TVariant& value, bool raiseOnRefusal);
   std::string TypedText(const TAntiRecursionPtr& antiRecursion);
   TCryptoAlgorithm ProjectCryptoAlgorithm() const;
@@ -148,6 +155,7 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
   std::atomic<TVariableType> FVariableType{TVariableType::btVariant};
   std::atomic<TVariableScope> FVariableScope{TVariableScope::vtProject};
   bool macroCounted_ = false;  // counted in LiveMacroCount; guarded by FLock
+  std::atomic<bool> emptyDefault_{true};  // FDefaultValue is a text of no characters
 };
 
 class TVariable : public TCustomVariable {

@@ -162,7 +162,7 @@ class IVariableNameSpace : public virtual IInterface {
   virtual void SetVariableValue(std::string_view variableName, const TVariant& value, bool holdsSecret) = 0;
   // The same for a variable this namespace has resolved already, so a caller that has checked
   // the variable need not have the name looked up again.
-  virtual void AssignToVariable(IVariable& variable, const TVariant& value, bool holdsSecret) = 0;
+  virtual void AssignToVariable(IVariable& variable, TVariant value, bool holdsSecret) = 0;
   virtual void AppendToVariable(std::string_view variableName, const std::string& separator,
                                 const TVariant& value) = 0;
   // The variable keeps its mark: what it held before is still part of its value.

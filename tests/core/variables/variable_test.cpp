@@ -80,6 +80,41 @@ TEST_F(VariableTest, VariantResetTypesTheDefault) {
   }
 }
 
+// An empty default brings each type back to its empty value and clears the secret mark; a
+// default given later, or copied with the variable, is expanded again.
+TEST_F(VariableTest, AnEmptyDefaultResetsToTheEmptyValueOfTheType) {
+  struct Case {
+    TVariableType type;
+    TVariant assigned;
+    const char* text;
+  };
+  const Case cases[] = {{TVariableType::btString, TVariant("x"), ""},
+                        {TVariableType::btInteger, TVariant(7), "0"},
+                        {TVariableType::btDouble, TVariant(2.5), "0"},
+                        {TVariableType::btBoolean, TVariant(true), "False"},
+                        {TVariableType::btVariant, TVariant(3), ""}};
+  for (const auto& c : cases) {
+    auto v = Add("V", c.type, "");
+    v->SetAsVariant(c.assigned);
+    v->SetSecretMark(true);
+    v->Reset();
+    EXPECT_EQ(v->GetAsString(), c.text) << VariableTypeName(c.type);
+    EXPECT_FALSE(v->GetHoldsSecret()) << VariableTypeName(c.type);
+  }
+  Add("A", TVariableType::btString, "a");
+  auto later = Add("L", TVariableType::btString, "");
+  later->SetDefaultValue("<%A%>");
+  later->Reset();
+  EXPECT_EQ(later->GetAsString(), "<a>");
+  later->SetDefaultValue("");
+  later->Reset();
+  EXPECT_EQ(later->GetAsString(), "");
+  auto copy = Add("D", TVariableType::btString, "[%A%]")->Clone();
+  project_->AddVariable(copy);
+  copy->Reset();
+  EXPECT_EQ(copy->GetAsString(), "[a]");
+}
+
 TEST_F(VariableTest, TypedAssignmentErrorsNameVariableAndType) {
   struct Case {
     TVariableType type;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "core/base/class_answer.h"
 #include "core/base/interface.h"
 #include "core/base/type_name.h"
 #include "core/ioc/ioc_activator.h"
@@ -83,7 +84,8 @@ class TCoreIoC {
     std::shared_ptr<IInterface> instance =
         ioc_detail::Resolve(TInterface::IID, ioc_detail::kInterfaceName<TInterface>, name,
                             name.empty() ? &ioc_detail::kRecordCache<TInterface> : nullptr);
-    if (auto* typed = dynamic_cast<TInterface*>(instance.get())) {
+    // The cast is remembered per class: services are resolved on every step of a run.
+    if (auto* typed = ClassCast<TInterface>(instance.get())) {
       return std::shared_ptr<TInterface>(std::move(instance), typed);
     }
     ioc_detail::RaiseNotImplemented(ioc_detail::kInterfaceName<TInterface>);

@@ -1,5 +1,7 @@
 #include "core/base/id_text.h"
 
+#include <cstring>
+
 #include "core/base/guid.h"
 
 namespace quillon {
@@ -19,6 +21,18 @@ constexpr std::array<uint8_t, 256> kDigits = [] {
   for (int c = 'a'; c <= 'f'; ++c) table[std::size_t(c)] = uint8_t(0x20 | (c - 'a' + 10));
   return table;
 }();
+
+// The two digits of every byte value, in either case.
+using TDigitPairs = std::array<std::array<char, 2>, 256>;
+
+constexpr TDigitPairs MakeDigitPairs(const char* hex) {
+  TDigitPairs pairs{};
+  for (std::size_t value = 0; value < pairs.size(); ++value) pairs[value] = {hex[value >> 4], hex[value & 0xF]};
+  return pairs;
+}
+
+constexpr TDigitPairs kUpperPairs = MakeDigitPairs("0123456789ABCDEF");
+constexpr TDigitPairs kLowerPairs = MakeDigitPairs("0123456789abcdef");
 
 bool HasGuidFrame(std::string_view text) {
   return text.size() == 38 && text[0] == '{' && text[37] == '}' && text[9] == '-' && text[14] == '-' &&
@@ -87,15 +101,13 @@ std::string TIdText::Text() const {
     case TForm::UpperGuid:
     case TForm::LowerGuid: break;
   }
-  const char* hex = form_ == TForm::UpperGuid ? "0123456789ABCDEF" : "0123456789abcdef";
-  std::string text(38, '-');
-  text[0] = '{';
-  text[37] = '}';
-  for (std::size_t i = 0; i < bytes_.size(); ++i) {
-    text[kDigitAt[i]] = hex[bytes_[i] >> 4];
-    text[kDigitAt[i] + 1u] = hex[bytes_[i] & 0xF];
-  }
-  return text;
+  // The run quotes identities in every message it posts: each byte's two digits are copied
+  // from a table into the frame, and the text is made in one go.
+  const TDigitPairs& pairs = form_ == TForm::UpperGuid ? kUpperPairs : kLowerPairs;
+  char text[38];
+  std::memcpy(text, "{00000000-0000-0000-0000-000000000000}", sizeof text);
+  for (std::size_t i = 0; i < bytes_.size(); ++i) std::memcpy(text + kDigitAt[i], pairs[bytes_[i]].data(), 2);
+  return std::string(text, sizeof text);
 }
 
 }  // namespace quillon

@@ -30,7 +30,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Mixed case, a non-digit, a brace or hyphen out of place, one digit short.
                       "{815a85E8-701B-407D-8EB2-BA4AC8F57FBE}", "{815A85E8-701B-407D-8EB2-BA4AC8F57FBG}",
                       "[815A85E8-701B-407D-8EB2-BA4AC8F57FBE]", "{815A85E8-701B+407D-8EB2-BA4AC8F57FBE}",
-                      "{815A85E8-701B-407D-8EB2-BA4AC8F57FB}", "Action 7", std::string("{\0}", 3)));
+                      "{815A85E8-701B-407D-8EB2-BA4AC8F57FB}", "Action 7", std::string("{\0}", 3),
+                      // A character outside ASCII where two digits belong.
+                      "{815A85E8-701B-407D-8EB2-BA4AC8F57F\u00e9}"));
 
 TEST(IdText, ReassignedBetweenFormsKeepsOnlyTheLast) {
   TIdText id(std::string_view("not a guid"));

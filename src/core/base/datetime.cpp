@@ -225,20 +225,30 @@ TDateTime Now() {
   // The local calendar time of one second in one zone stays what it is: a thread that stamps
   // many records a second breaks its second down once (the break-down takes the zone's lock).
   // The zone is part of the key, so a zone set anew (tzset) is followed at once.
+  // The second's date and its milliseconds into the day are kept encoded, so a stamp adds its
+  // millisecond and composes them as FromTm would, to the same bits.
   struct Broken {
     time_t second = -1;
     const char* zoneName = nullptr;
     long zoneOffset = 0;
-    std::tm tm{};
+    bool valid = false;  // whether the date encodes; a stamp is 0 otherwise, as FromTm's
+    TDateTime date = 0;
+    int secondOfDayMs = 0;
   };
   thread_local Broken last;
   if (now.tv_sec != last.second || tzname[0] != last.zoneName || timezone != last.zoneOffset) {
     std::tm tm{};
     localtime_r(&now.tv_sec, &tm);
     // Read after the break-down, which sets the zone up on first use.
-    last = Broken{now.tv_sec, tzname[0], timezone, tm};
+    Broken broken{now.tv_sec, tzname[0], timezone};
+    TDateTime time = 0;
+    broken.valid = TryEncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, broken.date) &&
+                   TryEncodeTime(tm.tm_hour, tm.tm_min, tm.tm_sec > 59 ? 59 : tm.tm_sec, 0, time);
+    broken.secondOfDayMs = ((tm.tm_hour * 60 + tm.tm_min) * 60 + (tm.tm_sec > 59 ? 59 : tm.tm_sec)) * 1000;
+    last = broken;
   }
-  return FromTm(last.tm, int(now.tv_nsec / 1000000));
+  if (!last.valid) return 0;
+  return ComposeDateTime(last.date, double(last.secondOfDayMs + int(now.tv_nsec / 1000000)) / kMSecsPerDay);
 }
 
 TDateTime Date() { return std::trunc(Now()); }

@@ -408,6 +408,14 @@ TEST_F(DateTimeZone, LocalTimeFollowsTZ) {
   EXPECT_NEAR(now, fromClock, 2.0 / kSecsPerDay);
   EXPECT_EQ(Date(), std::trunc(Now()));
   EXPECT_LT(Time(), 1.0);
+
+  // A stamp is the encoding of its own parts, to the bit, whichever second it falls in.
+  for (int i = 0; i < 2000; ++i) {
+    const TDateTime stamp = Now();
+    int year, month, day, hour, minute, second, millisecond;
+    DecodeDateTime(stamp, year, month, day, hour, minute, second, millisecond);
+    ASSERT_EQ(stamp, EncodeDateTime(year, month, day, hour, minute, second, millisecond)) << i;
+  }
 }
 
 TEST_F(DateTimeZone, ISO8601Text) {

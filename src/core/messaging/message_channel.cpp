@@ -16,7 +16,7 @@ TQuillonMessageChannel::~TQuillonMessageChannel() {
   std::shared_ptr<const SubscriberList> list;
   {
     std::lock_guard lock(FDispatchersLock);
-    list = std::move(FDispatchers);
+    list = FDispatchers.exchange(nullptr);
   }
   // Released outside the lock: a dispatcher that dies here joins its thread.
 }
@@ -70,26 +70,28 @@ void TQuillonMessageChannel::Subscribe(const std::shared_ptr<IMessageDispatcher>
   if (!dispatcher) return;
   auto post = Supports<IMessageDispatcherPost>(dispatcher);
   std::lock_guard lock(FDispatchersLock);
-  const auto& list = *FDispatchers;
+  const std::shared_ptr<const SubscriberList> current = FDispatchers.load();
+  const auto& list = *current;
   const bool known = std::any_of(list.begin(), list.end(),
                                  [&](const Subscriber& s) { return s.dispatcher == dispatcher; });
   if (known) return;
   auto next = std::make_shared<SubscriberList>(list);
   next->push_back({dispatcher, std::move(post)});
-  FDispatchers = std::move(next);  // the old list holds only references the new one keeps
+  FDispatchers.store(std::move(next));  // the old list holds only references the new one keeps
 }
 
 void TQuillonMessageChannel::UnSubscribe(const std::shared_ptr<IMessageDispatcher>& dispatcher) {
   std::shared_ptr<const SubscriberList> old;
   {
     std::lock_guard lock(FDispatchersLock);
-    const auto& list = *FDispatchers;
+    old = FDispatchers.load();
+    const auto& list = *old;
     auto found = std::find_if(list.begin(), list.end(),
                               [&](const Subscriber& s) { return s.dispatcher == dispatcher; });
     if (found == list.end()) return;
     auto next = std::make_shared<SubscriberList>(list);
     next->erase(next->begin() + (found - list.begin()));
-    old = std::exchange(FDispatchers, std::move(next));
+    FDispatchers.store(std::move(next));
   }
   // The old list may hold the last reference to the dispatcher: let it go outside the lock.
 }
@@ -102,11 +104,7 @@ void TQuillonMessageChannel::HandleError(const std::string& errorMessage) {
 void TQuillonMessageChannel::PostMessage(const std::shared_ptr<IMessage>& message) {
   if (!FEnabled.load()) return;
   control_->PushbackIfNeeded();
-  std::shared_ptr<const SubscriberList> list;
-  {
-    std::lock_guard lock(FDispatchersLock);
-    list = FDispatchers;
-  }
+  const std::shared_ptr<const SubscriberList> list = FDispatchers.load(std::memory_order_acquire);
   for (const Subscriber& subscriber : *list) {
     if (!FEnabled.load() || !subscriber.dispatcher->GetEnabled()) continue;
     if (!subscriber.post) throw EIntfCastError("Interface not supported");

@@ -49,9 +49,10 @@ class TQuillonMessageChannel : public TWeakReferencedObject,
   using SubscriberList = std::vector<Subscriber>;
 
   const std::shared_ptr<TMessagingControl> control_;
-  // Posting reads a snapshot of the list: the lock is held only to take it or replace it.
-  mutable std::mutex FDispatchersLock;
-  std::shared_ptr<const SubscriberList> FDispatchers;
+  // Posting takes a snapshot of the list without a lock (every message of a run does); the
+  // lock orders the changes, which replace the list as a whole.
+  std::mutex FDispatchersLock;
+  std::atomic<std::shared_ptr<const SubscriberList>> FDispatchers;
   std::atomic<bool> FEnabled{true};
   mutable std::mutex fieldsLock_;  // guards the owner id, the flag beside it and the hook
   TOnErrorMethod FOnError;

@@ -15,7 +15,11 @@ void Drain(const std::shared_ptr<TDispatcherCore>& core, MainThreadQueue& mainTh
 
 // False when a drain was waiting already.
 bool Schedule(const std::shared_ptr<TDispatcherCore>& core, MainThreadQueue& mainThread) {
-  if (core->DrainScheduled.exchange(true)) return false;
+  // Looked at before it is claimed: while a drain waits, the posts of a busy run only read the
+  // flag's line, which the main thread keeps. A drain clears the flag before it takes from the
+  // queue, so a post whose (sequentially consistent) look still finds it set was queued early
+  // enough for that drain to take it.
+  if (core->DrainScheduled.load() || core->DrainScheduled.exchange(true)) return false;
   core->PostedWhileScheduled.store(0, std::memory_order_relaxed);
   // Deferred: a main thread dozing in a busy stretch takes the stream in batches.
   mainThread.QueueDeferred([core, &mainThread] { Drain(core, mainThread); });

@@ -290,6 +290,9 @@ class TKWAction : public TSerializableObject,
   // ---- Run cycle (the runner calls StartAction, DoExecute and EndAction on its thread).
   void StartAction(const std::shared_ptr<IKWActionContext>& context);
   bool DoExecute();
+  // The same, for a runner that read the log title for the start message and knows nothing can
+  // have changed it since (no script ran between): the title is not made again.
+  bool DoExecute(const std::string& logTitle);
   void EndAction(bool result);
   // From the run engine's command thread while the action runs.
   void TerminateAction() override;
@@ -433,14 +436,18 @@ class TKWAction : public TSerializableObject,
   bool InternalExecute();
   bool AllowRetry();
   void LogPropertiesOfAction();
-  void RunAttempts(bool& result);
+  bool RunExecution(const std::string* logTitle);
+  // logTitle: the log title when the caller has it, otherwise it is read here.
+  void RunAttempts(bool& result, const std::string* logTitle);
   void StoreLogToVariable(bool& result);
   // Waits up to the time given unless a termination or stop ends it; false when one did.
   bool WaitUnlessEnded(uint32_t milliseconds);
   void PauseAfterRun(IKWActionContext& context);
   // Runs the OnStatusMessage script (which may rewrite text and tag), buffers the message for
-  // LogToVariable and hands it to the run context. Called with the message lock held.
-  void ProcessStatusMessage(std::string& text, TStatusTag& tag);
+  // LogToVariable and hands it to the run context. Called with the message lock held; self is
+  // the action's own reference.
+  void ProcessStatusMessage(const std::shared_ptr<IKWAction>& self, std::string& text, TStatusTag& tag);
+  // Called with the message lock held.
   void RaiseStatusTag(TStatusTag tag);
   std::shared_ptr<IKWAction> CarryOutNextAction(TKWNextAction answer);
 

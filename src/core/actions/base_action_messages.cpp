@@ -40,11 +40,11 @@ void TKWAction::SendMessage(const std::string& text, TStatusTag tag) {
     }
   }
   if (suppress) return;
-  ProcessStatusMessage(message, tag);
+  ProcessStatusMessage(self, message, tag);
   RaiseStatusTag(tag);
 }
 
-void TKWAction::ProcessStatusMessage(std::string& text, TStatusTag& tag) {
+void TKWAction::ProcessStatusMessage(const std::shared_ptr<IKWAction>& self, std::string& text, TStatusTag& tag) {
   // Runs with the message lock held. Messages the script sends through the action come back
   // here on the same thread: they are logged, but not scripted or buffered again.
   if (!inStatusMessageScript_) {
@@ -58,7 +58,7 @@ void TKWAction::ProcessStatusMessage(std::string& text, TStatusTag& tag) {
         // The message object exists only for the script, so a message no script sees keeps
         // its text byte for byte.
         auto message = std::make_shared<TActionStatusMessageScriptImpl>(text, tag, std::string());
-        SetScriptParam(*script, "Action", ScriptObjectOf(Self()));
+        SetScriptParam(*script, "Action", ScriptObjectOf(self));
         SetScriptParam(*script, "StatusMessage", ScriptObjectOf(message));
         RunEventScript(*this, "OnStatusMessage");
         text = message->GetMessageText();
@@ -73,7 +73,7 @@ void TKWAction::ProcessStatusMessage(std::string& text, TStatusTag& tag) {
       }
     }
   }
-  if (context_) context_->SendMessage(Self(), text, tag);
+  if (context_) context_->SendMessage(self, text, tag);
 }
 
 void TKWAction::SendMessageFromScript(const std::vector<TVariant>& arguments) {
@@ -116,7 +116,6 @@ bool TKWAction::IsInMessageGroup() const {
 }
 
 void TKWAction::RaiseStatusTag(TStatusTag tag) {
-  std::lock_guard lock(messageLock_);
   if (!tagStack_.empty() && static_cast<int>(tagStack_.back()) < static_cast<int>(tag)) tagStack_.back() = tag;
 }
 

@@ -109,14 +109,14 @@ bool TKWAction::ExecuteScript(const std::string& name, TVariant& result) {
 void TKWAction::StartAction(const std::shared_ptr<IKWActionContext>& context) {
   if (!context) InternalError("StartAction without a run context");
   {
+    // The monitors start over with the context, under the one lock.
     std::lock_guard lock(messageLock_);
     context_ = context;
+    for (const auto& monitor : monitors_) monitor->Reset();
   }
   stopSignalled_ = false;
   SetActionStatus(bsReady);
   SetRunCount(GetRunCount() + 1);
-  std::lock_guard lock(messageLock_);
-  for (const auto& monitor : monitors_) monitor->Reset();
 }
 
 void TKWAction::EndAction(bool /*result*/) {
@@ -128,7 +128,11 @@ void TKWAction::EndAction(bool /*result*/) {
 
 // ---- DoExecute.
 
-bool TKWAction::DoExecute() {
+bool TKWAction::DoExecute() { return RunExecution(nullptr); }
+
+bool TKWAction::DoExecute(const std::string& logTitle) { return RunExecution(&logTitle); }
+
+bool TKWAction::RunExecution(const std::string* logTitle) {
   terminated_ = 0;
   if (stopSignalled_) return false;
   {
@@ -139,7 +143,7 @@ bool TKWAction::DoExecute() {
   }
   bool result = false;
   try {
-    RunAttempts(result);
+    RunAttempts(result, logTitle);
   } catch (const std::exception& e) {
     LogUnhandledException(*this, ExceptionMessage(e));
   } catch (...) {
@@ -150,26 +154,25 @@ bool TKWAction::DoExecute() {
   return result;
 }
 
-void TKWAction::RunAttempts(bool& result) {
+void TKWAction::RunAttempts(bool& result, const std::string* logTitle) {
   std::shared_ptr<IKWActionContext> context;
   {
     std::lock_guard lock(messageLock_);
     context = context_;
+    tagStack_.clear();
   }
   if (!context) throw Exception("FContext is nil in DoExecute");
   currentActionListID_.Assign(context->GetCurrentActionListID());
   SetActionStatus(bsRunning);
   // Asked outside the message lock: the namespace takes locks of its own.
-  const bool collectLog = !LogToVariable().empty() && !suppressStatusMessages_ && IsVariableDefined(LogToVariable());
-  {
+  if (!LogToVariable().empty() && !suppressStatusMessages_ && IsVariableDefined(LogToVariable())) {
     std::lock_guard lock(messageLock_);
-    tagStack_.clear();
-    if (collectLog) logBuffer_ = CreateStringBuilder();
+    logBuffer_ = CreateStringBuilder();
   }
 
   if (expandActionLogTitle_) {
     try {
-      ExpandExpression(GetActionLogTitle(), true);
+      ExpandExpression(logTitle ? *logTitle : GetActionLogTitle(), true);
     } catch (const EAccessViolation& e) {
       SendMessage("Access violation while expanding log title : " + e.Message(), TStatusTag::Warning);
       std::string trace = GetStackTrace(false, false, false);
@@ -227,6 +230,8 @@ void TKWAction::RunAttempts(bool& result) {
 }
 
 void TKWAction::StoreLogToVariable(bool& result) {
+  // Most actions log to no variable: they take no lock here.
+  if (LogToVariable().empty()) return;
   std::shared_ptr<IKWStringBuilder> buffer;
   {
     std::lock_guard lock(messageLock_);
@@ -379,10 +384,14 @@ std::shared_ptr<IKWAction> TKWAction::GetNextAction(const std::shared_ptr<IKWAct
                                                     const std::shared_ptr<IKWAction>& action) {
   if (!action) InternalError("GetNextAction without an action");
   std::shared_ptr<IKWActionContext> previous;
+  bool lent = false;
   {
     std::lock_guard lock(messageLock_);
-    previous = std::exchange(context_, context);
+    // The runner asks a step's action with the context the step gave it: nothing to lend.
+    lent = context_ != context;
+    if (lent) previous = std::exchange(context_, context);
   }
+  if (!lent) return GetNextAction(action);
   struct Restore {
     TKWAction& self;
     std::shared_ptr<IKWActionContext>& previous;

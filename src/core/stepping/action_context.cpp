@@ -88,11 +88,6 @@ std::string TActionContext::LogTitleOf(TKWAction& action, std::string title, boo
   }
 }
 
-std::string TActionContext::ClassNameOf(const std::shared_ptr<IKWAction>& action) {
-  TKWAction* base = BaseActionOrNull(action);
-  return base ? ClassNameOf(*base) : std::string();
-}
-
 std::string TActionContext::ClassNameOf(TKWAction& base) {
   // Package-defined actions are told apart by their type ID, not their shared class.
   if (ClassImplements<IKWCustomUserAction>(base)) return base.GetActionTypeID();
@@ -112,7 +107,7 @@ void TActionContext::SendProgress(ActionRef action, const std::string& statusTex
 void TActionContext::SendMessage(ActionRef action, const std::string& text, TStatusTag tag) {
   TKWAction* base = BaseActionOrNull(action);
   if (!base || base->GetSuppressStatusMessages()) return;
-  Post<TCoreActionStatusMessage>(action->GetObjectID(), base->GetRunCount(), ClassNameOf(action), ListCurrentID(),
+  Post<TCoreActionStatusMessage>(action->GetObjectID(), base->GetRunCount(), ClassNameOf(*base), ListCurrentID(),
                                  ListID(), ListInstance(), tag, text, base->GetHideActionFromLog(),
                                  base->GetIgnoreFailure());
 }
@@ -216,14 +211,16 @@ void TActionContext::SendStartActionMessage(ActionRef action) {
   if (TKWAction* base = BaseActionOrNull(action)) SendStartActionMessage(*base, action);
 }
 
-void TActionContext::SendStartActionMessage(TKWAction& base, ActionRef action) {
+void TActionContext::SendStartActionMessage(TKWAction& base, ActionRef action, std::string* startTitle) {
   endTitle_.reset();
   std::shared_ptr<IKWAction> parent = action->GetParent();
   std::string parentID = base.GetParentActionID();
   if (parentID.empty() && target_ && target_->GetIsPseudoActionList() && parent) parentID = parent->GetObjectID();
   // A title without a text of its own is the description: made once for both.
   std::string description = action->GetDescription();
-  std::string title = LogTitleOf(base, base.ActionLogTitleGiven(description), true);
+  std::string title = base.ActionLogTitleGiven(description);
+  if (startTitle) *startTitle = title;
+  title = LogTitleOf(base, std::move(title), true);
   Post<TCoreActionStartMessage>(action->GetObjectID(), base.GetRunCount(), base.GetImageIndex(),
                                 ClassNameOf(base), base.InternalGetActionName(), std::move(description),
                                 std::move(title), base.GetOriginalActionID(), action->GetActionStatus(),

@@ -86,7 +86,8 @@ class TActionContext : public IKWActionContext {
   // ---- The runner's own run messages. The runner, which knows the action as a base action
   // already, may hand it over as such.
   void SendStartActionMessage(ActionRef action);
-  void SendStartActionMessage(TKWAction& base, ActionRef action);
+  // startTitle, when given, takes the log title as the message read it, before expansion.
+  void SendStartActionMessage(TKWAction& base, ActionRef action, std::string* startTitle = nullptr);
   void SendEndActionMessage(ActionRef action, bool result);
   void SendEndActionMessage(TKWAction& base, ActionRef action, bool result);
   void SendActionChildrenDoneMessage(ActionRef action);
@@ -115,7 +116,6 @@ class TActionContext : public IKWActionContext {
   // The title as logged: expanded when the action asks for it, as written when that fails.
   static std::string LogTitleOf(TKWAction& action, bool safeExpansion);
   static std::string LogTitleOf(TKWAction& action, std::string title, bool safeExpansion);
-  static std::string ClassNameOf(const std::shared_ptr<IKWAction>& action);
   static std::string ClassNameOf(TKWAction& base);
 
   const std::shared_ptr<IKWApplicationInstance> applicationInstance_;

@@ -78,6 +78,7 @@ std::shared_ptr<IKWActionScriptEngine> TStepScripts::GetScriptEngine(const std::
   std::shared_ptr<IKWScriptEngineProvider> provider = provider_ ? provider_ : TCoreScripting::Provider();
   std::shared_ptr<IKWActionScriptEngine> engine = provider->GetEngine(language, false);
   if (!engine) return engine;
+  loansMade_.fetch_add(1, std::memory_order_relaxed);
   engine->SetAction(action);
   engine->SetDisableDebugger(!scriptDebuggerEnable_);
   {

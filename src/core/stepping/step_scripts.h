@@ -3,6 +3,8 @@
 // are borrowed per call from the provider and given back; failures are logged, never raised.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -30,6 +32,9 @@ class TStepScripts {
   std::shared_ptr<IKWActionScriptEngine> GetScriptEngine(const std::shared_ptr<IKWAction>& action,
                                                          const std::string& language);
   void ReleaseScriptEngine(const std::shared_ptr<IKWActionScriptEngine>& engine);
+  // How many engines were lent so far: every script the runner runs for an action (event
+  // scripts, the condition) takes one, so an unchanged count means no script ran between.
+  uint64_t LoansMade() const { return loansMade_.load(std::memory_order_relaxed); }
   // From another thread: interrupts the script running in an engine lent here, if any. An
   // engine is never given back while this runs, so no later loan is interrupted.
   void InterruptLentEngine();
@@ -53,6 +58,7 @@ class TStepScripts {
   bool scriptDebuggerEnable_ = false;
   std::mutex loansLock_;
   std::vector<std::shared_ptr<IKWActionScriptEngine>> loans_;  // guarded by loansLock_
+  std::atomic<uint64_t> loansMade_{0};
 };
 
 }  // namespace quillon

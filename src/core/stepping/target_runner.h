@@ -158,7 +158,7 @@ class TTargetRunner : public TStepperTarget, private TRunStepOwner {
   void CloseStep(TStepOutcome& step);
   void OpenTerminateWindow(TStepOutcome& step);
   void CloseTerminateWindow(TStepOutcome& step);
-  void DoStartAction(TKWAction& action, const std::shared_ptr<IKWAction>& ref);
+  void DoStartAction(TStepOutcome& step);
   void DoEndAction(TKWAction& action, const std::shared_ptr<IKWAction>& ref, bool result);
   void IncrementErrorCount(TKWAction& action);
   void IncrementIgnoredErrors(TKWAction& action);

@@ -36,6 +36,9 @@ struct TTargetRunner::TStepOutcome {
   bool continueRun_ = false;
   bool handled_ = false;  // the action type's own routing chose the next action
   bool windowOpen_ = false;
+  // The log title as the start message read it, and how many scripts had run by then.
+  std::string startTitle_;
+  uint64_t loansAtStart_ = 0;
 };
 
 namespace {
@@ -101,9 +104,10 @@ void TTargetRunner::IncrementIgnoredErrors(TKWAction& action) {
   IncrementVariable(action, "TQIGNOREDRUNERRORS", false);
 }
 
-void TTargetRunner::DoStartAction(TKWAction& action, const std::shared_ptr<IKWAction>& ref) {
-  action.StartAction(context_);
-  context_->SendStartActionMessage(action, ref);
+void TTargetRunner::DoStartAction(TStepOutcome& step) {
+  step.action_.StartAction(context_);
+  step.loansAtStart_ = stepScripts_->LoansMade();
+  context_->SendStartActionMessage(step.action_, step.ref_, &step.startTitle_);
 }
 
 void TTargetRunner::DoEndAction(TKWAction& action, const std::shared_ptr<IKWAction>& ref, bool result) {
@@ -148,7 +152,7 @@ bool TTargetRunner::PrepareStep(TStepOutcome& step) {
   if (ClassImplements<IKWScriptDebuggerEnable>(action)) {
     dynamic_cast<IKWScriptDebuggerEnable&>(action).SetScriptDebuggerEnable(scriptDebuggerEnable_);
   }
-  DoStartAction(action, step.ref_);
+  DoStartAction(step);
   if (!localsFailed) return true;
   SetNextAction(nullptr);
   SetRunResult(false);
@@ -178,7 +182,12 @@ bool TTargetRunner::ExecuteStep(TStepOutcome& step) {
     if (step.ref_->GetActionStatus() != bsCompleted && State().GetIsDebugging()) step.ref_->SetActionStatus(bsSkipped);
     return true;
   }
-  if (!beforeFailed) step.result_ = step.action_.DoExecute();
+  if (!beforeFailed) {
+    // With no script run since the start message (no condition, no before script), the action's
+    // properties are as that message read them, and so is its log title.
+    const bool titleRead = stepScripts_->LoansMade() == step.loansAtStart_;
+    step.result_ = titleRead ? step.action_.DoExecute(step.startTitle_) : step.action_.DoExecute();
+  }
   step.executed_ = step.result_;
   State().SetCurrentActionCanSkipPause(false);
   RecordBuildStop(step);

@@ -236,6 +236,20 @@ TEST_F(RunCycleTest, LogTitleExpansionFailures) {
   EXPECT_TRUE(context->Messages().empty());
 }
 
+TEST_F(RunCycleTest, TheExecutionExpandsTheTitleItIsGivenOrReadsItsOwn) {
+  std::vector<std::string> expanded;
+  action->OnExpand = [&](const std::string& text) {
+    expanded.push_back(text);
+    return text;
+  };
+  action->SetDescription("Compile");
+  action->StartAction(context);
+  EXPECT_TRUE(action->DoExecute(std::string("Compile %target%")));
+  action->EndAction(true);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(expanded, (std::vector<std::string>{"Compile %target%", "Compile"}));
+}
+
 // ---- The OnRetry script.
 
 TEST_F(RunCycleTest, OnRetryDecidesEachRetry) {

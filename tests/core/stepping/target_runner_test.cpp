@@ -116,6 +116,31 @@ TEST_F(TargetRunnerTest, ACommentNeitherExecutesNorRunsScripts) {
   for (const auto& text : StatusTexts()) EXPECT_EQ(text.find("Script Engine"), std::string::npos) << text;
 }
 
+// Counts how often its description is made.
+class TDescribedAction : public TTracedAction {
+ public:
+  std::string GetFormattedDescription() override {
+    ++Described;
+    return TTracedAction::GetFormattedDescription();
+  }
+  int Described = 0;
+};
+
+TEST_F(TargetRunnerTest, TheTitleIsReadAgainForTheExecutionOnlyAfterAScriptRan) {
+  // The execution expands the title the start message read, unless a script ran between them:
+  // a script may have changed what the title is made of.
+  auto plain = Add<TDescribedAction>("plain");
+  auto scripted = Add<TDescribedAction>("scripted");
+  auto before = scripted->GetScriptByName("BeforeAction");
+  ASSERT_TRUE(before);
+  before->SetScript("SkipAction=false");
+  before->SetScriptLanguage("TestScript");
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(Executed(), (Names{"plain", "scripted"}));
+  EXPECT_GT(plain->Described, 0);
+  EXPECT_EQ(scripted->Described, plain->Described + 1);
+}
+
 class TFailingLocals : public TTracedAction {
  public:
   void ResetLocalVariables() override { throw Exception("locals broke"); }

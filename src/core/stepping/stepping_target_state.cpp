@@ -21,12 +21,13 @@ std::string TSteppingTargetState::GetErrorMsgs() {
 
 TOnSteppingStateChanged TSteppingTargetState::GetOnStateChanged() {
   std::lock_guard lock(lock_);
-  return onStateChanged_;
+  return onStateChanged_ ? *onStateChanged_ : TOnSteppingStateChanged();
 }
 
 void TSteppingTargetState::SetOnStateChanged(TOnSteppingStateChanged handler) {
+  auto held = handler ? std::make_shared<const TOnSteppingStateChanged>(std::move(handler)) : nullptr;
   std::lock_guard lock(lock_);
-  onStateChanged_ = std::move(handler);
+  onStateChanged_ = std::move(held);
 }
 
 void TSteppingTargetState::SetErrorActionDesc(const std::string& value) {
@@ -68,8 +69,12 @@ void TSteppingTargetState::SendStateUpdate() {
     std::atomic<bool>& flag;
     ~ClearGuard() { flag.store(false); }
   } clear{callingDoOnStateChange_};
-  TOnSteppingStateChanged handler = GetOnStateChanged();
-  if (handler) handler(*this);
+  std::shared_ptr<const TOnSteppingStateChanged> handler;
+  {
+    std::lock_guard lock(lock_);
+    handler = onStateChanged_;
+  }
+  if (handler) (*handler)(*this);
 }
 
 void TSteppingTargetState::Assign(TSteppingTargetState& source) {

@@ -70,7 +70,8 @@ class TSteppingTargetState : public virtual ISteppingTargetStateSetter {
   std::atomic<bool> canTerminate_{false};
   std::string errorMsgs_;        // guarded by lock_
   std::string errorActionDesc_;  // guarded by lock_
-  TOnSteppingStateChanged onStateChanged_;  // guarded by lock_
+  // Held by reference, so an update takes the handler without copying it; guarded by lock_.
+  std::shared_ptr<const TOnSteppingStateChanged> onStateChanged_;
 };
 
 }  // namespace quillon

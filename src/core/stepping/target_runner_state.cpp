@@ -19,6 +19,16 @@ constexpr int kSnapshotCurrentShift = 16;
 constexpr uint64_t kSnapshotCanSkipPauseBit = uint64_t(1) << 32;
 static_assert(static_cast<int>(atIncludeProjectAction) <= 0xFF, "an action type fits in eight bits");
 
+// The host's questions read single bits of the packed snapshot (a summary asks ten of them at
+// every change of state) rather than unpacking it whole.
+constexpr uint64_t kHasBit = 1;
+constexpr uint64_t kCanTerminateBit = 2;
+constexpr uint64_t kEngineIsRunningBit = 4;
+
+uint64_t NextPart(uint64_t packed) { return (packed >> kSnapshotNextShift) & 0xFFFF; }
+uint64_t CurrentPart(uint64_t packed) { return (packed >> kSnapshotCurrentShift) & 0xFFFF; }
+TKWActionType TypeOf(uint64_t part) { return static_cast<TKWActionType>((part >> 8) & 0xFF); }
+
 }  // namespace
 
 uint64_t TTargetRunnerState::Pack(const TSnapshot& snapshot) {
@@ -46,9 +56,7 @@ TTargetRunnerState::TSnapshot TTargetRunnerState::Unpack(uint64_t packed) {
   return snapshot;
 }
 
-TTargetRunnerState::TSnapshot TTargetRunnerState::Snapshot() const {
-  return Unpack(snapshot_.load(std::memory_order_acquire));
-}
+uint64_t TTargetRunnerState::Packed() const { return snapshot_.load(std::memory_order_acquire); }
 
 template <class Change>
 void TTargetRunnerState::UpdateSnapshot(Change&& change) {
@@ -113,13 +121,13 @@ void TTargetRunnerState::SetCurrentActionEngineIsRunning(bool value) {
   });
 }
 
-bool TTargetRunnerState::GetHasCurrentAction() { return Snapshot().current.has; }
-TKWActionType TTargetRunnerState::GetCurrentActionType() { return Snapshot().current.type; }
-bool TTargetRunnerState::GetCurrentActionCanTerminate() { return Snapshot().current.canTerminate; }
-bool TTargetRunnerState::GetCurrentActionEngineIsRunning() { return Snapshot().current.engineIsRunning; }
-bool TTargetRunnerState::GetCurrentActionCanSkipPause() { return Snapshot().currentCanSkipPause; }
-bool TTargetRunnerState::GetHasNextAction() { return Snapshot().next.has; }
-TKWActionType TTargetRunnerState::GetNextActionType() { return Snapshot().next.type; }
+bool TTargetRunnerState::GetHasCurrentAction() { return CurrentPart(Packed()) & kHasBit; }
+TKWActionType TTargetRunnerState::GetCurrentActionType() { return TypeOf(CurrentPart(Packed())); }
+bool TTargetRunnerState::GetCurrentActionCanTerminate() { return CurrentPart(Packed()) & kCanTerminateBit; }
+bool TTargetRunnerState::GetCurrentActionEngineIsRunning() { return CurrentPart(Packed()) & kEngineIsRunningBit; }
+bool TTargetRunnerState::GetCurrentActionCanSkipPause() { return Packed() & kSnapshotCanSkipPauseBit; }
+bool TTargetRunnerState::GetHasNextAction() { return NextPart(Packed()) & kHasBit; }
+TKWActionType TTargetRunnerState::GetNextActionType() { return TypeOf(NextPart(Packed())); }
 
 bool TTargetRunnerState::GetIsFinished() {
   return TSteppingTargetState::GetIsFinished() || !GetHasNextAction();
@@ -134,16 +142,17 @@ bool TTargetRunnerState::CanStepOver() { return CanRun() && GetHasNextAction(); 
 
 bool TTargetRunnerState::CanStepInto() {
   if (!CanRun()) return false;
-  TActionSnapshot next = Snapshot().next;
-  return next.has &&
-         (next.type == atAsyncAction || next.type == atRunActionListAction || next.type == atIncludeProjectAction);
+  const uint64_t next = NextPart(Packed());
+  const TKWActionType type = TypeOf(next);
+  return (next & kHasBit) &&
+         (type == atAsyncAction || type == atRunActionListAction || type == atIncludeProjectAction);
 }
 
 bool TTargetRunnerState::CanPause() {
   if (!IsActive()) return false;
-  TSnapshot taken = Snapshot();
-  if (taken.current.has) return taken.current.type != atAsyncAction;
-  if (taken.next.has) return taken.next.type != atAsyncAction;
+  const uint64_t packed = Packed();
+  if (CurrentPart(packed) & kHasBit) return TypeOf(CurrentPart(packed)) != atAsyncAction;
+  if (NextPart(packed) & kHasBit) return TypeOf(NextPart(packed)) != atAsyncAction;
   return true;
 }
 
@@ -153,19 +162,20 @@ bool TTargetRunnerState::CanStop() {
 }
 
 bool TTargetRunnerState::CanTerminateAction() {
-  TSnapshot taken = Snapshot();
-  const TActionSnapshot* action = taken.current.has ? &taken.current : taken.next.has ? &taken.next : nullptr;
-  if (!action) return false;
+  const uint64_t packed = Packed();
+  const bool isCurrent = CurrentPart(packed) & kHasBit;
+  const uint64_t action = isCurrent ? CurrentPart(packed) : NextPart(packed);
+  if (!(action & kHasBit)) return false;
   // A running event script ends by interrupting its engine, also before the terminate window
   // opens (a Condition runs before it).
-  if (action == &taken.current && action->engineIsRunning) return true;
-  return GetCanTerminate() && (action->canTerminate || action->engineIsRunning);
+  if (isCurrent && (action & kEngineIsRunningBit)) return true;
+  return GetCanTerminate() && (action & (kCanTerminateBit | kEngineIsRunningBit));
 }
 
 bool TTargetRunnerState::CanSkipPauseInterval() {
   if (!IsActive()) return false;
-  TSnapshot taken = Snapshot();
-  return taken.next.has && taken.currentCanSkipPause;
+  const uint64_t packed = Packed();
+  return (NextPart(packed) & kHasBit) && (packed & kSnapshotCanSkipPauseBit);
 }
 
 std::shared_ptr<ISteppingTargetState> TTargetRunnerState::Clone() {

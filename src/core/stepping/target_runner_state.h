@@ -55,7 +55,7 @@ class TTargetRunnerState : public TSteppingTargetState, public virtual ITargetRu
   };
 
   TActionSnapshot TakeSnapshot(const std::shared_ptr<IKWAction>& action);
-  TSnapshot Snapshot() const;
+  uint64_t Packed() const;
   // Changes the snapshot as one: the host's questions read it many times a step, without a lock.
   template <class Change>
   void UpdateSnapshot(Change&& change);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,7 +130,10 @@ class TVariableNamespace : public TSerializableObject, public virtual IVariableN
   void AnnounceMacros(const TNoticeChannel& notices);
   void DoReset(const TVariableExpanderFunc& expandExpressionFunc, const TAntiRecursionPtr& antiRecursion,
                bool raiseExceptions, TVariableScopes scopeFilter, bool thisNameSpaceOnly, bool includeProxies);
-  std::vector<std::string> ResetOrder(const std::vector<std::string>& names);
+  // The order in which to reset the names, each found as `resolved` holds it; none while no
+  // default refers to another variable, for then the order stays as it is.
+  std::optional<std::vector<std::string>> ResetOrder(const std::vector<std::string>& names,
+                                                     const std::vector<std::shared_ptr<IVariable>>& resolved);
   // The same order for names that repeat, found by scanning.
   std::vector<std::string> ResetOrderByScan(const std::vector<std::string>& names);
   // The names the default of the variable of that name refers to, in the text's order.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <iterator>
 #include <list>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -81,12 +82,18 @@ std::vector<std::string> BuildVariableDependancyList(std::string_view text) {
 // without a cycle is shorter than the list, so only a cycle can exhaust the limit however many
 // variables the namespace holds. The names sit in a list indexed by name, so a move costs the
 // same in a namespace of ten variables as in one of a hundred thousand.
-std::vector<std::string> TVariableNamespace::ResetOrder(const std::vector<std::string>& names) {
+std::optional<std::vector<std::string>> TVariableNamespace::ResetOrder(
+    const std::vector<std::string>& names, const std::vector<std::shared_ptr<IVariable>>& resolved) {
   // Most defaults refer to nothing: up to the first that does, nothing moves.
   std::size_t first = 0;
   std::vector<std::string> dependencies;
-  while (first < names.size() && (dependencies = DependenciesOf(names[first])).empty()) ++first;
-  if (first == names.size()) return names;
+  while (first < names.size() &&
+         (dependencies = resolved[first] ? DependenciesIn(resolved[first]->GetDefaultValue())
+                                         : std::vector<std::string>{})
+             .empty()) {
+    ++first;
+  }
+  if (first == names.size()) return std::nullopt;
 
   struct Entry {
     std::string name;
@@ -228,14 +235,10 @@ void TVariableNamespace::DoReset(const TVariableExpanderFunc& expandExpressionFu
   // as it is, and each reset takes the variable found here; otherwise the names are ordered
   // and each is resolved as its turn comes.
   std::vector<std::shared_ptr<IVariable>> resolved = ResolveAll(names);
-  std::size_t first = 0;
-  while (first < resolved.size() && (!resolved[first] || DependenciesIn(resolved[first]->GetDefaultValue()).empty())) {
-    ++first;
-  }
-  const bool inPlace = first == resolved.size();
+  const std::optional<std::vector<std::string>> order = ResetOrder(names, resolved);
+  const bool inPlace = !order;
   if (!inPlace) resolved.clear();
-  const std::vector<std::string> order = inPlace ? std::vector<std::string>{} : ResetOrder(names);
-  const std::vector<std::string>& sequence = inPlace ? names : order;
+  const std::vector<std::string>& sequence = inPlace ? names : *order;
 
   const auto notices = NoticeChannel();
   for (std::size_t i = 0; i < sequence.size(); ++i) {

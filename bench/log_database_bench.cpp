@@ -24,22 +24,28 @@ std::string ActionID(int n) {
   return "{0E000000-0000-0000-0000-" + std::string(12 - digits.size(), '0') + digits + "}";
 }
 
+// An action of the list starts, as the run thread reports it.
+void StartAction(TKWLogArchiveDBImpl& log, const std::string& id, const char* name = "Name",
+                 const char* type = "T", const char* text = "act") {
+  log.Receiver_StartAction({.ActionID = id,
+                            .OriginalActionID = id,
+                            .ActionListID = kList,
+                            .ActionName = name,
+                            .ActionType = type,
+                            .MessageText = text,
+                            .Instance = 1,
+                            .ActionListInstance = 1,
+                            .Status = quillon::bsRunning,
+                            .DateTime = 45000});
+}
+
 // A fresh log with a run, its list and one action started.
 std::unique_ptr<TKWLogArchiveDBImpl> StartedRun(const std::string& file) {
   std::filesystem::remove(file);
   auto log = std::make_unique<TKWLogArchiveDBImpl>(file, false, nullptr);
   log->Receiver_StartBuild("bench", 45000, false, "", false, "");
   log->Receiver_StartActionList(kList, "", "Main", 1, 0, 45000);
-  log->Receiver_StartAction({.ActionID = kAction,
-                             .OriginalActionID = kAction,
-                             .ActionListID = kList,
-                             .ActionName = "Name",
-                             .ActionType = "T",
-                             .MessageText = "act",
-                             .Instance = 1,
-                             .ActionListInstance = 1,
-                             .Status = quillon::bsRunning,
-                             .DateTime = 45000});
+  StartAction(*log, kAction);
   return log;
 }
 
@@ -104,16 +110,7 @@ void BM_ActionStartEndPairs(benchmark::State& state) {
     state.ResumeTiming();
     for (int i = 0; i < 10000; ++i) {
       const std::string id = ActionID(i);
-      log->Receiver_StartAction({.ActionID = id,
-                                 .OriginalActionID = id,
-                                 .ActionListID = kList,
-                                 .ActionName = "Name",
-                                 .ActionType = "T",
-                                 .MessageText = "act",
-                                 .Instance = 1,
-                                 .ActionListInstance = 1,
-                                 .Status = quillon::bsRunning,
-                                 .DateTime = 45000});
+      StartAction(*log, id);
       log->Receiver_EndAction(id, kList, 1, 1, true, quillon::bsCompleted, 45000, false);
     }
     log->Receiver_CommitLog();
@@ -134,16 +131,8 @@ void BM_ActionsWithTwoMessages(benchmark::State& state) {
     state.ResumeTiming();
     for (int i = 0; i < 10000; ++i) {
       const std::string id = ActionID(i);
-      log->Receiver_StartAction({.ActionID = id,
-                                 .OriginalActionID = id,
-                                 .ActionListID = kList,
-                                 .ActionName = "Set Variable",
-                                 .ActionType = "TSetVariableAction",
-                                 .MessageText = "Set Variable v to [ build/part.o ]",
-                                 .Instance = 1,
-                                 .ActionListInstance = 1,
-                                 .Status = quillon::bsRunning,
-                                 .DateTime = 45000});
+      StartAction(*log, id, "Set Variable", "TSetVariableAction",
+                  "Set Variable v to [ build/part.o ]");
       log->Receiver_LogMessage(id, 1, MessageText(i), quillon::TStatusTag::Information, 45000);
       log->Receiver_LogMessage(id, 1, "Success", quillon::TStatusTag::Success, 45000);
       log->Receiver_EndAction(id, kList, 1, 1, true, quillon::bsCompleted, 45000, false);
@@ -180,16 +169,7 @@ void BM_MessageSearchOver1000000(benchmark::State& state) {
   // 1,000 actions of 1,000 messages; one message in a thousand holds the searched word.
   for (int a = 0; a < 1000; ++a) {
     const std::string id = ActionID(a);
-    log->Receiver_StartAction({.ActionID = id,
-                               .OriginalActionID = id,
-                               .ActionListID = kList,
-                               .ActionName = "Name",
-                               .ActionType = "T",
-                               .MessageText = "act",
-                               .Instance = 1,
-                               .ActionListInstance = 1,
-                               .Status = quillon::bsRunning,
-                               .DateTime = 45000});
+    StartAction(*log, id);
     for (int m = 0; m < 1000; ++m) {
       const std::string text = m == 500 ? "Linking Needle.so: échec" : MessageText(m);
       log->Receiver_LogMessage(id, 1, text, quillon::TStatusTag::Information, 45000);

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "quillon/process_heap.h"
 #include "quillon/runner_app.h"
 
 int main(int argc, char** argv) {
+  quillon::PrepareProcessHeap();
   // A reader that went away (quillon ... | head) or a file that reached the size limit must
   // fail the write that hit it, not end the run unlogged: the write's error is handled where
   // it happens. Child programs start with both signals back at their defaults.

@@ -357,11 +357,14 @@ void TTargetRunner::DoRun() {
   }
   // The run's token does not change while the list runs.
   const CancellationTokenPtr token = stepper_ ? stepper_->GetCancellationToken() : nullptr;
-  while (TStepperTarget::GetRunResult() && GetNextAction() && State().GetIsRunning()) {
+  // This thread is the one that sets the next action, so it reads it without the lock.
+  while (TStepperTarget::GetRunResult() && nextAction_ && State().GetIsRunning()) {
     if (CheckInterruptions(token.get())) break;
+    // Held through the step, which replaces the next action.
+    const std::shared_ptr<IKWAction> step = nextAction_;
     std::string lockID;
     if (isAsync_) {
-      if (TKWAction* next = BaseActionOrNull(GetNextAction())) lockID = next->GetEffectiveLockID();
+      if (TKWAction* next = BaseActionOrNull(step)) lockID = next->GetEffectiveLockID();
       context_->LockObject(lockID);
     }
     struct Unlock {
@@ -371,9 +374,9 @@ void TTargetRunner::DoRun() {
         if (runner.isAsync_) runner.context_->UnLockObject(lockID);
       }
     } unlock{*this, lockID};
-    if (State().GetIsRunning()) SetRunResult(StepAction(GetNextAction()));
+    if (State().GetIsRunning()) SetRunResult(StepAction(step));
     if (CheckInterruptions(token.get()) || CheckInterruptions(token.get())) break;
-    std::shared_ptr<IKWAction> next = GetNextAction();
+    const std::shared_ptr<IKWAction> next = nextAction_;
     if (next && CheckBreakCondition(next)) {
       context_->SendBreakPointMessage(next);
       SetRunState(asPaused);

@@ -206,10 +206,11 @@ class TTargetRunner : public TStepperTarget, private TRunStepOwner {
   std::string errorActionID_;
   int32_t errorActionInstance_ = 0;
 
-  // The stepper's thread reads these while a step runs.
+  // The stepper's thread reads these while a step runs. Only the thread that runs the list
+  // sets them, under actionsLock_, and it reads them without the lock.
   std::mutex actionsLock_;
-  std::shared_ptr<IKWAction> nextAction_;     // guarded by actionsLock_
-  std::shared_ptr<IKWAction> currentAction_;  // guarded by actionsLock_
+  std::shared_ptr<IKWAction> nextAction_;
+  std::shared_ptr<IKWAction> currentAction_;
 };
 
 }  // namespace quillon

@@ -203,7 +203,7 @@ void TTargetRunner::OpenTerminateWindow(TStepOutcome& step) {
   step.windowOpen_ = true;
   State().SetCanTerminate(true);
   State().SendStateUpdate();
-  if (GetNextAction()) step.action_.SetCanTerminateChanged([this](bool) { OnNextActionCanTerminateChanged(); });
+  if (nextAction_) step.action_.SetCanTerminateChanged([this](bool) { OnNextActionCanTerminateChanged(); });
 }
 
 void TTargetRunner::CloseTerminateWindow(TStepOutcome& step) {
@@ -329,9 +329,9 @@ void TTargetRunner::KeepStepErrors(TStepOutcome& step) {
 void TTargetRunner::CloseStep(TStepOutcome& step) {
   CloseTerminateWindow(step);
   DoEndAction(step.action_, step.ref_, step.executed_ || step.action_.GetIgnoreFailure());
-  std::shared_ptr<IKWAction> next = GetNextAction();
-  UpdateCallStack(next);
-  if (!next && State().GetIsPaused()) SetRunState(asStopped);
+  // The run thread sets the next action, so it reads it without the lock; nothing here sets it.
+  UpdateCallStack(nextAction_);
+  if (!nextAction_ && State().GetIsPaused()) SetRunState(asStopped);
   SetCurrentAction(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "core/contracts/application_instance_interface.h"
 #include "core/contracts/stepping_state_interfaces.h"
 #include "core/contracts/target_interface.h"
+#include "core/stepping/stepping_target_state.h"
 
 namespace quillon {
 
@@ -147,7 +148,7 @@ void TStepper::ProcessCommands(const std::shared_ptr<IStepperTarget>& debugTarge
 
   try {
     state->ResetErrors();
-    state->SetOnStateChanged([this](ISteppingTargetState& changed) { OnTargetStateChanged(changed); });
+    state->SetOnStateChanged(StateHandler(*state));
     debugTarget->ProcessCommands(*this, stepMode, firstAction);
     paused = GetStepMode() != TSteppingMode::None;
     buildStopped = state->GetBuildStopped();
@@ -258,12 +259,28 @@ void TStepper::OnMessageSkipPauseInterval() {
 
 // ---- State reporting.
 
-void TStepper::OnTargetStateChanged(ISteppingTargetState& state) {
-  TSummaryState answers;
-  answers.Assign(state);
+void TStepper::OnTargetStateChanged(ISteppingTargetState& state) { OnStateAnswers(TSummaryState::AnswersOf(state)); }
+
+TOnSteppingStateChanged TStepper::StateHandler(ISteppingTargetState& state) {
+  auto* own = dynamic_cast<TSteppingTargetState*>(&state);
+  if (!own) return [this](ISteppingTargetState& changed) { OnTargetStateChanged(changed); };
+  ISteppingTargetState* reporter = own;
+  return [this, own, reporter](ISteppingTargetState& changed) {
+    if (&changed == reporter) {
+      OnStateAnswers(own->SummaryAnswers());
+    } else {
+      OnTargetStateChanged(changed);
+    }
+  };
+}
+
+void TStepper::OnStateAnswers(uint16_t answers) {
+  if (answers == summaryAnswers_.load(std::memory_order_acquire)) return;
   std::lock_guard lock(summaryLock_);
-  if (!summaryState_.IsDifferentFromState(answers)) return;
-  summaryState_.Assign(answers);
+  const TSummaryState changed = TSummaryState::FromAnswers(answers);
+  if (!summaryState_.IsDifferentFromState(changed)) return;
+  summaryState_.Assign(changed);
+  summaryAnswers_.store(answers, std::memory_order_release);
   SendState(summaryState_);
 }
 

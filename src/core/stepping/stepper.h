@@ -12,6 +12,7 @@
 #include "core/base/exception.h"
 #include "core/base/task.h"
 #include "core/contracts/stepper_interfaces.h"
+#include "core/contracts/stepping_state_interfaces.h"
 #include "core/stepping/summary_state.h"
 
 namespace quillon {
@@ -103,6 +104,9 @@ class TStepper : public IStepper, public TaskWorker, public std::enable_shared_f
  private:
   // Reports of the base target and of stacked targets: a changed summary is posted.
   void OnTargetStateChanged(ISteppingTargetState& state);
+  // The handler of a state: a state of the stepping layer's own gives its answers in one call.
+  TOnSteppingStateChanged StateHandler(ISteppingTargetState& state);
+  void OnStateAnswers(uint16_t answers);
   void SendState(const TSummaryState& summary);
   MainThreadQueue& MainThread();
 
@@ -115,6 +119,9 @@ class TStepper : public IStepper, public TaskWorker, public std::enable_shared_f
   // Held while the summary is compared, changed and posted, so posts keep their order.
   std::mutex summaryLock_;
   TSummaryState summaryState_;  // guarded by summaryLock_
+  // The answers summaryState_ holds, written under summaryLock_: a report that changes
+  // nothing (most of them, several a step) is told apart without the lock.
+  std::atomic<uint16_t> summaryAnswers_{TSummaryState().Answers()};
   std::mutex hooksLock_;
   TOnOpenProject onOpenProject_;        // guarded by hooksLock_
   TOnReleaseProject onReleaseProject_;  // guarded by hooksLock_

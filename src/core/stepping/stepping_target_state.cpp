@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/stepping/summary_state.h"
+
 namespace quillon {
 
 bool TSteppingTargetState::GetIsDebugging() {
@@ -76,6 +78,8 @@ void TSteppingTargetState::SendStateUpdate() {
   }
   if (handler) (*handler)(*this);
 }
+
+uint16_t TSteppingTargetState::SummaryAnswers() { return TSummaryState::AnswersOf(*this); }
 
 void TSteppingTargetState::Assign(TSteppingTargetState& source) {
   SetTo(source.GetRunState());

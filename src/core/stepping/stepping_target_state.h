@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -55,6 +56,9 @@ class TSteppingTargetState : public virtual ISteppingTargetStateSetter {
   // Copies the run state, the build-stopped flags and the terminate flag; run result, texts
   // and handler stay. Descendants copy their own fields too.
   virtual void Assign(TSteppingTargetState& source);
+  // The answers a stepper's summary asks for, as TSummaryAnswer bits. A descendant that can
+  // answer them from one reading of its fields does so, rather than one question at a time.
+  virtual uint16_t SummaryAnswers();
 
  protected:
   // Guards the texts and the handler here, and what descendants keep beside them.

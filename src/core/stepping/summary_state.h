@@ -2,9 +2,26 @@
 // posts a copy to the host whenever it changes.
 #pragma once
 
+#include <cstdint>
+
 namespace quillon {
 
 class ISteppingTargetState;
+
+// A target state's answers to the summary's questions, one bit each; FCanProcessCommands is
+// always true for a state that answers. A stepper compares them in one step.
+enum TSummaryAnswer : uint16_t {
+  saCanTerminateAction = 1 << 0,
+  saCanSkipPauseInterval = 1 << 1,
+  saCanPause = 1 << 2,
+  saCanRun = 1 << 3,
+  saCanStepOver = 1 << 4,
+  saCanStepInto = 1 << 5,
+  saCanStop = 1 << 6,
+  saIsStopped = 1 << 7,
+  saIsRunning = 1 << 8,
+  saIsWaiting = 1 << 9,
+};
 
 struct TSummaryState {
   bool FCanTerminateAction = false;
@@ -27,6 +44,13 @@ struct TSummaryState {
   bool IsDifferent(ISteppingTargetState& state) const;
   // Compares every flag but FCanProcessCommands.
   bool IsDifferentFromState(const TSummaryState& fromState) const;
+
+  // The state's answers, asked one question at a time.
+  static uint16_t AnswersOf(ISteppingTargetState& state);
+  // The summary of a state that gave these answers.
+  static TSummaryState FromAnswers(uint16_t answers);
+  // The answers this summary holds (FCanProcessCommands aside).
+  uint16_t Answers() const;
 };
 
 }  // namespace quillon

@@ -5,6 +5,7 @@
 #include "core/actions/base_action.h"
 #include "core/base/exception.h"
 #include "core/scripting/script_engine.h"
+#include "core/stepping/summary_state.h"
 
 namespace quillon {
 
@@ -69,11 +70,6 @@ void TTargetRunnerState::UpdateSnapshot(Change&& change) {
   } while (!snapshot_.compare_exchange_weak(packed, changed, std::memory_order_acq_rel, std::memory_order_relaxed));
 }
 
-bool TTargetRunnerState::IsActive() {
-  TTargetState state = GetRunState();
-  return state == asStepping || state == asRunning;
-}
-
 TTargetRunnerState::TActionSnapshot TTargetRunnerState::TakeSnapshot(const std::shared_ptr<IKWAction>& action) {
   TActionSnapshot taken;
   if (!action) return taken;
@@ -133,49 +129,83 @@ bool TTargetRunnerState::GetIsFinished() {
   return TSteppingTargetState::GetIsFinished() || !GetHasNextAction();
 }
 
-bool TTargetRunnerState::CanRun() {
-  TTargetState state = GetRunState();
-  return state == asStopped || state == asPaused;
+TTargetRunnerState::TReading TTargetRunnerState::Read() {
+  return {TSteppingTargetState::GetRunState(), TSteppingTargetState::GetCanTerminate(), Packed()};
 }
 
-bool TTargetRunnerState::CanStepOver() { return CanRun() && GetHasNextAction(); }
+bool TTargetRunnerState::IsActiveIn(const TReading& reading) {
+  return reading.runState == asStepping || reading.runState == asRunning;
+}
 
-bool TTargetRunnerState::CanStepInto() {
-  if (!CanRun()) return false;
-  const uint64_t next = NextPart(Packed());
+bool TTargetRunnerState::CanRunIn(const TReading& reading) {
+  return reading.runState == asStopped || reading.runState == asPaused;
+}
+
+bool TTargetRunnerState::CanStepOverIn(const TReading& reading) {
+  return CanRunIn(reading) && (NextPart(reading.packed) & kHasBit);
+}
+
+bool TTargetRunnerState::CanStepIntoIn(const TReading& reading) {
+  if (!CanRunIn(reading)) return false;
+  const uint64_t next = NextPart(reading.packed);
   const TKWActionType type = TypeOf(next);
   return (next & kHasBit) &&
          (type == atAsyncAction || type == atRunActionListAction || type == atIncludeProjectAction);
 }
 
-bool TTargetRunnerState::CanPause() {
-  if (!IsActive()) return false;
-  const uint64_t packed = Packed();
+bool TTargetRunnerState::CanPauseIn(const TReading& reading) {
+  if (!IsActiveIn(reading)) return false;
+  const uint64_t packed = reading.packed;
   if (CurrentPart(packed) & kHasBit) return TypeOf(CurrentPart(packed)) != atAsyncAction;
   if (NextPart(packed) & kHasBit) return TypeOf(NextPart(packed)) != atAsyncAction;
   return true;
 }
 
-bool TTargetRunnerState::CanStop() {
-  TTargetState state = GetRunState();
-  return state == asPaused || state == asStepping || state == asRunning;
+bool TTargetRunnerState::CanStopIn(const TReading& reading) {
+  return reading.runState == asPaused || reading.runState == asStepping || reading.runState == asRunning;
 }
 
-bool TTargetRunnerState::CanTerminateAction() {
-  const uint64_t packed = Packed();
+bool TTargetRunnerState::CanTerminateActionIn(const TReading& reading) {
+  const uint64_t packed = reading.packed;
   const bool isCurrent = CurrentPart(packed) & kHasBit;
   const uint64_t action = isCurrent ? CurrentPart(packed) : NextPart(packed);
   if (!(action & kHasBit)) return false;
   // A running event script ends by interrupting its engine, also before the terminate window
   // opens (a Condition runs before it).
   if (isCurrent && (action & kEngineIsRunningBit)) return true;
-  return GetCanTerminate() && (action & (kCanTerminateBit | kEngineIsRunningBit));
+  return reading.canTerminate && (action & (kCanTerminateBit | kEngineIsRunningBit));
 }
 
-bool TTargetRunnerState::CanSkipPauseInterval() {
-  if (!IsActive()) return false;
-  const uint64_t packed = Packed();
-  return (NextPart(packed) & kHasBit) && (packed & kSnapshotCanSkipPauseBit);
+bool TTargetRunnerState::CanSkipPauseIntervalIn(const TReading& reading) {
+  if (!IsActiveIn(reading)) return false;
+  return (NextPart(reading.packed) & kHasBit) && (reading.packed & kSnapshotCanSkipPauseBit);
+}
+
+bool TTargetRunnerState::CanRun() { return CanRunIn(Read()); }
+bool TTargetRunnerState::CanStepOver() { return CanStepOverIn(Read()); }
+bool TTargetRunnerState::CanStepInto() { return CanStepIntoIn(Read()); }
+bool TTargetRunnerState::CanPause() { return CanPauseIn(Read()); }
+bool TTargetRunnerState::CanStop() { return CanStopIn(Read()); }
+bool TTargetRunnerState::CanTerminateAction() { return CanTerminateActionIn(Read()); }
+bool TTargetRunnerState::CanSkipPauseInterval() { return CanSkipPauseIntervalIn(Read()); }
+
+uint16_t TTargetRunnerState::SummaryAnswers() {
+  const TReading reading = Read();
+  uint16_t answers = 0;
+  auto answer = [&answers](bool yes, TSummaryAnswer flag) {
+    if (yes) answers |= flag;
+  };
+  answer(CanTerminateActionIn(reading), saCanTerminateAction);
+  answer(CanSkipPauseIntervalIn(reading), saCanSkipPauseInterval);
+  answer(CanPauseIn(reading), saCanPause);
+  answer(CanRunIn(reading), saCanRun);
+  answer(CanStepOverIn(reading), saCanStepOver);
+  answer(CanStepIntoIn(reading), saCanStepInto);
+  answer(CanStopIn(reading), saCanStop);
+  answer(reading.runState == asStopped, saIsStopped);
+  answer(reading.runState == asRunning, saIsRunning);
+  answer(reading.runState == asPaused, saIsWaiting);
+  return answers;
 }
 
 std::shared_ptr<ISteppingTargetState> TTargetRunnerState::Clone() {

@@ -28,6 +28,7 @@ class TTargetRunnerState : public TSteppingTargetState, public virtual ITargetRu
   bool CanSkipPauseInterval() override;
   std::shared_ptr<ISteppingTargetState> Clone() override;
   void Assign(TSteppingTargetState& source) override;
+  uint16_t SummaryAnswers() override;
 
   bool GetHasCurrentAction() override;
   TKWActionType GetCurrentActionType() override;
@@ -54,6 +55,22 @@ class TTargetRunnerState : public TSteppingTargetState, public virtual ITargetRu
     bool currentCanSkipPause = false;
   };
 
+  // What the command answers depend on, read once, so a summary asks the atomics once.
+  struct TReading {
+    TTargetState runState;
+    bool canTerminate;
+    uint64_t packed;
+  };
+  TReading Read();
+  static bool IsActiveIn(const TReading& reading);
+  static bool CanRunIn(const TReading& reading);
+  static bool CanStepOverIn(const TReading& reading);
+  static bool CanStepIntoIn(const TReading& reading);
+  static bool CanPauseIn(const TReading& reading);
+  static bool CanStopIn(const TReading& reading);
+  static bool CanTerminateActionIn(const TReading& reading);
+  static bool CanSkipPauseIntervalIn(const TReading& reading);
+
   TActionSnapshot TakeSnapshot(const std::shared_ptr<IKWAction>& action);
   uint64_t Packed() const;
   // Changes the snapshot as one: the host's questions read it many times a step, without a lock.
@@ -61,7 +78,6 @@ class TTargetRunnerState : public TSteppingTargetState, public virtual ITargetRu
   void UpdateSnapshot(Change&& change);
   static uint64_t Pack(const TSnapshot& snapshot);
   static TSnapshot Unpack(uint64_t packed);
-  bool IsActive();
 
   std::shared_ptr<IKWScriptEngineProvider> provider_;
   std::atomic<uint64_t> snapshot_{0};  // a TSnapshot, packed

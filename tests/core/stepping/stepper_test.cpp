@@ -130,6 +130,33 @@ TEST_F(StepperTest, StepCommandsKeepTheStepModeAndANestedReturnLeavesTheCallerPa
   EXPECT_EQ(stepper_->PopTarget(), caller);
 }
 
+// A report that changes nothing of a target's own is dropped, but the summary may have been
+// another target's since: a caller that reports the answers it gave before a nested run is
+// posted again.
+TEST_F(StepperTest, ACallerRepeatingItsAnswersAfterANestedRunIsPostedAgain) {
+  Start(std::make_shared<TProbeStepper>());
+  auto caller = std::make_shared<TRecordingTarget>();
+  caller->Body = [&caller](IStepper& stepper) {
+    caller->GetRunnerState()->SetTo(asRunning);
+    caller->GetRunnerState()->SendStateUpdate();
+    caller->GetRunnerState()->SendStateUpdate();  // the same answers again: nothing posted
+    auto nested = std::make_shared<TRecordingTarget>();
+    nested->Body = [state = nested->GetRunnerState()](IStepper&) {
+      state->SetTo(asPaused);
+      state->SendStateUpdate();
+    };
+    stepper.ProcessCommands(nested, TSteppingMode::None, nullptr);
+    caller->GetRunnerState()->SendStateUpdate();
+  };
+  stepper_->ProcessCommands(caller, TSteppingMode::None, nullptr);
+  std::vector<TSummaryState> posted = Summaries();
+  ASSERT_EQ(posted.size(), 3u);
+  EXPECT_TRUE(posted[0].FIsRunning);
+  EXPECT_TRUE(posted[1].FIsWaiting);
+  EXPECT_TRUE(posted[2].FIsRunning);
+  EXPECT_FALSE(posted[2].FIsWaiting);
+}
+
 struct NestedFailure {
   std::string name;
   std::function<void()> raise;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "core/stepping/summary_state.h"
 #include "core/stepping/test_targets.h"
 
 namespace quillon {
@@ -87,6 +91,34 @@ TEST(TargetRunnerState, NoNextActionMeansFinished) {
   EXPECT_FALSE(state.GetIsFinished());
   state.SetNextAction(nullptr);
   EXPECT_TRUE(state.GetIsFinished());
+}
+
+// A stepper takes a runner state's answers in one call; they are the answers the state gives
+// when asked one question at a time, in every run state and for every mix of actions.
+TEST(TargetRunnerState, TheSummaryAnswersInOneCallAreTheAnswersAskedOneByOne) {
+  const std::vector<std::shared_ptr<IKWAction>> actions = {
+      nullptr, TypedAction(atStandardAction, false), TypedAction(atStandardAction, true),
+      TypedAction(atAsyncAction, true), TypedAction(atIncludeProjectAction, false)};
+  int checked = 0;
+  for (TTargetState runState : {asInteruptStopping, asInteruptStopped, asStopped, asStopping, asPausing, asPaused,
+                                asStepping, asRunning}) {
+    for (const auto& current : actions) {
+      for (const auto& next : actions) {
+        for (int flags = 0; flags < 8; ++flags) {
+          TTargetRunnerState state;
+          state.SetTo(runState);
+          state.SetCurrentAction(current);
+          state.SetNextAction(next);
+          state.SetCanTerminate(flags & 1);
+          state.SetCurrentActionCanSkipPause(flags & 2);
+          state.SetCurrentActionEngineIsRunning(flags & 4);
+          ASSERT_EQ(state.SummaryAnswers(), TSummaryState::AnswersOf(state))
+              << "run state " << int(runState) << ", flags " << flags << ", case " << checked;
+          ++checked;
+        }
+      }
+    }
+  }
 }
 
 TEST(SteppingTargetState, RunResultNeedsBothHalves) {

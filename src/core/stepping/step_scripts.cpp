@@ -22,6 +22,11 @@ namespace quillon {
 
 namespace {
 
+// Asked of every action at every step; made once.
+const std::string kConditionScriptName = "Condition";
+const std::string kBeforeActionScriptName = "BeforeAction";
+const std::string kAfterActionScriptName = "AfterAction";
+
 TKWAction& BaseActionOf(const std::shared_ptr<IKWAction>& action) {
   TKWAction* base = action ? action->BaseAction() : nullptr;
   if (!base) throw EAssertionFailed("The action of a step is not a TKWAction");
@@ -170,7 +175,7 @@ bool TStepScripts::CheckCondition(const std::shared_ptr<IKWAction>& action, bool
 }
 
 bool TStepScripts::CheckCondition(TKWAction& base, const std::shared_ptr<IKWAction>& action, bool& skip) {
-  std::shared_ptr<IKWActionScript> condition = base.GetScriptToRun("Condition");
+  std::shared_ptr<IKWActionScript> condition = base.GetScriptToRun(kConditionScriptName);
   if (!condition) return true;
 
   bool answer = true;
@@ -223,7 +228,7 @@ bool TStepScripts::DoBeforeScript(const std::shared_ptr<IKWAction>& action, bool
 }
 
 bool TStepScripts::DoBeforeScript(TKWAction& base, const std::shared_ptr<IKWAction>& action, bool& skip) {
-  std::shared_ptr<IKWActionScript> script = base.GetScriptToRun("BeforeAction");
+  std::shared_ptr<IKWActionScript> script = base.GetScriptToRun(kBeforeActionScriptName);
   if (!script) return true;
 
   SetScriptParam(*script, "SkipAction", TVariant(skip));
@@ -247,7 +252,7 @@ bool TStepScripts::DoAfterScript(const std::shared_ptr<IKWAction>& action, bool&
 }
 
 bool TStepScripts::DoAfterScript(TKWAction& base, const std::shared_ptr<IKWAction>& action, bool& executed, bool& continueRun) {
-  std::shared_ptr<IKWActionScript> script = base.GetScriptToRun("AfterAction");
+  std::shared_ptr<IKWActionScript> script = base.GetScriptToRun(kAfterActionScriptName);
   if (!script) return true;
 
   SetScriptParam(*script, "Action", ScriptObjectOf(action));

@@ -31,7 +31,11 @@ TLogWriterSql::TLogWriterSql(const TLogTableNames& names, TSQLiteDatabase& db) {
   InsertAction = &db.Slot("INSERT INTO " + main +
                           " (BuildID, ActionID, OriginalActionID, Instance, ParentID, LogType, Result, StartTime,"
                           " ItemName, ActionName, ActionType, Status, Hidden) VALUES (?, ?, ?, ?, ?, 3, 1, ?, ?, ?, ?, ?, ?)");
-  std::string insertRows = "INSERT INTO " + main +
+  // A batch cannot clash with a row of the log (its numbers are the run's next ones, and a start
+  // that could clash is written at once), so it needs no undo of its own: without OR FAIL SQLite
+  // copies each page a statement of many rows changes into a statement journal first. A failure
+  // of the storage rolls back the run's whole transaction either way.
+  std::string insertRows = "INSERT OR FAIL INTO " + main +
                            " (LogID, BuildID, ActionID, OriginalActionID, Instance, ParentID, LogType, Result,"
                            " StartTime, EndTime, ItemName, ActionName, ActionType, Status, Hidden) VALUES ";
   AppendRows(insertRows, InsertNumberedActions, "(?, ?, ?, ?, ?, ?, 3, ?, ?, ?, ?, ?, ?, ?, ?)", db);
@@ -39,7 +43,8 @@ TLogWriterSql::TLogWriterSql(const TLogTableNames& names, TSQLiteDatabase& db) {
   EndGroupAction = &db.Slot("UPDATE " + main + " SET EndTime = ? WHERE LogID = ? AND LogType = 3");
   FailList = &db.Slot("UPDATE " + main + " SET Result = False WHERE LogID = ? AND LogType = 2");
   MarkChildErrors = &db.Slot("UPDATE " + main + " SET HasChildErrors = True WHERE LogID = ?");
-  std::string insertMessages = "INSERT INTO " + names.Messages + " (ParentID, Message, Tag) VALUES ";
+  // Numbered by SQLite, so no clash either.
+  std::string insertMessages = "INSERT OR FAIL INTO " + names.Messages + " (ParentID, Message, Tag) VALUES ";
   AppendRows(insertMessages, InsertMessages, "(?, ?, ?)", db);
   InsertMessage = InsertMessages[0];
   RetagMessage = &db.Slot("UPDATE " + names.Messages + " SET Tag = ? WHERE MessageID = ?");

@@ -86,10 +86,9 @@ bool StorageRefused(int code, int systemError) {
 // SQLite counts every allocation it makes under one process-wide mutex unless told not to,
 // and the system's SQLite has no lookaside pool, so each statement run allocates a dozen times
 // or more. Nothing here reads those counts.
-// A statement that inserts many rows keeps the pages it changes in a statement journal, which
-// SQLite writes out to a temporary file, a page a call, once it passes 64 KiB: a batch of the
-// log's rows passes that, and the 10,000-step run made 33,000 such writes. Up to 1 MiB stays
-// in memory, and only while the statement runs.
+// A statement that changes many rows and may fail half-way keeps the pages it changes in a
+// statement journal, which SQLite writes out to a temporary file, a page a call, once it passes
+// 64 KiB. Up to 1 MiB stays in memory, and only while the statement runs.
 void ConfigureProcess() {
   static const bool once = [] {
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "core/base/names.h"
 
@@ -24,6 +26,24 @@ TFileNameParts Split(std::string_view fileName) {
 }
 
 bool IsLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
+
+// Eight bytes at a time: the log checks every identifier it is handed, several each step. A
+// byte's low seven bits plus 0x80 - 'a' reach its top bit from 'a' on, plus 0x80 - 'z' - 1 from
+// past 'z' on, and neither sum carries into the next byte; bytes of 0x80 and above are no letter.
+bool HasLowerAscii(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kTops = kOnes * 0x80;
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    const std::uint64_t low = word & ~kTops;
+    const std::uint64_t fromA = low + kOnes * (0x80 - 'a');
+    const std::uint64_t pastZ = low + kOnes * (0x80 - 'z' - 1);
+    if ((fromA & ~pastZ & ~word & kTops) != 0) return true;
+  }
+  return std::any_of(text.begin() + std::ptrdiff_t(at), text.end(), IsLowerAscii);
+}
 
 bool IsPlainChar(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
@@ -72,7 +92,7 @@ bool IsKWLogArchiveDB(std::string_view fileName) {
 
 std::string_view LogGuidView(std::string_view guid, std::string& scratch) {
   const bool braced = !guid.empty() && guid.front() == '{' && guid.back() == '}';
-  if (braced && std::none_of(guid.begin(), guid.end(), IsLowerAscii)) return guid;
+  if (braced && !HasLowerAscii(guid)) return guid;
   while (!guid.empty() && (guid.front() == ' ' || guid.front() == '\t')) guid.remove_prefix(1);
   while (!guid.empty() && (guid.back() == ' ' || guid.back() == '\t')) guid.remove_suffix(1);
   scratch.clear();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -23,10 +24,11 @@ class TLogIdCache {
   explicit TLogIdCache(std::size_t generation = kGeneration) : generation_(generation) {}
 
   void Add(std::string_view actionID, int32_t instanceID, int64_t logID) {
-    int32_t& highest = highest_.try_emplace(Hash(actionID), instanceID).first->second;
+    const TProbe probe{actionID, Hash(actionID)};
+    int32_t& highest = highest_.try_emplace(probe.Hash, instanceID).first->second;
     highest = std::max(highest, instanceID);
-    if (const auto stale = old_.find(actionID); stale != old_.end()) old_.erase(stale);
-    Keep(actionID, {instanceID, logID});
+    if (const auto stale = old_.find(probe); stale != old_.end()) old_.erase(stale);
+    Keep(probe, {instanceID, logID});
   }
   // Whether no row added since the last Clear can hold that instance of the identifier: it is
   // unknown, or every instance added was a lower one. Two identifiers of one hash share their
@@ -38,20 +40,24 @@ class TLogIdCache {
   // The row of that instance, or -1 when the identifier is unknown (or no more kept) or its
   // latest instance is another one.
   int64_t TestCache(std::string_view actionID, int32_t instanceID) {
-    if (const auto found = young_.find(actionID); found != young_.end()) {
-      return found->second.InstanceID == instanceID ? found->second.LogID : -1;
+    if (const TRecent* recent = FindRecent(actionID)) return Answer(recent->Entry, instanceID);
+    const TProbe probe{actionID, Hash(actionID)};
+    if (const auto found = young_.find(probe); found != young_.end()) {
+      Remember(actionID, found->second);
+      return Answer(found->second, instanceID);
     }
-    const auto found = old_.find(actionID);
+    const auto found = old_.find(probe);
     if (found == old_.end()) return -1;
     const TCacheEntry entry = found->second;
     old_.erase(found);
-    Keep(actionID, entry);
-    return entry.InstanceID == instanceID ? entry.LogID : -1;
+    Keep(probe, entry);
+    return Answer(entry, instanceID);
   }
   void Clear() {
     young_.clear();
     old_.clear();
     highest_.clear();
+    for (TRecent& recent : recent_) recent.Used = 0;
   }
   std::size_t KeptRows() const { return young_.size() + old_.size(); }
 
@@ -60,30 +66,85 @@ class TLogIdCache {
     int32_t InstanceID;
     int64_t LogID;
   };
-  // Looked up by view, so a look-up copies no identifier.
-  struct TViewHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+  // An identifier with its hash, worked out once for all the maps an operation goes through.
+  struct TKey {
+    std::string Text;
+    std::size_t Hash;
   };
-  using TRows = std::unordered_map<std::string, TCacheEntry, TViewHash, std::equal_to<>>;
+  struct TProbe {
+    std::string_view Text;
+    std::size_t Hash;
+  };
+  struct TKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(const TKey& key) const noexcept { return key.Hash; }
+    std::size_t operator()(const TProbe& probe) const noexcept { return probe.Hash; }
+  };
+  struct TKeyEqual {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const noexcept {
+      return a.Hash == b.Hash && std::string_view(a.Text) == std::string_view(b.Text);
+    }
+  };
+  using TRows = std::unordered_map<TKey, TCacheEntry, TKeyHash, TKeyEqual>;
+  // The identifiers used last (the running action and its list, as a rule), answered without
+  // hashing; each is also kept in the maps with the same row.
+  struct TRecent {
+    std::string Text;
+    TCacheEntry Entry{};
+    uint64_t Used = 0;  // 0: empty
+  };
 
   static std::size_t Hash(std::string_view text) { return std::hash<std::string_view>{}(text); }
-  // Into the young generation, which turns old once full; the old one before is let go.
-  void Keep(std::string_view actionID, TCacheEntry entry) {
-    if (const auto found = young_.find(actionID); found != young_.end()) {
+  static int64_t Answer(const TCacheEntry& entry, int32_t instanceID) {
+    return entry.InstanceID == instanceID ? entry.LogID : -1;
+  }
+  TRecent* FindRecent(std::string_view actionID) {
+    for (TRecent& recent : recent_) {
+      if (recent.Used != 0 && recent.Text == actionID) {
+        recent.Used = ++uses_;
+        return &recent;
+      }
+    }
+    return nullptr;
+  }
+  void Remember(std::string_view actionID, TCacheEntry entry) {
+    TRecent* slot = FindRecent(actionID);
+    if (slot == nullptr) {
+      slot = &*std::min_element(recent_.begin(), recent_.end(),
+                                [](const TRecent& a, const TRecent& b) { return a.Used < b.Used; });
+      slot->Text.assign(actionID);
+      slot->Used = ++uses_;
+    }
+    slot->Entry = entry;
+  }
+  // Into the young generation, which turns old once full; the old one before is let go, all
+  // but the identifiers used last, which stay young.
+  void Keep(const TProbe& probe, TCacheEntry entry) {
+    Remember(probe.Text, entry);
+    if (const auto found = young_.find(probe); found != young_.end()) {
       found->second = entry;
       return;
     }
     if (young_.size() >= generation_) {
       old_ = std::move(young_);
       young_.clear();
+      for (const TRecent& recent : recent_) {
+        if (recent.Used == 0) continue;
+        if (const auto used = old_.find(TProbe{recent.Text, Hash(recent.Text)}); used != old_.end()) {
+          young_.insert(old_.extract(used));
+        }
+      }
     }
-    young_.emplace(std::string(actionID), entry);
+    young_.emplace(TKey{std::string(probe.Text), probe.Hash}, entry);
   }
 
   std::size_t generation_;
   TRows young_;
   TRows old_;
+  std::array<TRecent, 2> recent_;
+  uint64_t uses_ = 0;
   // The highest instance added of each identifier, by its hash: a few bytes an identifier, for
   // the whole run, where its row is kept for a while only.
   std::unordered_map<std::size_t, int32_t> highest_;

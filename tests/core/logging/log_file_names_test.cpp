@@ -62,6 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
     Identifiers, LogGuidTest,
     ::testing::Values(TGuidCase{"{8A8A6C39-E136-4EC3-94C5-E4C3216047E5}", "{8A8A6C39-E136-4EC3-94C5-E4C3216047E5}", true},
                       TGuidCase{"{8a8a6c39-e136-4ec3-94c5-e4c3216047e5}", "{8A8A6C39-E136-4EC3-94C5-E4C3216047E5}", false},
+                      // One letter to raise, within the first eight bytes, a later eight or the tail.
+                      TGuidCase{"{8A8A6c39-E136-4EC3-94C5-E4C3216047E5}", "{8A8A6C39-E136-4EC3-94C5-E4C3216047E5}", false},
+                      TGuidCase{"{8A8A6C39-E136-4EC3-94c5-E4C3216047E5}", "{8A8A6C39-E136-4EC3-94C5-E4C3216047E5}", false},
+                      TGuidCase{"{8A8A6C39-E136-4EC3-94C5-E4C3216047e5}", "{8A8A6C39-E136-4EC3-94C5-E4C3216047E5}", false},
+                      // Neighbours of a-z and bytes of multi-byte characters are no letter to raise.
+                      TGuidCase{"{@[`{é~ÀZ09AÿÉ}", "{@[`{é~ÀZ09AÿÉ}", true},
                       TGuidCase{" \t8a8a6c39-E136 \t", "{8A8A6C39-E136}", false},
                       TGuidCase{"{abc", "{ABC}", false}, TGuidCase{"abc}", "{ABC}", false},
                       TGuidCase{"{}", "{}", true}, TGuidCase{"{", "{}", false},

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
+#include <utility>
 
 namespace quillon::testing {
 namespace {
@@ -50,6 +53,42 @@ TEST(LogIdCacheTest, ARowLookedUpAtEachStartStaysAndTheMapStaysSmall) {
     ASSERT_EQ(cache.TestCache("{LIST}", 1), 2) << "after " << i - 1 << " actions";
     cache.Add(Id(i), 1, 2 + i);
     EXPECT_LE(cache.KeptRows(), 2 * kGeneration);
+  }
+}
+
+// Random adds and look-ups over a few identifiers, against the latest row of each: an answer is
+// that row or, for a row let go, -1; the two identifiers added or found last are always
+// answered, and the map stays small.
+TEST(LogIdCacheTest, AnswersAreTheLatestRowsAndTheIdentifiersUsedLastAreAlwaysKept) {
+  TLogIdCache cache(kGeneration);
+  std::map<std::string, std::pair<int32_t, int64_t>> latest;
+  std::mt19937 random(57);
+  std::string last, beforeLast;
+  int64_t nextRow = 1;
+  for (int step = 0; step < 20000; ++step) {
+    const std::string id = Id(int(random() % 13));
+    const auto instance = int32_t(random() % 3);
+    bool used = true;
+    if (random() % 3 == 0) {
+      cache.Add(id, instance, nextRow);
+      latest[id] = {instance, nextRow++};
+    } else {
+      const auto known = latest.find(id);
+      const int64_t expected =
+          known != latest.end() && known->second.first == instance ? known->second.second : -1;
+      const int64_t answer = cache.TestCache(id, instance);
+      if (answer != -1 || id == last || id == beforeLast) ASSERT_EQ(answer, expected) << "step " << step;
+      used = answer != -1;
+    }
+    if (step % 1000 == 999) {
+      cache.Clear();
+      latest.clear();
+      last.clear();
+      beforeLast.clear();
+      continue;
+    }
+    if (used && id != last) beforeLast = std::exchange(last, id);
+    ASSERT_LE(cache.KeptRows(), 2 * kGeneration);
   }
 }
 

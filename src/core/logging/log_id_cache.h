@@ -10,9 +10,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "core/logging/log_instance_bounds.h"
 
 namespace quillon {
 
@@ -25,17 +28,16 @@ class TLogIdCache {
 
   void Add(std::string_view actionID, int32_t instanceID, int64_t logID) {
     const TProbe probe{actionID, Hash(actionID)};
-    int32_t& highest = highest_.try_emplace(probe.Hash, instanceID).first->second;
-    highest = std::max(highest, instanceID);
+    highest_.Raise(probe.Hash, instanceID);
     if (const auto stale = old_.find(probe); stale != old_.end()) old_.erase(stale);
     Keep(probe, {instanceID, logID});
   }
   // Whether no row added since the last Clear can hold that instance of the identifier: it is
-  // unknown, or every instance added was a lower one. Two identifiers of one hash share their
+  // unknown, or every instance added was a lower one. Two identifiers of one digest share their
   // highest instance, which can only send a new row the safe way, written at once.
   bool IsNewInstance(std::string_view actionID, int32_t instanceID) const {
-    const auto found = highest_.find(Hash(actionID));
-    return found == highest_.end() || instanceID > found->second;
+    const std::optional<int32_t> highest = highest_.Highest(Hash(actionID));
+    return !highest || instanceID > *highest;
   }
   // The row of that instance, or -1 when the identifier is unknown (or no more kept) or its
   // latest instance is another one.
@@ -56,7 +58,7 @@ class TLogIdCache {
   void Clear() {
     young_.clear();
     old_.clear();
-    highest_.clear();
+    highest_.Clear();
     for (TRecent& recent : recent_) recent.Used = 0;
   }
   std::size_t KeptRows() const { return young_.size() + old_.size(); }
@@ -145,9 +147,9 @@ class TLogIdCache {
   TRows old_;
   std::array<TRecent, 2> recent_;
   uint64_t uses_ = 0;
-  // The highest instance added of each identifier, by its hash: a few bytes an identifier, for
-  // the whole run, where its row is kept for a while only.
-  std::unordered_map<std::size_t, int32_t> highest_;
+  // The highest instance added of each identifier: a few bytes an identifier, for the whole
+  // run, where its row is kept for a while only.
+  TLogInstanceBounds highest_;
 };
 
 }  // namespace quillon

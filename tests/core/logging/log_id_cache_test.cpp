@@ -46,6 +46,18 @@ TEST(LogIdCacheTest, ARowNotUsedForTwoGenerationsIsLetGoButItsInstancesAreKnown)
   EXPECT_EQ(cache.TestCache(Id(int(2 * kGeneration)), 1), 100 + int(2 * kGeneration));
 }
 
+// Far more identifiers than the table of highest instances starts with: each stays known.
+TEST(LogIdCacheTest, EveryInstanceAddedStaysKnownAsTheRunGrows) {
+  TLogIdCache cache(kGeneration);
+  constexpr int kIdentifiers = 20000;
+  for (int i = 0; i < kIdentifiers; ++i) cache.Add(Id(i), 1 + i % 3, i);
+  for (int i = 0; i < kIdentifiers; ++i) {
+    ASSERT_FALSE(cache.IsNewInstance(Id(i), 1 + i % 3)) << i;
+    ASSERT_TRUE(cache.IsNewInstance(Id(i), 2 + i % 3)) << i;
+  }
+  EXPECT_TRUE(cache.IsNewInstance(Id(kIdentifiers), 1));
+}
+
 TEST(LogIdCacheTest, ARowLookedUpAtEachStartStaysAndTheMapStaysSmall) {
   TLogIdCache cache(kGeneration);
   cache.Add("{LIST}", 1, 2);

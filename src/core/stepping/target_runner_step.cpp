@@ -338,9 +338,7 @@ void TTargetRunner::CloseStep(TStepOutcome& step) {
 // ---- Termination, from the stepper's thread.
 
 void TTargetRunner::DoTerminateAction() {
-  if (!State().GetCanTerminate()) return;
-  std::shared_ptr<IKWAction> current = GetCurrentAction();
-  if (!current) return;
+  if (!State().GetCanTerminate() || !GetCurrentAction()) return;
   std::shared_ptr<IKWScriptEngineProvider> provider = provider_;
   if (!provider) {
     try {
@@ -349,12 +347,18 @@ void TTargetRunner::DoTerminateAction() {
       // No provider registered: no engine is lent to the action.
     }
   }
+  std::shared_ptr<IKWAction> current;
   auto interruptEngine = [&] {
     if (!provider) return;
     std::shared_ptr<IKWActionScriptEngine> engine = provider->FindEngineForAction(current);
     if (engine && engine->IsRunning()) engine->InterruptScript();
   };
   terminateWindow_.TryWhileOpen([&] {
+    // Read while the window is held open: the step cannot move on meanwhile. Read before, it
+    // may name the action of a step that has closed its window since, and another step's
+    // window would then terminate it.
+    current = GetCurrentAction();
+    if (!current) return;
     // A script-based action's own script ends with its termination below.
     if (!dynamic_cast<IKWScriptDebuggerEnable*>(current.get())) interruptEngine();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -289,9 +289,13 @@ class TKWAction : public TSerializableObject,
 
   // ---- Run cycle (the runner calls StartAction, DoExecute and EndAction on its thread).
   void StartAction(const std::shared_ptr<IKWActionContext>& context);
+  // The log title as the start message quotes it: expanded for display when the action asks for
+  // it, as written when that fails.
+  std::string ExpandStartLogTitle(std::string title);
   bool DoExecute();
   // The same, for a runner that read the log title for the start message and knows nothing can
-  // have changed it since (no script ran between): the title is not made again.
+  // have changed it since (no script ran between): the title is not made again, nor expanded
+  // again when the start message's expansion settled it.
   bool DoExecute(const std::string& logTitle);
   void EndAction(bool result);
   // From the run engine's command thread while the action runs.
@@ -492,6 +496,9 @@ class TKWAction : public TSerializableObject,
   bool logActionProperties_ = false;
   bool hideActionFromLog_ = false;
   bool expandActionLogTitle_ = true;
+  // The start message's expansion of the log title read only plain variables and no secret
+  // (TExpressionExpander's "settled"); taken by the run that follows it.
+  bool startTitleSettled_ = false;
   // Made by the first setter of one of its parts; empty parts otherwise.
   std::unique_ptr<TActionExtras> extras_;
 

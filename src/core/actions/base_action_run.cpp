@@ -17,6 +17,8 @@
 #include "core/base/unicode.h"
 #include "core/base/variant.h"
 #include "core/contracts/action_context_interface.h"
+#include "core/expr/expression_expander.h"
+#include "core/expr/reference_marks.h"
 #include "core/serialization/rtti.h"
 #include "core/utils/global_error.h"
 #include "core/utils/kw_string_builder.h"
@@ -128,6 +130,29 @@ void TKWAction::EndAction(bool /*result*/) {
 
 // ---- DoExecute.
 
+std::string TKWAction::ExpandStartLogTitle(std::string title) {
+  startTitleSettled_ = false;
+  if (!expandActionLogTitle_) return title;
+  try {
+    if (title.empty()) {
+      startTitleSettled_ = true;
+      return title;
+    }
+    std::string text = ActionExpandExpression(title);
+    if (!MayHoldReferences(text)) {
+      startTitleSettled_ = true;
+      return text;
+    }
+    bool settled = false;
+    std::string expanded =
+        TExpressionExpander::SafeExpandExpression(GetProject(), GetVariableNameSpace(), text, true, settled);
+    startTitleSettled_ = settled;
+    return expanded;
+  } catch (const std::exception&) {
+    return title;
+  }
+}
+
 bool TKWAction::DoExecute() { return RunExecution(nullptr); }
 
 bool TKWAction::DoExecute(const std::string& logTitle) { return RunExecution(&logTitle); }
@@ -170,7 +195,10 @@ void TKWAction::RunAttempts(bool& result, const std::string* logTitle) {
     logBuffer_ = CreateStringBuilder();
   }
 
-  if (expandActionLogTitle_) {
+  // The start message expanded this very text just before, reading plain variables only and
+  // no secret: its expansion without masking reads the same and cannot fail.
+  const bool titleSettled = logTitle && std::exchange(startTitleSettled_, false);
+  if (expandActionLogTitle_ && !titleSettled) {
     try {
       ExpandExpression(logTitle ? *logTitle : GetActionLogTitle(), true);
     } catch (const EAccessViolation& e) {

@@ -20,14 +20,22 @@ enum class Mode { Current, Defaults, Masked };
 
 std::string Run(Mode mode, const std::shared_ptr<IExpressionEngineOptions>& options,
                 const std::shared_ptr<IKWProject>& project, const std::shared_ptr<IVariableNameSpace>& nameSpace,
-                const std::string& value, const TAntiRecursionPtr& antiRecursion, bool raiseExceptions) {
-  if (value.empty()) return {};
-  if (!MayHoldReferences(value)) return value;
+                const std::string& value, const TAntiRecursionPtr& antiRecursion, bool raiseExceptions,
+                bool* settled = nullptr) {
+  if (settled) *settled = false;
+  if (value.empty() || !MayHoldReferences(value)) {
+    if (settled) *settled = true;
+    return value;
+  }
   const bool mask = mode == Mode::Masked;
   const bool bothForms = !options || (!options->GetIgnoreDollarExpressions() && !options->GetIgnorePercentExpressions());
   if (bothForms && mode != Mode::Defaults && nameSpace) {
     std::string expanded;
-    if (TryExpandPlainText(value, *nameSpace, antiRecursion, mask, expanded)) return expanded;
+    bool masked = false;
+    if (TryExpandPlainText(value, *nameSpace, antiRecursion, mask, expanded, &masked)) {
+      if (settled) *settled = !masked;
+      return expanded;
+    }
   }
   const TAntiRecursionPtr guard = antiRecursion ? antiRecursion : TVariableAntiRecursion::Create();
   auto resolver = std::make_shared<TOrvenelResolver>(
@@ -101,6 +109,14 @@ std::string TExpressionExpander::SafeExpandExpression(const std::shared_ptr<IKWP
                                                       const std::shared_ptr<IVariableNameSpace>& variableNamespace,
                                                       const std::string& value, bool raiseExceptions) {
   return SafeExpandExpression(project, variableNamespace, value, nullptr, raiseExceptions);
+}
+
+std::string TExpressionExpander::SafeExpandExpression(const std::shared_ptr<IKWProject>& project,
+                                                      const std::shared_ptr<IVariableNameSpace>& variableNamespace,
+                                                      const std::string& value, bool raiseExceptions,
+                                                      bool& settled) {
+  NeedNamespace(variableNamespace);
+  return Run(Mode::Masked, nullptr, project, variableNamespace, value, nullptr, raiseExceptions, &settled);
 }
 
 std::string TExpressionExpander::ExpandExpressionWithOptions(

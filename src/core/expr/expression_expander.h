@@ -59,6 +59,12 @@ class TExpressionExpander {
   static std::string SafeExpandExpression(const std::shared_ptr<IKWProject>& project,
                                           const std::shared_ptr<IVariableNameSpace>& variableNamespace,
                                           const std::string& value, bool raiseExceptions);
+  // settled: the text read only ordinary text variables, none of them a secret, without the
+  // engine (no function, macro or object ran), or referred to nothing: expanding it again
+  // unmasked, with the variables as they are, gives the same text and raises nothing.
+  static std::string SafeExpandExpression(const std::shared_ptr<IKWProject>& project,
+                                          const std::shared_ptr<IVariableNameSpace>& variableNamespace,
+                                          const std::string& value, bool raiseExceptions, bool& settled);
   // With a new guard, leaving the forms the options name ("$(...)", "%...%") as plain text.
   static std::string ExpandExpressionWithOptions(const std::shared_ptr<IExpressionExpanderOptions>& options,
                                                  const std::shared_ptr<IKWProject>& project,

@@ -47,6 +47,8 @@ class PlainExpansion {
     return done;
   }
 
+  bool MaskedAny() const { return maskedAny_; }
+
  private:
   bool Append(const std::string& text, std::span<const TReferenceOutline::TPiece> pieces, std::string& out) {
     std::size_t placed = 0;
@@ -73,6 +75,7 @@ class PlainExpansion {
     std::string text;
     bool masked = false;
     if (!TOrvenelEvaluator::TryReadPlainText(variable, maskPasswords_, guard_, text, masked)) return false;
+    maskedAny_ = maskedAny_ || masked;
     if (masked || !expand) {
       out += text;
       return true;
@@ -101,17 +104,19 @@ class PlainExpansion {
   IVariableNameSpace& nameSpace_;
   TAntiRecursionPtr guard_;
   bool maskPasswords_;
+  bool maskedAny_ = false;
 };
 
 }  // namespace
 
 bool TryExpandPlainText(const std::string& text, IVariableNameSpace& nameSpace, const TAntiRecursionPtr& antiRecursion,
-                        bool maskPasswords, std::string& expanded) {
+                        bool maskPasswords, std::string& expanded, bool* maskedAny) {
   PlainExpansion expansion(nameSpace, antiRecursion, maskPasswords);
   std::string out;
   // Room for a few values: growing the text as they arrive would copy it again each time.
   out.reserve(text.size() + 32);
   if (!expansion.Expand(text, out)) return false;
+  if (maskedAny) *maskedAny = expansion.MaskedAny();
   expanded = std::move(out);
   return true;
 }

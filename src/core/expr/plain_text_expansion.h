@@ -13,7 +13,8 @@ namespace quillon {
 // when any reference is more than that: what was read on the way is read again there, so it is
 // left as it was (the expansion budget wound back; secret reads noted on the guard are noted
 // again, in the same order). The guard may be empty.
+// maskedAny, when given, tells whether a secret read as "*****" on the way.
 bool TryExpandPlainText(const std::string& text, IVariableNameSpace& nameSpace, const TAntiRecursionPtr& antiRecursion,
-                        bool maskPasswords, std::string& expanded);
+                        bool maskPasswords, std::string& expanded, bool* maskedAny = nullptr);
 
 }  // namespace quillon

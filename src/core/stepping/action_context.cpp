@@ -75,14 +75,11 @@ std::string TActionContext::ListID() const { return target_ ? target_->GetTarget
 int32_t TActionContext::ListInstance() const { return target_ ? target_->GetRunInstance() : 0; }
 std::string TActionContext::GetCurrentActionListID() { return ListCurrentID(); }
 
-std::string TActionContext::LogTitleOf(TKWAction& action, bool safeExpansion) {
-  return LogTitleOf(action, action.GetActionLogTitle(), safeExpansion);
-}
-
-std::string TActionContext::LogTitleOf(TKWAction& action, std::string title, bool safeExpansion) {
+std::string TActionContext::LogTitleOf(TKWAction& action) {
+  std::string title = action.GetActionLogTitle();
   if (!action.GetExpandActionLogTitle()) return title;
   try {
-    return safeExpansion ? action.SafeExpandExpression(title, true) : action.ExpandExpression(title, true);
+    return action.ExpandExpression(title, true);
   } catch (const std::exception&) {
     return title;
   }
@@ -220,7 +217,7 @@ void TActionContext::SendStartActionMessage(TKWAction& base, ActionRef action, s
   std::string description = action->GetDescription();
   std::string title = base.ActionLogTitleGiven(description);
   if (startTitle) *startTitle = title;
-  title = LogTitleOf(base, std::move(title), true);
+  title = base.ExpandStartLogTitle(std::move(title));
   Post<TCoreActionStartMessage>(action->GetObjectID(), base.GetRunCount(), base.GetImageIndex(),
                                 ClassNameOf(base), base.InternalGetActionName(), std::move(description),
                                 std::move(title), base.GetOriginalActionID(), action->GetActionStatus(),
@@ -240,7 +237,7 @@ void TActionContext::SendEndActionMessage(TKWAction& base, ActionRef action, boo
   const TKWActionStatus status = action->GetActionStatus();
   const TCoreEndActionMessageSubType subType =
       action->GetActionType() == atCatchAction && status == bsCompleted ? msExceptionHandled : msNone;
-  endTitle_ = TQuotedTitle{action, base.GetRunCount(), LogTitleOf(base, false)};
+  endTitle_ = TQuotedTitle{action, base.GetRunCount(), LogTitleOf(base)};
   Post<TCoreActionEndMessage>(action->GetObjectID(), base.GetRunCount(), endTitle_->text,
                               base.GetOriginalActionID(), status, result, subType, base.GetParentActionID(),
                               RunCountOf(action->GetParent()), ListCurrentID(), ListID(), ListInstance(),
@@ -261,7 +258,7 @@ void TActionContext::SendActionChildrenDoneMessage(TKWAction& base, ActionRef ac
   if (endTitle_ && endTitle_->runCount == base.GetRunCount() && endTitle_->action.lock() == action) {
     title = std::move(endTitle_->text);
   } else {
-    title = LogTitleOf(base, false);
+    title = LogTitleOf(base);
   }
   endTitle_.reset();
   Post<TCoreActionChildrenDoneMessage>(action->GetObjectID(), base.GetRunCount(), status != bsError, status,

@@ -113,9 +113,9 @@ class TActionContext : public IKWActionContext {
   std::string ListCurrentID() const;
   std::string ListID() const;
   int32_t ListInstance() const;
-  // The title as logged: expanded when the action asks for it, as written when that fails.
-  static std::string LogTitleOf(TKWAction& action, bool safeExpansion);
-  static std::string LogTitleOf(TKWAction& action, std::string title, bool safeExpansion);
+  // The title as the end messages quote it: expanded when the action asks for it, as written
+  // when that fails.
+  static std::string LogTitleOf(TKWAction& action);
   static std::string ClassNameOf(TKWAction& base);
 
   const std::shared_ptr<IKWApplicationInstance> applicationInstance_;

@@ -250,6 +250,38 @@ TEST_F(RunCycleTest, TheExecutionExpandsTheTitleItIsGivenOrReadsItsOwn) {
   EXPECT_EQ(expanded, (std::vector<std::string>{"Compile %target%", "Compile"}));
 }
 
+TEST_F(RunCycleTest, TheExecutionSparesTheTitleTheStartMessageSettled) {
+  std::vector<std::string> expanded;
+  action->OnExpand = [&](const std::string& text) {
+    expanded.push_back(text);
+    return text;
+  };
+  struct Case {
+    std::string title;
+    bool givenToTheRun;
+    std::vector<std::string> expanded;
+  };
+  const Case cases[] = {
+      // Nothing to read: settled, the run leaves it.
+      {"Compile", true, {"Compile"}},
+      // Without the start message's title the run reads its own.
+      {"Compile", false, {"Compile", "Compile"}},
+      // Not settled (no variables to read it against): the run expands it again and warns.
+      {"Compile %target%", true, {"Compile %target%", "Compile %target%"}},
+  };
+  for (const Case& c : cases) {
+    expanded.clear();
+    context->Clear();
+    action->SetDescription(c.title);
+    action->StartAction(context);
+    EXPECT_EQ(action->ExpandStartLogTitle(c.title), c.title);
+    EXPECT_TRUE(c.givenToTheRun ? action->DoExecute(c.title) : action->DoExecute());
+    action->EndAction(true);
+    EXPECT_EQ(expanded, c.expanded) << c.title;
+    EXPECT_EQ(context->Messages().size(), c.title.find('%') == std::string::npos ? 0u : 1u) << c.title;
+  }
+}
+
 // ---- The OnRetry script.
 
 TEST_F(RunCycleTest, OnRetryDecidesEachRetry) {

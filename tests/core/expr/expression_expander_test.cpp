@@ -182,6 +182,30 @@ INSTANTIATE_TEST_SUITE_P(
         ExpanderValueCase{TVariableType::btDateTime, kWinter, "%V.ToUTC.Format(hh:nn)%", "22:30"},
         ExpanderValueCase{TVariableType::btDateTime, kWinter, "%V.ToLocal.Format('yyyy-mm-dd hh:nn')%", "2024-02-01 00:30"}));
 
+// Settled: expanding the text again without masking would read the same and raise nothing.
+TEST_F(ExpanderTest, TheDisplayFormTellsWhetherItSettledTheText) {
+  AddVar(*project, "Macro", TVariant("%Text%-made"), TVariableType::btString, "", true);
+  AddVar(*local, "ViaPassword", TVariant("[%Password%]"));
+  const std::pair<std::string, bool> cases[] = {
+      {"", true},
+      {"no references", true},
+      {"%Text%/%Unicode%", true},
+      {"<%Indirect%>", true},        // nested, still plain
+      {"%%Text%%", true},            // escapes only
+      {"pw=%Password%", false},      // masked
+      {"%ViaPassword%", false},      // masked on the way
+      {"%Macro%", false},            // computed when read
+      {"%Text.Length%", false},      // the engine's
+      {"%Missing%", false},
+  };
+  for (const auto& [text, settled] : cases) {
+    bool told = !settled;
+    const std::string shown = Expander::SafeExpandExpression(nullptr, local, text, false, told);
+    EXPECT_EQ(told, settled) << text;
+    EXPECT_EQ(shown, Expander::SafeExpandExpression(nullptr, local, text, false)) << text;
+  }
+}
+
 TEST_F(ExpanderTest, GoldenErrors) {
   const std::pair<std::string, std::string> cases[] = {
       {"%Self%", "Recursive Variable reference found : Self"},

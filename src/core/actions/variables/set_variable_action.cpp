@@ -1,5 +1,6 @@
 #include "core/actions/variables/set_variable_action.h"
 
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -63,14 +64,20 @@ bool SingleReference(const std::string& text, std::string& name) {
   return true;
 }
 
-// "Variable NAME set to (kind): value", made in one piece: every set of a run reports it.
+// The parts in one text, allocated once: a set's message and its description are made at
+// every step, and a chain of "+" would copy each a few times over.
+std::string Joined(std::initializer_list<std::string_view> parts) {
+  std::size_t size = 0;
+  for (const std::string_view part : parts) size += part.size();
+  std::string text;
+  text.reserve(size);
+  for (const std::string_view part : parts) text.append(part);
+  return text;
+}
+
+// "Variable NAME set to (kind): value".
 std::string SetMessage(const std::string& name, std::string_view kind, std::string_view shown) {
-  constexpr std::string_view kVariable = "Variable ";
-  constexpr std::string_view kSetTo = " set to";
-  std::string message;
-  message.reserve(kVariable.size() + name.size() + kSetTo.size() + kind.size() + 2 + shown.size());
-  message.append(kVariable).append(name).append(kSetTo).append(kind).append(": ").append(shown);
-  return message;
+  return Joined({"Variable ", name, " set to", kind, ": ", shown});
 }
 
 // False for a text that neither number reader nor a Boolean word can take, told by its first
@@ -150,12 +157,12 @@ std::string TSetVariableAction::GetToken() const { return EncryptString(NewValue
 void TSetVariableAction::SetToken(const std::string& value) { NewValue = DecryptString(value); }
 
 std::string TSetVariableAction::GetFormattedDescription() {
-  const std::string shown = ForceType == ftPassword ? std::string(kSecretMask) : NewValue;
   if (ApplyToExisting && Modifier != smNone) {
-    return InternalGetActionName() + " [ " + ModifierWord(Modifier) + " variable " + VariableName + " ]";
+    return Joined({InternalGetActionName(), " [ ", ModifierWord(Modifier), " variable ", VariableName, " ]"});
   }
-  if (ApplyToExisting) return "Force variable " + VariableName + " to a " + ForceTypeWord(ForceType);
-  return InternalGetActionName() + " " + VariableName + " to " + ModifierWord(Modifier) + "[ " + shown + " ]";
+  if (ApplyToExisting) return Joined({"Force variable ", VariableName, " to a ", ForceTypeWord(ForceType)});
+  const std::string_view shown = ForceType == ftPassword ? std::string_view(kSecretMask) : std::string_view(NewValue);
+  return Joined({InternalGetActionName(), " ", VariableName, " to ", ModifierWord(Modifier), "[ ", shown, " ]"});
 }
 
 void TSetVariableAction::GetPropertyAlias(TStringList& list) {

@@ -41,24 +41,28 @@ void PrepareProcessHeap() {
   // from 128 KiB on, as the C library starts).
   if (::mallopt(M_TRIM_THRESHOLD, int(2 * kReservation)) != 1 || ::mallopt(M_TOP_PAD, int(kReservation)) != 1) return;
   const std::uintptr_t before = Break();
-  const std::size_t heap = ::mallinfo2().arena;
   // One block larger than the space left, given back at once: the heap grows by the pad.
-  void* volatile probe = std::malloc(::mallinfo2().keepcost + 1024);
+  const std::size_t probeSize = ::mallinfo2().keepcost + 1024;
+  void* volatile probe = std::malloc(probeSize);
+  // The heap wrote a size field just past the block.
+  const std::uintptr_t written = reinterpret_cast<std::uintptr_t>(probe) + probeSize + kChunkOverhead;
   std::free(probe);
   // Later growth takes what it needs, as before: a refused reservation must not fail the run's
   // allocations for want of a quarter of a gigabyte.
   ::mallopt(M_TOP_PAD, int(kDefaultTopPad));
   const std::uintptr_t after = Break();
   if (after < before + kReservation) return;  // the heap is not one range grown by the break
-  const std::uintptr_t begin = (before - heap + kHugePage - 1) & ~(kHugePage - 1);
+  // A huge page serves a fault only where none of its small pages is in use yet: the range
+  // starts at the first boundary past every byte the heap has written so far.
+  const std::uintptr_t top = after - ::mallinfo2().keepcost;
+  const std::uintptr_t begin = (written + kHugePage - 1) & ~(kHugePage - 1);
   const std::uintptr_t end = after & ~(kHugePage - 1);
   // Refused where huge pages are off: the pages are then faulted in one by one, as before.
   if (end <= begin || ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE) != 0) return;
-  // What the heap hands out next starts at the first huge page, not in the small pages before
-  // it: a block that is never written (so never memory) fills the gap for the process's life.
-  const std::uintptr_t top = after - ::mallinfo2().keepcost;
-  if (smallPagesGap || top + kChunkOverhead >= begin) return;
-  ::mallopt(M_MMAP_THRESHOLD, int(kHugePage));
+  // What the heap hands out next starts there too, not in the small pages before it: a block
+  // that is never written (so never memory) fills the gap for the process's life.
+  if (begin < top + 2 * kChunkOverhead) return;
+  ::mallopt(M_MMAP_THRESHOLD, int(2 * kHugePage));
   smallPagesGap = std::malloc(begin - top - kChunkOverhead);
   ::mallopt(M_MMAP_THRESHOLD, int(kDefaultMmapThreshold));
 }

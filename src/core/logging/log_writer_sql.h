@@ -20,8 +20,9 @@ struct TLogWriterSql {
   TSQLiteCacheSlot* InsertAction;
   // Action rows whose numbers were given out before they were written; they may hold their
   // ends. Entry k inserts 2^k rows: a batch of any size up to kRowsAtOnce goes in at most
-  // one statement for each bit of its size.
-  static constexpr std::size_t kRowSizes = 5;
+  // one statement for each bit of its size. 64 rows bind 896 values, within the 999 that any
+  // SQLite allows a statement.
+  static constexpr std::size_t kRowSizes = 7;
   static constexpr std::size_t kRowsAtOnce = std::size_t{1} << (kRowSizes - 1);
   std::array<TSQLiteCacheSlot*, kRowSizes> InsertNumberedActions;
   TSQLiteCacheSlot* EndAction;
@@ -30,7 +31,7 @@ struct TLogWriterSql {
   TSQLiteCacheSlot* MarkChildErrors;
   TSQLiteCacheSlot* InsertMessage;
   // Entry k inserts 2^k messages, as with the action rows.
-  static constexpr std::size_t kMessageSizes = 6;
+  static constexpr std::size_t kMessageSizes = 8;
   static constexpr std::size_t kMessagesAtOnce = std::size_t{1} << (kMessageSizes - 1);
   std::array<TSQLiteCacheSlot*, kMessageSizes> InsertMessages;
   TSQLiteCacheSlot* RetagMessage;  // a group's opening message takes the tag of its end

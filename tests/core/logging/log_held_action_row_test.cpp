@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/logging/log_db_fixture.h"
+#include "core/logging/log_writer_sql.h"
 
 // Its own namespace: batched with the other log tests into one file, its names stay apart.
 namespace quillon::testing::held_rows {
@@ -86,8 +87,10 @@ TEST_P(HeldRowCaseTest, TheLogHoldsTheRowsOfAnActionWrittenAtItsStart) {
   EXPECT_EQ(Sequence(), std::vector<std::string>{std::to_string(2 + GetParam().Actions.size())});
 }
 
-// Twenty actions, more than one batch holds, each saying two lines; every third one fails.
-constexpr int kManyActions = 20;
+// More actions than one batch holds, each saying two lines; every third one fails.
+constexpr int kManyActions = int(TLogWriterSql::kRowsAtOnce) + 6;
+static_assert(2 * kManyActions > int(TLogWriterSql::kMessagesAtOnce), "more messages than a batch holds");
+static_assert(kManyActions < 100, "two digits of an identifier number the actions");
 std::string ManyID(int i) {
   std::string id = "{0B000000-0000-0000-0000-0000000001xx}";
   id[34] = char('0' + i / 10);

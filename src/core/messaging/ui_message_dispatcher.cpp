@@ -31,7 +31,9 @@ void Drain(const std::shared_ptr<TDispatcherCore>& core, MainThreadQueue& mainTh
   core->DrainScheduled.store(false);
   if (core->Terminated() || !core->Enabled()) return;
   std::vector<TQueuedMessage> batch;
-  core->DeliverBatch(TUIMessageDispatcher::kBatchSize, true, batch);
+  // Handed back: the posting thread made the records and lets go of them with its next posts,
+  // where its allocator serves their blocks again at once.
+  core->DeliverBatch(TUIMessageDispatcher::kBatchSize, true, batch, true);
   if (!core->Terminated() && core->Enabled() && core->HasQueued()) Schedule(core, mainThread);
 }
 

@@ -1,5 +1,7 @@
 // A dispatcher whose target's handlers run on the host's main thread: messages wait in its
 // queue until the main thread pumps its queue, and each pump delivers a batch of at most 20.
+// Handled messages go back to the posters, whose next posts let go of them; the few a quiet
+// poster leaves behind go with the dispatcher.
 #pragma once
 
 #include <cstdint>

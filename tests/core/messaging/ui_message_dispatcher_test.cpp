@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "core/messaging/message_dispatcher_factory.h"
 #include "core/messaging/messaging_control.h"
 #include "core/messaging/messaging_test_support.h"
+#include "core/messaging/spent_messages.h"
 
 namespace quillon {
 namespace {
@@ -61,6 +64,62 @@ TEST_F(UIMessageDispatcherTest, HandlersRunOnlyInsidePumpOnThePumpingThreadTwent
   for (int i = 0; i < 45; ++i) EXPECT_EQ(received[i], std::to_string(i));
   for (auto id : target.Threads()) EXPECT_EQ(id, std::this_thread::get_id());
   EXPECT_EQ(control->GetGlobalQueueDepth(), 0);
+}
+
+// Notes the thread that lets go of it, with its label.
+struct TNotingRecord : TMessageHead {
+  static constexpr uint32_t ID = 0x7F01;
+  struct Log {
+    std::mutex mutex;
+    std::vector<std::pair<std::string, std::thread::id>> released;
+  };
+  std::shared_ptr<Log> log;  // empty once moved from
+  std::string label;
+
+  TNotingRecord(std::shared_ptr<Log> target, std::string text) : log(std::move(target)), label(std::move(text)) {
+    MsgID = ID;
+  }
+  TNotingRecord(TNotingRecord&&) noexcept = default;
+  ~TNotingRecord() {
+    if (!log) return;
+    std::lock_guard lock(log->mutex);
+    log->released.emplace_back(label, std::this_thread::get_id());
+  }
+};
+
+TEST_F(UIMessageDispatcherTest, WhatTheMainThreadHandledIsLetGoOfByTheNextPostsOfItsPoster) {
+  auto log = std::make_shared<TNotingRecord::Log>();
+  constexpr int kCount = 2 * static_cast<int>(TSpentMessages::kHandOverAt);
+  std::promise<void> firstPosted;
+  std::promise<void> pumped;
+  std::thread::id posterID;
+  std::thread poster([&] {
+    posterID = std::this_thread::get_id();
+    auto queue = channel->GetQueue();
+    for (int i = 0; i < kCount; ++i) queue.PostMessage(TNotingRecord(log, "first"));
+    firstPosted.set_value();
+    pumped.get_future().wait();
+    for (int i = 0; i < kCount; ++i) queue.PostMessage(TNotingRecord(log, "second"));
+  });
+  firstPosted.get_future().wait();
+  while (mainThread.Count() > 0) mainThread.Pump();
+  EXPECT_EQ(target.Received().size(), static_cast<std::size_t>(kCount));
+  pumped.set_value();
+  poster.join();
+  {
+    // Every hand-over went with the second posts; the part the drain still gathered waits.
+    std::lock_guard lock(log->mutex);
+    EXPECT_GE(log->released.size(), TSpentMessages::kHandOverAt);
+    for (const auto& [label, thread] : log->released) {
+      EXPECT_EQ(label, "first");
+      EXPECT_EQ(thread, posterID);
+    }
+  }
+  dispatcher->SetChannel(nullptr);
+  dispatcher.reset();  // lets go of the rest, delivered or not, with the drain still queued
+  while (mainThread.Count() > 0) mainThread.Pump();
+  std::lock_guard lock(log->mutex);
+  EXPECT_EQ(log->released.size(), static_cast<std::size_t>(2 * kCount));
 }
 
 TEST_F(UIMessageDispatcherTest, ADozingMainThreadIsWokenOnlyByABacklog) {

@@ -61,11 +61,15 @@ void MainThreadQueue::BindToCurrentThread() { boundThread_.store(CurrentThreadId
 bool MainThreadQueue::IsMainThread() const { return boundThread_.load() == CurrentThreadId(); }
 
 void MainThreadQueue::Enqueue(Item item, bool deferred) {
-  std::lock_guard lock(mutex_);
-  items_.push_back(std::move(item));
-  // The dozer looks at the queue when its doze ends: waking it would cost the poster a system
-  // call and the main thread a trip through the scheduler for each message of a stream.
-  if (!(deferred && dozing_)) pending_.SetEvent();
+  bool wake;
+  {
+    std::lock_guard lock(mutex_);
+    items_.push_back(std::move(item));
+    // The dozer looks at the queue when its doze ends: waking it would cost the poster a system
+    // call and the main thread a trip through the scheduler for each message of a stream.
+    wake = !(deferred && dozing_);
+  }
+  if (wake) pending_.SetEvent();
 }
 
 void MainThreadQueue::Queue(std::function<void()> work) {
@@ -77,17 +81,26 @@ void MainThreadQueue::QueueDeferred(std::function<void()> work) {
 }
 
 void MainThreadQueue::WakeDozer() {
-  std::lock_guard lock(mutex_);
-  if (!dozing_) return;
-  dozing_ = false;
-  if (!items_.empty()) pending_.SetEvent();
+  {
+    std::lock_guard lock(mutex_);
+    if (!dozing_ || items_.empty()) {
+      dozing_ = false;
+      return;
+    }
+    dozing_ = false;
+  }
+  pending_.SetEvent();
 }
 
 void MainThreadQueue::SetDozing(bool dozing) {
-  // Under the lock, like every post: deferred work either saw the doze end or is seen here.
-  std::lock_guard lock(mutex_);
-  dozing_ = dozing;
-  if (!dozing && !items_.empty()) pending_.SetEvent();
+  bool wake;
+  {
+    // Under the lock, like every post: deferred work either saw the doze end or is seen here.
+    std::lock_guard lock(mutex_);
+    dozing_ = dozing;
+    wake = !dozing && !items_.empty();
+  }
+  if (wake) pending_.SetEvent();
 }
 
 void MainThreadQueue::Synchronize(std::function<void()> work) {
@@ -113,7 +126,14 @@ void MainThreadQueue::Synchronize(std::function<void()> work) {
 std::size_t MainThreadQueue::Pump() {
   if (!IsMainThread()) throw EThreadError("The main thread queue can only be pumped on its main thread");
   // Only what waits now: work that queues more work cannot hold the caller here forever.
-  std::size_t budget = Count();
+  std::size_t budget;
+  {
+    std::lock_guard lock(mutex_);
+    budget = items_.size();
+    // The event is signalled outside the lock, so a signal may come after the work it was for
+    // has run: it must not leave the main thread looking at an empty queue again and again.
+    if (budget == 0) pending_.ResetEvent();
+  }
   std::size_t ran = 0;
   while (budget-- > 0) {
     Item item;

@@ -50,7 +50,8 @@ class MainThreadQueue {
   // Answers how many items ran.
   std::size_t Pump();
   std::size_t Count() const;
-  // Signalled while work waits; for WaitForAny beside other events.
+  // Signalled while work waits (a signal may outlast the work it came for until the next
+  // Pump); for WaitForAny beside other events.
   TEvent& Pending() noexcept { return pending_; }
 
  private:
@@ -66,7 +67,9 @@ class MainThreadQueue {
   std::atomic<int> boundThread_;  // the kernel's thread id: comparable from any thread
   mutable std::mutex mutex_;
   std::deque<Item> items_;
-  TEvent pending_{true, false};  // changed only under mutex_
+  // Reset only under mutex_, with the queue empty; set after the lock is let go, so that the
+  // main thread it wakes does not run into the lock the waker still holds.
+  TEvent pending_{true, false};
   // Under mutex_. Deferred work that came while it was set may wait with pending_ reset.
   bool dozing_ = false;
 };

@@ -17,6 +17,7 @@ TQuillonMessageChannel::~TQuillonMessageChannel() {
   {
     std::lock_guard lock(FDispatchersLock);
     list = FDispatchers.exchange(nullptr);
+    FHasSubscribers.store(false, std::memory_order_release);
   }
   // Released outside the lock: a dispatcher that dies here joins its thread.
 }
@@ -78,6 +79,7 @@ void TQuillonMessageChannel::Subscribe(const std::shared_ptr<IMessageDispatcher>
   auto next = std::make_shared<SubscriberList>(list);
   next->push_back({dispatcher, std::move(post)});
   FDispatchers.store(std::move(next));  // the old list holds only references the new one keeps
+  FHasSubscribers.store(true, std::memory_order_release);
 }
 
 void TQuillonMessageChannel::UnSubscribe(const std::shared_ptr<IMessageDispatcher>& dispatcher) {
@@ -91,6 +93,7 @@ void TQuillonMessageChannel::UnSubscribe(const std::shared_ptr<IMessageDispatche
     if (found == list.end()) return;
     auto next = std::make_shared<SubscriberList>(list);
     next->erase(next->begin() + (found - list.begin()));
+    FHasSubscribers.store(!next->empty(), std::memory_order_release);
     FDispatchers.store(std::move(next));
   }
   // The old list may hold the last reference to the dispatcher: let it go outside the lock.

@@ -35,6 +35,9 @@ class TQuillonMessageChannel : public TWeakReferencedObject,
   void Subscribe(const std::shared_ptr<IMessageDispatcher>& dispatcher) override;
   void UnSubscribe(const std::shared_ptr<IMessageDispatcher>& dispatcher) override;
   void HandleError(const std::string& errorMessage) override;
+  // Whether any dispatcher is subscribed, enabled or not: a producer may skip building a
+  // message that nobody would be handed.
+  bool HasSubscribers() const noexcept { return FHasSubscribers.load(std::memory_order_acquire); }
 
   // Dropped while the channel is disabled; otherwise, after back-pressure, the same message
   // goes to every enabled subscriber in subscription order. Raises EIntfCastError for a
@@ -53,6 +56,7 @@ class TQuillonMessageChannel : public TWeakReferencedObject,
   // lock orders the changes, which replace the list as a whole.
   std::mutex FDispatchersLock;
   std::atomic<std::shared_ptr<const SubscriberList>> FDispatchers;
+  std::atomic<bool> FHasSubscribers{false};  // whether FDispatchers holds any; changed with it
   std::atomic<bool> FEnabled{true};
   mutable std::mutex fieldsLock_;  // guards the owner id, the flag beside it and the hook
   TOnErrorMethod FOnError;

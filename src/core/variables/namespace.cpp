@@ -8,6 +8,7 @@
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/ioc/core_ioc.h"
+#include "core/messaging/message_channel.h"
 #include "core/messaging/message_interfaces.h"
 #include "core/messaging/message_records.h"
 #include "core/serialization/serialization_registry.h"
@@ -91,17 +92,23 @@ std::shared_ptr<IMessageChannel> TVariableNamespace::GetMessageChannel() const {
 }
 
 TVariableNamespace::TNoticeChannel TVariableNamespace::NoticeChannel() const {
+  // None while nobody listens: a notice, and the macros' after it, would be built only to be
+  // dropped.
+  auto listened = [](TNoticeChannel notices) {
+    const auto* channel = dynamic_cast<const TQuillonMessageChannel*>(notices.post);
+    return channel && !channel->HasSubscribers() ? TNoticeChannel{} : notices;
+  };
   std::shared_ptr<IVariableNameSpace> parent;
   {
     std::lock_guard lock(FLinkLock);
-    if (FMessageChannel) return {FMessageChannel, FMessageChannelPost};
+    if (FMessageChannel) return listened({FMessageChannel, FMessageChannelPost});
     parent = FParentNamespace.lock();
   }
   if (!parent) return {};
   // A list's parameters have no channel of their own: the project's, found the same way,
   // comes with its posting interface already looked up.
   if (auto* own = ClassCast<TVariableNamespace>(parent.get())) return own->NoticeChannel();
-  return NoticeChannelOf(parent->GetMessageChannel());
+  return listened(NoticeChannelOf(parent->GetMessageChannel()));
 }
 
 TVariableNamespace::TNoticeChannel TVariableNamespace::NoticeChannelOf(std::shared_ptr<IMessageChannel> channel) {

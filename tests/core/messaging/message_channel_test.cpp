@@ -111,6 +111,20 @@ TEST_F(MessageChannelTest, PostingWithoutSubscribersDoesNothing) {
   EXPECT_EQ(control->GetGlobalQueueDepth(), 0);
 }
 
+TEST_F(MessageChannelTest, HasSubscribersFollowsSubscriptionsDisabledOnesIncluded) {
+  auto& own = dynamic_cast<TQuillonMessageChannel&>(*channel);
+  EXPECT_FALSE(own.HasSubscribers());
+  RecordingTarget first, second;
+  auto a = Subscribe(first);
+  auto b = Subscribe(second);
+  a->SetEnabled(false);
+  EXPECT_TRUE(own.HasSubscribers());
+  a->SetChannel(nullptr);
+  EXPECT_TRUE(own.HasSubscribers());
+  b->SetChannel(nullptr);
+  EXPECT_FALSE(own.HasSubscribers());
+}
+
 TEST_F(MessageChannelTest, ADispatcherSubscribedTwiceReceivesEachMessageOnce) {
   RecordingTarget target;
   auto dispatcher = Subscribe(target);

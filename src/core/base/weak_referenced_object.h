@@ -3,10 +3,10 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string_view>
 
 #include "core/base/interface.h"
+#include "core/base/reentrant_lock.h"
 
 namespace quillon {
 
@@ -37,10 +37,10 @@ class TWeakReferencedObject : public virtual IInterface,
 
   // The object's monitor: a re-entrant lock that code serialising work on this one object
   // takes (see SafeMonitorTryEnter in core/utils/sync.h for the non-blocking form).
-  std::recursive_mutex& Monitor() const noexcept { return monitor_; }
+  TReentrantLock& Monitor() const noexcept { return monitor_; }
 
  private:
-  mutable std::recursive_mutex monitor_;
+  mutable TReentrantLock monitor_;
 };
 
 }  // namespace quillon

@@ -414,17 +414,29 @@ std::string TVariableNamespace::ExpandExpressionFunc(bool useDefault, const std:
   return (*hook)(useDefault, GetProject(), Self(), antiRecursion, value, raiseExceptions);
 }
 
+std::shared_ptr<const TVariableExpanderFunc> TVariableNamespace::SharedExpander() {
+  std::lock_guard lock(FLinkLock);
+  if (!expander_) expander_ = std::make_shared<const TVariableExpanderFunc>(ExpanderFunc());
+  return expander_;
+}
+
 void TVariableNamespace::AddVariable(const std::shared_ptr<IVariable>& variable) {
   if (!variable) AssertionFailed("AddVariable needs a variable");
   variable->SetVariableScope(GetNameSpaceScope());
-  variable->SetExpander(ExpanderFunc());
+  if (auto* own = ClassCast<TCustomVariable>(variable.get())) {
+    own->SetSharedExpander(SharedExpander());
+  } else {
+    variable->SetExpander(ExpanderFunc());
+  }
   variable->SetVariableNamespace(Self());
   variable->SetNamespace(GetName());
-  const std::string name = variable->GetName();
+  std::string name = variable->GetName();
   std::lock_guard lock(FLock);
-  // Erase first, so the key takes the new variable's spelling.
-  if (auto found = FVariables.find(name); found != FVariables.end()) FVariables.erase(found);
-  FVariables.emplace(name, variable);
+  if (auto [at, added] = FVariables.try_emplace(name, variable); !added) {
+    // The key takes the new variable's spelling.
+    FVariables.erase(at);
+    FVariables.emplace(std::move(name), variable);
+  }
   InvalidateLists();
 }
 

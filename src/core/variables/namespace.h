@@ -105,6 +105,8 @@ class TVariableNamespace : public TSerializableObject, public virtual IVariableN
                                    bool raiseExceptions);
   // The same callback as a value, holding the namespace weakly.
   TVariableExpanderFunc ExpanderFunc();
+  // That value in one block that every variable added here shares.
+  std::shared_ptr<const TVariableExpanderFunc> SharedExpander();
 
   // Re-announces every macro visible from here after an assignment.
   void ResetDependantMacros(std::string_view variableName);
@@ -162,6 +164,7 @@ class TVariableNamespace : public TSerializableObject, public virtual IVariableN
   std::weak_ptr<IInterface> FProject;
   std::shared_ptr<IMessageChannel> FMessageChannel;
   IMessageChannelPost* FMessageChannelPost = nullptr;  // FMessageChannel's posting interface
+  std::shared_ptr<const TVariableExpanderFunc> expander_;  // made when the first variable joins
 
   mutable std::recursive_mutex FLock;  // guards the variables
   NameMap<std::shared_ptr<IVariable>> FVariables;

@@ -41,6 +41,12 @@ namespace {
 
 constexpr const char* kSourcePath = "core/variables/variable.cpp";
 
+// The callback kept, or none, by reference: a read of a macro passes it on without a copy.
+const TVariableExpanderFunc& CallbackOf(const std::shared_ptr<const TVariableExpanderFunc>& kept) {
+  static const TVariableExpanderFunc none;
+  return kept ? *kept : none;
+}
+
 TAntiRecursionPtr GuardOrNew(const TAntiRecursionPtr& antiRecursion) {
   return antiRecursion ? antiRecursion : TVariableAntiRecursion::Create();
 }
@@ -251,13 +257,25 @@ std::shared_ptr<IVariableNameSpace> TCustomVariable::GetVariableNamespace() cons
 }
 
 void TCustomVariable::SetExpander(const TVariableExpanderFunc& value) {
+  SetSharedExpander(value ? std::make_shared<const TVariableExpanderFunc>(value) : nullptr);
+}
+
+void TCustomVariable::SetSharedExpander(std::shared_ptr<const TVariableExpanderFunc> value) {
+  {
+    std::lock_guard lock(FLock);
+    expander_.swap(value);
+  }
+  // The callback replaced goes here, outside the lock: it may hold the last link to a namespace.
+}
+
+std::shared_ptr<const TVariableExpanderFunc> TCustomVariable::Expander() const {
   std::lock_guard lock(FLock);
-  FExpanderFunc = value;
+  return expander_;
 }
 
 TVariableExpanderFunc TCustomVariable::GetExpander() const {
-  std::lock_guard lock(FLock);
-  return FExpanderFunc;
+  const auto expander = Expander();
+  return expander ? *expander : TVariableExpanderFunc();
 }
 
 TVariant TCustomVariable::GetValue() const {
@@ -435,14 +453,16 @@ TVariant TCustomVariable::GetAsVariant(const TVariableExpanderFunc& variableExpa
 }
 
 TVariant TCustomVariable::GetAsVariant(const TAntiRecursionPtr& antiRecursion, bool raiseExceptions) {
-  return GetAsVariant(GetExpander(), antiRecursion, raiseExceptions);
+  const auto expander = Expander();
+  return GetAsVariant(CallbackOf(expander), antiRecursion, raiseExceptions);
 }
 
 TVariant TCustomVariable::GetAsVariant() {
   // Only a macro expands when read: the others need neither the callback nor a guard, and
   // every assignment and reset announces a value read here.
   if (!FIsMacro) return PlainValue();
-  return GetAsVariant(GetExpander(), TVariableAntiRecursion::Create(), true);
+  const auto expander = Expander();
+  return GetAsVariant(CallbackOf(expander), TVariableAntiRecursion::Create(), true);
 }
 
 std::string TCustomVariable::TypedText(const TAntiRecursionPtr&) {
@@ -492,7 +512,8 @@ std::string TCustomVariable::GetAsString(const TVariableExpanderFunc& variableEx
 }
 
 std::string TCustomVariable::GetAsString(const TAntiRecursionPtr& antiRecursion, bool raiseExceptions) {
-  return GetAsString(GetExpander(), antiRecursion, raiseExceptions);
+  const auto expander = Expander();
+  return GetAsString(CallbackOf(expander), antiRecursion, raiseExceptions);
 }
 
 std::string TCustomVariable::GetAsString() {
@@ -501,7 +522,8 @@ std::string TCustomVariable::GetAsString() {
     return GetDefaultValue();
   }
   if (!FIsMacro && !FMakeEnv && FVariableScope != TVariableScope::vtEnvironment) return TypedText(nullptr);
-  return GetAsString(GetExpander(), TVariableAntiRecursion::Create(), true);
+  const auto expander = Expander();
+  return GetAsString(CallbackOf(expander), TVariableAntiRecursion::Create(), true);
 }
 
 // Writing -------------------------------------------------------------------------------------
@@ -526,7 +548,10 @@ void TCustomVariable::SetAsString(const std::string& value) {
 
 // Resetting -----------------------------------------------------------------------------------
 
-void TCustomVariable::Reset() { Reset(GetExpander(), TVariableAntiRecursion::Create(), true); }
+void TCustomVariable::Reset() {
+  const auto expander = Expander();
+  Reset(CallbackOf(expander), TVariableAntiRecursion::Create(), true);
+}
 
 void TCustomVariable::Reset(const TVariableExpanderFunc& expandExpressionFunc, const TAntiRecursionPtr& antiRecursion,
                             bool raiseExceptions) {

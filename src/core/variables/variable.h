@@ -78,6 +78,9 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
   void SetVariableNamespace(const std::shared_ptr<IVariableNameSpace>& value) override;
   std::shared_ptr<IVariableNameSpace> GetVariableNamespace() const override;
   void SetExpander(const TVariableExpanderFunc& value) override;
+  // The same callback for many variables, as a namespace hands its own to each it holds: one
+  // block for all of them instead of a copy of the function each.
+  void SetSharedExpander(std::shared_ptr<const TVariableExpanderFunc> value);
   bool GetIsProxy() const override { return false; }
   std::string GetVariableTypeName() const override;
 
@@ -115,6 +118,8 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
     std::string formatString;
   };
   Notes& MutableNotes();
+  // The callback as kept, for the reads that pass it on without a copy of the function.
+  std::shared_ptr<const TVariableExpanderFunc> Expander() const;
   TVariant ReadEnvironmentValue();
   // What a read gives when the variable is no macro: the environment's value or the stored one.
   TVariant PlainValue();
@@ -146,7 +151,7 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
   std::unique_ptr<Notes> notes_;
   std::string FNameSpace;
   std::weak_ptr<IVariableNameSpace> FVariableNamespace;
-  TVariableExpanderFunc FExpanderFunc;
+  std::shared_ptr<const TVariableExpanderFunc> expander_;
   std::atomic<bool> FMakeEnv{false};
   std::atomic<bool> FIsMacro{false};
   std::atomic<bool> FIsPersistent{false};

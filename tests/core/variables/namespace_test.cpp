@@ -377,6 +377,22 @@ TEST_F(NamespaceChainTest, ExpansionCallbackExpandsAgainstItsNamespace) {
   EXPECT_EQ(callback(false, project, nullptr, "<%X%>", true), "<%X%>");
 }
 
+TEST_F(NamespaceChainTest, AVariableExpandsThroughTheNamespaceThatHoldsIt) {
+  AddText(*project, "X", "project");
+  AddText(*local, "X", "local");
+  auto inLocal = AddText(*local, "V", "<%X%>");
+  auto inProject = AddText(*project, "W", "<%X%>");
+  inLocal->Reset();
+  inProject->Reset();
+  EXPECT_EQ(inLocal->GetAsString(), "<local>");
+  EXPECT_EQ(inProject->GetAsString(), "<project>");
+  // Moved to the other namespace, it takes that namespace's callback.
+  local->RemoveVariable("V");
+  project->AddVariable(inLocal);
+  inLocal->Reset();
+  EXPECT_EQ(inLocal->GetAsString(), "<project>");
+}
+
 // A variable-change notice as one line: name, value, whether a reset sent it, owner.
 std::string Describe(const TCoreVariableChangeMessage& record) {
   return record.Name + "=" + record.Value.ToString() + (record.IsReset ? " reset" : "") + " @" + record.ProjectID;

@@ -535,10 +535,11 @@ class TKWAction : public TSerializableObject,
   std::vector<TStatusTag> tagStack_;
   std::shared_ptr<IKWStringBuilder> logBuffer_;
   bool inStatusMessageScript_ = false;
-
-  // Validation.
-  std::shared_ptr<IKWApplicationInstance> validatingAppInstance_;
   bool validating_ = false;
+
+  // The instance InternalValidate was given, while it runs: a pointer to its argument rather
+  // than a counted reference in every action of a project.
+  const std::shared_ptr<IKWApplicationInstance>* validatingAppInstance_ = nullptr;
 };
 
 // Registers the base action class with the serialization registry.

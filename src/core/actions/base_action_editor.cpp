@@ -100,10 +100,10 @@ bool TKWAction::InternalValidate(const std::shared_ptr<IKWApplicationInstance>& 
     TKWAction& action;
     ~Scope() {
       action.validating_ = false;
-      action.validatingAppInstance_.reset();
+      action.validatingAppInstance_ = nullptr;
     }
   } scope{*this};
-  validatingAppInstance_ = applicationInstance;
+  validatingAppInstance_ = &applicationInstance;
   bool result = true;
   if (errorList) {
     auto error = errorList->AddActionValidationError(Self());
@@ -125,7 +125,9 @@ bool TKWAction::InternalValidate(const std::shared_ptr<IKWApplicationInstance>& 
   return result;
 }
 
-std::shared_ptr<IKWApplicationInstance> TKWAction::GetAppInstance() const { return validatingAppInstance_; }
+std::shared_ptr<IKWApplicationInstance> TKWAction::GetAppInstance() const {
+  return validatingAppInstance_ ? *validatingAppInstance_ : nullptr;
+}
 bool TKWAction::IsValidating() const { return validating_; }
 
 }  // namespace quillon

@@ -43,7 +43,13 @@ auto MakeSetter(T B::*field) requires(!std::is_function_v<T>) {
 }
 template <class C, class P, class B>
 auto MakeSetter(void (B::*method)(P)) {
-  return [method](C& c, std::decay_t<P> value) { (c.*method)(std::move(value)); };
+  // A setter that takes a reference is handed the caller's value, not a copy made on the way:
+  // a reader sets tens of thousands of ID and text properties.
+  if constexpr (std::is_reference_v<P>) {
+    return [method](C& c, P value) { (c.*method)(std::forward<P>(value)); };
+  } else {
+    return [method](C& c, std::decay_t<P> value) { (c.*method)(std::move(value)); };
+  }
 }
 template <class C, class F>
 auto MakeSetter(F callable) requires(!std::is_member_pointer_v<F>) {

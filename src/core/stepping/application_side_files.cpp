@@ -116,7 +116,10 @@ void TKWApplication::LoadCollapsedNodeStates() {
   TStringList collapsed;
   FProject->ProjectInfoGetCollapsedNodeStates(collapsed);
   std::set<std::string> ids(collapsed.begin(), collapsed.end());
-  ForEachAction(FProject, [&](TKWAction& action) { action.SetNodeCollapsed(ids.count(action.GetObjectID()) > 0); });
+  // Most projects have no folded node: then no action's ID is made to be looked for.
+  ForEachAction(FProject, [&](TKWAction& action) {
+    action.SetNodeCollapsed(!ids.empty() && ids.count(action.GetObjectID()) > 0);
+  });
 }
 
 void TKWApplication::SaveCollapsedNodeStates() {
@@ -133,11 +136,12 @@ void TKWApplication::SaveCollapsedNodeStates() {
 void TKWApplication::LoadBreakpoints() {
   if (!FProject) return;
   auto breakpoints = FProject->ProjectDebuggingInfo().GetBreakpoints();
-  if (!breakpoints) return;
+  if (!breakpoints || breakpoints->GetCount() == 0) return;
   ForEachAction(FProject, [&](TKWAction& action) {
+    const std::string id = action.GetObjectID();
     for (int i = 0; i < breakpoints->GetCount(); ++i) {
       auto breakpoint = breakpoints->GetByIndex(i);
-      if (breakpoint && breakpoint->GetActionID() == action.GetObjectID()) {
+      if (breakpoint && breakpoint->GetActionID() == id) {
         action.AssignBreakPoint(breakpoint);
         break;
       }

@@ -473,8 +473,8 @@ class TKWAction : public TSerializableObject,
   bool enabled_ = true;
   bool filtered_ = false;
   bool locked_ = false;
-  uint32_t pauseInterval_ = 0;
   bool ignoreFailure_ = false;
+  uint32_t pauseInterval_ = 0;
   std::vector<std::shared_ptr<IKWAction>> children_;
   // Where each child stands in children_, kept only for long lists, so that finding a child
   // (adding one, the run's walk) does not search the whole list.
@@ -530,8 +530,8 @@ class TKWAction : public TSerializableObject,
   mutable std::recursive_mutex messageLock_;
   TKWOutputMonitorList monitors_;
   int32_t errorCount_ = 0;
-  std::string errors_;
   int32_t monitoringSuspended_ = 0;
+  std::string errors_;
   std::vector<TStatusTag> tagStack_;
   std::shared_ptr<IKWStringBuilder> logBuffer_;
   bool inStatusMessageScript_ = false;

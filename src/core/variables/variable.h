@@ -145,7 +145,6 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
   int64_t FIntValue = 0;
   double FDateTimeValue = 0;
   double FDoubleValue = 0;
-  bool FBoolValue = false;
   TVariant FDefaultValue;
   std::string FName;
   std::unique_ptr<Notes> notes_;
@@ -160,6 +159,9 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
   std::atomic<TVariableType> FVariableType{TVariableType::btVariant};
   std::atomic<TVariableScope> FVariableScope{TVariableScope::vtProject};
   bool macroCounted_ = false;  // counted in LiveMacroCount; guarded by FLock
+  // With the flags rather than the other typed values: the variable then takes one size class
+  // less of the heap.
+  bool FBoolValue = false;
   std::atomic<bool> emptyDefault_{true};  // FDefaultValue is a text of no characters
 };
 

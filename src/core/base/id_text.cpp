@@ -1,6 +1,7 @@
 #include "core/base/id_text.h"
 
 #include <cstring>
+#include <utility>
 
 #include "core/base/guid.h"
 
@@ -41,18 +42,45 @@ bool HasGuidFrame(std::string_view text) {
 
 }  // namespace
 
-TIdText::TIdText(const TIdText& other)
-    : bytes_(other.bytes_),
-      form_(other.form_),
-      other_(other.other_ ? std::make_unique<std::string>(*other.other_) : nullptr) {}
+TIdText::TIdText(const TIdText& other) : form_(other.form_) {
+  if (form_ == TForm::Other) {
+    other_ = new std::string(*other.other_);
+  } else {
+    bytes_ = other.bytes_;
+  }
+}
 
 TIdText& TIdText::operator=(const TIdText& other) {
-  if (this != &other) {
+  if (this == &other) return *this;
+  if (other.form_ == TForm::Other) {
+    Assign(*other.other_);
+  } else {
+    ForgetOther();
     bytes_ = other.bytes_;
     form_ = other.form_;
-    other_ = other.other_ ? std::make_unique<std::string>(*other.other_) : nullptr;
   }
   return *this;
+}
+
+TIdText::TIdText(TIdText&& other) noexcept { *this = std::move(other); }
+
+TIdText& TIdText::operator=(TIdText&& other) noexcept {
+  if (this == &other) return *this;
+  ForgetOther();
+  // Another text's block moves here; the other is left empty.
+  if (other.form_ == TForm::Other) {
+    other_ = other.other_;
+  } else {
+    bytes_ = other.bytes_;
+  }
+  form_ = other.form_;
+  other.form_ = TForm::Empty;
+  return *this;
+}
+
+void TIdText::ForgetOther() noexcept {
+  if (form_ == TForm::Other) delete other_;
+  form_ = TForm::Empty;
 }
 
 TIdText TIdText::NewGuid() {
@@ -64,8 +92,7 @@ TIdText TIdText::NewGuid() {
 
 void TIdText::Assign(std::string_view text) {
   if (text.empty()) {
-    form_ = TForm::Empty;
-    other_.reset();
+    ForgetOther();
     return;
   }
   if (HasGuidFrame(text)) {
@@ -80,18 +107,18 @@ void TIdText::Assign(std::string_view text) {
     }
     // Mixed case could not be given back as it came.
     if ((flags & 0x40) == 0 && (flags & 0x30) != 0x30) {
+      ForgetOther();
       bytes_ = bytes;
       form_ = (flags & 0x20) != 0 ? TForm::LowerGuid : TForm::UpperGuid;
-      other_.reset();
       return;
     }
   }
-  if (other_) {
+  if (form_ == TForm::Other) {
     other_->assign(text);
   } else {
-    other_ = std::make_unique<std::string>(text);
+    other_ = new std::string(text);
+    form_ = TForm::Other;
   }
-  form_ = TForm::Other;
 }
 
 std::string TIdText::Text() const {

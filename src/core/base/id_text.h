@@ -18,8 +18,9 @@ class TIdText {
   explicit TIdText(std::string_view text) { Assign(text); }
   TIdText(const TIdText& other);
   TIdText& operator=(const TIdText& other);
-  TIdText(TIdText&&) noexcept = default;
-  TIdText& operator=(TIdText&&) noexcept = default;
+  TIdText(TIdText&& other) noexcept;
+  TIdText& operator=(TIdText&& other) noexcept;
+  ~TIdText() { ForgetOther(); }
 
   // A fresh random identity, the same text NewGuidString would make from the same bits.
   static TIdText NewGuid();
@@ -31,9 +32,16 @@ class TIdText {
  private:
   enum class TForm : uint8_t { Empty, UpperGuid, LowerGuid, Other };
 
-  std::array<uint8_t, 16> bytes_{};
+  // Frees the text of another form, if held, and leaves the identity empty.
+  void ForgetOther() noexcept;
+
+  // A GUID's bytes, or the block of any other text, as form_ says: an action holds three
+  // identities, and the two share their space.
+  union {
+    std::array<uint8_t, 16> bytes_{};
+    std::string* other_;
+  };
   TForm form_ = TForm::Empty;
-  std::unique_ptr<std::string> other_;
 };
 
 }  // namespace quillon

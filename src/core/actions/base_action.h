@@ -358,7 +358,9 @@ class TKWAction : public TSerializableObject,
   // The same, adding the name of each variable read that holds a secret to secretNames.
   std::string ExpandExpressionNamingSecrets(const std::string& text, bool raiseExceptions,
                                             std::vector<std::string>& secretNames);
-  std::string SafeExpandExpression(const std::string& text, bool raiseExceptions);
+  // With settled, tells whether expanding the text again unmasked would give the same text
+  // (see TExpressionExpander::SafeExpandExpression).
+  std::string SafeExpandExpression(const std::string& text, bool raiseExceptions, bool* settled = nullptr);
   std::string ExpandExpressionDefaults(const std::string& text, bool raiseExceptions);
   std::string ExpandExpressionFunc(bool useDefaults, const std::shared_ptr<IVariableNameSpace>& nameSpace,
                                    const TAntiRecursionPtr& antiRecursion, const std::string& value,

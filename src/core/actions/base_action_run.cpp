@@ -17,8 +17,6 @@
 #include "core/base/unicode.h"
 #include "core/base/variant.h"
 #include "core/contracts/action_context_interface.h"
-#include "core/expr/expression_expander.h"
-#include "core/expr/reference_marks.h"
 #include "core/serialization/rtti.h"
 #include "core/utils/global_error.h"
 #include "core/utils/kw_string_builder.h"
@@ -134,18 +132,8 @@ std::string TKWAction::ExpandStartLogTitle(std::string title) {
   startTitleSettled_ = false;
   if (!expandActionLogTitle_) return title;
   try {
-    if (title.empty()) {
-      startTitleSettled_ = true;
-      return title;
-    }
-    std::string text = ActionExpandExpression(title);
-    if (!MayHoldReferences(text)) {
-      startTitleSettled_ = true;
-      return text;
-    }
     bool settled = false;
-    std::string expanded =
-        TExpressionExpander::SafeExpandExpression(GetProject(), GetVariableNameSpace(), text, true, settled);
+    std::string expanded = SafeExpandExpression(title, true, &settled);
     startTitleSettled_ = settled;
     return expanded;
   } catch (const std::exception&) {

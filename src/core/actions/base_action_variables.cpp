@@ -220,11 +220,17 @@ std::string TKWAction::ExpandExpressionDefaults(const std::string& text, bool ra
   return ExpandExpressionFunc(true, GetVariableNameSpace(), nullptr, text, raiseExceptions);
 }
 
-std::string TKWAction::SafeExpandExpression(const std::string& text, bool raiseExceptions) {
+std::string TKWAction::SafeExpandExpression(const std::string& text, bool raiseExceptions, bool* settled) {
+  if (settled) *settled = true;
   if (text.empty()) return {};
   std::string expanded = ActionExpandExpression(text);
   if (!MayHoldReferences(expanded)) return expanded;
-  return TExpressionExpander::SafeExpandExpression(GetProject(), GetVariableNameSpace(), expanded, raiseExceptions);
+  // Telling whether the text settled costs the expander a note of every read: only on request.
+  if (!settled) {
+    return TExpressionExpander::SafeExpandExpression(GetProject(), GetVariableNameSpace(), expanded, raiseExceptions);
+  }
+  return TExpressionExpander::SafeExpandExpression(GetProject(), GetVariableNameSpace(), expanded, raiseExceptions,
+                                                   *settled);
 }
 
 std::string TKWAction::ExpandString(std::string_view text, bool raiseExceptions) {

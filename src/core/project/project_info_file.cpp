@@ -67,6 +67,23 @@ class TInfoWriter {
   std::vector<std::string> leftOut_;
 };
 
+// A plain file holding these bytes already. A run without a log ends with the side file it
+// began with, and a replacement waits for the disk to take it: tens of milliseconds, more than
+// the rest of the run's ending.
+bool HoldsAlready(const std::string& fileName, const std::string& text) {
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(fileName, error);
+  // A link gives way to a file of its own, as the write would make it.
+  if (error || !std::filesystem::is_regular_file(status)) return false;
+  if (std::filesystem::file_size(fileName, error) != text.size()) return false;
+  std::string held;
+  try {
+    return ReadFileIfExists(fileName, held) && held == text;
+  } catch (const std::exception&) {
+    return false;  // unreadable: the write reports what is wrong with the file
+  }
+}
+
 }  // namespace
 
 void TKWProjectInfo::Load(bool attemptUpgrade) {
@@ -161,7 +178,8 @@ void TKWProjectInfo::Save() {
 
   try {
     TSideFileLock lock(FFileName);
-    WriteFileAtomically(FFileName, project.Xml());
+    const std::string text = project.Xml();
+    if (!HoldsAlready(FFileName, text)) WriteFileAtomically(FFileName, text);
   } catch (const std::exception& e) {
     throw Exception("Error saving project info file : " + FFileName + "\r\n" + e.what());
   }

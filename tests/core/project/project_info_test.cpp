@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "core/base/exception.h"
 #include "core/base/string_list.h"
@@ -175,6 +178,48 @@ TEST_F(ProjectInfoTest, PasswordsAreNeverStoredInClear) {
   EXPECT_FALSE(plain->GetHoldsSecret());
   EXPECT_EQ(derived->GetAsVariant().ToString(), "from-hunter2");
   EXPECT_TRUE(derived->GetHoldsSecret());
+}
+
+// A save replaces the file by renaming a new one over it, which gives the path a new inode;
+// a file that holds the same bytes already stays as it is.
+TEST_F(ProjectInfoTest, ASaveReplacesTheFileOnlyWhenItsBytesDiffer) {
+  TKWProjectInfo info(Project());
+  info.ApplyProjectProperties("Ann", "", 0, 0, true, "");
+  info.Save();
+  const std::string saved = testing::TempFolder::Read(InfoFile());
+  std::string differing = saved;
+  differing.replace(differing.find("Ann"), 3, "Bob");
+  const std::string copy = folder_ / "copy.tqpInf";
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"the same bytes", [&] { folder_.Write("Demo.tqpInf", saved); }, false},
+      {"other bytes of the same length", [&] { folder_.Write("Demo.tqpInf", differing); }, true},
+      {"one byte more", [&] { folder_.Write("Demo.tqpInf", saved + " "); }, true},
+      {"a link to the same bytes",
+       [&] {
+         folder_.Write("copy.tqpInf", saved);
+         std::filesystem::remove(InfoFile());
+         std::filesystem::create_symlink(copy, InfoFile());
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare();
+    struct stat before;
+    ASSERT_EQ(::lstat(InfoFile().c_str(), &before), 0);
+    info.Save();
+    struct stat after;
+    ASSERT_EQ(::lstat(InfoFile().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
+    EXPECT_TRUE(S_ISREG(after.st_mode));
+    EXPECT_EQ(testing::TempFolder::Read(InfoFile()), saved);
+  }
+  EXPECT_EQ(testing::TempFolder::Read(copy), saved);
 }
 
 TEST_F(ProjectInfoTest, OldSideFilesAreReadOnlyWhenUpgrading) {

@@ -2,6 +2,9 @@
 // bare prepared inserts of the same rows in one transaction), 10,000 action start/end pairs
 // within 0.3 s, 10,000 actions as a run writes them (start, two lines, end), trimming a run of
 // 100,000 messages within 1 s, and a "message:" search over 1,000,000 messages within 1.5 s.
+// Two more measure what a run of 10,000 actions costs after its last step: its end (the final
+// commit, the checkpoint that folds the write-ahead file into the log, the close) and, once the
+// log keeps as many runs as it may, trimming the oldest such run.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -123,20 +126,23 @@ BENCHMARK(BM_ActionStartEndPairs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // What a run of 10,000 Set Variable actions hands the log: each action starts, says two lines
 // and ends.
+void WriteActionsWithTwoMessages(TKWLogArchiveDBImpl& log) {
+  for (int i = 0; i < 10000; ++i) {
+    const std::string id = ActionID(i);
+    StartAction(log, id, "Set Variable", "TSetVariableAction", "Set Variable v to [ build/part.o ]");
+    log.Receiver_LogMessage(id, 1, MessageText(i), quillon::TStatusTag::Information, 45000);
+    log.Receiver_LogMessage(id, 1, "Success", quillon::TStatusTag::Success, 45000);
+    log.Receiver_EndAction(id, kList, 1, 1, true, quillon::bsCompleted, 45000, false);
+  }
+}
+
 void BM_ActionsWithTwoMessages(benchmark::State& state) {
   BenchFolder folder;
   for (auto _ : state) {
     state.PauseTiming();
     auto log = StartedRun(folder / "Said.log5");
     state.ResumeTiming();
-    for (int i = 0; i < 10000; ++i) {
-      const std::string id = ActionID(i);
-      StartAction(*log, id, "Set Variable", "TSetVariableAction",
-                  "Set Variable v to [ build/part.o ]");
-      log->Receiver_LogMessage(id, 1, MessageText(i), quillon::TStatusTag::Information, 45000);
-      log->Receiver_LogMessage(id, 1, "Success", quillon::TStatusTag::Success, 45000);
-      log->Receiver_EndAction(id, kList, 1, 1, true, quillon::bsCompleted, 45000, false);
-    }
+    WriteActionsWithTwoMessages(*log);
     log->Receiver_CommitLog();
     state.PauseTiming();
     log.reset();
@@ -144,6 +150,39 @@ void BM_ActionsWithTwoMessages(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ActionsWithTwoMessages)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The part of a run the runner waits for after its last step: the run's rows are still in one
+// open transaction, as a run shorter than the commit interval leaves them. Wall time: the syncs
+// wait on the storage.
+void BM_EndOfRunOf10000Actions(benchmark::State& state) {
+  BenchFolder folder;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto log = StartedRun(folder / "Ended.log5");
+    WriteActionsWithTwoMessages(*log);
+    state.ResumeTiming();
+    log->Receiver_EndBuild(true, 45001, 25, false, "", -1);
+    log.reset();
+  }
+}
+BENCHMARK(BM_EndOfRunOf10000Actions)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Once the log holds as many runs as it keeps, every run's end removes the oldest.
+void BM_TrimRunOf10000Actions(benchmark::State& state) {
+  BenchFolder folder;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto log = StartedRun(folder / "Trim10000.log5");
+    WriteActionsWithTwoMessages(*log);
+    log->Receiver_EndBuild(true, 45001, 1000, false, "", -1);
+    state.ResumeTiming();
+    log->CheckMaximumBuilds(0);
+    state.PauseTiming();
+    log.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TrimRunOf10000Actions)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_TrimRunOf100000Messages(benchmark::State& state) {
   BenchFolder folder;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "core/base/errno_text.h"
 #include "core/logging/log_interfaces.h"
@@ -28,6 +29,8 @@ void CreateLogFile(const std::string& fileName, const TLogTableNames& names) {
     // alone syncs four times.
     db.Exec("PRAGMA journal_mode=OFF");
     db.Exec("PRAGMA synchronous=OFF");
+    // Set before the first table, the only time it takes; a file made before keeps its own.
+    db.Exec("PRAGMA page_size=" + std::to_string(kNewLogPageSize));
     db.Exec("BEGIN IMMEDIATE");
     CreateLogTables(db, names);
     db.Exec("COMMIT");

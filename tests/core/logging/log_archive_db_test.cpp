@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "core/logging/log_db_fixture.h"
+#include "core/logging/log_file_create.h"
 
 namespace quillon::testing {
 namespace {
@@ -68,6 +70,29 @@ TEST_F(LogArchiveDbTest, WhatAnEarlierMakingLeftIsReplaced) {
   EXPECT_EQ(QueryRows(file, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
   EXPECT_EQ(QueryRows(file, "SELECT * FROM \"Demo:KWAdmin\""), std::vector<std::string>{"Version|109"});
   EXPECT_EQ(QueryRows(file, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+}
+
+// A log takes its page size when it is made; one made with another size keeps it, and takes
+// runs and trims them as before.
+TEST_F(LogArchiveDbTest, ALogKeepsThePageSizeItWasMadeWith) {
+  const std::string made = Path("Demo.log5");
+  const std::string older = Path("Older.log5");
+  OpenLog().reset();
+  std::filesystem::copy_file(made, older);
+  ExecSql(older, "PRAGMA journal_mode=DELETE; PRAGMA page_size=4096; VACUUM; PRAGMA journal_mode=WAL");
+  for (const auto& [file, pageSize] : {std::pair{made, kNewLogPageSize}, std::pair{older, 4096}}) {
+    SCOPED_TRACE(file);
+    for (int run = 0; run < 2; ++run) {
+      TKWLogArchiveDBImpl log(file, false, nullptr);
+      WriteFailingRun(log);
+      log.CheckMaximumBuilds(1);
+    }
+    EXPECT_EQ(QueryRows(file, "PRAGMA page_size"), std::vector<std::string>{std::to_string(pageSize)});
+    EXPECT_EQ(QueryRows(file, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    EXPECT_EQ(QueryRows(file, "SELECT Deleted, count(*) FROM \"" + std::string(file == made ? "Demo" : "Older") +
+                                  ":KWBuildHistory\" GROUP BY Deleted"),
+              (std::vector<std::string>{"0|1", "1|1"}));
+  }
 }
 
 TEST_F(LogArchiveDbTest, RefusesOtherExtensionsBeforeTouchingAnyFile) {

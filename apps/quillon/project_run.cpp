@@ -72,12 +72,13 @@ int RunProject(const std::shared_ptr<IKWApplicationInstance>& instance, const st
 
   // The main thread sleeps until a reply, a message for the console or a signal arrives.
   const std::array<TEvent*, 3> events = {&runner.ReplyPending(), &queue.Pending(), &signals.Wake()};
+  TEventWaitSet wake(events);
   bool stopping = false;
   auto lastWork = std::chrono::steady_clock::now();
   while (!completed) {
     const bool busy = std::chrono::steady_clock::now() - lastWork < kBusyStretch;
     if (busy) queue.SetDozing(true);
-    WaitForAny(events, busy ? kDozeMs : INFINITE);
+    wake.Wait(busy ? kDozeMs : INFINITE);
     if (busy) queue.SetDozing(false);
     if (signals.GetSignal() != 0 && !stopping) {
       stopping = true;

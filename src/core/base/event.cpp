@@ -3,37 +3,24 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/base/wake_signal.h"
+
 namespace quillon {
 
 // One thread inside WaitForAny: every event it waits on wakes it through this object.
 class EventWaiter {
  public:
-  // Notifying after our own lock is released spares the woken thread a collision on it.
-  void Notify() {
-    {
-      std::lock_guard lock(mutex_);
-      notified_ = true;
-    }
-    wake_.notify_one();
-  }
+  void Notify() noexcept { wake_.Post(); }
 
   // Answers false when the deadline passed without a notification.
-  bool Wait(bool unlimited, std::chrono::steady_clock::time_point deadline) {
-    std::unique_lock lock(mutex_);
-    auto notified = [this] { return notified_; };
-    if (unlimited) {
-      wake_.wait(lock, notified);
-    } else if (!wake_.wait_until(lock, deadline, notified)) {
-      return false;
-    }
-    notified_ = false;
+  bool Wait(bool unlimited, std::chrono::steady_clock::time_point deadline) noexcept {
+    if (!unlimited) return wake_.WaitUntil(deadline);
+    wake_.Wait();
     return true;
   }
 
  private:
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool notified_ = false;
+  TWakeSignal wake_;
 };
 
 namespace {
@@ -48,22 +35,33 @@ TEvent::TEvent(bool manualReset, bool initialState)
     : manualReset_(manualReset), signaled_(initialState) {}
 
 void TEvent::SetEvent() {
+  // Copied out, to be woken after the lock is let go; there is rarely more than one, and
+  // copying that one allocates nothing.
+  std::shared_ptr<EventWaiter> waiter;
   std::vector<std::shared_ptr<EventWaiter>> waiters;
   {
     // Plain waiters are woken under the lock: one of them may destroy the event as soon as
     // it sees the signal.
     std::lock_guard lock(mutex_);
+    // Already signalled: whoever waits was woken when it became so, or finds it on its next
+    // look. Posts to a busy queue set its event again and again; they cost only this lock.
+    if (signaled_) return;
     signaled_ = true;
     if (manualReset_) {
       changed_.notify_all();
     } else {
       changed_.notify_one();
     }
-    if (!waiters_.empty()) waiters = waiters_;
+    if (waiters_.size() == 1) {
+      waiter = waiters_.front();
+    } else if (!waiters_.empty()) {
+      waiters = waiters_;
+    }
   }
   // WaitForAny waiters are woken outside it, so that they do not run into it when they look
   // at the event again.
-  for (const auto& waiter : waiters) waiter->Notify();
+  if (waiter) waiter->Notify();
+  for (const auto& each : waiters) each->Notify();
 }
 
 void TEvent::ResetEvent() {
@@ -107,32 +105,35 @@ void TEvent::RemoveWaiter(const EventWaiter* waiter) {
   if (it != waiters_.end()) waiters_.erase(it);
 }
 
-TWaitResult WaitForAny(std::span<TEvent* const> events, uint32_t timeoutMs, std::size_t* index) {
-  if (events.empty()) return wrError;
+TEventWaitSet::TEventWaitSet(std::span<TEvent* const> events)
+    : events_(events.begin(), events.end()), waiter_(std::make_shared<EventWaiter>()) {
+  // Registering before the first look means a signal that comes between a look and the wait
+  // after it still wakes us.
+  for (TEvent* event : events_) event->AddWaiter(waiter_);
+}
+
+TEventWaitSet::~TEventWaitSet() {
+  for (TEvent* event : events_) event->RemoveWaiter(waiter_.get());
+}
+
+TWaitResult TEventWaitSet::Wait(uint32_t timeoutMs, std::size_t* index) {
+  if (events_.empty()) return wrError;
   const bool unlimited = timeoutMs == INFINITE;
   const auto deadline = unlimited ? std::chrono::steady_clock::time_point{} : DeadlineAfter(timeoutMs);
-
-  // Registering before the first look means a signal that comes between the look and the
-  // wait still wakes us.
-  auto waiter = std::make_shared<EventWaiter>();
-  for (TEvent* event : events) event->AddWaiter(waiter);
-  struct Unregister {
-    std::span<TEvent* const> events;
-    const EventWaiter* waiter;
-    ~Unregister() {
-      for (TEvent* event : events) event->RemoveWaiter(waiter);
-    }
-  } unregister{events, waiter.get()};
-
   for (;;) {
-    for (std::size_t i = 0; i < events.size(); ++i) {
-      if (events[i]->TryConsume()) {
+    for (std::size_t i = 0; i < events_.size(); ++i) {
+      if (events_[i]->TryConsume()) {
         if (index) *index = i;
         return wrSignaled;
       }
     }
-    if (!waiter->Wait(unlimited, deadline)) return wrTimeout;
+    if (!waiter_->Wait(unlimited, deadline)) return wrTimeout;
   }
+}
+
+TWaitResult WaitForAny(std::span<TEvent* const> events, uint32_t timeoutMs, std::size_t* index) {
+  if (events.empty()) return wrError;
+  return TEventWaitSet(events).Wait(timeoutMs, index);
 }
 
 }  // namespace quillon

@@ -37,7 +37,7 @@ class TEvent {
   bool IsSet() const;
 
  private:
-  friend TWaitResult WaitForAny(std::span<TEvent* const>, uint32_t, std::size_t*);
+  friend class TEventWaitSet;
 
   // Consumes the signal when there is one; answers whether there was.
   bool TryConsume();
@@ -51,6 +51,24 @@ class TEvent {
   // Threads inside WaitForAny on this event. Shared, so that SetEvent can wake them after
   // letting go of the lock, even when a waiter has left meanwhile.
   std::vector<std::shared_ptr<EventWaiter>> waiters_;
+};
+
+// Waits on the same events again and again, for one thread at a time: it registers with them
+// once, so a loop that waits pays for no registration and no allocation each time round.
+class TEventWaitSet {
+ public:
+  // The events must outlive the set.
+  explicit TEventWaitSet(std::span<TEvent* const> events);
+  ~TEventWaitSet();
+  TEventWaitSet(const TEventWaitSet&) = delete;
+  TEventWaitSet& operator=(const TEventWaitSet&) = delete;
+
+  // As WaitForAny.
+  TWaitResult Wait(uint32_t timeoutMs, std::size_t* index = nullptr);
+
+ private:
+  const std::vector<TEvent*> events_;
+  const std::shared_ptr<EventWaiter> waiter_;
 };
 
 // Waits until one of the events is signalled and answers wrSignaled with its position in

@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <exception>
+#include <iterator>
 #include <utility>
 
 #include "core/base/thread_error.h"
@@ -73,11 +74,15 @@ void MainThreadQueue::Enqueue(Item item, bool deferred) {
 }
 
 void MainThreadQueue::Queue(std::function<void()> work) {
-  if (work) Enqueue(Item{std::move(work), nullptr});
+  if (work) Enqueue(Item{std::move(work), nullptr, nullptr});
 }
 
 void MainThreadQueue::QueueDeferred(std::function<void()> work) {
-  if (work) Enqueue(Item{std::move(work), nullptr}, true);
+  if (work) Enqueue(Item{std::move(work), nullptr, nullptr}, true);
+}
+
+void MainThreadQueue::QueueDeferred(std::shared_ptr<TMainThreadWork> work) {
+  if (work) Enqueue(Item{nullptr, std::move(work), nullptr}, true);
 }
 
 void MainThreadQueue::WakeDozer() {
@@ -110,7 +115,7 @@ void MainThreadQueue::Synchronize(std::function<void()> work) {
     return;
   }
   auto call = std::make_shared<SyncCall>();
-  Enqueue(Item{std::move(work), call});
+  Enqueue(Item{std::move(work), nullptr, call});
   std::exception_ptr error;
   {
     std::unique_lock lock(call->mutex);
@@ -123,40 +128,59 @@ void MainThreadQueue::Synchronize(std::function<void()> work) {
   if (error) std::rethrow_exception(error);
 }
 
+void MainThreadQueue::Run(Item& item) {
+  if (!item.call) {
+    if (item.task) {
+      item.task->Run();
+    } else {
+      item.work();
+    }
+    return;
+  }
+  std::exception_ptr error;
+  try {
+    item.work();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  item.call->Finish(std::move(error), false);  // raised again in the waiting caller
+}
+
 std::size_t MainThreadQueue::Pump() {
   if (!IsMainThread()) throw EThreadError("The main thread queue can only be pumped on its main thread");
-  // Only what waits now: work that queues more work cannot hold the caller here forever.
-  std::size_t budget;
+  // Only what waits now: work that queues more work cannot hold the caller here forever. It is
+  // taken in one piece, for one lock a call rather than one an item.
+  std::vector<Item> batch = std::move(spare_);
+  batch.clear();
   {
     std::lock_guard lock(mutex_);
-    budget = items_.size();
+    batch.swap(items_);
     // The event is signalled outside the lock, so a signal may come after the work it was for
     // has run: it must not leave the main thread looking at an empty queue again and again.
-    if (budget == 0) pending_.ResetEvent();
+    pending_.ResetEvent();
   }
   std::size_t ran = 0;
-  while (budget-- > 0) {
-    Item item;
-    {
-      std::lock_guard lock(mutex_);
-      if (items_.empty()) break;
-      item = std::move(items_.front());
-      items_.pop_front();
-      if (items_.empty()) pending_.ResetEvent();
-    }
-    ++ran;
-    if (!item.call) {
-      item.work();
-      continue;
-    }
-    std::exception_ptr error;
+  while (ran < batch.size()) {
+    Item item = std::move(batch[ran++]);
     try {
-      item.work();
+      Run(item);
     } catch (...) {
-      error = std::current_exception();
+      // The work after the failed item waits for the next call, before what came meanwhile.
+      if (ran < batch.size()) {
+        {
+          std::lock_guard lock(mutex_);
+          items_.insert(items_.begin(), std::make_move_iterator(batch.begin() + static_cast<std::ptrdiff_t>(ran)),
+                        std::make_move_iterator(batch.end()));
+        }
+        pending_.SetEvent();
+      }
+      batch.clear();
+      spare_ = std::move(batch);
+      throw;
     }
-    item.call->Finish(std::move(error), false);  // raised again in the waiting caller
   }
+  batch.clear();
+  spare_ = std::move(batch);
   return ran;
 }
 

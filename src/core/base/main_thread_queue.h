@@ -5,14 +5,22 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "core/base/event.h"
 
 namespace quillon {
+
+// Work that a poster hands to the main thread again and again, such as a drain: the queue
+// holds a counted reference to it each time, so queuing it allocates nothing.
+class TMainThreadWork {
+ public:
+  virtual ~TMainThreadWork() = default;
+  virtual void Run() = 0;
+};
 
 class MainThreadQueue {
  public:
@@ -36,6 +44,7 @@ class MainThreadQueue {
   // Like Queue, for work that comes in streams and may run a moment late: while the main
   // thread dozes, it waits for the doze to end (or for WakeDozer) instead of waking it.
   void QueueDeferred(std::function<void()> work);
+  void QueueDeferred(std::shared_ptr<TMainThreadWork> work);
   // Ends a doze early: deferred work has piled up.
   void WakeDozer();
   // For the main thread's wait loop in a busy stretch, around a short timed wait: while it
@@ -58,15 +67,20 @@ class MainThreadQueue {
   struct SyncCall;
   struct Item {
     std::function<void()> work;
+    std::shared_ptr<TMainThreadWork> task;  // in place of work
     std::shared_ptr<SyncCall> call;  // set for Synchronize: the caller waits on it
   };
 
   explicit MainThreadQueue(int boundThread);
   void Enqueue(Item item, bool deferred = false);
+  static void Run(Item& item);
 
   std::atomic<int> boundThread_;  // the kernel's thread id: comparable from any thread
   mutable std::mutex mutex_;
-  std::deque<Item> items_;
+  std::vector<Item> items_;
+  // The main thread's own: the list the last Pump emptied, handed to items_ by the next, so
+  // that posts find room made already.
+  std::vector<Item> spare_;
   // Reset only under mutex_, with the queue empty; set after the lock is let go, so that the
   // main thread it wakes does not run into the lock the waker still holds.
   TEvent pending_{true, false};

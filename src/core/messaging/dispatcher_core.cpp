@@ -54,9 +54,9 @@ bool TDispatcherCore::Enqueue(const std::shared_ptr<IMessage>& message) {
 }
 
 void TDispatcherCore::Wake() {
-  // Passing through the lock orders this wake after the sleeper's last look at the queue.
-  { std::lock_guard lock(sleepLock_); }
-  trigger_.notify_one();
+  // A wake that comes before the sleep is kept for it: the sleeper's last look at the queue
+  // needs no lock to order it against this one.
+  trigger_.Post();
 }
 
 bool TDispatcherCore::HasQueued() const { return !FQueue.Empty(); }
@@ -74,23 +74,23 @@ bool TDispatcherCore::WaitForWork() {
     return !terminated_.load();
   }
   if (now - lastWork_ < kBusyStretch) {
-    std::unique_lock lock(sleepLock_);
     postedInDoze_.store(0, std::memory_order_relaxed);
     dozing_.store(true);
-    trigger_.wait_for(lock, kDoze, [&] {
-      return terminated_.load() || postedInDoze_.load(std::memory_order_relaxed) >= kDozeBacklog;
-    });
+    const auto until = now + kDoze;
+    // A wake may be left over from before: the doze goes on until its end or a backlog.
+    while (!terminated_.load() && postedInDoze_.load(std::memory_order_relaxed) < kDozeBacklog &&
+           trigger_.WaitUntil(until)) {
+    }
     dozing_.store(false);
     if (FQueue.HasIncoming()) lastWork_ = std::chrono::steady_clock::now();
     return !terminated_.load();
   }
   // No poster came to let go of what was handed back: an idle dispatcher holds nothing.
   FSpent.ReleaseAll();
-  std::unique_lock lock(sleepLock_);
   // Announced before the last look (both sequentially consistent): a post that the look
   // misses sees the announcement and wakes the sleeper.
   sleeping_.store(true);
-  trigger_.wait(lock, [&] { return terminated_.load() || !FQueue.Empty(); });
+  while (!terminated_.load() && FQueue.Empty()) trigger_.Wait();
   sleeping_.store(false);
   lastWork_ = std::chrono::steady_clock::now();
   return !terminated_.load();

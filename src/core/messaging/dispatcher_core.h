@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/wake_signal.h"
 #include "core/base/weak_reference.h"
 #include "core/messaging/message_interfaces.h"
 #include "core/messaging/message_queue.h"
@@ -92,12 +92,11 @@ class TDispatcherCore {
   // change with every batch.
   alignas(64) TSpentMessages FSpent;
 
-  alignas(64) std::mutex sleepLock_;  // the consumer's sleep; posters take it only to wake a sleeper
+  alignas(64) TWakeSignal trigger_;     // the consumer's sleep and doze
   std::atomic<bool> sleeping_{false};  // the consumer announces its sleep here
   std::atomic<bool> dozing_{false};    // and its doze, which posters end only for a backlog
   std::atomic<uint32_t> postedInDoze_{0};
   std::chrono::steady_clock::time_point lastWork_{};  // the consumer's own
-  std::condition_variable trigger_;
 
   // Held while a batch is delivered, so that SetTarget returns only when the old target is
   // idle. Re-entrant: a handler may change the target of its own dispatcher.

@@ -1,48 +1,59 @@
 #include "core/messaging/ui_message_dispatcher.h"
 
 #include <atomic>
+#include <utility>
+#include <vector>
 
 #include "core/base/main_thread_queue.h"
 #include "core/messaging/dispatcher_core.h"
 
 namespace quillon {
 
-namespace {
+// Delivers the dispatcher's queue on the main thread, one batch a run, so a burst of messages
+// leaves the main thread free for its other work between batches. One for the dispatcher's
+// life, queued again and again without allocating.
+class TMainThreadDrain : public TMainThreadWork, public std::enable_shared_from_this<TMainThreadDrain> {
+ public:
+  TMainThreadDrain(std::shared_ptr<TDispatcherCore> core, MainThreadQueue& mainThread)
+      : core_(std::move(core)), mainThread_(mainThread) {}
 
-// One batch per pumped item, so a burst of messages leaves the main thread free for its
-// other work between batches.
-void Drain(const std::shared_ptr<TDispatcherCore>& core, MainThreadQueue& mainThread);
+  // False when a drain was waiting already.
+  bool Schedule() {
+    // Looked at before it is claimed: while a drain waits, the posts of a busy run only read
+    // the flag's line, which the main thread keeps. A drain clears the flag before it takes
+    // from the queue, so a post whose (sequentially consistent) look still finds it set was
+    // queued early enough for that drain to take it.
+    if (core_->DrainScheduled.load() || core_->DrainScheduled.exchange(true)) return false;
+    core_->PostedWhileScheduled.store(0, std::memory_order_relaxed);
+    // Deferred: a main thread dozing in a busy stretch takes the stream in batches.
+    mainThread_.QueueDeferred(shared_from_this());
+    return true;
+  }
 
-// False when a drain was waiting already.
-bool Schedule(const std::shared_ptr<TDispatcherCore>& core, MainThreadQueue& mainThread) {
-  // Looked at before it is claimed: while a drain waits, the posts of a busy run only read the
-  // flag's line, which the main thread keeps. A drain clears the flag before it takes from the
-  // queue, so a post whose (sequentially consistent) look still finds it set was queued early
-  // enough for that drain to take it.
-  if (core->DrainScheduled.load() || core->DrainScheduled.exchange(true)) return false;
-  core->PostedWhileScheduled.store(0, std::memory_order_relaxed);
-  // Deferred: a main thread dozing in a busy stretch takes the stream in batches.
-  mainThread.QueueDeferred([core, &mainThread] { Drain(core, mainThread); });
-  return true;
-}
+  void Run() override {
+    // Cleared first: a message posted while this batch runs schedules the next drain.
+    core_->DrainScheduled.store(false);
+    if (core_->Terminated() || !core_->Enabled()) return;
+    // Handed back: the posting thread made the records and lets go of them with its next
+    // posts, where its allocator serves their blocks again at once. The batch's room is kept
+    // for the next run; taken out meanwhile, in case a handler pumps and runs a drain itself.
+    std::vector<TQueuedMessage> batch = std::move(batch_);
+    core_->DeliverBatch(TUIMessageDispatcher::kBatchSize, true, batch, true);
+    batch_ = std::move(batch);
+    if (!core_->Terminated() && core_->Enabled() && core_->HasQueued()) Schedule();
+  }
 
-void Drain(const std::shared_ptr<TDispatcherCore>& core, MainThreadQueue& mainThread) {
-  // Cleared first: a message posted while this batch runs schedules the next drain.
-  core->DrainScheduled.store(false);
-  if (core->Terminated() || !core->Enabled()) return;
-  std::vector<TQueuedMessage> batch;
-  // Handed back: the posting thread made the records and lets go of them with its next posts,
-  // where its allocator serves their blocks again at once.
-  core->DeliverBatch(TUIMessageDispatcher::kBatchSize, true, batch, true);
-  if (!core->Terminated() && core->Enabled() && core->HasQueued()) Schedule(core, mainThread);
-}
-
-}  // namespace
+ private:
+  const std::shared_ptr<TDispatcherCore> core_;
+  MainThreadQueue& mainThread_;
+  std::vector<TQueuedMessage> batch_;  // the room of the last batch
+};
 
 TUIMessageDispatcher::TUIMessageDispatcher(std::shared_ptr<TMessagingControl> control,
                                            MainThreadQueue* mainThread)
     : TMessageDispatcherBase(std::move(control)),
-      mainThread_(mainThread ? mainThread : &MainThreadQueue::Instance()) {}
+      mainThread_(mainThread ? mainThread : &MainThreadQueue::Instance()),
+      drain_(std::make_shared<TMainThreadDrain>(Core(), *mainThread_)) {}
 
 TUIMessageDispatcher::~TUIMessageDispatcher() {
   const auto& core = Core();
@@ -55,7 +66,7 @@ TUIMessageDispatcher::~TUIMessageDispatcher() {
 
 void TUIMessageDispatcher::PostMessage(const std::shared_ptr<IMessage>& message) {
   const auto& core = Core();
-  if (!core->Enqueue(message) || Schedule(core, *mainThread_)) return;
+  if (!core->Enqueue(message) || drain_->Schedule()) return;
   // A drain waits already, for a main thread that may be dozing. A burst ends the doze
   // early, before the queue fills up to the messaging gate.
   if (core->PostedWhileScheduled.fetch_add(1, std::memory_order_relaxed) + 1 == kDozeBacklog) {
@@ -65,7 +76,7 @@ void TUIMessageDispatcher::PostMessage(const std::shared_ptr<IMessage>& message)
 
 void TUIMessageDispatcher::SetEnabled(bool value) {
   TMessageDispatcherBase::SetEnabled(value);
-  if (value && Core()->HasQueued()) Schedule(Core(), *mainThread_);
+  if (value && Core()->HasQueued()) drain_->Schedule();
 }
 
 }  // namespace quillon

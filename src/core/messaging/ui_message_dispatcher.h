@@ -12,6 +12,7 @@
 namespace quillon {
 
 class MainThreadQueue;
+class TMainThreadDrain;
 
 class TUIMessageDispatcher : public TMessageDispatcherBase {
  public:
@@ -34,6 +35,7 @@ class TUIMessageDispatcher : public TMessageDispatcherBase {
 
  private:
   MainThreadQueue* const mainThread_;
+  const std::shared_ptr<TMainThreadDrain> drain_;
 };
 
 }  // namespace quillon

@@ -158,5 +158,52 @@ TEST(WaitForAny, SharesAutoResetSignalsWithPlainWaiters) {
   EXPECT_EQ(taken.load(), kSignals);
 }
 
+TEST(EventWaitSet, WaitsAgainAndAgainOnTheSameEvents) {
+  TEvent a(false, false), b(true, false);
+  TEvent* events[] = {&a, &b};
+  TEventWaitSet set(events);
+  std::size_t index = 99;
+  EXPECT_EQ(set.Wait(0, &index), wrTimeout);
+  // Signals that come while nobody waits are found by the next wait.
+  b.SetEvent();
+  a.SetEvent();
+  EXPECT_EQ(set.Wait(0, &index), wrSignaled);
+  EXPECT_EQ(index, 0u);
+  EXPECT_EQ(set.Wait(0, &index), wrSignaled);
+  EXPECT_EQ(index, 1u);
+  b.ResetEvent();
+  // A wake left over from the signals above ends no wait early.
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(set.Wait(20, &index), wrTimeout);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20));
+  EXPECT_EQ(TEventWaitSet(std::span<TEvent* const>()).Wait(0), wrError);
+}
+
+// A waiter that resets what it was woken for, as a queue's pump does, is never left asleep over
+// a signal, however the signals fall between its looks; signals into a set event merge.
+TEST(EventWaitSet, NeverSleepsOverASignalWhileTheWaiterResetsIt) {
+  TEvent work(true, false);
+  TEvent other;
+  TEvent* events[] = {&other, &work};
+  std::atomic<int> posted{0};
+  constexpr int kPosts = 20000;
+  std::thread poster([&] {
+    for (int i = 0; i < kPosts; ++i) {
+      ++posted;
+      work.SetEvent();
+      if (i % 16 == 0) std::this_thread::yield();
+    }
+  });
+  TEventWaitSet set(events);
+  int seen = 0;
+  while (seen < kPosts) {
+    // Bounded so that a lost signal fails rather than hangs.
+    ASSERT_EQ(set.Wait(kLongWait), wrSignaled);
+    work.ResetEvent();
+    seen = posted.load();
+  }
+  poster.join();
+}
+
 }  // namespace
 }  // namespace quillon

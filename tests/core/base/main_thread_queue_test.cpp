@@ -53,8 +53,30 @@ TEST(MainThreadQueue, FailingQueuedWorkRaisesFromPumpAndKeepsTheRest) {
   queue.Queue([&] { ran.push_back(3); });
   EXPECT_THROW(queue.Pump(), EConvertError);
   EXPECT_EQ(ran, std::vector<int>{1});
-  EXPECT_EQ(queue.Pump(), 1u);
-  EXPECT_EQ(ran, (std::vector<int>{1, 3}));
+  EXPECT_TRUE(queue.Pending().IsSet());  // the rest still waits
+  queue.Queue([&] { ran.push_back(4); });
+  EXPECT_EQ(queue.Pump(), 2u);
+  EXPECT_EQ(ran, (std::vector<int>{1, 3, 4}));
+}
+
+TEST(MainThreadQueue, WorkObjectsQueueAgainAndAgainBesideFunctions) {
+  MainThreadQueue queue;
+  struct Counter : TMainThreadWork {
+    std::vector<int>* ran = nullptr;
+    void Run() override { ran->push_back(0); }
+  };
+  std::vector<int> ran;
+  auto work = std::make_shared<Counter>();
+  work->ran = &ran;
+  std::thread([&] {
+    queue.QueueDeferred(work);
+    queue.Queue([&] { ran.push_back(1); });
+    queue.QueueDeferred(work);
+  }).join();
+  EXPECT_EQ(queue.Pump(), 3u);
+  EXPECT_EQ(ran, (std::vector<int>{0, 1, 0}));
+  EXPECT_EQ(work.use_count(), 1);  // the queue holds no reference once the work has run
+  EXPECT_EQ(queue.Count(), 0u);
 }
 
 TEST(MainThreadQueue, SynchronizeOnTheMainThreadRunsAtOnce) {

@@ -70,10 +70,19 @@ void TMessagingControl::Decrement(int32_t count) {
   const bool reopen = closed && depth <= limits_.OpenAt;
   const bool rearm = forced && depth < limits_.CloseAt;
   if (!reopen && !rearm) return;
-  std::lock_guard lock(mutex_);
-  const int64_t now = Depth();
-  if (closed_.load() && now <= limits_.OpenAt) Open();
-  if (now < limits_.CloseAt) forcedOpen_.store(false);
+  bool opened = false;
+  {
+    std::lock_guard lock(mutex_);
+    const int64_t now = Depth();
+    if (closed_.load() && now <= limits_.OpenAt) {
+      MarkOpen();
+      opened = true;
+    }
+    if (now < limits_.CloseAt) forcedOpen_.store(false);
+  }
+  // Woken after the lock is let go: a poster woken under it would run straight into it and
+  // sleep once more until this consumer lets go.
+  if (opened) opened_.notify_all();
 }
 
 void TMessagingControl::PushbackIfNeeded() {
@@ -118,9 +127,13 @@ bool TMessagingControl::WatchWhileDraining() const {
   return true;
 }
 
-void TMessagingControl::Open() {
+void TMessagingControl::MarkOpen() {
   closed_.store(false);
   ++openings_;
+}
+
+void TMessagingControl::Open() {
+  MarkOpen();
   opened_.notify_all();
 }
 

@@ -49,6 +49,7 @@ class TMessagingControl {
   // Waits without sleeping while consumers drain; true when the gate opened meanwhile.
   bool WatchWhileDraining() const;
   void Open();  // under mutex_
+  void MarkOpen();  // under mutex_: Open without waking the posters that wait
 
   // The depth: messages counted in and not yet counted out.
   int64_t Depth() const noexcept {

@@ -26,7 +26,23 @@ uint64_t LoadUpToEight(std::string_view text, std::size_t at) noexcept {
     std::memcpy(&word, text.data() + at, 8);
     return word;
   }
-  for (std::size_t i = 0; i < left; ++i) word |= uint64_t(static_cast<unsigned char>(text[at + i])) << (8 * i);
+  // Most names are shorter than a word: their tail is taken in at most three loads rather
+  // than a byte at a time, the same little-endian word the full load gives.
+  const char* bytes = text.data() + at;
+  std::size_t done = 0;
+  if (left & 4) {
+    uint32_t four = 0;
+    std::memcpy(&four, bytes, 4);
+    word = four;
+    done = 4;
+  }
+  if (left & 2) {
+    uint16_t two = 0;
+    std::memcpy(&two, bytes + done, 2);
+    word |= uint64_t(two) << (8 * done);
+    done += 2;
+  }
+  if (left & 1) word |= uint64_t(static_cast<unsigned char>(bytes[done])) << (8 * done);
   return word;
 }
 
@@ -46,6 +62,9 @@ std::string UpperAscii(std::string_view text) {
 
 bool SameText(std::string_view a, std::string_view b) noexcept {
   if (a.size() != b.size()) return false;
+  if (a.empty()) return true;
+  // Names are mostly looked up as they were declared: equal bytes settle it without folding.
+  if (std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
   for (std::size_t at = 0; at < a.size(); at += 8) {
     if (FoldEight(LoadUpToEight(a, at)) != FoldEight(LoadUpToEight(b, at))) return false;
   }

@@ -84,7 +84,10 @@ class PlainExpansion {
     const bool nested = MayHoldReferences(text);
     if (nested && !guard_) guard_ = TVariableAntiRecursion::Create();
     std::string key;
-    if (guard_) {
+    // A value read no further can only meet itself on a stack that holds keys already: on an
+    // empty one its key would be pushed and popped again at once.
+    const bool guarded = guard_ && (nested || !guard_->IsStackEmpty());
+    if (guarded) {
       key = variable.GetRecursionKey();
       if (!guard_->TryPushVariable(key)) return false;
     }
@@ -96,7 +99,7 @@ class PlainExpansion {
       text = std::move(expanded);
     }
     done = done && TExpansionBudget::TrySpend(text.size());
-    if (guard_ && !guard_->TryPopVariable(key)) done = false;
+    if (guarded && !guard_->TryPopVariable(key)) done = false;
     if (done) out += text;
     return done;
   }

@@ -22,6 +22,8 @@ class IVariableAntiRecursion : public virtual IInterface {
   virtual bool TryPushVariable(const std::string& variable) = 0;
   // Pops only when the key is on top; false otherwise and on an empty guard.
   virtual bool TryPopVariable(const std::string& variable) = 0;
+  // True while no key is on the stack, so that any push would succeed.
+  virtual bool IsStackEmpty() const = 0;
   // Noted by every read of a variable that holds a secret; never cleared by the expansion
   // itself. The names, each once, in the order first read, for a warning that names them.
   virtual void NoteSecretRead(const std::string& variableName) = 0;
@@ -37,6 +39,7 @@ class TVariableAntiRecursion : public IVariableAntiRecursion {
 
   bool TryPushVariable(const std::string& variable) override;
   bool TryPopVariable(const std::string& variable) override;
+  bool IsStackEmpty() const override { return depth_ == 0; }
   void NoteSecretRead(const std::string& variableName) override;
   bool GetSecretRead() const override { return FSecretRead; }
   void SetSecretRead(bool value) override { FSecretRead = value; }

@@ -63,7 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FoldCase{"abcdefgh@", "ABCDEFGH`"}, FoldCase{"abcdefghZ", "ABCDEFGHz"},
                       FoldCase{std::string("a\0b", 3), std::string("A\0B", 3)},
                       FoldCase{std::string("ab", 2), std::string("ab\0", 3)},
-                      FoldCase{"_Name_2_", "_NAME_2_"}, FoldCase{"_Name_2_", "_NAME_3_"}));
+                      FoldCase{"_Name_2_", "_NAME_2_"}, FoldCase{"_Name_2_", "_NAME_3_"},
+                      // Tails of every length up to seven, told apart in each of their loads.
+                      FoldCase{"Ab", "aB"}, FoldCase{"Ab", "aC"}, FoldCase{"bas", "BAT"}, FoldCase{"base", "BASE"},
+                      FoldCase{"base", "basf"}, FoldCase{"Vari5", "vARI5"}, FoldCase{"vari5", "vari6"},
+                      FoldCase{"abcdeF", "ABCDEf"}, FoldCase{"abcdeF", "abcdeG"}, FoldCase{"abcdEfg", "abcdEfh"},
+                      FoldCase{"abcdefghIJKLMN", "ABCDEFGHijklmn"}, FoldCase{"abcdefghIJKLMN", "ABCDEFGHijklmo"}));
 
 TEST(Names, HashSpreadsNamesThatDifferLate) {
   // Buckets are chosen by the low bits: names that differ only in their last byte, or only

@@ -1,5 +1,6 @@
 #include "core/actions/variables/set_variable_action.h"
 
+#include <cstring>
 #include <initializer_list>
 #include <mutex>
 #include <string>
@@ -69,9 +70,14 @@ bool SingleReference(const std::string& text, std::string& name) {
 std::string Joined(std::initializer_list<std::string_view> parts) {
   std::size_t size = 0;
   for (const std::string_view part : parts) size += part.size();
-  std::string text;
-  text.reserve(size);
-  for (const std::string_view part : parts) text.append(part);
+  // Sized once and filled in place: appending each part checks and grows the capacity again.
+  std::string text(size, '\0');
+  char* out = text.data();
+  for (const std::string_view part : parts) {
+    if (part.empty()) continue;
+    std::memcpy(out, part.data(), part.size());
+    out += part.size();
+  }
   return text;
 }
 
@@ -258,7 +264,9 @@ void TSetVariableAction::StoreValue(IVariableNameSpace& nameSpace, IVariable& va
 
 bool TSetVariableAction::Execute() {
   std::string source;
-  std::string text;
+  std::string modified;
+  // What is stored: the source itself unless a modifier changes it, so most sets copy no value.
+  const std::string* text = nullptr;
   bool secret = false;
   try {
     if (VariableName.empty()) throw EFailAction("No Variable specified");
@@ -267,10 +275,15 @@ bool TSetVariableAction::Execute() {
     const auto variable = nameSpace ? nameSpace->ResolveVariable(VariableName) : nullptr;
     if (!variable) throw EFailAction("Variable " + VariableName + " no longer defined.");
     if (!SourceText(source, secret)) return true;
-    text = ApplyModifier(source);
+    if (Modifier == smNone) {
+      text = &source;
+    } else {
+      modified = ApplyModifier(source);
+      text = &modified;
+    }
     secret = secret || Modifier == smDecrypt || ForceType == ftPassword ||
              variable->GetVariableType() == btPassword;
-    StoreValue(*nameSpace, *variable, text, secret);
+    StoreValue(*nameSpace, *variable, *text, secret);
     SendMessage("Success", TStatusTag::Success);
     return true;
   } catch (const std::exception& e) {
@@ -278,7 +291,8 @@ bool TSetVariableAction::Execute() {
     SendMessage("Unable to Set Variable : " + VariableName + " to : " + (secret ? std::string(kSecretMask) : NewValue),
                 TStatusTag::Error);
     // A conversion error quotes the value it could not read.
-    SendMessage(secret ? MaskSecret(MaskSecret(e.what(), text), source) : std::string(e.what()), TStatusTag::Error);
+    const std::string_view stored = text ? std::string_view(*text) : std::string_view();
+    SendMessage(secret ? MaskSecret(MaskSecret(e.what(), stored), source) : std::string(e.what()), TStatusTag::Error);
     return false;
   }
 }

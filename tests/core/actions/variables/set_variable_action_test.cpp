@@ -176,6 +176,31 @@ TEST_F(SetVariableTest, ConversionErrorLeavesTheValue) {
   EXPECT_EQ(messages[1], "Error: 'x' is not a valid integer value");
 }
 
+struct SecretFailureCase {
+  std::string value;
+  TKWSetVariableModifier modifier;
+};
+
+class SetVariableSecretFailureTest : public SetVariableTest,
+                                     public ::testing::WithParamInterface<SecretFailureCase> {};
+
+// The conversion error quotes the value it could not read: from a secret it never shows,
+// whether a modifier made the stored text or the source was stored as it is.
+TEST_P(SetVariableSecretFailureTest, ConversionErrorHidesTheSecret) {
+  Define("PW", "", btPassword);
+  variables_->SetVariableValue("PW", TVariant(std::string("s3cret")));
+  EXPECT_FALSE(Run(*Set("V", GetParam().value, GetParam().modifier, ftInteger)));
+  EXPECT_EQ(Value("V").ToString(), "old");
+  const auto messages = Messages();
+  ASSERT_GE(messages.size(), 2u);
+  EXPECT_EQ(messages[messages.size() - 2], "Error: Unable to Set Variable : V to : *****");
+  EXPECT_EQ(messages.back(), "Error: '*****' is not a valid integer value");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SetVariableSecretFailureTest,
+                         ::testing::Values(SecretFailureCase{"%PW%", smNone}, SecretFailureCase{" %PW% ", smTrim},
+                                           SecretFailureCase{"%PW%", smAddQuotes}));
+
 TEST_F(SetVariableTest, UndefinedOrUnnamedVariableFails) {
   EXPECT_FALSE(Run(*Set("NOPE", "x")));
   EXPECT_EQ(Messages()[0], "Error: Unable to Set Variable : NOPE to : x");

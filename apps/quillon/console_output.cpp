@@ -40,7 +40,7 @@ TConsoleOutput::TConsoleOutput(std::ostream& out, bool quiet) : out_(out), quiet
   Handle<TCoreBuildEndMessage>([this](const TCoreBuildEndMessage& m) { BuildEnded(m); });
 }
 
-const std::string& TConsoleOutput::InstanceKey(const std::string& actionID, int32_t instance) {
+const std::string& TConsoleOutput::InstanceKey(std::string_view actionID, int32_t instance) {
   // The same text as InstanceIDText, without a new string each message.
   char digits[16];
   const auto [end, error] = std::to_chars(digits, digits + sizeof(digits), instance);
@@ -136,8 +136,8 @@ void TConsoleOutput::BuildEnded(const TCoreBuildEndMessage& message) {
   failedActionTitle_.clear();
   failedActionID_.clear();
   if (message.BuildResult || message.ErrorActionID.empty()) return;
-  failedActionID_ = message.ErrorActionID;
-  const auto title = titles_.find(InstanceIDText(message.ErrorActionID, message.ErrorActionInstance));
+  failedActionID_ = message.ErrorActionID.View();
+  const auto title = titles_.find(InstanceKey(message.ErrorActionID, message.ErrorActionInstance));
   if (title != titles_.end()) failedActionTitle_ = title->second;
 }
 

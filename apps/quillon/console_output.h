@@ -42,7 +42,7 @@ class TConsoleOutput : public TMessageTarget {
   void ListStatus(const TCoreTargetStatusMessage& message);
   void BuildEnded(const TCoreBuildEndMessage& message);
   // The key of one run of an action, its ID and instance, in a buffer the next call reuses.
-  const std::string& InstanceKey(const std::string& actionID, int32_t instance);
+  const std::string& InstanceKey(std::string_view actionID, int32_t instance);
   // Prints whole lines now, or keeps them with a hidden action until it ends.
   void Emit(const std::string& instanceKey, bool hidden, std::string_view lines);
   void Write(std::string_view lines);

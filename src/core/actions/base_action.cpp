@@ -211,6 +211,13 @@ std::string TKWAction::GetParentActionID() const {
   return parent->GetObjectID();
 }
 
+TShortText TKWAction::ParentActionIDText() const {
+  auto parent = GetParent();
+  if (!parent || !parent->GetParent()) return {};
+  if (auto* p = AsAction(parent)) return p->ObjectIDText().ShortText();
+  return TShortText(parent->GetObjectID());
+}
+
 std::string TKWAction::GetParentInstanceID() const {
   auto parent = GetParent();
   if (!parent || !parent->GetParent()) return {};

@@ -96,11 +96,14 @@ class TKWAction : public TSerializableObject,
 
   // ---- Identity.
   std::string GetOriginalActionID() const;
+  const TIdText& OriginalActionIDText() const noexcept { return originalActionID_; }
   void SetOriginalActionID(const std::string& value);
   std::string GetActionTypeID() const;
   virtual void SetActionTypeID(const std::string& value);
   std::string GetInstanceID() const;
   std::string GetParentActionID() const;
+  // The same text kept in place, for the run's messages.
+  TShortText ParentActionIDText() const;
   std::string GetParentInstanceID() const;
   virtual TKWActionType GetActionType() override { return atStandardAction; }
   virtual std::string InternalGetActionName() const { return GetActionClass().ActionName(); }

@@ -8,6 +8,8 @@
 namespace quillon {
 namespace {
 
+constexpr std::size_t kGuidTextSize = 38;
+
 // Where each byte's two digits stand in "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
 constexpr std::array<uint8_t, 16> kDigitAt = {1, 3, 5, 7, 10, 12, 15, 17, 20, 22, 25, 27, 29, 31, 33, 35};
 
@@ -36,7 +38,7 @@ constexpr TDigitPairs kUpperPairs = MakeDigitPairs("0123456789ABCDEF");
 constexpr TDigitPairs kLowerPairs = MakeDigitPairs("0123456789abcdef");
 
 bool HasGuidFrame(std::string_view text) {
-  return text.size() == 38 && text[0] == '{' && text[37] == '}' && text[9] == '-' && text[14] == '-' &&
+  return text.size() == kGuidTextSize && text[0] == '{' && text[37] == '}' && text[9] == '-' && text[14] == '-' &&
          text[19] == '-' && text[24] == '-';
 }
 
@@ -121,6 +123,14 @@ void TIdText::Assign(std::string_view text) {
   }
 }
 
+void TIdText::FormatGuid(char* text) const noexcept {
+  // The run quotes identities in every message it posts: each byte's two digits are copied
+  // from a table into the frame, and the text is made in one go.
+  const TDigitPairs& pairs = form_ == TForm::UpperGuid ? kUpperPairs : kLowerPairs;
+  std::memcpy(text, "{00000000-0000-0000-0000-000000000000}", kGuidTextSize);
+  for (std::size_t i = 0; i < bytes_.size(); ++i) std::memcpy(text + kDigitAt[i], pairs[bytes_[i]].data(), 2);
+}
+
 std::string TIdText::Text() const {
   switch (form_) {
     case TForm::Empty: return {};
@@ -128,13 +138,32 @@ std::string TIdText::Text() const {
     case TForm::UpperGuid:
     case TForm::LowerGuid: break;
   }
-  // The run quotes identities in every message it posts: each byte's two digits are copied
-  // from a table into the frame, and the text is made in one go.
-  const TDigitPairs& pairs = form_ == TForm::UpperGuid ? kUpperPairs : kLowerPairs;
-  char text[38];
-  std::memcpy(text, "{00000000-0000-0000-0000-000000000000}", sizeof text);
-  for (std::size_t i = 0; i < bytes_.size(); ++i) std::memcpy(text + kDigitAt[i], pairs[bytes_[i]].data(), 2);
+  char text[kGuidTextSize];
+  FormatGuid(text);
   return std::string(text, sizeof text);
+}
+
+TShortText TIdText::ShortText() const {
+  switch (form_) {
+    case TForm::Empty: return {};
+    case TForm::Other: return TShortText(*other_);
+    case TForm::UpperGuid:
+    case TForm::LowerGuid: break;
+  }
+  char text[kGuidTextSize];
+  FormatGuid(text);
+  return TShortText(std::string_view(text, sizeof text));
+}
+
+bool TIdText::operator==(const TIdText& other) const noexcept {
+  if (form_ != other.form_) return false;
+  switch (form_) {
+    case TForm::Empty: return true;
+    case TForm::Other: return *other_ == *other.other_;
+    case TForm::UpperGuid:
+    case TForm::LowerGuid: break;
+  }
+  return bytes_ == other.bytes_;
 }
 
 }  // namespace quillon

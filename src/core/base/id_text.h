@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/short_text.h"
+
 namespace quillon {
 
 // Any text can be kept; a GUID text in braces with hyphens and hexadecimal digits all of one
@@ -27,13 +29,19 @@ class TIdText {
 
   void Assign(std::string_view text);
   std::string Text() const;
+  // The same text, kept in place: what the run's messages quote.
+  TShortText ShortText() const;
   bool Empty() const { return form_ == TForm::Empty; }
+  // The same text; a GUID told in upper and in lower case is two texts.
+  bool operator==(const TIdText& other) const noexcept;
 
  private:
   enum class TForm : uint8_t { Empty, UpperGuid, LowerGuid, Other };
 
   // Frees the text of another form, if held, and leaves the identity empty.
   void ForgetOther() noexcept;
+  // The text of a GUID form, into 38 bytes.
+  void FormatGuid(char* text) const noexcept;
 
   // A GUID's bytes, or the block of any other text, as form_ says: an action holds three
   // identities, and the two share their space.

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "core/base/exception.h"
+#include "core/base/id_text.h"
+#include "core/base/short_text.h"
 #include "core/serialization/serializable.h"
 #include "core/types/stepping_types.h"
 
@@ -35,6 +37,10 @@ class ITarget : public virtual ISerializable {
   // The identity dependencies, calls and the run log refer to; a clone keeps it.
   virtual std::string GetTargetID() const = 0;
   virtual void SetTargetID(const std::string& value) = 0;
+  // GetID as kept and GetTargetID kept in place: the run quotes both in most messages it
+  // posts, and makes neither text a heap block.
+  virtual const TIdText& GetIDText() const = 0;
+  virtual TShortText GetTargetIDText() const = 0;
   virtual std::string GetListName() const = 0;
   virtual void SetListName(const std::string& value) = 0;
   virtual std::shared_ptr<IKWAction> GetRootAction() const = 0;

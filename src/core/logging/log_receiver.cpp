@@ -56,6 +56,10 @@ void TKWLogReceiver::Write(F&& write, bool recoverAll) {
   }
 }
 
+const std::string& TKWLogReceiver::Text(std::size_t slot, std::string_view text) {
+  return idTexts_[slot].assign(text);
+}
+
 void TKWLogReceiver::HandleMessages() {
   // Each handler writes under the lock; the export request alone does not take it.
   auto locked = [this](auto&& write, bool recoverAll) {
@@ -64,59 +68,65 @@ void TKWLogReceiver::HandleMessages() {
   };
   Handle<TCoreBuildStartMessage>([this](const TCoreBuildStartMessage& m) { BuildStart(m); });
   Handle<TCoreBuildEndMessage>([this](const TCoreBuildEndMessage& m) { BuildEnd(m); });
-  Handle<TCoreBuildExportLogMessage>([this](const TCoreBuildExportLogMessage& m) { ExportRequest(m.CallingActionID); });
+  Handle<TCoreBuildExportLogMessage>(
+      [this](const TCoreBuildExportLogMessage& m) { ExportRequest(m.CallingActionID.Str()); });
   Handle<TCoreBuildSetLogTitleMessage>([locked](const TCoreBuildSetLogTitleMessage& m) {
     locked([&](IKWLogArchive& a) { a.Receiver_SetLogTitle(m.LogTitle); }, false);
   });
-  Handle<TCoreActionListStartMessage>([locked](const TCoreActionListStartMessage& m) {
+  Handle<TCoreActionListStartMessage>([this, locked](const TCoreActionListStartMessage& m) {
     locked([&](IKWLogArchive& a) {
-      a.Receiver_StartActionList(m.TargetCurrentID, m.ParentActionID, m.ActionListName, m.ActionListInstance,
-                                 m.ParentActionInstance, m.MessageDateTime);
+      a.Receiver_StartActionList(Text(0, m.TargetCurrentID), Text(1, m.ParentActionID), m.ActionListName,
+                                 m.ActionListInstance, m.ParentActionInstance, m.MessageDateTime);
     }, false);
   });
-  Handle<TCoreActionListEndMessage>([locked](const TCoreActionListEndMessage& m) {
+  Handle<TCoreActionListEndMessage>([this, locked](const TCoreActionListEndMessage& m) {
     locked([&](IKWLogArchive& a) {
-      a.Receiver_EndActionList(m.TargetCurrentID, m.ActionListInstance, m.MessageDateTime, m.ActionListResult);
+      a.Receiver_EndActionList(Text(0, m.TargetCurrentID), m.ActionListInstance, m.MessageDateTime,
+                               m.ActionListResult);
     }, true);
   });
-  Handle<TCoreTargetStatusMessage>([locked](const TCoreTargetStatusMessage& m) {
+  Handle<TCoreTargetStatusMessage>([this, locked](const TCoreTargetStatusMessage& m) {
     locked([&](IKWLogArchive& a) {
-      a.Receiver_LogTargetMessage(m.ParentTargetID, m.ParentTargetInstance, m.Status, m.MessageText);
+      a.Receiver_LogTargetMessage(Text(0, m.ParentTargetID), m.ParentTargetInstance, m.Status, m.MessageText);
     }, false);
   });
-  Handle<TCoreActionStartMessage>([locked](const TCoreActionStartMessage& m) {
+  Handle<TCoreActionStartMessage>([this, locked](const TCoreActionStartMessage& m) {
     locked([&](IKWLogArchive& a) {
-      a.Receiver_StartAction(m.ActionID, m.OriginalActionID, m.ParentActionID, m.TargetCurrentID, m.ActionName,
-                             m.ActionClassName, m.ActionLogTitle, m.ActionInstance, m.ParentActionInstance,
-                             m.TargetInstance, m.ActionStatus, m.MessageDateTime, m.ActionHidden);
+      a.Receiver_StartAction(Text(0, m.ActionID), Text(1, m.OriginalActionID), Text(2, m.ParentActionID),
+                             Text(3, m.TargetCurrentID), m.ActionName, Text(4, m.ActionClassName), m.ActionLogTitle,
+                             m.ActionInstance, m.ParentActionInstance, m.TargetInstance, m.ActionStatus,
+                             m.MessageDateTime, m.ActionHidden);
     }, false);
   });
-  Handle<TCoreActionEndMessage>([locked](const TCoreActionEndMessage& m) {
+  Handle<TCoreActionEndMessage>([this, locked](const TCoreActionEndMessage& m) {
     locked([&](IKWLogArchive& a) {
-      a.Receiver_EndAction(m.ActionID, m.TargetCurrentID, m.ActionInstance, m.ActionListInstance, m.ActionResult,
-                           m.ActionStatus, m.MessageDateTime, false);
+      a.Receiver_EndAction(Text(0, m.ActionID), Text(1, m.TargetCurrentID), m.ActionInstance, m.ActionListInstance,
+                           m.ActionResult, m.ActionStatus, m.MessageDateTime, false);
     }, true);
   });
-  Handle<TCoreActionStatusMessage>([locked](const TCoreActionStatusMessage& m) {
+  Handle<TCoreActionStatusMessage>([this, locked](const TCoreActionStatusMessage& m) {
     locked([&](IKWLogArchive& a) {
-      a.Receiver_LogMessage(m.ActionID, m.ActionInstance, m.MessageText, m.Status, m.MessageDateTime);
+      a.Receiver_LogMessage(Text(0, m.ActionID), m.ActionInstance, m.MessageText, m.Status, m.MessageDateTime);
     }, false);
   });
-  Handle<TCoreActionSetLogTitleMessage>([locked](const TCoreActionSetLogTitleMessage& m) {
-    locked([&](IKWLogArchive& a) { a.Receiver_SetActionLogTitle(m.ActionID, m.ActionInstance, m.LogTitle); }, false);
+  Handle<TCoreActionSetLogTitleMessage>([this, locked](const TCoreActionSetLogTitleMessage& m) {
+    locked([&](IKWLogArchive& a) { a.Receiver_SetActionLogTitle(Text(0, m.ActionID), m.ActionInstance, m.LogTitle); },
+           false);
   });
-  Handle<TCoreActionStartMessageGroupMessage>([locked](const TCoreActionStartMessageGroupMessage& m) {
+  Handle<TCoreActionStartMessageGroupMessage>([this, locked](const TCoreActionStartMessageGroupMessage& m) {
     locked([&](IKWLogArchive& a) {
-      a.Receiver_StartMessageGroup(m.ActionID, m.ActionInstance, m.MessageGroupName, m.MessageGroupType, m.Status);
+      a.Receiver_StartMessageGroup(Text(0, m.ActionID), m.ActionInstance, m.MessageGroupName, m.MessageGroupType,
+                                   m.Status);
     }, false);
   });
-  Handle<TCoreActionEndMessageGroupMessage>([locked](const TCoreActionEndMessageGroupMessage& m) {
-    locked([&](IKWLogArchive& a) { a.Receiver_EndMessageGroup(m.ActionID, m.ActionInstance, m.Status); }, true);
+  Handle<TCoreActionEndMessageGroupMessage>([this, locked](const TCoreActionEndMessageGroupMessage& m) {
+    locked([&](IKWLogArchive& a) { a.Receiver_EndMessageGroup(Text(0, m.ActionID), m.ActionInstance, m.Status); },
+           true);
   });
-  Handle<TCoreActionChildrenDoneMessage>([locked](const TCoreActionChildrenDoneMessage& m) {
+  Handle<TCoreActionChildrenDoneMessage>([this, locked](const TCoreActionChildrenDoneMessage& m) {
     locked([&](IKWLogArchive& a) {
-      a.Receiver_ActionChildrenDone(m.TargetCurrentID, m.ActionListInstance, m.ActionID, m.ActionInstance,
-                                    m.HasChildErrors);
+      a.Receiver_ActionChildrenDone(Text(0, m.TargetCurrentID), m.ActionListInstance, Text(1, m.ActionID),
+                                    m.ActionInstance, m.HasChildErrors);
     }, true);
   });
 }
@@ -151,7 +161,8 @@ void TKWLogReceiver::BuildEnd(const TCoreBuildEndMessage& m) {
     }
   } endRun{*this};
   Write([&](IKWLogArchive& a) {
-    a.Receiver_EndBuild(m.BuildResult, m.MessageDateTime, m.BuildStopped, m.ErrorActionID, m.ErrorActionInstance);
+    a.Receiver_EndBuild(m.BuildResult, m.MessageDateTime, m.BuildStopped, Text(0, m.ErrorActionID),
+                        m.ErrorActionInstance);
   }, false);
 }
 

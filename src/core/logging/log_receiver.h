@@ -2,12 +2,14 @@
 // channel and writes each run event into the instance's log archive, in posting order.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/logging/log_interfaces.h"
@@ -46,6 +48,9 @@ class TKWLogReceiver : public IKWLogReceiver, public TMessageTarget {
   void BuildStart(const struct TCoreBuildStartMessage& message);
   void BuildEnd(const struct TCoreBuildEndMessage& message);
   void ExportRequest(const std::string& callingActionID);
+  // The text of a record's ID as the archive takes it, in a buffer of its own slot that the
+  // next record reuses: a row then costs no heap block for its IDs. Under FLock only.
+  const std::string& Text(std::size_t slot, std::string_view text);
 
   std::weak_ptr<IKWApplicationInstance> FAppInstance;
   std::shared_ptr<IMessageDispatcher> FMessageDispatcher;
@@ -53,6 +58,7 @@ class TKWLogReceiver : public IKWLogReceiver, public TMessageTarget {
   std::shared_ptr<IKWLogArchive> FArchive;
   std::atomic<bool> FFinished{true};
   std::atomic<bool> FWriteToLogFile{true};
+  std::array<std::string, 5> idTexts_;  // under FLock
 
   std::mutex FExportLock;  // guards the export requests and their waiters
   std::condition_variable FExportChanged;

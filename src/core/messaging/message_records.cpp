@@ -1,11 +1,20 @@
 #include "core/messaging/message_records.h"
 
+#include <charconv>
+#include <cstring>
 #include <utility>
 
 namespace quillon {
 
-std::string InstanceIDText(const std::string& id, int32_t instance) {
-  return id + std::to_string(instance);
+TShortText InstanceIDText(std::string_view id, int32_t instance) {
+  char digits[16];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, instance);
+  const std::string_view number(digits, static_cast<std::size_t>(end - digits));
+  if (id.size() + number.size() > TShortText::kCapacity) return TShortText(std::string(id).append(number));
+  char text[TShortText::kCapacity];
+  if (!id.empty()) std::memcpy(text, id.data(), id.size());
+  std::memcpy(text + id.size(), number.data(), number.size());
+  return TShortText(std::string_view(text, id.size() + number.size()));
 }
 
 TCoreTimedMessage::TCoreTimedMessage(uint32_t msgID) : MessageDateTime(Now()) { MsgID = msgID; }
@@ -20,7 +29,7 @@ TCoreBuildStartMessage::TCoreBuildStartMessage(std::string projectFile, std::str
       IsAutoStart(isAutoStart),
       IsRestart(isRestart) {}
 
-TCoreBuildEndMessage::TCoreBuildEndMessage(std::string errorActionID, int32_t errorActionInstance,
+TCoreBuildEndMessage::TCoreBuildEndMessage(TShortText errorActionID, int32_t errorActionInstance,
                                            bool buildResult, bool buildStopped)
     : TCoreTimedMessage(ID),
       ErrorActionID(std::move(errorActionID)),
@@ -35,12 +44,12 @@ TCoreBuildContinueMessage::TCoreBuildContinueMessage(int32_t) : TCoreTimedMessag
 TCoreBuildSetLogTitleMessage::TCoreBuildSetLogTitleMessage(std::string logTitle)
     : TCoreTimedMessage(ID), LogTitle(std::move(logTitle)) {}
 
-TCoreBuildExportLogMessage::TCoreBuildExportLogMessage(std::string callingActionID)
+TCoreBuildExportLogMessage::TCoreBuildExportLogMessage(TShortText callingActionID)
     : TCoreTimedMessage(ID), CallingActionID(std::move(callingActionID)) {}
 
 TCoreActionListStartMessage::TCoreActionListStartMessage(
-    std::string targetCurrentID, std::string targetID, int32_t actionListInstance,
-    std::string actionListName, std::string parentActionID, int32_t parentActionInstance,
+    TShortText targetCurrentID, TShortText targetID, int32_t actionListInstance,
+    std::string actionListName, TShortText parentActionID, int32_t parentActionInstance,
     bool isAsync)
     : TCoreTimedMessage(ID),
       TargetCurrentID(std::move(targetCurrentID)),
@@ -51,16 +60,16 @@ TCoreActionListStartMessage::TCoreActionListStartMessage(
       ParentActionInstance(parentActionInstance),
       IsAsync(isAsync) {}
 
-std::string TCoreActionListStartMessage::ActionListInstanceID() const {
+TShortText TCoreActionListStartMessage::ActionListInstanceID() const {
   return InstanceIDText(TargetCurrentID, ActionListInstance);
 }
 
-std::string TCoreActionListStartMessage::ParentActionInstanceID() const {
+TShortText TCoreActionListStartMessage::ParentActionInstanceID() const {
   return InstanceIDText(ParentActionID, ParentActionInstance);
 }
 
-TCoreActionListEndMessage::TCoreActionListEndMessage(std::string targetCurrentID,
-                                                     std::string targetID,
+TCoreActionListEndMessage::TCoreActionListEndMessage(TShortText targetCurrentID,
+                                                     TShortText targetID,
                                                      int32_t actionListInstance,
                                                      std::string actionListName, bool isAsync,
                                                      bool actionListResult)
@@ -72,13 +81,13 @@ TCoreActionListEndMessage::TCoreActionListEndMessage(std::string targetCurrentID
       IsAsync(isAsync),
       ActionListResult(actionListResult) {}
 
-std::string TCoreActionListEndMessage::ActionListInstanceID() const {
+TShortText TCoreActionListEndMessage::ActionListInstanceID() const {
   return InstanceIDText(TargetCurrentID, ActionListInstance);
 }
 
-TCoreTargetStatusMessage::TCoreTargetStatusMessage(std::string targetCurrentID,
-                                                   std::string targetID,
-                                                   std::string parentTargetID,
+TCoreTargetStatusMessage::TCoreTargetStatusMessage(TShortText targetCurrentID,
+                                                   TShortText targetID,
+                                                   TShortText parentTargetID,
                                                    int32_t parentTargetInstance,
                                                    std::string targetName, bool isAsync,
                                                    TStatusTag status, std::string messageText)
@@ -92,16 +101,16 @@ TCoreTargetStatusMessage::TCoreTargetStatusMessage(std::string targetCurrentID,
       ParentTargetInstance(parentTargetInstance),
       IsAsync(isAsync) {}
 
-std::string TCoreTargetStatusMessage::ActionListInstanceID() const {
+TShortText TCoreTargetStatusMessage::ActionListInstanceID() const {
   return InstanceIDText(TargetCurrentID, TargetInstance);
 }
 
 TCoreActionStartMessage::TCoreActionStartMessage(
-    std::string actionID, int32_t actionInstance, int32_t actionImageIndex,
-    std::string actionClassName, std::string actionName, std::string actionDescription,
-    std::string actionLogTitle, std::string originalActionID, TKWActionStatus actionStatus,
-    bool actionHidden, std::string parentActionID, int32_t parentActionInstance,
-    std::string targetCurrentID, std::string targetID, int32_t targetInstance, bool isAsync,
+    TShortText actionID, int32_t actionInstance, int32_t actionImageIndex,
+    TShortText actionClassName, std::string actionName, std::string actionDescription,
+    std::string actionLogTitle, TShortText originalActionID, TKWActionStatus actionStatus,
+    bool actionHidden, TShortText parentActionID, int32_t parentActionInstance,
+    TShortText targetCurrentID, TShortText targetID, int32_t targetInstance, bool isAsync,
     bool ignoreErrors)
     : TCoreTimedMessage(ID),
       ActionID(std::move(actionID)),
@@ -122,23 +131,23 @@ TCoreActionStartMessage::TCoreActionStartMessage(
       IsAsync(isAsync),
       IgnoreErrors(ignoreErrors) {}
 
-std::string TCoreActionStartMessage::ActionInstanceID() const {
+TShortText TCoreActionStartMessage::ActionInstanceID() const {
   return InstanceIDText(ActionID, ActionInstance);
 }
 
-std::string TCoreActionStartMessage::ActionListInstanceID() const {
+TShortText TCoreActionStartMessage::ActionListInstanceID() const {
   return InstanceIDText(TargetCurrentID, TargetInstance);
 }
 
-std::string TCoreActionStartMessage::ParentActionInstanceID() const {
+TShortText TCoreActionStartMessage::ParentActionInstanceID() const {
   return InstanceIDText(ParentActionID, ParentActionInstance);
 }
 
 TCoreActionEndMessage::TCoreActionEndMessage(
-    std::string actionID, int32_t actionInstance, std::string actionLogTitle,
-    std::string originalActionID, TKWActionStatus actionStatus, bool actionResult,
-    TCoreEndActionMessageSubType messageSubType, std::string parentActionID,
-    int32_t parentActionInstance, std::string targetCurrentID, std::string targetID,
+    TShortText actionID, int32_t actionInstance, std::string actionLogTitle,
+    TShortText originalActionID, TKWActionStatus actionStatus, bool actionResult,
+    TCoreEndActionMessageSubType messageSubType, TShortText parentActionID,
+    int32_t parentActionInstance, TShortText targetCurrentID, TShortText targetID,
     int32_t actionListInstance, bool actionHidden)
     : TCoreTimedMessage(ID),
       ActionID(std::move(actionID)),
@@ -155,22 +164,22 @@ TCoreActionEndMessage::TCoreActionEndMessage(
       ParentActionInstance(parentActionInstance),
       MessageSubType(messageSubType) {}
 
-std::string TCoreActionEndMessage::ActionInstanceID() const {
+TShortText TCoreActionEndMessage::ActionInstanceID() const {
   return InstanceIDText(ActionID, ActionInstance);
 }
 
-std::string TCoreActionEndMessage::ActionListInstanceID() const {
+TShortText TCoreActionEndMessage::ActionListInstanceID() const {
   return InstanceIDText(TargetCurrentID, ActionListInstance);
 }
 
-std::string TCoreActionEndMessage::ParentActionInstanceID() const {
+TShortText TCoreActionEndMessage::ParentActionInstanceID() const {
   return InstanceIDText(ParentActionID, ParentActionInstance);
 }
 
 TCoreActionEndGroupMessage::TCoreActionEndGroupMessage(
-    std::string actionID, int32_t actionInstance, std::string originalActionID,
-    TKWActionStatus actionStatus, bool actionResult, std::string parentActionID,
-    int32_t parentActionInstance, std::string targetCurrentID, int32_t actionListInstance)
+    TShortText actionID, int32_t actionInstance, TShortText originalActionID,
+    TKWActionStatus actionStatus, bool actionResult, TShortText parentActionID,
+    int32_t parentActionInstance, TShortText targetCurrentID, int32_t actionListInstance)
     : TCoreTimedMessage(ID),
       ActionID(std::move(actionID)),
       ActionInstance(actionInstance),
@@ -182,30 +191,30 @@ TCoreActionEndGroupMessage::TCoreActionEndGroupMessage(
       ParentActionID(std::move(parentActionID)),
       ParentActionInstance(parentActionInstance) {}
 
-std::string TCoreActionEndGroupMessage::ActionInstanceID() const {
+TShortText TCoreActionEndGroupMessage::ActionInstanceID() const {
   return InstanceIDText(ActionID, ActionInstance);
 }
 
-std::string TCoreActionEndGroupMessage::ActionListInstanceID() const {
+TShortText TCoreActionEndGroupMessage::ActionListInstanceID() const {
   return InstanceIDText(TargetCurrentID, ActionListInstance);
 }
 
-std::string TCoreActionEndGroupMessage::ParentActionInstanceID() const {
+TShortText TCoreActionEndGroupMessage::ParentActionInstanceID() const {
   return InstanceIDText(ParentActionID, ParentActionInstance);
 }
 
-TCoreActionBreakPointMessage::TCoreActionBreakPointMessage(std::string originalActionID,
-                                                           std::string targetID)
+TCoreActionBreakPointMessage::TCoreActionBreakPointMessage(TShortText originalActionID,
+                                                           TShortText targetID)
     : TCoreTimedMessage(ID), OriginalActionID(std::move(originalActionID)), TargetID(std::move(targetID)) {}
 
-TCoreActionEndBreakPointMessage::TCoreActionEndBreakPointMessage(std::string originalActionID,
-                                                                 std::string targetID)
+TCoreActionEndBreakPointMessage::TCoreActionEndBreakPointMessage(TShortText originalActionID,
+                                                                 TShortText targetID)
     : TCoreTimedMessage(ID), OriginalActionID(std::move(originalActionID)), TargetID(std::move(targetID)) {}
 
-TCoreActionStatusMessage::TCoreActionStatusMessage(std::string actionID, int32_t actionInstance,
-                                                   std::string actionClassName,
-                                                   std::string targetCurrentID,
-                                                   std::string targetID,
+TCoreActionStatusMessage::TCoreActionStatusMessage(TShortText actionID, int32_t actionInstance,
+                                                   TShortText actionClassName,
+                                                   TShortText targetCurrentID,
+                                                   TShortText targetID,
                                                    int32_t actionListInstance, TStatusTag status,
                                                    std::string messageText, bool actionHidden,
                                                    bool actionIgnoreErrors)
@@ -221,17 +230,17 @@ TCoreActionStatusMessage::TCoreActionStatusMessage(std::string actionID, int32_t
       ActionHidden(actionHidden),
       ActionIgnoreErrors(actionIgnoreErrors) {}
 
-std::string TCoreActionStatusMessage::ActionInstanceID() const {
+TShortText TCoreActionStatusMessage::ActionInstanceID() const {
   return InstanceIDText(ActionID, ActionInstance);
 }
 
-std::string TCoreActionStatusMessage::ActionListInstanceID() const {
+TShortText TCoreActionStatusMessage::ActionListInstanceID() const {
   return InstanceIDText(TargetCurrentID, ActionListInstance);
 }
 
-TCoreActionProgressMessage::TCoreActionProgressMessage(std::string actionID,
-                                                       std::string originalActionID,
-                                                       std::string targetID,
+TCoreActionProgressMessage::TCoreActionProgressMessage(TShortText actionID,
+                                                       TShortText originalActionID,
+                                                       TShortText targetID,
                                                        std::string messageText, int32_t progress,
                                                        TStatusTag status)
     : TCoreTimedMessage(ID),
@@ -247,9 +256,9 @@ TCoreActionPausingMessage::TCoreActionPausingMessage(uint32_t milliseconds)
 
 TCoreActionContinuingMessage::TCoreActionContinuingMessage(int32_t) : TCoreTimedMessage(ID) {}
 
-TCoreActionSetLogTitleMessage::TCoreActionSetLogTitleMessage(std::string actionID,
+TCoreActionSetLogTitleMessage::TCoreActionSetLogTitleMessage(TShortText actionID,
                                                              int32_t actionInstance,
-                                                             std::string targetCurrentID,
+                                                             TShortText targetCurrentID,
                                                              int32_t actionListInstance,
                                                              std::string logTitle)
     : TCoreTimedMessage(ID),
@@ -259,16 +268,16 @@ TCoreActionSetLogTitleMessage::TCoreActionSetLogTitleMessage(std::string actionI
       ActionListInstance(actionListInstance),
       LogTitle(std::move(logTitle)) {}
 
-std::string TCoreActionSetLogTitleMessage::ActionInstanceID() const {
+TShortText TCoreActionSetLogTitleMessage::ActionInstanceID() const {
   return InstanceIDText(ActionID, ActionInstance);
 }
 
-std::string TCoreActionSetLogTitleMessage::ActionListInstanceID() const {
+TShortText TCoreActionSetLogTitleMessage::ActionListInstanceID() const {
   return InstanceIDText(TargetCurrentID, ActionListInstance);
 }
 
 TCoreActionStartMessageGroupMessage::TCoreActionStartMessageGroupMessage(
-    std::string actionID, int32_t actionInstance, std::string targetCurrentID,
+    TShortText actionID, int32_t actionInstance, TShortText targetCurrentID,
     int32_t actionListInstance, TMessageGroupType messageGroupType, std::string messageGroupName,
     TStatusTag status, bool actionHidden)
     : TCoreTimedMessage(ID),
@@ -281,17 +290,17 @@ TCoreActionStartMessageGroupMessage::TCoreActionStartMessageGroupMessage(
       MessageGroupName(std::move(messageGroupName)),
       Status(status) {}
 
-std::string TCoreActionStartMessageGroupMessage::ActionInstanceID() const {
+TShortText TCoreActionStartMessageGroupMessage::ActionInstanceID() const {
   return InstanceIDText(ActionID, ActionInstance);
 }
 
-std::string TCoreActionStartMessageGroupMessage::ActionListInstanceID() const {
+TShortText TCoreActionStartMessageGroupMessage::ActionListInstanceID() const {
   return InstanceIDText(TargetCurrentID, ActionListInstance);
 }
 
 TCoreActionEndMessageGroupMessage::TCoreActionEndMessageGroupMessage(
-    std::string actionID, std::string groupName, int32_t actionInstance,
-    std::string targetCurrentID, int32_t actionListInstance, TStatusTag status, bool actionHidden)
+    TShortText actionID, std::string groupName, int32_t actionInstance,
+    TShortText targetCurrentID, int32_t actionListInstance, TStatusTag status, bool actionHidden)
     : TCoreTimedMessage(ID),
       ActionID(std::move(actionID)),
       ActionInstance(actionInstance),
@@ -301,18 +310,18 @@ TCoreActionEndMessageGroupMessage::TCoreActionEndMessageGroupMessage(
       Status(status),
       GroupName(std::move(groupName)) {}
 
-std::string TCoreActionEndMessageGroupMessage::ActionInstanceID() const {
+TShortText TCoreActionEndMessageGroupMessage::ActionInstanceID() const {
   return InstanceIDText(ActionID, ActionInstance);
 }
 
-std::string TCoreActionEndMessageGroupMessage::ActionListInstanceID() const {
+TShortText TCoreActionEndMessageGroupMessage::ActionListInstanceID() const {
   return InstanceIDText(TargetCurrentID, ActionListInstance);
 }
 
 TCoreActionChildrenDoneMessage::TCoreActionChildrenDoneMessage(
-    std::string actionID, int32_t actionInstance, bool actionResult, TKWActionStatus actionStatus,
-    std::string originalActionID, std::string targetCurrentID, std::string targetID,
-    int32_t actionListInstance, std::string messageText, std::string parentActionID,
+    TShortText actionID, int32_t actionInstance, bool actionResult, TKWActionStatus actionStatus,
+    TShortText originalActionID, TShortText targetCurrentID, TShortText targetID,
+    int32_t actionListInstance, std::string messageText, TShortText parentActionID,
     int32_t parentActionInstance, TCoreEndActionMessageSubType messageSubType, TStatusTag status,
     bool hasChildErrors)
     : TCoreTimedMessage(ID),
@@ -331,19 +340,19 @@ TCoreActionChildrenDoneMessage::TCoreActionChildrenDoneMessage(
       Status(status),
       HasChildErrors(hasChildErrors) {}
 
-std::string TCoreActionChildrenDoneMessage::ActionInstanceID() const {
+TShortText TCoreActionChildrenDoneMessage::ActionInstanceID() const {
   return InstanceIDText(ActionID, ActionInstance);
 }
 
-std::string TCoreActionChildrenDoneMessage::ActionListInstanceID() const {
+TShortText TCoreActionChildrenDoneMessage::ActionListInstanceID() const {
   return InstanceIDText(TargetCurrentID, ActionListInstance);
 }
 
-std::string TCoreActionChildrenDoneMessage::ParentActionInstanceID() const {
+TShortText TCoreActionChildrenDoneMessage::ParentActionInstanceID() const {
   return InstanceIDText(ParentActionID, ParentActionInstance);
 }
 
-TCoreMetricsDataMessage::TCoreMetricsDataMessage(std::string actionID, int32_t actionInstance,
+TCoreMetricsDataMessage::TCoreMetricsDataMessage(TShortText actionID, int32_t actionInstance,
                                                  std::string category, std::string name,
                                                  TCoreMetricType metricType, bool singleton,
                                                  std::string stringValue, int32_t intValue,
@@ -363,10 +372,10 @@ TCoreMetricsDataMessage::TCoreMetricsDataMessage(std::string category, std::stri
                                                  TCoreMetricType metricType, bool singleton,
                                                  std::string stringValue, int32_t intValue,
                                                  double floatValue)
-    : TCoreMetricsDataMessage(std::string(), 0, std::move(category), std::move(name), metricType,
+    : TCoreMetricsDataMessage(TShortText(), 0, std::move(category), std::move(name), metricType,
                               singleton, std::move(stringValue), intValue, floatValue) {}
 
-std::string TCoreMetricsDataMessage::ActionInstanceID() const {
+TShortText TCoreMetricsDataMessage::ActionInstanceID() const {
   return InstanceIDText(ActionID, ActionInstance);
 }
 

@@ -92,6 +92,11 @@ std::string TTarget::GetTargetID() const {
   return targetID_;
 }
 
+TShortText TTarget::GetTargetIDText() const {
+  std::lock_guard lock(textLock_);
+  return TShortText(targetID_);
+}
+
 void TTarget::SetTargetID(const std::string& value) {
   std::lock_guard lock(textLock_);
   targetID_ = value;

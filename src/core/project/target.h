@@ -35,6 +35,8 @@ class TTarget : public TSerializableObject, public ITarget {
   void SetID(const std::string& value) override { SetObjectID(value); }
   std::string GetTargetID() const override;
   void SetTargetID(const std::string& value) override;
+  const TIdText& GetIDText() const override { return ObjectIDText(); }
+  TShortText GetTargetIDText() const override;
   std::string GetListName() const override;
   void SetListName(const std::string& value) override;
   std::shared_ptr<IKWAction> GetRootAction() const override;

@@ -29,6 +29,13 @@ int32_t RunCountOf(const std::shared_ptr<IKWAction>& action) {
   return base ? base->GetRunCount() : 0;
 }
 
+TShortText IDOf(const IKWAction& action, const TKWAction* base) {
+  return base ? base->ObjectIDText().ShortText() : TShortText(action.GetObjectID());
+}
+
+TShortText IDOf(const TKWAction& base) { return base.ObjectIDText().ShortText(); }
+TShortText OriginalIDOf(const TKWAction& base) { return base.OriginalActionIDText().ShortText(); }
+
 }  // namespace
 
 std::pair<std::string, int32_t> SplitParentInstanceID(const std::string& parentInstanceID) {
@@ -70,10 +77,13 @@ void TActionContext::SetRunningList(std::shared_ptr<ITargetsRunning> runningList
 
 // ---- The list's values.
 
-std::string TActionContext::ListCurrentID() const { return target_ ? target_->GetObjectID() : std::string(); }
-std::string TActionContext::ListID() const { return target_ ? target_->GetTargetID() : std::string(); }
+TShortText TActionContext::ListCurrentID() const { return target_ ? target_->GetIDText().ShortText() : TShortText(); }
+TShortText TActionContext::QuotedListCurrentID() {
+  return target_ ? quotedListID_.Of(target_->GetIDText()) : TShortText();
+}
+TShortText TActionContext::ListID() const { return target_ ? target_->GetTargetIDText() : TShortText(); }
 int32_t TActionContext::ListInstance() const { return target_ ? target_->GetRunInstance() : 0; }
-std::string TActionContext::GetCurrentActionListID() { return ListCurrentID(); }
+std::string TActionContext::GetCurrentActionListID() { return target_ ? target_->GetObjectID() : std::string(); }
 
 std::string TActionContext::LogTitleOf(TKWAction& action) {
   std::string title = action.GetActionLogTitle();
@@ -85,11 +95,11 @@ std::string TActionContext::LogTitleOf(TKWAction& action) {
   }
 }
 
-std::string TActionContext::ClassNameOf(TKWAction& base) {
+TShortText TActionContext::ClassNameOf(TKWAction& base) {
   // Package-defined actions are told apart by their type ID, not their shared class.
-  if (ClassImplements<IKWCustomUserAction>(base)) return base.GetActionTypeID();
+  if (ClassImplements<IKWCustomUserAction>(base)) return TShortText(base.GetActionTypeID());
   TObject* implementation = base.GetObjectImplmentation();
-  return std::string(implementation ? implementation->ClassName() : base.ClassName());
+  return TShortText(implementation ? implementation->ClassName() : base.ClassName());
 }
 
 // ---- IKWActionContext.
@@ -97,14 +107,14 @@ std::string TActionContext::ClassNameOf(TKWAction& base) {
 void TActionContext::SendProgress(ActionRef action, const std::string& statusText, int32_t progress) {
   if (!action) return;
   TKWAction* base = BaseActionOrNull(action);
-  Post<TCoreActionProgressMessage>(action->GetObjectID(), base ? base->GetOriginalActionID() : std::string(), ListID(),
+  Post<TCoreActionProgressMessage>(IDOf(*action, base), base ? OriginalIDOf(*base) : TShortText(), ListID(),
                                    statusText, std::clamp(progress, 0, 100), TStatusTag::Information);
 }
 
 void TActionContext::SendMessage(ActionRef action, const std::string& text, TStatusTag tag) {
   TKWAction* base = BaseActionOrNull(action);
   if (!base || base->GetSuppressStatusMessages()) return;
-  Post<TCoreActionStatusMessage>(action->GetObjectID(), base->GetRunCount(), ClassNameOf(*base), ListCurrentID(),
+  Post<TCoreActionStatusMessage>(IDOf(*base), base->GetRunCount(), ClassNameOf(*base), ListCurrentID(),
                                  ListID(), ListInstance(), tag, text, base->GetHideActionFromLog(),
                                  base->GetIgnoreFailure());
 }
@@ -112,14 +122,14 @@ void TActionContext::SendMessage(ActionRef action, const std::string& text, TSta
 void TActionContext::SendMetricInt(ActionRef action, const std::string& category, const std::string& metric,
                                    int32_t value, bool singleton) {
   if (!action) return;
-  Post<TCoreMetricsDataMessage>(action->GetObjectID(), RunCountOf(action), category, metric, mtInt, singleton, "",
+  Post<TCoreMetricsDataMessage>(IDOf(*action, BaseActionOrNull(action)), RunCountOf(action), category, metric, mtInt, singleton, "",
                                 value, 0);
 }
 
 void TActionContext::SendMetricString(ActionRef action, const std::string& category, const std::string& metric,
                                       const std::string& value, bool singleton) {
   if (!action) return;
-  Post<TCoreMetricsDataMessage>(action->GetObjectID(), RunCountOf(action), category, metric, mtString, singleton,
+  Post<TCoreMetricsDataMessage>(IDOf(*action, BaseActionOrNull(action)), RunCountOf(action), category, metric, mtString, singleton,
                                 value, 0, 0);
 }
 
@@ -127,8 +137,8 @@ void TActionContext::SendActionGroupEndMessage(ActionRef action, bool result) {
   TKWAction* base = BaseActionOrNull(action);
   if (!base) return;
   std::shared_ptr<IKWAction> parent = action->GetParent();
-  Post<TCoreActionEndGroupMessage>(action->GetObjectID(), base->GetRunCount(), base->GetOriginalActionID(),
-                                   action->GetActionStatus(), result, base->GetParentActionID(), RunCountOf(parent),
+  Post<TCoreActionEndGroupMessage>(IDOf(*base), base->GetRunCount(), OriginalIDOf(*base),
+                                   action->GetActionStatus(), result, base->ParentActionIDText(), RunCountOf(parent),
                                    ListCurrentID(), ListInstance());
 }
 
@@ -148,13 +158,13 @@ void TActionContext::SendSetLogTitleMessage(const std::string& title) { Post<TCo
 
 void TActionContext::SendSetActionLogTitleMessage(ActionRef action, const std::string& title) {
   if (!action) return;
-  Post<TCoreActionSetLogTitleMessage>(action->GetObjectID(), RunCountOf(action), ListCurrentID(), ListInstance(),
+  Post<TCoreActionSetLogTitleMessage>(IDOf(*action, BaseActionOrNull(action)), RunCountOf(action), ListCurrentID(), ListInstance(),
                                       title);
 }
 
 void TActionContext::SendExportLogMessage() {
   std::shared_ptr<IKWAction> next = owner_.GetNextAction();
-  Post<TCoreBuildExportLogMessage>(next ? next->GetObjectID() : std::string());
+  Post<TCoreBuildExportLogMessage>(next ? IDOf(*next, BaseActionOrNull(next)) : TShortText());
 }
 
 void TActionContext::SendStartMessageGroup(ActionRef action, const std::string& groupName,
@@ -162,7 +172,7 @@ void TActionContext::SendStartMessageGroup(ActionRef action, const std::string& 
   TKWAction* base = BaseActionOrNull(action);
   if (!base) return;
   groupMsgStack_.push_back(groupName);
-  Post<TCoreActionStartMessageGroupMessage>(action->GetObjectID(), base->GetRunCount(), ListCurrentID(),
+  Post<TCoreActionStartMessageGroupMessage>(IDOf(*base), base->GetRunCount(), ListCurrentID(),
                                             ListInstance(), groupType, groupName, tag, base->GetHideActionFromLog());
 }
 
@@ -174,7 +184,7 @@ void TActionContext::SendEndMessageGroup(ActionRef action, TStatusTag tag) {
     groupName = std::move(groupMsgStack_.back());
     groupMsgStack_.pop_back();
   }
-  Post<TCoreActionEndMessageGroupMessage>(action->GetObjectID(), groupName, base->GetRunCount(), ListCurrentID(),
+  Post<TCoreActionEndMessageGroupMessage>(IDOf(*base), groupName, base->GetRunCount(), ListCurrentID(),
                                           ListInstance(), tag, base->GetHideActionFromLog());
 }
 
@@ -211,17 +221,20 @@ void TActionContext::SendStartActionMessage(ActionRef action) {
 void TActionContext::SendStartActionMessage(TKWAction& base, ActionRef action, std::string* startTitle) {
   endTitle_.reset();
   std::shared_ptr<IKWAction> parent = action->GetParent();
-  std::string parentID = base.GetParentActionID();
-  if (parentID.empty() && target_ && target_->GetIsPseudoActionList() && parent) parentID = parent->GetObjectID();
+  TShortText parentID = base.ParentActionIDText();
+  if (parentID.empty() && target_ && target_->GetIsPseudoActionList() && parent) {
+    parentID = IDOf(*parent, BaseActionOrNull(parent));
+  }
   // A title without a text of its own is the description: made once for both.
   std::string description = action->GetDescription();
   std::string title = base.ActionLogTitleGiven(description);
   if (startTitle) *startTitle = title;
   title = base.ExpandStartLogTitle(std::move(title));
-  Post<TCoreActionStartMessage>(action->GetObjectID(), base.GetRunCount(), base.GetImageIndex(),
+  Post<TCoreActionStartMessage>(quotedActionID_.Of(base.ObjectIDText()), base.GetRunCount(), base.GetImageIndex(),
                                 ClassNameOf(base), base.InternalGetActionName(), std::move(description),
-                                std::move(title), base.GetOriginalActionID(), action->GetActionStatus(),
-                                base.GetHideActionFromLog(), parentID, RunCountOf(parent), ListCurrentID(), ListID(),
+                                std::move(title), quotedOriginalID_.Of(base.OriginalActionIDText()),
+                                action->GetActionStatus(), base.GetHideActionFromLog(), std::move(parentID),
+                                RunCountOf(parent), QuotedListCurrentID(), ListID(),
                                 ListInstance(), isAsync_, base.GetIgnoreFailure());
 }
 
@@ -238,9 +251,10 @@ void TActionContext::SendEndActionMessage(TKWAction& base, ActionRef action, boo
   const TCoreEndActionMessageSubType subType =
       action->GetActionType() == atCatchAction && status == bsCompleted ? msExceptionHandled : msNone;
   endTitle_ = TQuotedTitle{action, base.GetRunCount(), LogTitleOf(base)};
-  Post<TCoreActionEndMessage>(action->GetObjectID(), base.GetRunCount(), endTitle_->text,
-                              base.GetOriginalActionID(), status, result, subType, base.GetParentActionID(),
-                              RunCountOf(action->GetParent()), ListCurrentID(), ListID(), ListInstance(),
+  Post<TCoreActionEndMessage>(quotedActionID_.Of(base.ObjectIDText()), base.GetRunCount(), endTitle_->text,
+                              quotedOriginalID_.Of(base.OriginalActionIDText()), status, result, subType,
+                              base.ParentActionIDText(), RunCountOf(action->GetParent()), QuotedListCurrentID(),
+                              ListID(), ListInstance(),
                               base.GetHideActionFromLog());
 }
 
@@ -261,9 +275,10 @@ void TActionContext::SendActionChildrenDoneMessage(TKWAction& base, ActionRef ac
     title = LogTitleOf(base);
   }
   endTitle_.reset();
-  Post<TCoreActionChildrenDoneMessage>(action->GetObjectID(), base.GetRunCount(), status != bsError, status,
-                                       base.GetOriginalActionID(), ListCurrentID(), ListID(), ListInstance(),
-                                       std::move(title), base.GetParentActionID(),
+  Post<TCoreActionChildrenDoneMessage>(quotedActionID_.Of(base.ObjectIDText()), base.GetRunCount(),
+                                       status != bsError, status, quotedOriginalID_.Of(base.OriginalActionIDText()),
+                                       QuotedListCurrentID(), ListID(), ListInstance(),
+                                       std::move(title), base.ParentActionIDText(),
                                        RunCountOf(action->GetParent()), msNone, TStatusTag::Information,
                                        base.GetHasChildErrors());
 }
@@ -272,7 +287,7 @@ void TActionContext::SendBreakPointMessage(ActionRef action) {
   TKWAction* base = BaseActionOrNull(action);
   if (!base) return;
   action->SetActionStatus(bsBreak);
-  Post<TCoreActionBreakPointMessage>(base->GetOriginalActionID(), ListID());
+  Post<TCoreActionBreakPointMessage>(OriginalIDOf(*base), ListID());
 }
 
 void TActionContext::SendEndBreakPointMessage(ActionRef action) {
@@ -284,7 +299,7 @@ void TActionContext::SendEndBreakPointMessage(ActionRef action) {
     std::lock_guard lock(targetLock_);
     target = target_;
   }
-  Post<TCoreActionEndBreakPointMessage>(base->GetOriginalActionID(), target ? target->GetTargetID() : std::string());
+  Post<TCoreActionEndBreakPointMessage>(OriginalIDOf(*base), target ? target->GetTargetIDText() : TShortText());
 }
 
 void TActionContext::SendBuildPauseMessage(ActionRef nextAction) {

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/quoted_id.h"
+#include "core/base/short_text.h"
 #include "core/contracts/action_context_interface.h"
 #include "core/messaging/message_interfaces.h"
 
@@ -110,13 +112,15 @@ class TActionContext : public IKWActionContext {
   void Post(Args&&... args) {
     if (queue_) queue_->Post<TRecord>(std::forward<Args>(args)...);
   }
-  std::string ListCurrentID() const;
-  std::string ListID() const;
+  TShortText ListCurrentID() const;
+  // The same, for the runner's own messages only: on the runner's thread, made once a list.
+  TShortText QuotedListCurrentID();
+  TShortText ListID() const;
   int32_t ListInstance() const;
   // The title as the end messages quote it: expanded when the action asks for it, as written
   // when that fails.
   static std::string LogTitleOf(TKWAction& action);
-  static std::string ClassNameOf(TKWAction& base);
+  static TShortText ClassNameOf(TKWAction& base);
 
   const std::shared_ptr<IKWApplicationInstance> applicationInstance_;
   const std::shared_ptr<ITargetRunnerStateSetter> state_;
@@ -144,6 +148,12 @@ class TActionContext : public IKWActionContext {
     std::string text;
   };
   std::optional<TQuotedTitle> endTitle_;
+  // The IDs the runner's own messages (start, end, children done) quote, made once an action
+  // and a list rather than once a message. Touched only by the runner's thread: other
+  // messages may come from any thread an action sends from, and make their own.
+  TQuotedID quotedActionID_;
+  TQuotedID quotedOriginalID_;
+  TQuotedID quotedListID_;
 };
 
 }  // namespace quillon

@@ -21,6 +21,19 @@ TEST_P(IdTextRoundTripTest, GivesBackTheTextExactly) {
   TIdText reassigned(std::string_view("{00000000-0000-0000-0000-000000000000}"));
   reassigned = copy;
   EXPECT_EQ(reassigned.Text(), GetParam());
+  EXPECT_EQ(id.ShortText(), GetParam());
+  EXPECT_TRUE(reassigned == id);
+}
+
+TEST(IdText, EqualsOnlyTheSameText) {
+  const std::string upper = "{815A85E8-701B-407D-8EB2-BA4AC8F57FBE}";
+  const std::string lower = "{815a85e8-701b-407d-8eb2-ba4ac8f57fbe}";
+  const std::string other = "Action 7";
+  for (const std::string& a : {std::string(), upper, lower, other}) {
+    for (const std::string& b : {std::string(), upper, lower, other}) {
+      EXPECT_EQ(TIdText(a) == TIdText(b), a == b) << a << " / " << b;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -152,6 +152,42 @@ TEST_F(ActionContextTest, RunMessagesOfOneStep) {
   EXPECT_THROW(context_->SendEndActionMessage(nullptr, true), EAssertionFailed);
 }
 
+// The IDs a step's messages quote are made once, but a message never quotes one that has
+// changed since: an ID given a new text (a script may set it) shows in the next message.
+TEST_F(ActionContextTest, RunMessagesQuoteTheIDsAsTheyAreWhenPosted) {
+  action_->StartAction(context_);
+  context_->SendStartActionMessage(action_);
+  const std::string firstID = action_->GetObjectID();
+  const std::string firstListID = target_->GetObjectID();
+  action_->SetObjectID("renamed action");
+  action_->SetOriginalActionID("{0F8D4C8E-1B2A-4C3D-9E8F-112233445566}");
+  target_->SetObjectID("{0f8d4c8e-1b2a-4c3d-9e8f-112233445566}");
+  target_->SetTargetID("renamed list");
+  context_->SendEndActionMessage(action_, true);
+  context_->SendMessage(action_, "after", TStatusTag::Information);
+  context_->SendActionChildrenDoneMessage(action_);
+  action_->EndAction(true);
+
+  const auto start = Channel()->Records<TCoreActionStartMessage>().at(0);
+  EXPECT_EQ(start.ActionID, firstID);
+  EXPECT_EQ(start.OriginalActionID, firstID);
+  EXPECT_EQ(start.TargetCurrentID, firstListID);
+  const auto end = Channel()->Records<TCoreActionEndMessage>().at(0);
+  const auto status = Channel()->Records<TCoreActionStatusMessage>().at(0);
+  const auto done = Channel()->Records<TCoreActionChildrenDoneMessage>().at(0);
+  EXPECT_EQ(end.ActionID, "renamed action");
+  EXPECT_EQ(status.ActionID, "renamed action");
+  EXPECT_EQ(done.ActionID, "renamed action");
+  EXPECT_EQ(end.OriginalActionID, "{0F8D4C8E-1B2A-4C3D-9E8F-112233445566}");
+  EXPECT_EQ(done.OriginalActionID, "{0F8D4C8E-1B2A-4C3D-9E8F-112233445566}");
+  for (const TShortText& listID : {end.TargetCurrentID, status.TargetCurrentID, done.TargetCurrentID}) {
+    EXPECT_EQ(listID, "{0f8d4c8e-1b2a-4c3d-9e8f-112233445566}");
+  }
+  for (const TShortText& targetID : {end.TargetID, status.TargetID, done.TargetID}) {
+    EXPECT_EQ(targetID, "renamed list");
+  }
+}
+
 TEST_F(ActionContextTest, PausingMarksThePauseSkippableAndReports) {
   action_->SetPauseInterval(250);
   int updates = 0;

@@ -29,7 +29,7 @@ namespace {
 class TCountingContext : public TFakeActionContext {
  public:
   int64_t messages = 0;
-  void SendMessage(ActionRef, const std::string&, TStatusTag) override { ++messages; }
+  void SendMessage(ActionRef, std::string, TStatusTag) override { ++messages; }
 };
 
 std::shared_ptr<IKWActionOutputMonitor> RegexMonitor(const std::string& pattern, TMonitorBehaviour behaviour) {

@@ -32,7 +32,7 @@ namespace {
 class TNullContext : public IKWActionContext {
  public:
   void SendProgress(ActionRef, const std::string&, int32_t) override {}
-  void SendMessage(ActionRef, const std::string&, TStatusTag) override {}
+  void SendMessage(ActionRef, std::string, TStatusTag) override {}
   void SendMetricInt(ActionRef, const std::string&, const std::string&, int32_t, bool) override {}
   void SendMetricString(ActionRef, const std::string&, const std::string&, const std::string&, bool) override {}
   void SendActionGroupEndMessage(ActionRef, bool) override {}

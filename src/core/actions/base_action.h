@@ -453,8 +453,8 @@ class TKWAction : public TSerializableObject,
   bool WaitUnlessEnded(uint32_t milliseconds);
   void PauseAfterRun(IKWActionContext& context);
   // Runs the OnStatusMessage script (which may rewrite text and tag), buffers the message for
-  // LogToVariable and hands it to the run context. Called with the message lock held; self is
-  // the action's own reference.
+  // LogToVariable and hands it to the run context, text and all: the caller reads text no
+  // more. Called with the message lock held; self is the action's own reference.
   void ProcessStatusMessage(const std::shared_ptr<IKWAction>& self, std::string& text, TStatusTag& tag);
   // Called with the message lock held.
   void RaiseStatusTag(TStatusTag tag);

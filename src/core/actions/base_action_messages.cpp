@@ -73,7 +73,8 @@ void TKWAction::ProcessStatusMessage(const std::shared_ptr<IKWAction>& self, std
       }
     }
   }
-  if (context_) context_->SendMessage(self, text, tag);
+  // The caller's own copy, which it reads no more.
+  if (context_) context_->SendMessage(self, std::move(text), tag);
 }
 
 void TKWAction::SendMessageFromScript(const std::vector<TVariant>& arguments) {

@@ -30,7 +30,8 @@ class IKWActionContext : public virtual IInterface {
   using ActionRef = const std::shared_ptr<IKWAction>&;
 
   virtual void SendProgress(ActionRef action, const std::string& statusText, int32_t progress) = 0;
-  virtual void SendMessage(ActionRef action, const std::string& text, TStatusTag tag) = 0;
+  // The text is handed over: the message that carries it takes it as it is.
+  virtual void SendMessage(ActionRef action, std::string text, TStatusTag tag) = 0;
   virtual void SendMetricInt(ActionRef action, const std::string& category, const std::string& metric,
                              int32_t value, bool singleton) = 0;
   virtual void SendMetricString(ActionRef action, const std::string& category,

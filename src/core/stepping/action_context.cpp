@@ -111,11 +111,11 @@ void TActionContext::SendProgress(ActionRef action, const std::string& statusTex
                                    statusText, std::clamp(progress, 0, 100), TStatusTag::Information);
 }
 
-void TActionContext::SendMessage(ActionRef action, const std::string& text, TStatusTag tag) {
+void TActionContext::SendMessage(ActionRef action, std::string text, TStatusTag tag) {
   TKWAction* base = BaseActionOrNull(action);
   if (!base || base->GetSuppressStatusMessages()) return;
   Post<TCoreActionStatusMessage>(IDOf(*base), base->GetRunCount(), ClassNameOf(*base), ListCurrentID(),
-                                 ListID(), ListInstance(), tag, text, base->GetHideActionFromLog(),
+                                 ListID(), ListInstance(), tag, std::move(text), base->GetHideActionFromLog(),
                                  base->GetIgnoreFailure());
 }
 

@@ -42,7 +42,7 @@ class TActionContext : public IKWActionContext {
 
   // ---- IKWActionContext.
   void SendProgress(ActionRef action, const std::string& statusText, int32_t progress) override;
-  void SendMessage(ActionRef action, const std::string& text, TStatusTag tag) override;
+  void SendMessage(ActionRef action, std::string text, TStatusTag tag) override;
   void SendMetricInt(ActionRef action, const std::string& category, const std::string& metric, int32_t value,
                      bool singleton) override;
   void SendMetricString(ActionRef action, const std::string& category, const std::string& metric,

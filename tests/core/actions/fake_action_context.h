@@ -111,7 +111,7 @@ class TFakeActionContext : public IKWActionContext {
   void SendProgress(ActionRef action, const std::string& statusText, int32_t progress) override {
     Add({.kind = Call::Progress, .action = action.get(), .text = statusText, .number = progress});
   }
-  void SendMessage(ActionRef action, const std::string& text, TStatusTag tag) override {
+  void SendMessage(ActionRef action, std::string text, TStatusTag tag) override {
     Add({.kind = Call::Message, .action = action.get(), .text = text, .tag = tag});
   }
   void SendMetricInt(ActionRef action, const std::string& category, const std::string& metric, int32_t value,

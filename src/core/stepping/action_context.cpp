@@ -122,15 +122,15 @@ void TActionContext::SendMessage(ActionRef action, std::string text, TStatusTag 
 void TActionContext::SendMetricInt(ActionRef action, const std::string& category, const std::string& metric,
                                    int32_t value, bool singleton) {
   if (!action) return;
-  Post<TCoreMetricsDataMessage>(IDOf(*action, BaseActionOrNull(action)), RunCountOf(action), category, metric, mtInt, singleton, "",
-                                value, 0);
+  Post<TCoreMetricsDataMessage>(IDOf(*action, BaseActionOrNull(action)), RunCountOf(action), category, metric,
+                                mtInt, singleton, "", value, 0);
 }
 
 void TActionContext::SendMetricString(ActionRef action, const std::string& category, const std::string& metric,
                                       const std::string& value, bool singleton) {
   if (!action) return;
-  Post<TCoreMetricsDataMessage>(IDOf(*action, BaseActionOrNull(action)), RunCountOf(action), category, metric, mtString, singleton,
-                                value, 0, 0);
+  Post<TCoreMetricsDataMessage>(IDOf(*action, BaseActionOrNull(action)), RunCountOf(action), category, metric,
+                                mtString, singleton, value, 0, 0);
 }
 
 void TActionContext::SendActionGroupEndMessage(ActionRef action, bool result) {
@@ -158,8 +158,8 @@ void TActionContext::SendSetLogTitleMessage(const std::string& title) { Post<TCo
 
 void TActionContext::SendSetActionLogTitleMessage(ActionRef action, const std::string& title) {
   if (!action) return;
-  Post<TCoreActionSetLogTitleMessage>(IDOf(*action, BaseActionOrNull(action)), RunCountOf(action), ListCurrentID(), ListInstance(),
-                                      title);
+  Post<TCoreActionSetLogTitleMessage>(IDOf(*action, BaseActionOrNull(action)), RunCountOf(action), ListCurrentID(),
+                                      ListInstance(), title);
 }
 
 void TActionContext::SendExportLogMessage() {

@@ -167,13 +167,14 @@ void BM_EndOfRunOf10000Actions(benchmark::State& state) {
 }
 BENCHMARK(BM_EndOfRunOf10000Actions)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// Once the log holds as many runs as it keeps, every run's end removes the oldest.
-void BM_TrimRunOf10000Actions(benchmark::State& state) {
-  BenchFolder folder;
+// Once the log holds as many runs as it keeps, every run's end removes the oldest: times that
+// removal alone, of a run that write put into the log.
+template <class Write>
+void TimeTrimOfOneRun(benchmark::State& state, const std::string& file, Write write) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto log = StartedRun(folder / "Trim10000.log5");
-    WriteActionsWithTwoMessages(*log);
+    auto log = StartedRun(file);
+    write(*log);
     log->Receiver_EndBuild(true, 45001, 1000, false, "", -1);
     state.ResumeTiming();
     log->CheckMaximumBuilds(0);
@@ -182,23 +183,20 @@ void BM_TrimRunOf10000Actions(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+
+void BM_TrimRunOf10000Actions(benchmark::State& state) {
+  BenchFolder folder;
+  TimeTrimOfOneRun(state, folder / "Trim10000.log5", WriteActionsWithTwoMessages);
+}
 BENCHMARK(BM_TrimRunOf10000Actions)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_TrimRunOf100000Messages(benchmark::State& state) {
   BenchFolder folder;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto log = StartedRun(folder / "Trim.log5");
+  TimeTrimOfOneRun(state, folder / "Trim.log5", [](TKWLogArchiveDBImpl& log) {
     for (int i = 0; i < 100000; ++i) {
-      log->Receiver_LogMessage(kAction, 1, MessageText(i), quillon::TStatusTag::Information, 45000);
+      log.Receiver_LogMessage(kAction, 1, MessageText(i), quillon::TStatusTag::Information, 45000);
     }
-    log->Receiver_EndBuild(true, 45001, 1000, false, "", -1);
-    state.ResumeTiming();
-    log->CheckMaximumBuilds(0);
-    state.PauseTiming();
-    log.reset();
-    state.ResumeTiming();
-  }
+  });
 }
 BENCHMARK(BM_TrimRunOf100000Messages)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -13,9 +13,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 
 #include "core/logging/log_instance_bounds.h"
+#include "core/logging/log_row_table.h"
 
 namespace quillon {
 
@@ -27,10 +28,9 @@ class TLogIdCache {
   explicit TLogIdCache(std::size_t generation = kGeneration) : generation_(generation) {}
 
   void Add(std::string_view actionID, int32_t instanceID, int64_t logID) {
-    const TProbe probe{actionID, Hash(actionID)};
-    highest_.Raise(probe.Hash, instanceID);
-    if (const auto stale = old_.find(probe); stale != old_.end()) old_.erase(stale);
-    Keep(probe, {instanceID, logID});
+    const std::size_t hash = Hash(actionID);
+    highest_.Raise(hash, instanceID);
+    Keep(actionID, hash, {instanceID, logID});
   }
   // Whether no row added since the last Clear can hold that instance of the identifier: it is
   // unknown, or every instance added was a lower one. Two identifiers of one digest share their
@@ -43,55 +43,30 @@ class TLogIdCache {
   // latest instance is another one.
   int64_t TestCache(std::string_view actionID, int32_t instanceID) {
     if (const TRecent* recent = FindRecent(actionID)) return Answer(recent->Entry, instanceID);
-    const TProbe probe{actionID, Hash(actionID)};
-    if (const auto found = young_.find(probe); found != young_.end()) {
-      Remember(actionID, found->second);
-      return Answer(found->second, instanceID);
+    const std::size_t hash = Hash(actionID);
+    if (const auto found = young_.Find(actionID, hash)) {
+      Remember(actionID, *found);
+      return Answer(*found, instanceID);
     }
-    const auto found = old_.find(probe);
-    if (found == old_.end()) return -1;
-    const TCacheEntry entry = found->second;
-    old_.erase(found);
-    Keep(probe, entry);
-    return Answer(entry, instanceID);
+    // An entry of the old generation is shadowed by its copy in the young one from now on.
+    const auto found = old_.Find(actionID, hash);
+    if (!found) return -1;
+    Keep(actionID, hash, *found);
+    return Answer(*found, instanceID);
   }
   void Clear() {
-    young_.clear();
-    old_.clear();
+    young_.Clear();
+    old_.Clear();
     highest_.Clear();
     for (TRecent& recent : recent_) recent.Used = 0;
   }
-  std::size_t KeptRows() const { return young_.size() + old_.size(); }
+  // Entries held, an identifier counted once in each generation that holds it.
+  std::size_t KeptRows() const { return young_.Count() + old_.Count(); }
 
  private:
-  struct TCacheEntry {
-    int32_t InstanceID;
-    int64_t LogID;
-  };
-  // An identifier with its hash, worked out once for all the maps an operation goes through.
-  struct TKey {
-    std::string Text;
-    std::size_t Hash;
-  };
-  struct TProbe {
-    std::string_view Text;
-    std::size_t Hash;
-  };
-  struct TKeyHash {
-    using is_transparent = void;
-    std::size_t operator()(const TKey& key) const noexcept { return key.Hash; }
-    std::size_t operator()(const TProbe& probe) const noexcept { return probe.Hash; }
-  };
-  struct TKeyEqual {
-    using is_transparent = void;
-    template <class A, class B>
-    bool operator()(const A& a, const B& b) const noexcept {
-      return a.Hash == b.Hash && std::string_view(a.Text) == std::string_view(b.Text);
-    }
-  };
-  using TRows = std::unordered_map<TKey, TCacheEntry, TKeyHash, TKeyEqual>;
+  using TCacheEntry = TLogRowTable::TEntry;
   // The identifiers used last (the running action and its list, as a rule), answered without
-  // hashing; each is also kept in the maps with the same row.
+  // hashing; each is also kept in the young generation with the same row.
   struct TRecent {
     std::string Text;
     TCacheEntry Entry{};
@@ -123,28 +98,21 @@ class TLogIdCache {
   }
   // Into the young generation, which turns old once full; the old one before is let go, all
   // but the identifiers used last, which stay young.
-  void Keep(const TProbe& probe, TCacheEntry entry) {
-    Remember(probe.Text, entry);
-    if (const auto found = young_.find(probe); found != young_.end()) {
-      found->second = entry;
-      return;
-    }
-    if (young_.size() >= generation_) {
-      old_ = std::move(young_);
-      young_.clear();
+  void Keep(std::string_view actionID, std::size_t hash, TCacheEntry entry) {
+    Remember(actionID, entry);
+    if (young_.Count() >= generation_ && !young_.Find(actionID, hash)) {
+      std::swap(young_, old_);
+      young_.Clear();
       for (const TRecent& recent : recent_) {
-        if (recent.Used == 0) continue;
-        if (const auto used = old_.find(TProbe{recent.Text, Hash(recent.Text)}); used != old_.end()) {
-          young_.insert(old_.extract(used));
-        }
+        if (recent.Used != 0) young_.Put(recent.Text, Hash(recent.Text), recent.Entry);
       }
     }
-    young_.emplace(TKey{std::string(probe.Text), probe.Hash}, entry);
+    young_.Put(actionID, hash, entry);
   }
 
   std::size_t generation_;
-  TRows young_;
-  TRows old_;
+  TLogRowTable young_;
+  TLogRowTable old_;
   std::array<TRecent, 2> recent_;
   uint64_t uses_ = 0;
   // The highest instance added of each identifier: a few bytes an identifier, for the whole

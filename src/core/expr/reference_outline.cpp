@@ -1,5 +1,6 @@
 #include "core/expr/reference_outline.h"
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -16,10 +17,15 @@ class Scanner {
   // False as soon as something is more than a plain name or an escape, or pieces refuses one.
   template <class Pieces>
   bool Run(Pieces& pieces) {
-    if (text_.find('\0') != std::string_view::npos) return false;
     std::size_t i = 0;
     while (i < text_.size()) {
+      // Most of a text is neither: it is passed over a byte at a time with one look-up each.
+      i = NextMark(i);
+      if (i == text_.size()) break;
       const char c = text_[i];
+      // A NUL anywhere is the parser's to refuse; the other bytes a scan passes over are a
+      // reference's own or an escape's, and no NUL is either.
+      if (c == '\0') return false;
       if (c == '%') {
         if (At(i + 1) == '%') {
           if (!pieces.Add(Piece(TReferenceOutline::TPieceKind::Escape, true, i, i + 2, i, 1))) return false;
@@ -27,8 +33,8 @@ class Scanner {
         } else if (!Reference(i, i + 1, '%', pieces, i)) {
           return false;
         }
-      } else if (c == '$') {
-        // "$$(" stands for "$("; "$$" otherwise stays as it is, both bytes.
+      } else {
+        // A "$". "$$(" stands for "$("; "$$" otherwise stays as it is, both bytes.
         if (At(i + 1) == '$') {
           if (At(i + 2) == '(') {
             if (!pieces.Add(Piece(TReferenceOutline::TPieceKind::Escape, true, i, i + 3, i + 1, 2))) return false;
@@ -41,14 +47,28 @@ class Scanner {
         } else {
           ++i;
         }
-      } else {
-        ++i;
       }
     }
     return true;
   }
 
  private:
+  // The bytes a scan stops at.
+  static constexpr std::array<bool, 256> kMarks = [] {
+    std::array<bool, 256> marks{};
+    marks[static_cast<unsigned char>('%')] = true;
+    marks[static_cast<unsigned char>('$')] = true;
+    marks[0] = true;
+    return marks;
+  }();
+
+  std::size_t NextMark(std::size_t i) const {
+    const std::size_t size = text_.size();
+    const char* data = text_.data();
+    while (i < size && !kMarks[static_cast<unsigned char>(data[i])]) ++i;
+    return i;
+  }
+
   char At(std::size_t i) const { return i < text_.size() ? text_[i] : '\0'; }
 
   static TReferenceOutline::TPiece Piece(TReferenceOutline::TPieceKind kind, bool expand, std::size_t start,

@@ -75,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         OutlineCase{"%!!a%", ""}, OutlineCase{"%!%", ""}, OutlineCase{"%%%", ""},
         OutlineCase{"%ProgramFiles(x86)%", ""}, OutlineCase{"$(a%", ""}, OutlineCase{"$(a.b)", ""},
         OutlineCase{"%a)%", ""}, OutlineCase{"%a\r\n%", ""}, OutlineCase{"$(", ""},
-        OutlineCase{std::string("%a%\0", 4), ""}, OutlineCase{"%'a'%", ""}));
+        OutlineCase{std::string("%a%\0", 4), ""}, OutlineCase{std::string("\0", 1), ""},
+        OutlineCase{std::string("a\0b", 3), ""}, OutlineCase{std::string("%a\0b%", 6), ""},
+        OutlineCase{std::string("$$\0", 3), ""}, OutlineCase{"%'a'%", ""}));
 
 TEST(ReferenceOutlineCacheTest, KeepsEachTextOnceWithinItsBound) {
   TReferenceOutlineCache cache(3);

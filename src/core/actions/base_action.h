@@ -44,6 +44,7 @@ class IVariableAntiRecursion;
 class IVariableNameSpace;
 class TPropertyInfo;
 class TStringList;
+struct TPlainTextRecord;
 class TVariant;
 
 // Raised by an action's Execute to fail with a message; the run logs the message as Error.
@@ -293,8 +294,9 @@ class TKWAction : public TSerializableObject,
   // ---- Run cycle (the runner calls StartAction, DoExecute and EndAction on its thread).
   void StartAction(const std::shared_ptr<IKWActionContext>& context);
   // The log title as the start message quotes it: expanded for display when the action asks for
-  // it, as written when that fails.
-  std::string ExpandStartLogTitle(std::string title);
+  // it, as written when that fails. record, when given, keeps an expansion that can be matched
+  // later (see PlainTextReadsTheSame), and is cleared when there is none.
+  std::string ExpandStartLogTitle(std::string title, TPlainTextRecord* record = nullptr);
   bool DoExecute();
   // The same, for a runner that read the log title for the start message and knows nothing can
   // have changed it since (no script ran between): the title is not made again, nor expanded
@@ -362,8 +364,9 @@ class TKWAction : public TSerializableObject,
   std::string ExpandExpressionNamingSecrets(const std::string& text, bool raiseExceptions,
                                             std::vector<std::string>& secretNames);
   // With settled, tells whether expanding the text again unmasked would give the same text
-  // (see TExpressionExpander::SafeExpandExpression).
-  std::string SafeExpandExpression(const std::string& text, bool raiseExceptions, bool* settled = nullptr);
+  // (see TExpressionExpander::SafeExpandExpression), and record keeps such an expansion.
+  std::string SafeExpandExpression(const std::string& text, bool raiseExceptions, bool* settled = nullptr,
+                                   TPlainTextRecord* record = nullptr);
   std::string ExpandExpressionDefaults(const std::string& text, bool raiseExceptions);
   std::string ExpandExpressionFunc(bool useDefaults, const std::shared_ptr<IVariableNameSpace>& nameSpace,
                                    const TAntiRecursionPtr& antiRecursion, const std::string& value,

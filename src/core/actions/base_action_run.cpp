@@ -17,6 +17,7 @@
 #include "core/base/unicode.h"
 #include "core/base/variant.h"
 #include "core/contracts/action_context_interface.h"
+#include "core/expr/plain_text_expansion.h"
 #include "core/serialization/rtti.h"
 #include "core/utils/global_error.h"
 #include "core/utils/kw_string_builder.h"
@@ -128,15 +129,17 @@ void TKWAction::EndAction(bool /*result*/) {
 
 // ---- DoExecute.
 
-std::string TKWAction::ExpandStartLogTitle(std::string title) {
+std::string TKWAction::ExpandStartLogTitle(std::string title, TPlainTextRecord* record) {
   startTitleSettled_ = false;
+  if (record) record->Clear();
   if (!expandActionLogTitle_) return title;
   try {
     bool settled = false;
-    std::string expanded = SafeExpandExpression(title, true, &settled);
+    std::string expanded = SafeExpandExpression(title, true, &settled, record);
     startTitleSettled_ = settled;
     return expanded;
   } catch (const std::exception&) {
+    if (record) record->Clear();
     return title;
   }
 }

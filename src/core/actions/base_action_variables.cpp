@@ -11,6 +11,7 @@
 #include "core/base/variant.h"
 #include "core/contracts/project_interface.h"
 #include "core/expr/expression_expander.h"
+#include "core/expr/plain_text_expansion.h"
 #include "core/expr/reference_marks.h"
 #include "core/scripting/core_scripting_service.h"
 #include "core/serialization/project_object_list.h"
@@ -220,8 +221,10 @@ std::string TKWAction::ExpandExpressionDefaults(const std::string& text, bool ra
   return ExpandExpressionFunc(true, GetVariableNameSpace(), nullptr, text, raiseExceptions);
 }
 
-std::string TKWAction::SafeExpandExpression(const std::string& text, bool raiseExceptions, bool* settled) {
+std::string TKWAction::SafeExpandExpression(const std::string& text, bool raiseExceptions, bool* settled,
+                                            TPlainTextRecord* record) {
   if (settled) *settled = true;
+  if (record) record->Clear();
   if (text.empty()) return {};
   std::string expanded = ActionExpandExpression(text);
   if (!MayHoldReferences(expanded)) return expanded;
@@ -230,7 +233,7 @@ std::string TKWAction::SafeExpandExpression(const std::string& text, bool raiseE
     return TExpressionExpander::SafeExpandExpression(GetProject(), GetVariableNameSpace(), expanded, raiseExceptions);
   }
   return TExpressionExpander::SafeExpandExpression(GetProject(), GetVariableNameSpace(), expanded, raiseExceptions,
-                                                   *settled);
+                                                   *settled, record);
 }
 
 std::string TKWAction::ExpandString(std::string_view text, bool raiseExceptions) {

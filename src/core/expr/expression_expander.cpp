@@ -21,8 +21,9 @@ enum class Mode { Current, Defaults, Masked };
 std::string Run(Mode mode, const std::shared_ptr<IExpressionEngineOptions>& options,
                 const std::shared_ptr<IKWProject>& project, const std::shared_ptr<IVariableNameSpace>& nameSpace,
                 const std::string& value, const TAntiRecursionPtr& antiRecursion, bool raiseExceptions,
-                bool* settled = nullptr) {
+                bool* settled = nullptr, TPlainTextRecord* record = nullptr) {
   if (settled) *settled = false;
+  if (record) record->Clear();
   if (value.empty() || !MayHoldReferences(value)) {
     if (settled) *settled = true;
     return value;
@@ -32,7 +33,7 @@ std::string Run(Mode mode, const std::shared_ptr<IExpressionEngineOptions>& opti
   if (bothForms && mode != Mode::Defaults && nameSpace) {
     std::string expanded;
     bool masked = false;
-    if (TryExpandPlainText(value, *nameSpace, antiRecursion, mask, expanded, &masked)) {
+    if (TryExpandPlainText(value, *nameSpace, antiRecursion, mask, expanded, &masked, record)) {
       if (settled) *settled = !masked;
       return expanded;
     }
@@ -114,9 +115,9 @@ std::string TExpressionExpander::SafeExpandExpression(const std::shared_ptr<IKWP
 std::string TExpressionExpander::SafeExpandExpression(const std::shared_ptr<IKWProject>& project,
                                                       const std::shared_ptr<IVariableNameSpace>& variableNamespace,
                                                       const std::string& value, bool raiseExceptions,
-                                                      bool& settled) {
+                                                      bool& settled, TPlainTextRecord* record) {
   NeedNamespace(variableNamespace);
-  return Run(Mode::Masked, nullptr, project, variableNamespace, value, nullptr, raiseExceptions, &settled);
+  return Run(Mode::Masked, nullptr, project, variableNamespace, value, nullptr, raiseExceptions, &settled, record);
 }
 
 std::string TExpressionExpander::ExpandExpressionWithOptions(

@@ -13,6 +13,7 @@
 namespace quillon {
 
 class IKWProject;
+struct TPlainTextRecord;
 
 class IExpressionExpanderOptions : public virtual IReferenceFormOptions {
  public:
@@ -61,10 +62,13 @@ class TExpressionExpander {
                                           const std::string& value, bool raiseExceptions);
   // settled: the text read only ordinary text variables, none of them a secret, without the
   // engine (no function, macro or object ran), or referred to nothing: expanding it again
-  // unmasked, with the variables as they are, gives the same text and raises nothing.
+  // unmasked, with the variables as they are, gives the same text and raises nothing. record,
+  // when given, keeps a settled expansion that referred to something, for PlainTextReadsTheSame
+  // to match later; it is cleared otherwise.
   static std::string SafeExpandExpression(const std::shared_ptr<IKWProject>& project,
                                           const std::shared_ptr<IVariableNameSpace>& variableNamespace,
-                                          const std::string& value, bool raiseExceptions, bool& settled);
+                                          const std::string& value, bool raiseExceptions, bool& settled,
+                                          TPlainTextRecord* record = nullptr);
   // With a new guard, leaving the forms the options name ("$(...)", "%...%") as plain text.
   static std::string ExpandExpressionWithOptions(const std::shared_ptr<IExpressionExpanderOptions>& options,
                                                  const std::shared_ptr<IKWProject>& project,

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "core/base/names.h"
@@ -20,13 +21,15 @@ namespace {
 
 // Titles and paths hold a few references; a text with more is outlined once and kept.
 constexpr std::size_t kMostPieces = 16;
+static_assert(kMostPieces <= std::tuple_size_v<decltype(TPlainTextRecord::reads)>, "a record keeps every read");
 
 // One expansion, nested texts included. The guard is the caller's, or one made when a value
 // first needs expanding in turn: until then the stack it would hold is empty.
 class PlainExpansion {
  public:
-  PlainExpansion(IVariableNameSpace& nameSpace, TAntiRecursionPtr guard, bool maskPasswords)
-      : nameSpace_(nameSpace), guard_(std::move(guard)), maskPasswords_(maskPasswords) {}
+  PlainExpansion(IVariableNameSpace& nameSpace, TAntiRecursionPtr guard, bool maskPasswords,
+                 TPlainTextRecord* record)
+      : nameSpace_(nameSpace), guard_(std::move(guard)), maskPasswords_(maskPasswords), record_(record) {}
 
   // The text appended to out; false as soon as a piece is more than a plain reference to an
   // ordinary text variable, with the budget wound back to where it stood.
@@ -37,17 +40,21 @@ class PlainExpansion {
     const TExpansionBudget::Scope budget;
     const std::size_t spent = TExpansionBudget::Spent();
     bool done = false;
+    ++depth_;
     try {
       done = Append(text, std::span(slots.data(), std::size_t(count)), out);
     } catch (const std::exception&) {
       // Whatever raised raises again where the engine reads the text.
       done = false;
     }
+    --depth_;
     if (!done) TExpansionBudget::Rewind(spent);
     return done;
   }
 
   bool MaskedAny() const { return maskedAny_; }
+  // Whether the record holds every read of the outermost text, each value as it was read.
+  bool Recorded() const { return record_ && recordable_ && !maskedAny_; }
 
  private:
   bool Append(const std::string& text, std::span<const TReferenceOutline::TPiece> pieces, std::string& out) {
@@ -64,7 +71,12 @@ class PlainExpansion {
       // resolver's to find.
       std::shared_ptr<IVariable> variable;
       if (!nameSpace_.TryResolveVariable(name, variable) || !variable || variable->GetIsMacro()) return false;
+      const std::size_t valueStart = out.size();
       if (!AppendValue(*variable, piece.Expand, out)) return false;
+      if (record_ && depth_ == 1) {
+        record_->reads[record_->count++] = {uint32_t(piece.NameStart - 1), uint32_t(piece.NameLength),
+                                            uint32_t(valueStart), uint32_t(out.size() - valueStart), piece.Expand};
+      }
     }
     out.append(text, placed);
     return true;
@@ -82,6 +94,8 @@ class PlainExpansion {
     }
     if (!TVariableNestingLevel::Allowed()) return false;
     const bool nested = MayHoldReferences(text);
+    // A value expanded further read more than the record could tell again.
+    if (nested) recordable_ = false;
     if (nested && !guard_) guard_ = TVariableAntiRecursion::Create();
     std::string key;
     // A value read no further can only meet itself on a stack that holds keys already: on an
@@ -108,20 +122,71 @@ class PlainExpansion {
   TAntiRecursionPtr guard_;
   bool maskPasswords_;
   bool maskedAny_ = false;
+  TPlainTextRecord* record_;
+  bool recordable_ = true;
+  int depth_ = 0;  // 1 while the outermost text is read
 };
+
+// The same text gives the same pieces, so only the reads can differ: each is made again as
+// PlainExpansion makes it, in its order, and compared with what it gave then.
+bool ReadsTheSame(const TPlainTextRecord& record, const std::string& text, IVariableNameSpace& nameSpace) {
+  std::string value;
+  for (std::size_t i = 0; i < record.count; ++i) {
+    const TPlainTextRecord::TRead& read = record.reads[i];
+    const std::string_view name = std::string_view(text).substr(read.nameStart, read.nameLength);
+    std::shared_ptr<IVariable> variable;
+    if (!nameSpace.TryResolveVariable(name, variable) || !variable || variable->GetIsMacro()) return false;
+    bool masked = false;
+    if (!TOrvenelEvaluator::TryReadPlainText(*variable, false, nullptr, value, masked)) return false;
+    if (read.expand && (!TVariableNestingLevel::Allowed() || MayHoldReferences(value) ||
+                        !TExpansionBudget::TrySpend(value.size()))) {
+      return false;
+    }
+    if (std::string_view(record.expanded).substr(read.valueStart, read.valueLength) != value) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
 bool TryExpandPlainText(const std::string& text, IVariableNameSpace& nameSpace, const TAntiRecursionPtr& antiRecursion,
-                        bool maskPasswords, std::string& expanded, bool* maskedAny) {
-  PlainExpansion expansion(nameSpace, antiRecursion, maskPasswords);
+                        bool maskPasswords, std::string& expanded, bool* maskedAny, TPlainTextRecord* record) {
+  if (record) record->Clear();
+  PlainExpansion expansion(nameSpace, antiRecursion, maskPasswords, record);
   std::string out;
   // Room for a few values: growing the text as they arrive would copy it again each time.
   out.reserve(text.size() + 32);
-  if (!expansion.Expand(text, out)) return false;
+  if (!expansion.Expand(text, out)) {
+    if (record) record->Clear();
+    return false;
+  }
   if (maskedAny) *maskedAny = expansion.MaskedAny();
+  if (record) {
+    if (expansion.Recorded()) {
+      record->text.assign(text);
+      record->expanded.assign(out);
+      record->kept = true;
+    } else {
+      record->Clear();
+    }
+  }
   expanded = std::move(out);
   return true;
+}
+
+bool PlainTextReadsTheSame(const TPlainTextRecord& record, const std::string& text, IVariableNameSpace& nameSpace) {
+  if (!record.kept || text != record.text) return false;
+  const TExpansionBudget::Scope budget;
+  const std::size_t spent = TExpansionBudget::Spent();
+  bool same = false;
+  try {
+    same = ReadsTheSame(record, text, nameSpace);
+  } catch (const std::exception&) {
+    // Whatever raised raises again where the caller expands the text.
+    same = false;
+  }
+  if (!same) TExpansionBudget::Rewind(spent);
+  return same;
 }
 
 }  // namespace quillon

@@ -95,6 +95,29 @@ std::string TActionContext::LogTitleOf(TKWAction& action) {
   }
 }
 
+std::string TActionContext::EndLogTitleOf(TKWAction& action, ActionRef ref) {
+  // Told apart by their shared block, which no other action can have while this weak link
+  // holds it: no lock of the action is needed.
+  const bool sameStep = startTitle_.kept && !startTitleAction_.owner_before(ref) &&
+                        !ref.owner_before(startTitleAction_) && startTitleRunCount_ == action.GetRunCount();
+  if (!sameStep) return LogTitleOf(action);
+  std::string title = action.GetActionLogTitle();
+  if (!action.GetExpandActionLogTitle()) return title;
+  try {
+    // The start kept its expansion only of a title that referred to something and was read
+    // plainly: handed the same text, with each variable reading the same, ExpandExpression
+    // would give that expansion again.
+    const std::shared_ptr<IVariableNameSpace> nameSpace = action.GetVariableNameSpace();
+    if (nameSpace && !title.empty() &&
+        PlainTextReadsTheSame(startTitle_, action.ActionExpandExpression(title), *nameSpace)) {
+      return startTitle_.expanded;
+    }
+    return action.ExpandExpression(title, true);
+  } catch (const std::exception&) {
+    return title;
+  }
+}
+
 TShortText TActionContext::ClassNameOf(TKWAction& base) {
   // Package-defined actions are told apart by their type ID, not their shared class.
   if (ClassImplements<IKWCustomUserAction>(base)) return TShortText(base.GetActionTypeID());
@@ -229,7 +252,9 @@ void TActionContext::SendStartActionMessage(TKWAction& base, ActionRef action, s
   std::string description = action->GetDescription();
   std::string title = base.ActionLogTitleGiven(description);
   if (startTitle) *startTitle = title;
-  title = base.ExpandStartLogTitle(std::move(title));
+  title = base.ExpandStartLogTitle(std::move(title), &startTitle_);
+  startTitleAction_ = action;
+  startTitleRunCount_ = base.GetRunCount();
   Post<TCoreActionStartMessage>(quotedActionID_.Of(base.ObjectIDText()), base.GetRunCount(), base.GetImageIndex(),
                                 ClassNameOf(base), base.InternalGetActionName(), std::move(description),
                                 std::move(title), quotedOriginalID_.Of(base.OriginalActionIDText()),
@@ -250,7 +275,7 @@ void TActionContext::SendEndActionMessage(TKWAction& base, ActionRef action, boo
   const TKWActionStatus status = action->GetActionStatus();
   const TCoreEndActionMessageSubType subType =
       action->GetActionType() == atCatchAction && status == bsCompleted ? msExceptionHandled : msNone;
-  endTitle_ = TQuotedTitle{action, base.GetRunCount(), LogTitleOf(base)};
+  endTitle_ = TQuotedTitle{action, base.GetRunCount(), EndLogTitleOf(base, action)};
   Post<TCoreActionEndMessage>(quotedActionID_.Of(base.ObjectIDText()), base.GetRunCount(), endTitle_->text,
                               quotedOriginalID_.Of(base.OriginalActionIDText()), status, result, subType,
                               base.ParentActionIDText(), RunCountOf(action->GetParent()), QuotedListCurrentID(),

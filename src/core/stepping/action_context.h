@@ -16,6 +16,7 @@
 #include "core/base/quoted_id.h"
 #include "core/base/short_text.h"
 #include "core/contracts/action_context_interface.h"
+#include "core/expr/plain_text_expansion.h"
 #include "core/messaging/message_interfaces.h"
 
 namespace quillon {
@@ -120,6 +121,9 @@ class TActionContext : public IKWActionContext {
   // The title as the end messages quote it: expanded when the action asks for it, as written
   // when that fails.
   static std::string LogTitleOf(TKWAction& action);
+  // The same for the step's end message: the start message's expansion again, when the title
+  // is the same text and each variable it read still reads the same.
+  std::string EndLogTitleOf(TKWAction& action, ActionRef ref);
   static TShortText ClassNameOf(TKWAction& base);
 
   const std::shared_ptr<IKWApplicationInstance> applicationInstance_;
@@ -148,6 +152,10 @@ class TActionContext : public IKWActionContext {
     std::string text;
   };
   std::optional<TQuotedTitle> endTitle_;
+  // The last start message's title as it was expanded, and the step it was for.
+  TPlainTextRecord startTitle_;
+  std::weak_ptr<IKWAction> startTitleAction_;
+  int32_t startTitleRunCount_ = 0;
   // The IDs the runner's own messages (start, end, children done) quote, made once an action
   // and a list rather than once a message. Touched only by the runner's thread: other
   // messages may come from any thread an action sends from, and make their own.

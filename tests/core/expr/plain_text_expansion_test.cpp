@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -181,6 +182,95 @@ TEST_F(PlainTextFixture, AChainDeeperThanAllowedFailsAsInTheEngine) {
   EXPECT_NE(ThroughTheEngine(edge, false, false).error.find("nested more than"), std::string::npos);
   EXPECT_EQ(ThroughTheExpander(edge, false, false), ThroughTheEngine(edge, false, false));
   EXPECT_EQ(ThroughTheExpander("%L" + std::to_string(kLinks - 255) + "%", false, false).value, "end");
+}
+
+// A start title's expansion, kept, and what happens before the end message reads the title
+// again: the record matches exactly when expanding the text again gives what it kept.
+using Change = std::function<void(TVariableNamespace& project, TVariableNamespace& local)>;
+
+struct RecordCase {
+  std::string name;
+  std::string text;
+  bool kept;  // whether the first expansion keeps a record at all
+  Change change;
+  bool same;  // whether the record still matches afterwards
+  std::string checked = "";  // the text read again, when not the same text
+};
+
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+
+// Does something to the variable of that name, in whichever namespace holds it.
+Change On(const std::string& name, std::function<void(IVariable&)> act) {
+  return [=](TVariableNamespace& project, TVariableNamespace& local) {
+    act(*(local.GetVariable(name) ? local.GetVariable(name) : project.GetVariable(name)));
+  };
+}
+Change SetTo(const std::string& name, const std::string& value) {
+  return On(name, [=](IVariable& variable) { variable.SetAsVariant(TVariant(value)); });
+}
+Change AddLocal(const std::string& name, const std::string& value) {
+  return [=](TVariableNamespace&, TVariableNamespace& local) { AddVar(local, name, TVariant(value)); };
+}
+
+class PlainTextRecordTest : public PlainTextFixture, public ::testing::WithParamInterface<RecordCase> {};
+
+TEST_P(PlainTextRecordTest, MatchesWhileTheTextWouldExpandTheSame) {
+  const RecordCase& c = GetParam();
+  TPlainTextRecord record;
+  bool settled = false;
+  const std::string first = TExpressionExpander::SafeExpandExpression(nullptr, local, c.text, true, settled, &record);
+  ASSERT_EQ(record.kept, c.kept);
+  if (record.kept) {
+    EXPECT_TRUE(settled);
+    EXPECT_EQ(record.text, c.text);
+    EXPECT_EQ(record.expanded, first);
+  }
+  if (c.change) c.change(*project, *local);
+  const std::string checked = c.checked.empty() ? c.text : c.checked;
+  const bool same = PlainTextReadsTheSame(record, checked, *local);
+  EXPECT_EQ(same, c.same);
+  if (same) EXPECT_EQ(record.expanded, TExpressionExpander::ExpandExpression(nullptr, local, checked, nullptr, true));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PlainTextRecordTest,
+    ::testing::Values(
+        RecordCase{"NothingChanges", "Set Variable v1 to [ %Text%/part1.o ]", true, nullptr, true},
+        RecordCase{"AnotherTextIsRead", "%Text%", true, nullptr, false, "%Text% "},
+        RecordCase{"TheValueReadChanges", "[%Text%]", true, SetTo("Text", "beta"), false},
+        RecordCase{"TheValueIsSetAgainUnchanged", "[%Text%]", true, SetTo("Text", "alpha"), true},
+        RecordCase{"AnotherVariableChanges", "[%Text%]", true, SetTo("Path", "c/d"), true},
+        RecordCase{"AnInnerNamespaceHidesIt", "[%Text%]", true, AddLocal("Text", "gamma"), false},
+        RecordCase{"HiddenByTheSameValue", "[%Text%]", true, AddLocal("Text", "alpha"), true},
+        RecordCase{"ItIsRemoved", "[%Path%]", true,
+                   [](TVariableNamespace&, TVariableNamespace& local) { local.RemoveVariable("Path"); }, false},
+        RecordCase{"ItBecomesAMacro", "[%Path%]", true, On("Path", [](IVariable& v) { v.SetIsMacro(true); }), false},
+        RecordCase{"ItNowRefersToAnother", "[%Path%]", true, SetTo("Path", "%Text%"), false},
+        RecordCase{"ItTurnsIntoANumber", "[%Path%]", true,
+                   On("Path", [](IVariable& v) { v.SetVariableType(TVariableType::btInteger); }), false},
+        // The end message reads unmasked: the same text is the same title.
+        RecordCase{"ItNowHoldsASecretOfTheSameText", "[%Path%]", true,
+                   On("Path", [](IVariable& v) { v.SetSecretMark(true); }), true},
+        RecordCase{"ARawReadOfAReferenceStaysRaw", "%!Indirect%", true, SetTo("Text", "beta"), true},
+        RecordCase{"EscapesAndBothForms", "100%% $(Text) $$(x) %Unicode%", true, nullptr, true},
+        RecordCase{"TheLastOfManyChanges", ManyReferences(15) + "%Path%", true, SetTo("Path", "x"), false},
+        RecordCase{"AMaskedSecretIsNotKept", "[%Password%]", false, nullptr, false},
+        RecordCase{"AValueExpandedFurtherIsNotKept", "[%Indirect%]", false, nullptr, false},
+        RecordCase{"AMacroIsNotKept", "[%Macro%]", false, nullptr, false},
+        RecordCase{"ATextWithoutReferencesIsNotKept", "plain text", false, nullptr, false}),
+    [](const ::testing::TestParamInfo<RecordCase>& info) { return info.param.name; });
+
+// A budget too small for the value refuses the match: the expansion itself would fail.
+TEST_F(PlainTextFixture, ARecordDoesNotMatchBeyondTheBudget) {
+  TPlainTextRecord record;
+  bool settled = false;
+  TExpressionExpander::SafeExpandExpression(nullptr, local, "[%Text%]", true, settled, &record);
+  ASSERT_TRUE(record.kept);
+  TExpansionBudget::SetLimit(3);
+  const bool same = PlainTextReadsTheSame(record, "[%Text%]", *local);
+  TExpansionBudget::Reset();
+  EXPECT_FALSE(same);
+  EXPECT_TRUE(PlainTextReadsTheSame(record, "[%Text%]", *local));
 }
 
 }  // namespace

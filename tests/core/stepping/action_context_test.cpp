@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "core/actions/test_actions.h"
 #include "core/messaging/message_records.h"
 #include "core/project/target.h"
@@ -9,6 +13,7 @@
 #include "core/stepping/run_step_owner.h"
 #include "core/stepping/target_runner_state.h"
 #include "core/stepping/targets_running.h"
+#include "core/variables/variable_fixture.h"
 
 namespace quillon {
 namespace {
@@ -215,6 +220,62 @@ TEST_F(ActionContextTest, ExportLogNamesTheRunningActionAndTheOwnerAnswersTheRes
   context_->SetSyncMethod([](const std::function<void()>& method) { method(); });
   context_->Synchronize([&] { ran = true; });
   EXPECT_TRUE(ran);
+}
+
+// An action whose description reads its variables.
+class TTitledAction : public testing::TTestAction {
+ public:
+  std::shared_ptr<IVariableNameSpace> GetVariableNameSpace() override { return variables; }
+  std::shared_ptr<TVariableNamespace> variables;
+};
+
+struct EndTitleCase {
+  const char* name;
+  std::function<void(TTitledAction&)> during;  // what the step does between start and end
+  std::string endTitle;
+};
+
+// The end message quotes the title as it reads then: the start's expansion while every variable
+// it read reads the same, another once the step changed one of them or the title itself.
+TEST_F(ActionContextTest, TheEndMessageQuotesTheTitleAsItReadsWhenSent) {
+  const std::vector<EndTitleCase> cases = {
+      {"nothing", nullptr, "Test [a] a"},
+      {"another variable", [](TTitledAction& a) { a.variables->SetVariableValue("Other", TVariant("z")); },
+       "Test [a] a"},
+      {"a variable read", [](TTitledAction& a) { a.variables->SetVariableValue("Dir", TVariant("b")); }, "Test [b] b"},
+      {"the same value again", [](TTitledAction& a) { a.variables->SetVariableValue("Dir", TVariant("a")); },
+       "Test [a] a"},
+      {"the title", [](TTitledAction& a) { a.FText = "<%Dir%>"; }, "Test <a>"},
+      {"the title's own text", [](TTitledAction& a) { a.SetActionLogTitle("own %Dir%"); }, "own a"},
+      {"no expansion", [](TTitledAction& a) { a.SetExpandActionLogTitle(false); }, "Test [%Dir%] %Dir%"},
+  };
+  for (const EndTitleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto action = std::make_shared<TTitledAction>();
+    action->FText = "[%Dir%] %Dir%";
+    action->variables = testing_support::MakeNamespace("Project", TVariableScope::vtProject);
+    testing_support::AddVar(*action->variables, "Dir", TVariant("a"));
+    testing_support::AddVar(*action->variables, "Other", TVariant("y"));
+    Channel()->Clear();
+    for (int run = 0; run < 2; ++run) {
+      action->StartAction(context_);
+      context_->SendStartActionMessage(action);
+      if (c.during) c.during(*action);
+      context_->SendEndActionMessage(action, true);
+      context_->SendActionChildrenDoneMessage(action);
+      action->EndAction(true);
+    }
+    // The second run starts from what the first left.
+    const auto starts = Channel()->Records<TCoreActionStartMessage>();
+    const auto ends = Channel()->Records<TCoreActionEndMessage>();
+    const auto dones = Channel()->Records<TCoreActionChildrenDoneMessage>();
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(starts.at(0).ActionLogTitle, "Test [a] a");
+    EXPECT_EQ(ends.at(0).ActionLogTitle, c.endTitle);
+    EXPECT_EQ(dones.at(0).MessageText, c.endTitle);
+    EXPECT_EQ(ends.at(1).ActionLogTitle, c.endTitle);
+    EXPECT_EQ(starts.at(1).ActionLogTitle, c.endTitle);
+  }
 }
 
 TEST(TargetsRunning, CountsRunsOfAListInAnyCase) {

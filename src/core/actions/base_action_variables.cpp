@@ -206,9 +206,12 @@ std::string TKWAction::ExpandExpressionNamingSecrets(const std::string& text, bo
   if (text.empty()) return {};
   std::string actionText = ActionExpandExpression(text);
   if (!MayHoldReferences(actionText)) return actionText;
+  const std::shared_ptr<IVariableNameSpace> nameSpace = GetVariableNameSpace();
+  // Most texts read plain variables and no secret: the guard that would name none is not made.
+  std::string expanded;
+  if (nameSpace && TryExpandPlainTextReadingNoSecret(actionText, *nameSpace, expanded)) return expanded;
   const TAntiRecursionPtr guard = TVariableAntiRecursion::Create();
-  std::string expanded =
-      TExpressionExpander::ExpandExpression(GetProject(), GetVariableNameSpace(), actionText, guard, raiseExceptions);
+  expanded = TExpressionExpander::ExpandExpression(GetProject(), nameSpace, actionText, guard, raiseExceptions);
   for (const auto& name : guard->GetSecretNames()) {
     if (std::none_of(secretNames.begin(), secretNames.end(), [&](const std::string& known) { return SameText(known, name); })) {
       secretNames.push_back(name);

@@ -28,8 +28,12 @@ static_assert(kMostPieces <= std::tuple_size_v<decltype(TPlainTextRecord::reads)
 class PlainExpansion {
  public:
   PlainExpansion(IVariableNameSpace& nameSpace, TAntiRecursionPtr guard, bool maskPasswords,
-                 TPlainTextRecord* record)
-      : nameSpace_(nameSpace), guard_(std::move(guard)), maskPasswords_(maskPasswords), record_(record) {}
+                 TPlainTextRecord* record, bool refuseSecrets = false)
+      : nameSpace_(nameSpace),
+        guard_(std::move(guard)),
+        maskPasswords_(maskPasswords),
+        record_(record),
+        refuseSecrets_(refuseSecrets) {}
 
   // The text appended to out; false as soon as a piece is more than a plain reference to an
   // ordinary text variable, with the budget wound back to where it stood.
@@ -86,6 +90,7 @@ class PlainExpansion {
   bool AppendValue(IVariable& variable, bool expand, std::string& out) {
     std::string text;
     bool masked = false;
+    if (refuseSecrets_ && variable.GetHoldsSecret()) return false;
     if (!TOrvenelEvaluator::TryReadPlainText(variable, maskPasswords_, guard_, text, masked)) return false;
     maskedAny_ = maskedAny_ || masked;
     if (masked || !expand) {
@@ -123,6 +128,7 @@ class PlainExpansion {
   bool maskPasswords_;
   bool maskedAny_ = false;
   TPlainTextRecord* record_;
+  bool refuseSecrets_;
   bool recordable_ = true;
   int depth_ = 0;  // 1 while the outermost text is read
 };
@@ -170,6 +176,15 @@ bool TryExpandPlainText(const std::string& text, IVariableNameSpace& nameSpace, 
       record->Clear();
     }
   }
+  expanded = std::move(out);
+  return true;
+}
+
+bool TryExpandPlainTextReadingNoSecret(const std::string& text, IVariableNameSpace& nameSpace, std::string& expanded) {
+  PlainExpansion expansion(nameSpace, nullptr, false, nullptr, true);
+  std::string out;
+  out.reserve(text.size() + 32);
+  if (!expansion.Expand(text, out)) return false;
   expanded = std::move(out);
   return true;
 }

@@ -53,4 +53,8 @@ bool TryExpandPlainText(const std::string& text, IVariableNameSpace& nameSpace, 
                         bool maskPasswords, std::string& expanded, bool* maskedAny = nullptr,
                         TPlainTextRecord* record = nullptr);
 
+// The same, unmasked and without a guard, for a caller that would name the secrets read: false
+// also when a value read holds a secret, for the caller to expand with a guard that notes it.
+bool TryExpandPlainTextReadingNoSecret(const std::string& text, IVariableNameSpace& nameSpace, std::string& expanded);
+
 }  // namespace quillon

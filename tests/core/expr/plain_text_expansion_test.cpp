@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/base/names.h"
@@ -182,6 +183,21 @@ TEST_F(PlainTextFixture, AChainDeeperThanAllowedFailsAsInTheEngine) {
   EXPECT_NE(ThroughTheEngine(edge, false, false).error.find("nested more than"), std::string::npos);
   EXPECT_EQ(ThroughTheExpander(edge, false, false), ThroughTheEngine(edge, false, false));
   EXPECT_EQ(ThroughTheExpander("%L" + std::to_string(kLinks - 255) + "%", false, false).value, "end");
+}
+
+// Without a guard, a text whose values hold no secret gives what a guarded expansion gives,
+// which names none; one that reads a secret, at any depth, is left to the guarded expansion.
+TEST_F(PlainTextFixture, ATextReadingNoSecretNeedsNoGuardToSaySo) {
+  const std::vector<std::pair<std::string, bool>> texts = {
+      {"%Text%/part1.o", true},  {"%Deep% $(Unicode)", true}, {"%!Indirect%", true},
+      {"[%Password%]", false},   {"<%ViaSecret%>", false},    {"%Text% %Password%", false},
+      {"%Macro%", false},        {"%Missing%", false}};
+  for (const auto& [text, taken] : texts) {
+    std::string expanded;
+    ASSERT_EQ(TryExpandPlainTextReadingNoSecret(text, *local, expanded), taken) << text;
+    const Outcome guarded = ThroughTheExpander(text, false, true);
+    if (taken) EXPECT_EQ(guarded, (Outcome{expanded, "", {}})) << text;
+  }
 }
 
 // A start title's expansion, kept, and what happens before the end message reads the title

@@ -17,6 +17,16 @@
 
 namespace quillon {
 
+namespace {
+
+// Asked for at every message: the name is made once rather than from its letters each time.
+const std::string& StatusMessageScriptName() {
+  static const std::string name = "OnStatusMessage";
+  return name;
+}
+
+}  // namespace
+
 void TKWAction::SendMessage(const std::string& text, TStatusTag tag) {
   std::lock_guard lock(messageLock_);
   auto self = Self();
@@ -54,7 +64,7 @@ void TKWAction::ProcessStatusMessage(const std::shared_ptr<IKWAction>& self, std
       ~ClearFlag() { flag = false; }
     } clear{inStatusMessageScript_};
     if (context_) {
-      if (auto script = GetScriptToRun("OnStatusMessage")) {
+      if (auto script = GetScriptToRun(StatusMessageScriptName())) {
         // The message object exists only for the script, so a message no script sees keeps
         // its text byte for byte.
         auto message = std::make_shared<TActionStatusMessageScriptImpl>(text, tag, std::string());

@@ -284,7 +284,9 @@ bool TSetVariableAction::Execute() {
     secret = secret || Modifier == smDecrypt || ForceType == ftPassword ||
              variable->GetVariableType() == btPassword;
     StoreValue(*nameSpace, *variable, *text, secret);
-    SendMessage("Success", TStatusTag::Success);
+    // Made once: every set ends with it.
+    static const std::string success = "Success";
+    SendMessage(success, TStatusTag::Success);
     return true;
   } catch (const std::exception& e) {
     secret = secret || ForceType == ftPassword || IsPasswordVariable(VariableName);

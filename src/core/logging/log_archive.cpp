@@ -482,9 +482,9 @@ void TKWLogArchive::Receiver_EndActionList(const std::string& actionListID, int3
   Write([&](TKWLogArchiveDBImpl& log) { log.Receiver_EndActionList(actionListID, actionListInstance, dateTime, result); });
 }
 
-void TKWLogArchive::Receiver_StartAction(const std::string& actionID, const std::string& originalActionID,
-                                         const std::string& parentActionID, const std::string& actionListID,
-                                         const std::string& actionName, const std::string& actionType,
+void TKWLogArchive::Receiver_StartAction(std::string_view actionID, std::string_view originalActionID,
+                                         std::string_view parentActionID, std::string_view actionListID,
+                                         const std::string& actionName, std::string_view actionType,
                                          const std::string& messageText, int32_t instance, int32_t parentInstance,
                                          int32_t actionListInstance, TKWActionStatus actionStatus,
                                          TDateTime dateTime, bool hidden) {
@@ -505,7 +505,7 @@ void TKWLogArchive::Receiver_StartAction(const std::string& actionID, const std:
   });
 }
 
-void TKWLogArchive::Receiver_EndAction(const std::string& actionID, const std::string& actionListID, int32_t instance,
+void TKWLogArchive::Receiver_EndAction(std::string_view actionID, std::string_view actionListID, int32_t instance,
                                        int32_t actionListInstance, bool actionResult, TKWActionStatus actionStatus,
                                        TDateTime dateTime, bool isGroup) {
   Write([&](TKWLogArchiveDBImpl& log) {
@@ -514,14 +514,14 @@ void TKWLogArchive::Receiver_EndAction(const std::string& actionID, const std::s
   });
 }
 
-void TKWLogArchive::Receiver_ActionChildrenDone(const std::string& actionListID, int32_t actionListInstance,
-                                                const std::string& actionID, int32_t instance, bool hasChildErrors) {
+void TKWLogArchive::Receiver_ActionChildrenDone(std::string_view actionListID, int32_t actionListInstance,
+                                                std::string_view actionID, int32_t instance, bool hasChildErrors) {
   Write([&](TKWLogArchiveDBImpl& log) {
     log.Receiver_ActionChildrenDone(actionListID, actionListInstance, actionID, instance, hasChildErrors);
   });
 }
 
-void TKWLogArchive::Receiver_LogMessage(const std::string& actionID, int32_t instance, const std::string& messageText,
+void TKWLogArchive::Receiver_LogMessage(std::string_view actionID, int32_t instance, const std::string& messageText,
                                         TStatusTag tag, TDateTime dateTime) {
   Write([&](TKWLogArchiveDBImpl& log) { log.Receiver_LogMessage(actionID, instance, messageText, tag, dateTime); });
 }

@@ -87,18 +87,18 @@ class TKWLogArchive : public IKWLogArchive {
                                  const std::string& messageText) override;
   void Receiver_EndActionList(const std::string& actionListID, int32_t actionListInstance, TDateTime dateTime,
                               bool result) override;
-  void Receiver_StartAction(const std::string& actionID, const std::string& originalActionID,
-                            const std::string& parentActionID, const std::string& actionListID,
-                            const std::string& actionName, const std::string& actionType,
+  void Receiver_StartAction(std::string_view actionID, std::string_view originalActionID,
+                            std::string_view parentActionID, std::string_view actionListID,
+                            const std::string& actionName, std::string_view actionType,
                             const std::string& messageText, int32_t instance, int32_t parentInstance,
                             int32_t actionListInstance, TKWActionStatus actionStatus, TDateTime dateTime,
                             bool hidden) override;
-  void Receiver_EndAction(const std::string& actionID, const std::string& actionListID, int32_t instance,
+  void Receiver_EndAction(std::string_view actionID, std::string_view actionListID, int32_t instance,
                           int32_t actionListInstance, bool actionResult, TKWActionStatus actionStatus,
                           TDateTime dateTime, bool isGroup) override;
-  void Receiver_ActionChildrenDone(const std::string& actionListID, int32_t actionListInstance,
-                                   const std::string& actionID, int32_t instance, bool hasChildErrors) override;
-  void Receiver_LogMessage(const std::string& actionID, int32_t instance, const std::string& messageText,
+  void Receiver_ActionChildrenDone(std::string_view actionListID, int32_t actionListInstance,
+                                   std::string_view actionID, int32_t instance, bool hasChildErrors) override;
+  void Receiver_LogMessage(std::string_view actionID, int32_t instance, const std::string& messageText,
                            TStatusTag tag, TDateTime dateTime) override;
   void Receiver_StartMessageGroup(const std::string& actionID, int32_t instance, const std::string& groupName,
                                   TMessageGroupType groupType, TStatusTag tag) override;

@@ -250,14 +250,14 @@ int64_t TKWLogArchiveDBImpl::GetLogIDofAction(std::string_view actionID, int32_t
   return logID;
 }
 
-int64_t TKWLogArchiveDBImpl::FindParentWithRetry(const std::string& actionID, int32_t instance,
+int64_t TKWLogArchiveDBImpl::FindParentWithRetry(std::string_view actionID, int32_t instance,
                                                  const std::string& errorMiddle) {
   int64_t row = GetLogIDofAction(actionID, instance);
   if (row != -1) return row;
   CheckTransaction();
   row = GetLogIDofAction(actionID, instance);
   if (row != -1) return row;
-  throw Exception(kParentErrorStart + actionID + errorMiddle + kParentErrorEnd);
+  throw Exception(std::string(kParentErrorStart).append(actionID).append(errorMiddle).append(kParentErrorEnd));
 }
 
 // Writers ---------------------------------------------------------------------------------
@@ -392,7 +392,7 @@ void TKWLogArchiveDBImpl::Receiver_StartAction(const TLogActionStart& action) {
   if (logID != 0) logIDCache_.Add(id, action.Instance, logID);
 }
 
-void TKWLogArchiveDBImpl::Receiver_EndAction(const std::string& actionID, const std::string& actionListID,
+void TKWLogArchiveDBImpl::Receiver_EndAction(std::string_view actionID, std::string_view actionListID,
                                              int32_t instance, int32_t actionListInstance, bool actionResult,
                                              TKWActionStatus actionStatus, TDateTime dateTime, bool isEndGroup) {
   if (readOnly_) return;
@@ -433,8 +433,8 @@ void TKWLogArchiveDBImpl::Receiver_EndAction(const std::string& actionID, const 
   messageGroupStacks_.erase(row);
 }
 
-void TKWLogArchiveDBImpl::Receiver_ActionChildrenDone(const std::string& actionListID, int32_t actionListInstance,
-                                                      const std::string& actionID, int32_t instance,
+void TKWLogArchiveDBImpl::Receiver_ActionChildrenDone(std::string_view actionListID, int32_t actionListInstance,
+                                                      std::string_view actionID, int32_t instance,
                                                       bool hasChildErrors) {
   if (readOnly_) return;
   std::lock_guard use(WriterDb().UseLock());
@@ -467,7 +467,7 @@ void TKWLogArchiveDBImpl::AddMessage(int64_t parentID, const std::string& text, 
   }
 }
 
-void TKWLogArchiveDBImpl::Receiver_LogMessage(const std::string& actionID, int32_t instance,
+void TKWLogArchiveDBImpl::Receiver_LogMessage(std::string_view actionID, int32_t instance,
                                               const std::string& messageText, TStatusTag tag, TDateTime dateTime) {
   if (readOnly_) return;
   std::lock_guard use(WriterDb().UseLock());

@@ -70,12 +70,12 @@ class TKWLogArchiveDBImpl {
   // Under its parent action's row, or its list's when the parent has none yet; an action without
   // a parent under its list's row, or the run's. Raises when a named parent has no row at all.
   void Receiver_StartAction(const TLogActionStart& action);
-  void Receiver_EndAction(const std::string& actionID, const std::string& actionListID, int32_t instance,
+  void Receiver_EndAction(std::string_view actionID, std::string_view actionListID, int32_t instance,
                           int32_t actionListInstance, bool actionResult, TKWActionStatus actionStatus,
                           TDateTime dateTime, bool isEndGroup);
-  void Receiver_ActionChildrenDone(const std::string& actionListID, int32_t actionListInstance,
-                                   const std::string& actionID, int32_t instance, bool hasChildErrors);
-  void Receiver_LogMessage(const std::string& actionID, int32_t instance, const std::string& messageText,
+  void Receiver_ActionChildrenDone(std::string_view actionListID, int32_t actionListInstance,
+                                   std::string_view actionID, int32_t instance, bool hasChildErrors);
+  void Receiver_LogMessage(std::string_view actionID, int32_t instance, const std::string& messageText,
                            TStatusTag tag, TDateTime dateTime);
   void Receiver_StartMessageGroup(const std::string& actionID, int32_t instance, const std::string& groupName,
                                   TMessageGroupType groupType, TStatusTag tag);
@@ -121,7 +121,7 @@ class TKWLogArchiveDBImpl {
   void BeginRun();
   void Commit();
   void Checkpoint();
-  int64_t FindParentWithRetry(const std::string& actionID, int32_t instance, const std::string& errorMiddle);
+  int64_t FindParentWithRetry(std::string_view actionID, int32_t instance, const std::string& errorMiddle);
   // Answers the message's number.
   int64_t InsertMessage(int64_t parentID, const std::string& text, TStatusTag tag);
   // Holds the message back to be written with the next batch, within a transaction.

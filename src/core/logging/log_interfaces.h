@@ -214,18 +214,20 @@ class IKWLogArchive : public virtual IInterface {
                                          const std::string& messageText) = 0;
   virtual void Receiver_EndActionList(const std::string& actionListID, int32_t actionListInstance,
                                       TDateTime dateTime, bool result) = 0;
-  virtual void Receiver_StartAction(const std::string& actionID, const std::string& originalActionID,
-                                    const std::string& parentActionID, const std::string& actionListID,
-                                    const std::string& actionName, const std::string& actionType,
+  // The identifiers and class name of the per-action writers are views: the receiver hands on
+  // the message's own texts, valid for the call.
+  virtual void Receiver_StartAction(std::string_view actionID, std::string_view originalActionID,
+                                    std::string_view parentActionID, std::string_view actionListID,
+                                    const std::string& actionName, std::string_view actionType,
                                     const std::string& messageText, int32_t instance, int32_t parentInstance,
                                     int32_t actionListInstance, TKWActionStatus actionStatus, TDateTime dateTime,
                                     bool hidden) = 0;
-  virtual void Receiver_EndAction(const std::string& actionID, const std::string& actionListID, int32_t instance,
+  virtual void Receiver_EndAction(std::string_view actionID, std::string_view actionListID, int32_t instance,
                                   int32_t actionListInstance, bool actionResult, TKWActionStatus actionStatus,
                                   TDateTime dateTime, bool isGroup) = 0;
-  virtual void Receiver_ActionChildrenDone(const std::string& actionListID, int32_t actionListInstance,
-                                           const std::string& actionID, int32_t instance, bool hasChildErrors) = 0;
-  virtual void Receiver_LogMessage(const std::string& actionID, int32_t instance, const std::string& messageText,
+  virtual void Receiver_ActionChildrenDone(std::string_view actionListID, int32_t actionListInstance,
+                                           std::string_view actionID, int32_t instance, bool hasChildErrors) = 0;
+  virtual void Receiver_LogMessage(std::string_view actionID, int32_t instance, const std::string& messageText,
                                    TStatusTag tag, TDateTime dateTime) = 0;
   virtual void Receiver_StartMessageGroup(const std::string& actionID, int32_t instance,
                                           const std::string& groupName, TMessageGroupType groupType,

@@ -90,23 +90,23 @@ void TKWLogReceiver::HandleMessages() {
       a.Receiver_LogTargetMessage(Text(0, m.ParentTargetID), m.ParentTargetInstance, m.Status, m.MessageText);
     }, false);
   });
-  Handle<TCoreActionStartMessage>([this, locked](const TCoreActionStartMessage& m) {
+  Handle<TCoreActionStartMessage>([locked](const TCoreActionStartMessage& m) {
     locked([&](IKWLogArchive& a) {
-      a.Receiver_StartAction(Text(0, m.ActionID), Text(1, m.OriginalActionID), Text(2, m.ParentActionID),
-                             Text(3, m.TargetCurrentID), m.ActionName, Text(4, m.ActionClassName), m.ActionLogTitle,
+      a.Receiver_StartAction(m.ActionID.View(), m.OriginalActionID.View(), m.ParentActionID.View(),
+                             m.TargetCurrentID.View(), m.ActionName, m.ActionClassName.View(), m.ActionLogTitle,
                              m.ActionInstance, m.ParentActionInstance, m.TargetInstance, m.ActionStatus,
                              m.MessageDateTime, m.ActionHidden);
     }, false);
   });
-  Handle<TCoreActionEndMessage>([this, locked](const TCoreActionEndMessage& m) {
+  Handle<TCoreActionEndMessage>([locked](const TCoreActionEndMessage& m) {
     locked([&](IKWLogArchive& a) {
-      a.Receiver_EndAction(Text(0, m.ActionID), Text(1, m.TargetCurrentID), m.ActionInstance, m.ActionListInstance,
+      a.Receiver_EndAction(m.ActionID.View(), m.TargetCurrentID.View(), m.ActionInstance, m.ActionListInstance,
                            m.ActionResult, m.ActionStatus, m.MessageDateTime, false);
     }, true);
   });
-  Handle<TCoreActionStatusMessage>([this, locked](const TCoreActionStatusMessage& m) {
+  Handle<TCoreActionStatusMessage>([locked](const TCoreActionStatusMessage& m) {
     locked([&](IKWLogArchive& a) {
-      a.Receiver_LogMessage(Text(0, m.ActionID), m.ActionInstance, m.MessageText, m.Status, m.MessageDateTime);
+      a.Receiver_LogMessage(m.ActionID.View(), m.ActionInstance, m.MessageText, m.Status, m.MessageDateTime);
     }, false);
   });
   Handle<TCoreActionSetLogTitleMessage>([this, locked](const TCoreActionSetLogTitleMessage& m) {
@@ -123,9 +123,9 @@ void TKWLogReceiver::HandleMessages() {
     locked([&](IKWLogArchive& a) { a.Receiver_EndMessageGroup(Text(0, m.ActionID), m.ActionInstance, m.Status); },
            true);
   });
-  Handle<TCoreActionChildrenDoneMessage>([this, locked](const TCoreActionChildrenDoneMessage& m) {
+  Handle<TCoreActionChildrenDoneMessage>([locked](const TCoreActionChildrenDoneMessage& m) {
     locked([&](IKWLogArchive& a) {
-      a.Receiver_ActionChildrenDone(Text(0, m.TargetCurrentID), m.ActionListInstance, Text(1, m.ActionID),
+      a.Receiver_ActionChildrenDone(m.TargetCurrentID.View(), m.ActionListInstance, m.ActionID.View(),
                                     m.ActionInstance, m.HasChildErrors);
     }, true);
   });

@@ -48,8 +48,9 @@ class TKWLogReceiver : public IKWLogReceiver, public TMessageTarget {
   void BuildStart(const struct TCoreBuildStartMessage& message);
   void BuildEnd(const struct TCoreBuildEndMessage& message);
   void ExportRequest(const std::string& callingActionID);
-  // The text of a record's ID as the archive takes it, in a buffer of its own slot that the
-  // next record reuses: a row then costs no heap block for its IDs. Under FLock only.
+  // The text of a record's ID for the archive's writers that take a string, in a buffer of its
+  // own slot that the next record reuses: a row then costs no heap block for its IDs. The
+  // per-action writers take the message's own texts instead. Under FLock only.
   const std::string& Text(std::size_t slot, std::string_view text);
 
   std::weak_ptr<IKWApplicationInstance> FAppInstance;
@@ -58,7 +59,7 @@ class TKWLogReceiver : public IKWLogReceiver, public TMessageTarget {
   std::shared_ptr<IKWLogArchive> FArchive;
   std::atomic<bool> FFinished{true};
   std::atomic<bool> FWriteToLogFile{true};
-  std::array<std::string, 5> idTexts_;  // under FLock
+  std::array<std::string, 2> idTexts_;  // under FLock
 
   std::mutex FExportLock;  // guards the export requests and their waiters
   std::condition_variable FExportChanged;

@@ -44,20 +44,20 @@ class TRecordingLogArchive : public TKWLogArchive {
   void Receiver_EndBuild(bool result, TDateTime, bool, const std::string&, int32_t) override {
     Record(std::string("EndBuild ") + (result ? "ok" : "failed"));
   }
-  void Receiver_StartAction(const std::string& actionID, const std::string&, const std::string&,
-                            const std::string& listID, const std::string&, const std::string&, const std::string&,
-                            int32_t, int32_t, int32_t, TKWActionStatus, TDateTime, bool) override {
+  void Receiver_StartAction(std::string_view actionID, std::string_view, std::string_view, std::string_view listID,
+                            const std::string&, std::string_view, const std::string&, int32_t, int32_t, int32_t,
+                            TKWActionStatus, TDateTime, bool) override {
     if (FailStartAction) throw EDatabaseError("disk full");
-    Record("StartAction " + actionID + " in " + listID);
+    Record(std::string("StartAction ").append(actionID).append(" in ").append(listID));
   }
-  void Receiver_EndAction(const std::string& actionID, const std::string&, int32_t, int32_t, bool, TKWActionStatus,
+  void Receiver_EndAction(std::string_view actionID, std::string_view, int32_t, int32_t, bool, TKWActionStatus,
                           TDateTime, bool) override {
     if (FailEndAction) throw Exception("not a database error");
-    Record("EndAction " + actionID);
+    Record(std::string("EndAction ").append(actionID));
   }
-  void Receiver_LogMessage(const std::string& actionID, int32_t, const std::string& text, TStatusTag,
+  void Receiver_LogMessage(std::string_view actionID, int32_t, const std::string& text, TStatusTag,
                            TDateTime) override {
-    Record("LogMessage " + actionID + " " + text);
+    Record(std::string("LogMessage ").append(actionID).append(" ").append(text));
   }
 
   std::vector<std::string> Calls() {

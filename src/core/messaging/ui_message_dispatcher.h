@@ -31,7 +31,7 @@ class TUIMessageDispatcher : public TMessageDispatcherBase {
 
   static constexpr std::size_t kBatchSize = 20;
   // Posts that end a dozing main thread's doze early.
-  static constexpr uint32_t kDozeBacklog = 32;
+  static constexpr uint32_t kDozeBacklog = 48;
 
  private:
   MainThreadQueue* const mainThread_;

@@ -29,6 +29,12 @@ constexpr uint32_t kRunLogGraceMs = 60000;
 // of once an action. Idle for longer, it sleeps until something arrives.
 constexpr auto kBusyStretch = std::chrono::milliseconds(20);
 constexpr uint32_t kDozeMs = 1;
+// The console's lines are written out before the main thread sleeps, after a doze that nothing
+// cut short (the run went quiet: a Delay, a child program), and in a stream that never lets up
+// at least this often: a write for every batch of messages cost the main thread a system call
+// per few actions. A line to standard error writes standard output's out first (the streams
+// are tied).
+constexpr auto kLongestUnwritten = std::chrono::milliseconds(10);
 
 // Delivers the run's last messages: at least up to the build end, then whatever is queued.
 void DrainMessages(MainThreadQueue& queue, TConsoleOutput& console) {
@@ -75,10 +81,12 @@ int RunProject(const std::shared_ptr<IKWApplicationInstance>& instance, const st
   TEventWaitSet wake(events);
   bool stopping = false;
   auto lastWork = std::chrono::steady_clock::now();
+  auto lastFlush = lastWork;
   while (!completed) {
     const bool busy = std::chrono::steady_clock::now() - lastWork < kBusyStretch;
+    if (!busy) console.Flush();
     if (busy) queue.SetDozing(true);
-    wake.Wait(busy ? kDozeMs : INFINITE);
+    const TWaitResult woke = wake.Wait(busy ? kDozeMs : INFINITE);
     if (busy) queue.SetDozing(false);
     if (signals.GetSignal() != 0 && !stopping) {
       stopping = true;
@@ -92,8 +100,13 @@ int RunProject(const std::shared_ptr<IKWApplicationInstance>& instance, const st
       err << "The run ended with an exception: " << e.what() << '\n';
       threadException = true;
     }
-    if (queue.Pump() > 0) lastWork = std::chrono::steady_clock::now();
-    console.Flush();
+    const bool ran = queue.Pump() > 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (ran) lastWork = now;
+    if (woke == wrTimeout || now - lastFlush >= kLongestUnwritten) {
+      console.Flush();
+      lastFlush = now;
+    }
   }
   WaitForRunLog(instance);
   DrainMessages(queue, console);

@@ -19,6 +19,7 @@
 #include "core/base/reflection/attributes.h"
 #include "core/base/event.h"
 #include "core/base/id_text.h"
+#include "core/base/reentrant_lock.h"
 #include "core/base/exception.h"
 #include "core/options/option_string_expand.h"
 #include "core/serialization/serializable_object.h"
@@ -434,7 +435,7 @@ class TKWAction : public TSerializableObject,
 
   // The per-action lock of the message pipeline (re-entrant: monitors and scripts send
   // messages through the action while it holds it).
-  std::recursive_mutex& MessageLock() const { return messageLock_; }
+  TReentrantLock& MessageLock() const { return messageLock_; }
 
   // Called by a termination or stop request once its flag is set, before its message is
   // logged: an action type that waits on something of its own ends that wait here.
@@ -493,8 +494,8 @@ class TKWAction : public TSerializableObject,
   // Looked up on first use, for the same reason as the scripts; -2 until then.
   mutable int32_t imageIndex_ = -2;
   mutable TKWActionScriptList scripts_;
+  mutable TReentrantLock scriptsLock_;
   mutable std::atomic<bool> scriptsMade_{false};
-  mutable std::recursive_mutex scriptsLock_;
   mutable bool makingScripts_ = false;  // guarded by scriptsLock_
   bool nodeCollapsed_ = false;
   bool suppressStatusMessages_ = false;
@@ -531,11 +532,12 @@ class TKWAction : public TSerializableObject,
   // The pause and terminate events, and the requests whose message is not logged yet (the
   // run's end waits for them); made by the first wait or request.
   TActionSignalsSlot signals_;
-  // Serialises creating, setting and freeing the terminate wait of one execution.
-  std::mutex terminateLock_;
+  // Serialises creating, setting and freeing the terminate wait of one execution. The
+  // action's three locks are the 16-byte kind: a project holds actions by the ten thousand.
+  TReentrantLock terminateLock_;
 
   // The message pipeline; guarded by messageLock_.
-  mutable std::recursive_mutex messageLock_;
+  mutable TReentrantLock messageLock_;
   TKWOutputMonitorList monitors_;
   int32_t errorCount_ = 0;
   int32_t monitoringSuspended_ = 0;

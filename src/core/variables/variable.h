@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/base/reentrant_lock.h"
 #include "core/serialization/serializable_object.h"
 #include "core/variables/variable_interfaces.h"
 
@@ -138,8 +139,9 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
   void RecountMacroLocked();
   [[noreturn]] void RaiseTypeError(const std::string& message) const;
 
-  // Guards every text and value below; a leaf lock, never held while calling out.
-  mutable std::mutex FLock;
+  // Guards every text and value below; a leaf lock, never held while calling out. A project
+  // holds one variable per name by the ten thousand, so the lock takes 16 bytes, not 40.
+  mutable TReentrantLock FLock;
   TVariant FValue;
   std::string FStringValue;
   int64_t FIntValue = 0;

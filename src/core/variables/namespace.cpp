@@ -422,17 +422,31 @@ std::shared_ptr<const TVariableExpanderFunc> TVariableNamespace::SharedExpander(
 
 void TVariableNamespace::AddVariable(const std::shared_ptr<IVariable>& variable) {
   if (!variable) AssertionFailed("AddVariable needs a variable");
-  variable->SetVariableScope(GetNameSpaceScope());
+  std::string name;
   if (auto* own = ClassCast<TCustomVariable>(variable.get())) {
-    own->SetSharedExpander(SharedExpander());
+    // A project file adds its variables by the ten thousand: what they take from here is read
+    // under one lock, and given to each under its own lock once.
+    TVariableScope scope;
+    std::string nameSpaceName;
+    std::shared_ptr<const TVariableExpanderFunc> expander;
+    {
+      std::lock_guard lock(FLinkLock);
+      scope = FNameSpaceScope;
+      nameSpaceName = FName;
+      if (!expander_) expander_ = std::make_shared<const TVariableExpanderFunc>(ExpanderFunc());
+      expander = expander_;
+    }
+    variable->SetVariableScope(scope);
+    name = own->JoinNamespace(std::move(expander), Self(), nameSpaceName);
   } else {
+    variable->SetVariableScope(GetNameSpaceScope());
     variable->SetExpander(ExpanderFunc());
+    variable->SetVariableNamespace(Self());
+    variable->SetNamespace(GetName());
+    name = variable->GetName();
   }
-  variable->SetVariableNamespace(Self());
-  variable->SetNamespace(GetName());
-  std::string name = variable->GetName();
   std::lock_guard lock(FLock);
-  if (auto [at, added] = FVariables.try_emplace(name, variable); !added) {
+  if (auto [at, added] = FVariables.try_emplace(std::move(name), variable); !added) {
     // The key takes the new variable's spelling.
     FVariables.erase(at);
     FVariables.emplace(std::move(name), variable);

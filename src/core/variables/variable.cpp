@@ -268,6 +268,22 @@ void TCustomVariable::SetSharedExpander(std::shared_ptr<const TVariableExpanderF
   // The callback replaced goes here, outside the lock: it may hold the last link to a namespace.
 }
 
+std::string TCustomVariable::JoinNamespace(std::shared_ptr<const TVariableExpanderFunc> expander,
+                                           const std::shared_ptr<IVariableNameSpace>& nameSpace,
+                                           std::string_view nameSpaceName) {
+  std::string name;
+  {
+    std::lock_guard lock(FLock);
+    expander_.swap(expander);
+    FVariableNamespace = nameSpace;
+    if (FNameSpace != nameSpaceName) FNameSpace.assign(nameSpaceName);
+    name = FName;
+  }
+  SetRootObject(ClassCast<ISerializable>(nameSpace));
+  // The callback replaced goes with `expander`, outside the lock.
+  return name;
+}
+
 std::shared_ptr<const TVariableExpanderFunc> TCustomVariable::Expander() const {
   std::lock_guard lock(FLock);
   return expander_;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "core/base/reentrant_lock.h"
 #include "core/serialization/serializable_object.h"
@@ -82,6 +83,11 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
   // The same callback for many variables, as a namespace hands its own to each it holds: one
   // block for all of them instead of a copy of the function each.
   void SetSharedExpander(std::shared_ptr<const TVariableExpanderFunc> value);
+  // What a namespace sets in each variable it takes, in one step under the variable's lock:
+  // the shared callback, the link back and the namespace's name. Gives the variable's name,
+  // which the namespace files it under.
+  std::string JoinNamespace(std::shared_ptr<const TVariableExpanderFunc> expander,
+                            const std::shared_ptr<IVariableNameSpace>& nameSpace, std::string_view nameSpaceName);
   bool GetIsProxy() const override { return false; }
   std::string GetVariableTypeName() const override;
 

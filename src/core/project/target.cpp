@@ -259,16 +259,19 @@ void TTarget::GetChildren(const TSerializeChildProc& proc) {
 
 void TTarget::AddChildObject(const std::shared_ptr<ISerializable>& child) {
   TSerializableObject::AddChildObject(child);
+  // Attaching walks every action of the list: while a reader fills the list, Loaded attaches
+  // once, when the list is whole.
+  const bool reading = GetObjectStates().Contains(osReading);
   if (auto root = std::dynamic_pointer_cast<IRootAction>(child)) {
     rootAction_ = root;
-    AttachParametersToRoot();
+    if (!reading) AttachParametersToRoot();
   } else if (auto action = std::dynamic_pointer_cast<IKWAction>(child)) {
     oldRoot_ = action;
   } else if (auto parameter = std::dynamic_pointer_cast<ITargetParameter>(child)) {
     parameters_->AddExistingParameter(parameter);
   } else if (auto parameters = std::dynamic_pointer_cast<ITargetParametersCollection>(child)) {
     parameters_ = parameters;
-    AttachParametersToRoot();
+    if (!reading) AttachParametersToRoot();
   } else if (auto dependencies = std::dynamic_pointer_cast<ITargetDependencies>(child)) {
     dependencies_ = dependencies;
   }

@@ -148,11 +148,11 @@ class TKWApplication : public TWeakReferencedObject, public IKWApplicationInstan
 
   // Action trees.
   void CheckForCustomActionsMissingDefn(const std::shared_ptr<IKWAction>& action);
-  void LoadCollapsedNodeStates();
+  // Folded nodes, breakpoints and the values the project info keeps for actions' dynamic
+  // properties, carried onto the actions of a project loaded.
+  void LoadActionSideStates();
   void SaveCollapsedNodeStates();
-  void LoadBreakpoints();
   void SaveBreakpoints();
-  void LoadActionDynamicProperties();
   void SaveProjectDebuggingInfo();
 
   std::shared_ptr<IKWApplicationInstance> FParentAppInstance;

@@ -86,9 +86,7 @@ bool TKWApplication::LoadProject(const std::string& fileName, TProjectLogMode lo
       // Breakpoints that cannot be read are not worth failing a load for.
     }
   }
-  LoadCollapsedNodeStates();
-  LoadBreakpoints();
-  LoadActionDynamicProperties();
+  LoadActionSideStates();
   return true;
 }
 

@@ -111,14 +111,29 @@ void TKWApplication::SaveWatchList() {
   if (FProject) FProject->ProjectInfoSetWatchesList(FWatchList);
 }
 
-void TKWApplication::LoadCollapsedNodeStates() {
+void TKWApplication::LoadActionSideStates() {
   if (!FProject) return;
   TStringList collapsed;
   FProject->ProjectInfoGetCollapsedNodeStates(collapsed);
   std::set<std::string> ids(collapsed.begin(), collapsed.end());
-  // Most projects have no folded node: then no action's ID is made to be looked for.
+  auto breakpoints = FProject->ProjectDebuggingInfo().GetBreakpoints();
+  const bool anyBreakpoint = breakpoints && breakpoints->GetCount() > 0;
+  // One walk for the three: a project can hold actions by the ten thousand, and a walk that
+  // touches each of them costs more in memory reads than in what it does with each.
   ForEachAction(FProject, [&](TKWAction& action) {
+    // Most projects have no folded node: then no action's ID is made to be looked for.
     action.SetNodeCollapsed(!ids.empty() && ids.count(action.GetObjectID()) > 0);
+    if (anyBreakpoint) {
+      const std::string id = action.GetObjectID();
+      for (int i = 0; i < breakpoints->GetCount(); ++i) {
+        auto breakpoint = breakpoints->GetByIndex(i);
+        if (breakpoint && breakpoint->GetActionID() == id) {
+          action.AssignBreakPoint(breakpoint);
+          break;
+        }
+      }
+    }
+    action.LoadDynamicProperties();
   });
 }
 
@@ -133,22 +148,6 @@ void TKWApplication::SaveCollapsedNodeStates() {
   FProject->ProjectInfoSetCollapsedNodeStates(collapsed);
 }
 
-void TKWApplication::LoadBreakpoints() {
-  if (!FProject) return;
-  auto breakpoints = FProject->ProjectDebuggingInfo().GetBreakpoints();
-  if (!breakpoints || breakpoints->GetCount() == 0) return;
-  ForEachAction(FProject, [&](TKWAction& action) {
-    const std::string id = action.GetObjectID();
-    for (int i = 0; i < breakpoints->GetCount(); ++i) {
-      auto breakpoint = breakpoints->GetByIndex(i);
-      if (breakpoint && breakpoint->GetActionID() == id) {
-        action.AssignBreakPoint(breakpoint);
-        break;
-      }
-    }
-  });
-}
-
 void TKWApplication::SaveBreakpoints() {
   if (!FProject) return;
   TActionBreakPointList list;
@@ -156,10 +155,6 @@ void TKWApplication::SaveBreakpoints() {
     if (auto breakpoint = action.GetBreakPoint()) list.Add(breakpoint);
   });
   FProject->ProjectDebuggingInfo().SetBreakpoints(list);
-}
-
-void TKWApplication::LoadActionDynamicProperties() {
-  ForEachAction(FProject, [](TKWAction& action) { action.LoadDynamicProperties(); });
 }
 
 std::shared_ptr<IInterface> TKWApplication::ExportProjectAsXML(bool includeEnvirVars, bool includeSystemVars) {

@@ -18,6 +18,7 @@
 #include "core/serialization/qlxml_writer.h"
 #include "core/serialization/serialization_registry.h"
 #include "core/variables/target_param_values.h"
+#include "core/variables/variable_interfaces.h"
 
 namespace quillon {
 namespace {
@@ -242,9 +243,27 @@ class TReloadProbeAction : public TTestAction, public IKWCustomUserAction {
   }
 };
 
+// An action with a namespace of its own that notes, each time it is told to re-link it, the
+// namespace its parent answered then.
+class TRelinkProbeAction : public TTestAction, public IOwnsVariableNamespace {
+  QUILLON_ACTION(TRelinkProbeAction, TTestAction)
+
+ public:
+  void UpdateNamespaceParent() override {
+    const std::shared_ptr<IKWAction> parent = GetParent();
+    TKWAction* node = parent ? parent->BaseAction() : nullptr;
+    Seen().push_back(node ? node->GetVariableNameSpace() : nullptr);
+  }
+  static std::vector<std::shared_ptr<IVariableNameSpace>>& Seen() {
+    static std::vector<std::shared_ptr<IVariableNameSpace>> seen;
+    return seen;
+  }
+};
+
 }  // namespace
 
 QUILLON_IMPLEMENT_CLASS(TReloadProbeAction) {}
+QUILLON_IMPLEMENT_CLASS(TRelinkProbeAction) {}
 
 namespace {
 
@@ -258,6 +277,21 @@ TEST_F(Target, ReloadsPackageActionsParentsFirst) {
   TReloadProbeAction::Order().clear();
   list.ReloadAllCustomActionsFromPackageDefs();
   EXPECT_EQ(TReloadProbeAction::Order(), (std::vector<std::string>{"parent", "child", "sibling"}));
+}
+
+
+TEST_F(Target, AListReadIsAttachedToItsParametersOnceWhole) {
+  TSerializationRegistry::RegisterClass<TRelinkProbeAction>("test.relinkprobe");
+  auto list = std::make_shared<TTarget>();
+  list->GetParameters()->AddNewParameter("Mode");
+  NewAction<TRelinkProbeAction>("owner")->SetParent(list->GetRootAction());
+  const std::string xml = Write(list);
+  TRelinkProbeAction::Seen().clear();
+  auto read = Read(xml);
+  ASSERT_TRUE(read);
+  // Re-linked as the walk of the whole list passes it, with the list's own parameters above.
+  ASSERT_EQ(TRelinkProbeAction::Seen().size(), 1u);
+  EXPECT_EQ(TRelinkProbeAction::Seen()[0], std::static_pointer_cast<IVariableNameSpace>(read->GetParameters()));
 }
 
 }  // namespace

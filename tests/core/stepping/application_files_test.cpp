@@ -10,6 +10,7 @@
 
 #include "core/actions/action_interfaces.h"
 #include "core/actions/base_action.h"
+#include "core/actions/breakpoint_interfaces.h"
 #include "core/actions/register_core_actions.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/contracts/project_interface.h"
@@ -211,6 +212,52 @@ TEST_F(ApplicationLogTest, APackageActionWithoutDefinitionIsDroppedUnlessTheCall
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "KWAP Definition not found for action: X");
   }
+}
+
+
+TEST_F(ApplicationLogTest, FoldedNodesAndBreakpointsSavedBesideAProjectReachItsActionsOnLoad) {
+  TSerializationRegistry::RegisterClass<TPackageDefinedTestAction>("action.packagedefinedtest");
+  auto writer = NewInstance();
+  writer->NewProject();
+  auto root = std::dynamic_pointer_cast<TKWAction>(
+      writer->GetProject()->GetActionLists()->GetListByIndex(0)->GetRootAction());
+  ASSERT_NE(root, nullptr);
+  // Folded "A" holds "B" with a breakpoint; "C" has neither.
+  auto made = [](const std::string& description) {
+    auto action = std::make_shared<TPackageDefinedTestAction>();
+    action->SetDescription(description);
+    action->SetActionTypeID("{00000000-0000-0000-0000-000000000001}");
+    return action;
+  };
+  auto a = made("A");
+  auto b = made("B");
+  auto c = made("C");
+  root->AddChildAction(a);
+  root->AddChildAction(c);
+  b->SetParent(a);
+  a->SetNodeCollapsed(true);
+  b->CreateBreakPoint();
+  const std::string project = folder_ / "states.tqp5";
+  // Attached to the file, so the side files that hold the states are written beside it.
+  ASSERT_TRUE(writer->SaveProject(project, true));
+
+  auto reader = NewInstance();
+  ASSERT_TRUE(reader->LoadProject(project, TProjectLogMode::DontLoad, nullptr, false, {}));
+  auto loadedRoot = std::dynamic_pointer_cast<TKWAction>(
+      reader->GetProject()->GetActionLists()->GetListByIndex(0)->GetRootAction());
+  ASSERT_EQ(loadedRoot->GetChildActionCount(), 2);
+  auto loadedA = std::dynamic_pointer_cast<TKWAction>(loadedRoot->GetChildAction(0));
+  auto loadedC = std::dynamic_pointer_cast<TKWAction>(loadedRoot->GetChildAction(1));
+  ASSERT_EQ(loadedA->GetChildActionCount(), 1);
+  auto loadedB = std::dynamic_pointer_cast<TKWAction>(loadedA->GetChildAction(0));
+  EXPECT_EQ(loadedB->GetDescription(), "B");
+  EXPECT_TRUE(loadedA->GetNodeCollapsed());
+  EXPECT_FALSE(loadedB->GetNodeCollapsed());
+  EXPECT_FALSE(loadedC->GetNodeCollapsed());
+  EXPECT_EQ(loadedA->GetBreakPoint(), nullptr);
+  ASSERT_NE(loadedB->GetBreakPoint(), nullptr);
+  EXPECT_EQ(loadedB->GetBreakPoint()->GetActionID(), loadedB->GetObjectID());
+  EXPECT_EQ(loadedC->GetBreakPoint(), nullptr);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ void TKWAction::AddChildAction(const std::shared_ptr<IKWAction>& action) {
   if (!action || IsChildAction(action)) return;
   children_.push_back(action);
   if (childIndex_) {
-    childIndex_->positions.emplace(action.get(), children_.size() - 1);
+    childIndex_->AddLast(children_);
   } else if (children_.size() >= TChildIndex::kFromSize) {
     ReindexChildren();
   }
@@ -56,10 +56,7 @@ void TKWAction::ReindexChildren() {
     return;
   }
   if (!childIndex_) childIndex_ = std::make_unique<TChildIndex>();
-  auto& positions = childIndex_->positions;
-  positions.clear();
-  positions.reserve(children_.size());
-  for (size_t i = 0; i < children_.size(); ++i) positions.emplace(children_[i].get(), i);
+  childIndex_->Rebuild(children_);
 }
 
 std::shared_ptr<IKWAction> TKWAction::GetChildAction(int32_t index) const {
@@ -92,8 +89,7 @@ int32_t TKWAction::GetChildActionIndexOf(const IKWAction* action) const {
   }
   int32_t found = -1;
   if (childIndex_) {
-    const auto position = childIndex_->positions.find(action);
-    if (position != childIndex_->positions.end()) found = int32_t(position->second);
+    found = int32_t(childIndex_->Find(children_, action));
   } else {
     for (size_t i = 0; i < children_.size(); ++i) {
       if (children_[i].get() == action) {
@@ -208,6 +204,7 @@ void TKWAction::Clear() {
     if (auto* c = AsAction(child)) c->Clear();
   }
   children_.clear();
+  childIndex_.reset();
 }
 
 bool TKWAction::CanMoveTo(const std::shared_ptr<IKWAction>& newParent) {

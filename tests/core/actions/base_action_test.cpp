@@ -309,6 +309,16 @@ TEST(BaseAction, LongChildListsAnswerAsShortOnesDo) {
   EXPECT_EQ(parent->GetChildActionIndexOf(removed[90]), -1);
   parent->AddChildAction(removed[90]);
   EXPECT_EQ(parent->GetChildActionIndexOf(removed[90]), 0);
+
+  // A cleared list forgets every child it had, however long it was.
+  for (size_t i = 0; i < 40; ++i) parent->AddChildAction(removed[i]);
+  parent->Clear();
+  EXPECT_EQ(parent->GetChildActionCount(), 0);
+  EXPECT_EQ(parent->GetChildActionIndexOf(removed[5]), -1);
+  parent->AddChildAction(removed[7]);
+  EXPECT_EQ(parent->GetChildActionCount(), 1);
+  EXPECT_EQ(parent->GetChildActionIndexOf(removed[7]), 0);
+  EXPECT_EQ(parent->GetChildActionIndexOf(removed[5]), -1);
 }
 
 TEST_F(BaseActionTree, RunnableChildrenAndLookups) {

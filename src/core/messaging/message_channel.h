@@ -2,13 +2,12 @@
 // message to each subscribed dispatcher without waiting for any consumer.
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include "core/base/weak_referenced_object.h"
+#include "core/messaging/channel_fan_out.h"
 #include "core/messaging/message_interfaces.h"
 
 namespace quillon {
@@ -37,7 +36,7 @@ class TQuillonMessageChannel : public TWeakReferencedObject,
   void HandleError(const std::string& errorMessage) override;
   // Whether any dispatcher is subscribed, enabled or not: a producer may skip building a
   // message that nobody would be handed.
-  bool HasSubscribers() const noexcept { return FHasSubscribers.load(std::memory_order_acquire); }
+  bool HasSubscribers() const noexcept { return fanOut_->HasSubscribers(); }
 
   // Dropped while the channel is disabled; otherwise, after back-pressure, the same message
   // goes to every enabled subscriber in subscription order. Raises EIntfCastError for a
@@ -45,19 +44,8 @@ class TQuillonMessageChannel : public TWeakReferencedObject,
   void PostMessage(const std::shared_ptr<IMessage>& message) override;
 
  private:
-  struct Subscriber {
-    std::shared_ptr<IMessageDispatcher> dispatcher;
-    std::shared_ptr<IMessageDispatcherPost> post;  // empty when it has no post interface
-  };
-  using SubscriberList = std::vector<Subscriber>;
-
-  const std::shared_ptr<TMessagingControl> control_;
-  // Posting takes a snapshot of the list without a lock (every message of a run does); the
-  // lock orders the changes, which replace the list as a whole.
-  std::mutex FDispatchersLock;
-  std::atomic<std::shared_ptr<const SubscriberList>> FDispatchers;
-  std::atomic<bool> FHasSubscribers{false};  // whether FDispatchers holds any; changed with it
-  std::atomic<bool> FEnabled{true};
+  // Shared with the helpers of GetQueue, which post to it directly.
+  const std::shared_ptr<TChannelFanOut> fanOut_;
   mutable std::mutex fieldsLock_;  // guards the owner id, the flag beside it and the hook
   TOnErrorMethod FOnError;
   std::string FOwnerID;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iterator>
 #include <new>
+#include <thread>
 
 namespace quillon {
 
@@ -64,7 +65,7 @@ void TSpentMessages::HandBack(TBatch& batch) noexcept {
 }
 
 TSpentMessages::Node* TSpentMessages::TakeSpentNode() noexcept {
-  // Only the holder of releaseLock_ takes from spent_, and the consumer only pushes: a node
+  // Only the holder of releasing_ takes from spent_, and the consumer only pushes: a node
   // read here cannot leave the stack before the exchange, so its next link is current.
   Node* head = spent_.load(std::memory_order_acquire);
   while (head && !spent_.compare_exchange_weak(head, head->next, std::memory_order_acquire,
@@ -101,15 +102,17 @@ void TSpentMessages::ReleaseLocked(std::size_t count) noexcept {
 
 void TSpentMessages::ReleaseSome() noexcept {
   if (Empty()) return;
-  std::unique_lock lock(releaseLock_, std::try_to_lock);
-  if (!lock.owns_lock()) return;  // someone else is at it
+  if (releasing_.exchange(true, std::memory_order_acquire)) return;  // someone else is at it
   const bool behind = draining_.load(std::memory_order_relaxed) && spent_.load(std::memory_order_relaxed);
   ReleaseLocked(behind ? kReleasedPerPost + kHandOverAt : kReleasedPerPost);
+  releasing_.store(false, std::memory_order_release);
 }
 
 void TSpentMessages::Release() noexcept {
-  std::lock_guard lock(releaseLock_);
+  // A poster holds the flag for a message or a hand-over's worth at most.
+  while (releasing_.exchange(true, std::memory_order_acquire)) std::this_thread::yield();
   ReleaseLocked(SIZE_MAX);
+  releasing_.store(false, std::memory_order_release);
 }
 
 void TSpentMessages::ReleaseAll() noexcept {

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cstddef>
-#include <mutex>
 #include <vector>
 
 #include "core/messaging/message_queue.h"
@@ -55,23 +54,29 @@ class TSpentMessages {
   static void Push(std::atomic<Node*>& stack, Node* first, Node* last) noexcept;
   static void Delete(Node* list) noexcept;
   Node* TakeFreeNode() noexcept;
-  // Under releaseLock_: lets go of up to count messages (all with SIZE_MAX).
+  // While releasing_ is held: lets go of up to count messages (all with SIZE_MAX).
   void ReleaseLocked(std::size_t count) noexcept;
-  // Under releaseLock_: a node handed over and still waiting, or null.
+  // While releasing_ is held: a node handed over and still waiting, or null.
   Node* TakeSpentNode() noexcept;
 
-  // The stacks are pushed one node or chain at a time; nodes leave spent_ only under
-  // releaseLock_ and free_ only whole, so no node is ever taken from the middle of a stack
-  // another thread is taking from.
-  std::atomic<Node*> spent_{nullptr};  // handed over, waiting for a poster
-  std::atomic<Node*> free_{nullptr};   // emptied by a poster, waiting for the consumer
-  // The node being let go of, a few messages with each post, and how far that has come.
-  std::mutex releaseLock_;
-  std::atomic<Node*> draining_{nullptr};  // written under releaseLock_
-  std::size_t drained_ = 0;               // under releaseLock_
+  // Each side's fields on lines of their own: a poster that lets go of a message with every
+  // post would otherwise wait, each time the consumer has handed back a batch, for the line to
+  // come back from the consumer's core.
+  //
   // The consumer's own: the node it is filling, and nodes taken from free_ in one go.
-  Node* gathering_ = nullptr;
+  alignas(64) Node* gathering_ = nullptr;
   Node* ownFree_ = nullptr;
+  // The stacks are pushed one node or chain at a time; nodes leave spent_ only while releasing_
+  // is held and free_ only whole, so no node is ever taken from the middle of a stack another
+  // thread is taking from. Each side touches them once a hand-over.
+  alignas(64) std::atomic<Node*> spent_{nullptr};  // handed over, waiting for a poster
+  std::atomic<Node*> free_{nullptr};                // emptied by a poster, waiting for the consumer
+  // The posters' side: held by the one thread letting go of messages at a time (a flag, not a
+  // mutex: a poster that finds it taken skips its turn, and the flag's release is a plain
+  // store); the node being let go of, a few messages with each post, and how far that has come.
+  alignas(64) std::atomic<bool> releasing_{false};
+  std::atomic<Node*> draining_{nullptr};  // written while releasing_ is held
+  std::size_t drained_ = 0;               // while releasing_ is held
 };
 
 }  // namespace quillon

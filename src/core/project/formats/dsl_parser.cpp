@@ -216,6 +216,16 @@ bool TDSLParser::MatchProperty(const ObjectPtr& object, const ObjectPtr& root, i
     return false;
   }
   const TMemberAt member{TextOf(current_), current_};
+  TDSLPlainValue plain;
+  if (scanner_.PlainValue(plain)) {
+    // The scanner passed the tokens the general path would have read: it leaves them as that
+    // path would, the last line end before the token after it.
+    prev_ = plain.lineEnd;
+    hasPrev_ = true;
+    current_ = scanner_.Next();
+    AssignUnescaped(value_, TextOf(plain.value));
+    return TakePropertyValue(object, member, open, true);
+  }
   Advance();
   SkipWhiteSpace();
   switch (Kind()) {
@@ -290,9 +300,14 @@ void TDSLParser::ReportIgnored(const TMemberAt& member, const TOpenObject& open)
 }
 
 bool TDSLParser::MatchPropertyValue(const ObjectPtr& object, const TMemberAt& member, const TOpenObject& open) {
+  value_.clear();
+  const bool read = ReadPropertyValue(value_);
+  return TakePropertyValue(object, member, open, read);
+}
+
+bool TDSLParser::TakePropertyValue(const ObjectPtr& object, const TMemberAt& member, const TOpenObject& open,
+                                   bool read) {
   std::string& value = value_;
-  value.clear();
-  const bool read = ReadPropertyValue(value);
   std::string_view propertyName = member.name;
   if (StartsWithAs(member.name)) {
     if (!read) return false;

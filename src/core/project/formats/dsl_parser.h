@@ -102,6 +102,9 @@ class TDSLParser {
   bool MatchObjectEnd();
   bool MatchProperty(const ObjectPtr& object, const ObjectPtr& root, int depth, const TOpenObject& open);
   bool MatchPropertyValue(const ObjectPtr& object, const TMemberAt& member, const TOpenObject& open);
+  // Gives the member the value read into value_, or reports it ignored; read is false when
+  // reading the value failed.
+  bool TakePropertyValue(const ObjectPtr& object, const TMemberAt& member, const TOpenObject& open, bool read);
   bool MatchScriptProperty(const ObjectPtr& object, const TMemberAt& member, const TOpenObject& open);
   void ReportIgnored(const TMemberAt& member, const TOpenObject& open) const;
   bool MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPtr& root, std::string_view header, int depth);

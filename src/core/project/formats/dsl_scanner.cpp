@@ -16,6 +16,13 @@ bool EndsWord(char c) {
   return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0');
 }
 
+// The bytes that start a word where no other token can start: the scanner's common case.
+bool StartsWord(char c) {
+  return static_cast<unsigned char>(c) > '>' || (c > '"' && c != '+' && c != '=' && c != '>');
+}
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
 constexpr uint64_t kOnes = 0x0101010101010101ULL;
 constexpr uint64_t kHighs = 0x8080808080808080ULL;
 
@@ -39,11 +46,10 @@ TDSLToken TDSLScanner::Next() {
   const char c = At(pos_);
   // Blanks and words are most of a file: they are told apart before anything else.
   if (c == ' ' || c == '\t') {
-    ++pos_;
-    SkipBlanks();
+    pos_ = BlanksEnd(pos_ + 1);
     return Make(K::tkWhiteSpace, start);
   }
-  if (static_cast<unsigned char>(c) > '>' || (c > '"' && c != '+' && c != '=' && c != '>')) {
+  if (StartsWord(c)) {
     ++pos_;
     return Word(start);
   }
@@ -74,34 +80,42 @@ TDSLToken TDSLScanner::Next() {
 
 // Indentation and names make up most of a project file, so both are scanned eight bytes at a
 // time while the text has eight left.
-void TDSLScanner::SkipBlanks() {
-  while (pos_ + 8 <= text_.size()) {
+std::size_t TDSLScanner::BlanksEnd(std::size_t offset) const {
+  const std::string_view text = text_;
+  while (offset + 8 <= text.size()) {
     // Blanks read as zero bytes here; the first other byte is the lowest non-zero one.
-    const uint64_t others = EightAt(text_, pos_) ^ (kOnes * uint8_t(' '));
+    const uint64_t others = EightAt(text, offset) ^ (kOnes * uint8_t(' '));
     if (others == 0) {
-      pos_ += 8;
+      offset += 8;
       continue;
     }
-    pos_ += std::size_t(__builtin_ctzll(others)) / 8;
-    if (text_[pos_] != '\t') return;
-    ++pos_;
+    offset += std::size_t(__builtin_ctzll(others)) / 8;
+    if (text[offset] != '\t') return offset;
+    ++offset;
   }
-  while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
+  while (offset < text.size() && (text[offset] == ' ' || text[offset] == '\t')) ++offset;
+  return offset;
+}
+
+std::size_t TDSLScanner::WordEnd(std::size_t offset) const {
+  // A word runs to a control character or the blank, and most of those end it.
+  const std::string_view text = text_;
+  while (offset + 8 <= text.size()) {
+    const uint64_t marks = FirstBelow(EightAt(text, offset), uint8_t(' ') + 1);
+    if (marks == 0) {
+      offset += 8;
+      continue;
+    }
+    offset += std::size_t(__builtin_ctzll(marks)) / 8;
+    if (EndsWord(text[offset])) return offset;
+    ++offset;
+  }
+  while (offset < text.size() && !EndsWord(text[offset])) ++offset;
+  return offset;
 }
 
 TDSLToken TDSLScanner::Word(std::size_t start) {
-  // A word runs to a control character or the blank, and most of those end it.
-  while (pos_ + 8 <= text_.size()) {
-    const uint64_t marks = FirstBelow(EightAt(text_, pos_), uint8_t(' ') + 1);
-    if (marks == 0) {
-      pos_ += 8;
-      continue;
-    }
-    pos_ += std::size_t(__builtin_ctzll(marks)) / 8;
-    if (EndsWord(text_[pos_])) break;
-    ++pos_;
-  }
-  while (pos_ < text_.size() && !EndsWord(text_[pos_])) ++pos_;
+  pos_ = WordEnd(pos_);
   const K kind = GetKeyword(text_.substr(start, pos_ - start), start == origin_);
   // Only words switch script mode, so the switch is here.
   if (kind == K::tkBeginScript) {
@@ -131,6 +145,45 @@ TDSLToken TDSLScanner::QuotedText(std::size_t quote) {
   token.end = pos_;
   if (At(pos_) == '"') ++pos_;
   return token;
+}
+
+bool TDSLScanner::PlainValue(TDSLPlainValue& found) {
+  // Inside a script quotes are plain: the general path reads what little is there.
+  if (scriptMode_) return false;
+  std::size_t at = BlanksEnd(pos_);
+  if (At(at) != '=') return false;
+  at = BlanksEnd(at + 1);
+  const std::size_t start = at;
+  const char first = At(start);
+  if (first == '"') {
+    // A value that runs past its line, or to a NUL, is left to the general path and its errors.
+    int backslashes = 0;
+    for (++at;; ++at) {
+      const char c = At(at);
+      if (c == '\0' || IsLineEnd(c)) return false;
+      if (c == '"' && backslashes % 2 == 0) break;
+      backslashes = c == '\\' ? backslashes + 1 : 0;
+    }
+    found.value = TDSLToken{K::tkQuotedText, line_, start + 1, at, lineStart_};
+    // A "+" after the blanks continues the value, and its line end is no longer this one's.
+    at = BlanksEnd(at + 1);
+  } else if (StartsWord(first)) {
+    at = WordEnd(start + 1);
+    if (GetKeyword(text_.substr(start, at - start), start == origin_) != K::tkText) return false;
+    found.value = TDSLToken{K::tkText, line_, start, at, lineStart_};
+  } else {
+    return false;
+  }
+  if (!IsLineEnd(At(at))) return false;
+  do {
+    const std::size_t lineEnd = at;
+    at += At(at) == '\r' && At(at + 1) == '\n' ? 2 : 1;
+    found.lineEnd = TDSLToken{K::tkLineEnd, line_, lineEnd, at, lineStart_};
+    ++line_;
+    lineStart_ = at;
+  } while (IsLineEnd(At(at)));
+  pos_ = at;
+  return true;
 }
 
 int TDSLScanner::ColumnOf(std::size_t lineStart, std::size_t offset) const {

@@ -22,6 +22,13 @@ struct TDSLToken {
   std::size_t lineStart = 0;
 };
 
+// A member's value laid out as the writer lays it out, read in one go: the value's token, and
+// the last of the line ends after it.
+struct TDSLPlainValue {
+  TDSLToken value;
+  TDSLToken lineEnd;
+};
+
 // Never fails: an unterminated quoted text runs to the end, and the end of the text, or a NUL
 // character, gives tkEOF on every further call. A copy scans on independently, which is how a
 // parser looks ahead. The text must outlive the scanner and its tokens.
@@ -32,6 +39,11 @@ class TDSLScanner {
       : text_(text), origin_(offset), pos_(offset), line_(line), lineStart_(offset) {}
 
   TDSLToken Next();
+  // From just after a member's name: blanks, "=", blanks, then a word that is no keyword, or a
+  // quoted text closed on its line and any blanks, then one or more line ends. On a match the
+  // scanner stands where the calls of Next that read those tokens would leave it; otherwise it
+  // has not moved. Most members of a file look like this, and their tokens mean nothing apart.
+  bool PlainValue(TDSLPlainValue& found);
 
   std::string_view Text(const TDSLToken& token) const { return text_.substr(token.start, token.end - token.start); }
   // The 1-based column, in UTF-16 units, of the byte at offset on the line starting at lineStart.
@@ -52,7 +64,9 @@ class TDSLScanner {
   }
   TDSLToken Word(std::size_t start);
   TDSLToken QuotedText(std::size_t quote);
-  void SkipBlanks();
+  // Where the blanks from offset end, and where the word going on at offset ends.
+  std::size_t BlanksEnd(std::size_t offset) const;
+  std::size_t WordEnd(std::size_t offset) const;
 
   std::string_view text_;
   // Where scanning began: "project" is a keyword only in the token that starts there.

@@ -145,6 +145,79 @@ TEST(DSLScanner, ColumnsCountUtf16UnitsFromTheLineStart) {
   EXPECT_EQ(tokens[8].column, 4);
 }
 
+struct PlainValueCase {
+  std::string rest;   // what follows a member's name
+  const char* value;  // the value's raw text; null: the general path must read it
+};
+
+class DSLPlainValue : public ::testing::TestWithParam<PlainValueCase> {};
+
+bool SameToken(const TDSLToken& a, const TDSLToken& b) {
+  return a.kind == b.kind && a.line == b.line && a.start == b.start && a.end == b.end && a.lineStart == b.lineStart;
+}
+
+// Read in one go or not at all: where it reads, its tokens, and every token after them, are
+// those that Next gives one by one.
+TEST_P(DSLPlainValue, ReadsWhatNextWouldOrNothing) {
+  const std::string text = "name" + GetParam().rest + "after x";
+  TDSLScanner fast(text);
+  TDSLScanner general(text);
+  ASSERT_EQ(fast.Next().kind, K::tkText);
+  ASSERT_EQ(general.Next().kind, K::tkText);
+  TDSLPlainValue found;
+  const bool read = fast.PlainValue(found);
+  ASSERT_EQ(read, GetParam().value != nullptr) << GetParam().rest;
+  if (read) {
+    EXPECT_EQ(fast.Text(found.value), GetParam().value);
+    bool sawValue = false;
+    bool sawLineEnd = false;
+    while (general.Offset() < found.lineEnd.end) {
+      const TDSLToken token = general.Next();
+      sawValue = sawValue || SameToken(token, found.value);
+      sawLineEnd = sawLineEnd || SameToken(token, found.lineEnd);
+    }
+    EXPECT_TRUE(sawValue);
+    EXPECT_TRUE(sawLineEnd);
+  }
+  EXPECT_EQ(fast.Line(), general.Line());
+  EXPECT_EQ(fast.LineStart(), general.LineStart());
+  for (TDSLToken a = fast.Next(), b = general.Next();; a = fast.Next(), b = general.Next()) {
+    ASSERT_TRUE(SameToken(a, b)) << GetParam().rest << " at " << a.start << " and " << b.start;
+    if (a.kind == K::tkEOF) break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, DSLPlainValue,
+    ::testing::Values(
+        PlainValueCase{" = plain\r\n  ", "plain"}, PlainValueCase{"\t=plain\n", "plain"},
+        PlainValueCase{" =\t \"quoted text\"  \r\n\r\n\n\r  ", "quoted text"},
+        PlainValueCase{" = \"a\\\"b\"\r", "a\\\"b"}, PlainValueCase{" = \"a\\\\\"\r\n", "a\\\\"},
+        PlainValueCase{" = \"end\"\r\n", "end"}, PlainValueCase{" = \"\"\n", ""},
+        PlainValueCase{" = x=y+z>\"\r\n", "x=y+z>\""}, PlainValueCase{" = caf\xC3\xA9\r\n", "caf\xC3\xA9"},
+        PlainValueCase{" = {00000001-0000-4000-8000-000000000001}\r\n", "{00000001-0000-4000-8000-000000000001}"},
+        PlainValueCase{" = plain \r\n", nullptr}, PlainValueCase{" = \"a\" + \r\n \"b\"\r\n", nullptr},
+        PlainValueCase{" = \"a\" +\"b\"\r\n", nullptr}, PlainValueCase{" = \"a\r\nb\"\r\n", nullptr},
+        PlainValueCase{" = end\r\n", nullptr}, PlainValueCase{" = BeginScript\r\n", nullptr},
+        PlainValueCase{" = \"open", nullptr}, PlainValueCase{" = plain", nullptr},
+        PlainValueCase{" x = y\r\n", nullptr}, PlainValueCase{" = =x\r\n", nullptr},
+        PlainValueCase{" = +x\r\n", nullptr}, PlainValueCase{" = >x\r\n", nullptr},
+        PlainValueCase{" = !x\r\n", nullptr}, PlainValueCase{" =\r\n", nullptr},
+        PlainValueCase{" = \"a\" x\r\n", nullptr}, PlainValueCase{std::string(" = \"a\0b\"\r\n", 10), nullptr},
+        PlainValueCase{std::string(" = a\0\r\n", 7), nullptr}, PlainValueCase{" >\r\n", nullptr},
+        PlainValueCase{"\r\n", nullptr},
+        PlainValueCase{"=plain\r\n", nullptr}));
+
+TEST(DSLScanner, APlainValueIsNoneInsideAScript) {
+  TDSLScanner scanner("beginscript x = \"a\"\r\n");
+  ASSERT_EQ(scanner.Next().kind, K::tkBeginScript);
+  scanner.Next();
+  ASSERT_EQ(scanner.Next().kind, K::tkText);
+  TDSLPlainValue found;
+  EXPECT_FALSE(scanner.PlainValue(found));
+  EXPECT_EQ(scanner.Offset(), 13u);
+}
+
 TEST(DSLEscape, EscapesTheFiveCharactersAndBack) {
   EXPECT_EQ(EscapeString(R"(\"=+>)"), R"(\\\"\=\+\>)");
   EXPECT_EQ(UnEscapeString(R"(\\\"\=\+\>)"), R"(\"=+>)");

@@ -5,6 +5,7 @@
 
 #include "core/base/exception.h"
 #include "core/base/stream.h"
+#include "core/expr/text_reader.h"
 #include "core/project/formats/dsl_parser.h"
 #include "core/project/formats/dsl_text_decoding.h"
 #include "core/project/formats/dsl_types.h"

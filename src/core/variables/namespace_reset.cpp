@@ -23,6 +23,13 @@ constexpr int kMinimumPassLimit = 1000;
       "Infinite loop in TKWVariablesNameSpace.ResetVariables - probably a recursive variable reference!");
 }
 
+// A reset asks this of every variable, and nearly every default is empty: a variable of ours
+// says so without a copy of its default.
+std::vector<std::string> DefaultDependencies(IVariable& variable) {
+  if (const auto* own = ClassCast<TCustomVariable>(&variable); own != nullptr && own->HasEmptyDefault()) return {};
+  return DependenciesIn(variable.GetDefaultValue());
+}
+
 TVariant AnnouncedValue(IVariable& variable) {
   if (variable.GetHoldsSecret()) return TVariant("****");
   try {
@@ -88,8 +95,7 @@ std::optional<std::vector<std::string>> TVariableNamespace::ResetOrder(
   std::size_t first = 0;
   std::vector<std::string> dependencies;
   while (first < names.size() &&
-         (dependencies = resolved[first] ? DependenciesIn(resolved[first]->GetDefaultValue())
-                                         : std::vector<std::string>{})
+         (dependencies = resolved[first] ? DefaultDependencies(*resolved[first]) : std::vector<std::string>{})
              .empty()) {
     ++first;
   }
@@ -164,7 +170,7 @@ std::vector<std::string> TVariableNamespace::ResetOrderByScan(const std::vector<
 
 std::vector<std::string> TVariableNamespace::DependenciesOf(const std::string& name) {
   auto variable = ResolveVariable(name);
-  return variable ? DependenciesIn(variable->GetDefaultValue()) : std::vector<std::string>{};
+  return variable ? DefaultDependencies(*variable) : std::vector<std::string>{};
 }
 
 std::vector<std::string> DependenciesIn(const std::string& defaultText) {

@@ -90,6 +90,8 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
                             const std::shared_ptr<IVariableNameSpace>& nameSpace, std::string_view nameSpaceName);
   bool GetIsProxy() const override { return false; }
   std::string GetVariableTypeName() const override;
+  // Whether the default is a text of no characters, known without a copy of it.
+  bool HasEmptyDefault() const { return emptyDefault_.load(std::memory_order_acquire); }
 
   // IVariableInternals
   TVariant GetValue() const override;

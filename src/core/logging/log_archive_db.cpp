@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 
 #include "core/logging/build_history_item.h"
 #include "core/logging/log_file_create.h"
@@ -238,6 +239,10 @@ void TKWLogArchiveDBImpl::Checkpoint() {
 // Row look-ups ----------------------------------------------------------------------------
 
 int64_t TKWLogArchiveDBImpl::GetLogIDofAction(std::string_view actionID, int32_t instanceID) {
+  // The running action and its list, as a rule, and always in the log's own form: a text that
+  // is one of them needs no conversion.
+  const std::optional<int64_t> recent = logIDCache_.TestRecent(actionID, instanceID);
+  if (recent && (*recent != -1 || instanceID < 0)) return *recent;
   const std::string_view id = LogGuidView(actionID, lookupIDScratch_);
   const int64_t cached = logIDCache_.TestCache(id, instanceID);
   if (cached != -1 || instanceID < 0) return cached;
@@ -366,10 +371,11 @@ void TKWLogArchiveDBImpl::Receiver_StartAction(const TLogActionStart& action) {
   const std::string_view originalID = LogGuidView(action.OriginalActionID, originalIDScratch_);
   // Held back only where it cannot clash with a row already written: one that could is
   // inserted now, so the clash is reported by the start that makes it.
-  if (nextLogID_ != -1 && !id.empty() && logIDCache_.IsNewInstance(id, action.Instance)) {
+  const std::size_t hash = TLogIdCache::Hash(id);
+  if (nextLogID_ != -1 && !id.empty() && logIDCache_.IsNewInstance(hash, action.Instance)) {
     const int64_t logID = nextLogID_++;
     connection_->HeldRows().Hold(WriterDb(), Sql(), logID, parent, currentBuildID_, id, originalID, action);
-    logIDCache_.Add(id, action.Instance, logID);
+    logIDCache_.Add(id, hash, action.Instance, logID);
     CheckTransaction();
     return;
   }
@@ -389,7 +395,7 @@ void TKWLogArchiveDBImpl::Receiver_StartAction(const TLogActionStart& action) {
   const int64_t logID = Db().LastInsertRowID();
   if (nextLogID_ != -1) nextLogID_ = logID + 1;
   CheckTransaction();
-  if (logID != 0) logIDCache_.Add(id, action.Instance, logID);
+  if (logID != 0) logIDCache_.Add(id, hash, action.Instance, logID);
 }
 
 void TKWLogArchiveDBImpl::Receiver_EndAction(std::string_view actionID, std::string_view actionListID,

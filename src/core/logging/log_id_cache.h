@@ -28,7 +28,10 @@ class TLogIdCache {
   explicit TLogIdCache(std::size_t generation = kGeneration) : generation_(generation) {}
 
   void Add(std::string_view actionID, int32_t instanceID, int64_t logID) {
-    const std::size_t hash = Hash(actionID);
+    Add(actionID, Hash(actionID), instanceID, logID);
+  }
+  // The same, with the identifier's Hash at hand.
+  void Add(std::string_view actionID, std::size_t hash, int32_t instanceID, int64_t logID) {
     highest_.Raise(hash, instanceID);
     Keep(actionID, hash, {instanceID, logID});
   }
@@ -36,9 +39,19 @@ class TLogIdCache {
   // unknown, or every instance added was a lower one. Two identifiers of one digest share their
   // highest instance, which can only send a new row the safe way, written at once.
   bool IsNewInstance(std::string_view actionID, int32_t instanceID) const {
-    const std::optional<int32_t> highest = highest_.Highest(Hash(actionID));
+    return IsNewInstance(Hash(actionID), instanceID);
+  }
+  bool IsNewInstance(std::size_t hash, int32_t instanceID) const {
+    const std::optional<int32_t> highest = highest_.Highest(hash);
     return !highest || instanceID > *highest;
   }
+  // The row of one of the identifiers used last, as TestCache answers it, if the text is one of
+  // them as it stands; nothing when it is not, and then TestCache looks further.
+  std::optional<int64_t> TestRecent(std::string_view actionID, int32_t instanceID) {
+    if (const TRecent* recent = FindRecent(actionID)) return Answer(recent->Entry, instanceID);
+    return std::nullopt;
+  }
+  static std::size_t Hash(std::string_view text) { return std::hash<std::string_view>{}(text); }
   // The row of that instance, or -1 when the identifier is unknown (or no more kept) or its
   // latest instance is another one.
   int64_t TestCache(std::string_view actionID, int32_t instanceID) {
@@ -73,7 +86,6 @@ class TLogIdCache {
     uint64_t Used = 0;  // 0: empty
   };
 
-  static std::size_t Hash(std::string_view text) { return std::hash<std::string_view>{}(text); }
   static int64_t Answer(const TCacheEntry& entry, int32_t instanceID) {
     return entry.InstanceID == instanceID ? entry.LogID : -1;
   }

@@ -124,6 +124,8 @@ void TKWLogReceiver::HandleMessages() {
            true);
   });
   Handle<TCoreActionChildrenDoneMessage>([locked](const TCoreActionChildrenDoneMessage& m) {
+    // Children without errors mark nothing; the archive watches its periodic commit itself.
+    if (!m.HasChildErrors) return;
     locked([&](IKWLogArchive& a) {
       a.Receiver_ActionChildrenDone(m.TargetCurrentID.View(), m.ActionListInstance, m.ActionID.View(),
                                     m.ActionInstance, m.HasChildErrors);

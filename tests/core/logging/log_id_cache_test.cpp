@@ -34,6 +34,24 @@ TEST(LogIdCacheTest, FindsTheLatestInstanceOfEachIdentifier) {
   EXPECT_TRUE(cache.IsNewInstance(Id(1), 1));
 }
 
+// The identifiers used last answer as TestCache would; any other text is left to it.
+TEST(LogIdCacheTest, TheIdentifiersUsedLastAnswerWithoutALookUp) {
+  TLogIdCache cache(kGeneration);
+  cache.Add(Id(1), 1, 11);
+  cache.Add(Id(2), 1, 12);
+  cache.Add(Id(3), 2, 13);
+  EXPECT_EQ(cache.TestRecent(Id(3), 2), 13);
+  EXPECT_EQ(cache.TestRecent(Id(3), 1), -1);
+  EXPECT_EQ(cache.TestRecent(Id(2), 1), 12);
+  EXPECT_EQ(cache.TestRecent(Id(1), 1), std::nullopt);
+  EXPECT_EQ(cache.TestRecent(Id(4), 1), std::nullopt);
+  EXPECT_EQ(cache.TestCache(Id(1), 1), 11);
+  EXPECT_EQ(cache.TestRecent(Id(1), 1), 11);
+  EXPECT_EQ(cache.TestRecent(Id(3), 2), std::nullopt);  // the least used of the two went
+  cache.Clear();
+  EXPECT_EQ(cache.TestRecent(Id(1), 1), std::nullopt);
+}
+
 TEST(LogIdCacheTest, ARowNotUsedForTwoGenerationsIsLetGoButItsInstancesAreKnown) {
   TLogIdCache cache(kGeneration);
   cache.Add(Id(0), 3, 100);

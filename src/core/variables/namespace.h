@@ -167,7 +167,14 @@ class TVariableNamespace : public TSerializableObject, public virtual IVariableN
   std::shared_ptr<const TVariableExpanderFunc> expander_;  // made when the first variable joins
 
   mutable std::recursive_mutex FLock;  // guards the variables
-  NameMap<std::shared_ptr<IVariable>> FVariables;
+  // The table keeps each name's hash beside it (a hasher that may throw makes it do so): a
+  // namespace of ten thousand variables then grows without hashing every name again, and a
+  // look-up compares only the names whose hashes match.
+  struct TStoredNameHasher {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return NameHash(text); }
+  };
+  std::unordered_map<std::string, std::shared_ptr<IVariable>, TStoredNameHasher, NameEqual> FVariables;
   // FVariables' size, read without the lock: a look-up passes an empty namespace (a list's
   // parameters, most often) on its way outward without locking it.
   std::atomic<std::size_t> count_{0};

@@ -21,8 +21,7 @@ bool TClassInfo::InheritsFrom(const TClassInfo& ancestor) const noexcept {
 }
 
 const TPropertyInfo* TClassInfo::FindProperty(std::string_view name) const {
-  auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : *it;
+  return byName_.Find(name);
 }
 
 const TMethodInfo* TClassInfo::FindMethod(std::string_view name) const {
@@ -38,10 +37,10 @@ void TClassInfo::Seal() {
   // A class may declare a property again to change its default or stored mark: the nearest
   // declaration wins, as the property walk of the type system lists the class's own first.
   const std::size_t most = own_.size() + (parent_ ? parent_->Properties().size() : 0);
-  byName_.reserve(most);
+  byName_.Reserve(most);
   all_.reserve(most);
   auto add = [this](const TPropertyInfo* p) {
-    if (byName_.insert(p).second) all_.push_back(p);
+    if (byName_.Add(p)) all_.push_back(p);
   };
   for (const auto& p : own_) add(p.get());
   if (parent_) {

@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "core/base/names.h"
 #include "core/base/reflection/attributes.h"
 #include "core/base/reflection/method_info.h"
+#include "core/base/reflection/property_index.h"
 #include "core/base/reflection/property_info.h"
 
 namespace quillon {
@@ -81,23 +81,8 @@ class TClassInfo {
   std::optional<std::string> serializeClassAlias_;
   std::vector<std::unique_ptr<TPropertyInfo>> own_;
   std::vector<const TPropertyInfo*> all_;
-  // Properties by folded name. A class indexes its ancestors' properties again, so the index
-  // takes the hash each property keeps rather than hashing every name once per class.
-  struct PropertyKeyHash {
-    using is_transparent = void;
-    std::size_t operator()(const TPropertyInfo* p) const noexcept { return p->NameKey(); }
-    std::size_t operator()(std::string_view name) const noexcept { return NameHash(name); }
-  };
-  struct PropertyKeyEqual {
-    using is_transparent = void;
-    static std::string_view NameOf(const TPropertyInfo* p) noexcept { return p->Name(); }
-    static std::string_view NameOf(std::string_view name) noexcept { return name; }
-    template <class A, class B>
-    bool operator()(const A& a, const B& b) const noexcept {
-      return SameText(NameOf(a), NameOf(b));
-    }
-  };
-  std::unordered_set<const TPropertyInfo*, PropertyKeyHash, PropertyKeyEqual> byName_;
+  // Properties by name; a class indexes its ancestors' properties again, unhashed.
+  TPropertyIndex byName_;
   std::vector<std::unique_ptr<TMethodInfo>> methods_;
   TAttributeList attributes_;
 };

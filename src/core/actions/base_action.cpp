@@ -117,14 +117,14 @@ const ExposePropertiesAttribute& TKWAction::ScriptPropertiesExposure() {
   return attribute;
 }
 
+// Every message an action sends asks for it: the one reference lock() takes is handed on
+// rather than copied and dropped again.
 std::shared_ptr<IKWAction> TKWAction::Self() {
-  auto self = weak_from_this().lock();
-  return self ? std::shared_ptr<IKWAction>(std::static_pointer_cast<TKWAction>(self)) : nullptr;
+  return std::static_pointer_cast<TKWAction>(weak_from_this().lock());
 }
 
 std::shared_ptr<const IKWAction> TKWAction::Self() const {
-  auto self = weak_from_this().lock();
-  return self ? std::shared_ptr<const IKWAction>(std::static_pointer_cast<const TKWAction>(self)) : nullptr;
+  return std::static_pointer_cast<const TKWAction>(weak_from_this().lock());
 }
 
 TKWAction* TKWAction::AsAction(const std::shared_ptr<IKWAction>& action) { return AsAction(action.get()); }
@@ -327,7 +327,7 @@ std::string TKWAction::GetActionLogTitle() {
   return GetDescription();
 }
 
-std::string TKWAction::ActionLogTitleGiven(std::string description) const {
+const std::string& TKWAction::ActionLogTitleGiven(const std::string& description) const {
   if (extras_ && !extras_->customLogTitle.empty()) return extras_->customLogTitle;
   return description;
 }
@@ -434,7 +434,8 @@ void TKWAction::ResetBuildStatus() {
 
 void TKWAction::ResetChildrenAtRuntime(bool resetSelf) {
   if (resetSelf) {
-    if (auto* reset = dynamic_cast<IKWActionNeedsRuntimeReset*>(this)) reset->Reset();
+    // Every action of a list is asked as its run starts: the cast is remembered per class.
+    if (auto* reset = ClassCast<IKWActionNeedsRuntimeReset>(this)) reset->Reset();
   }
   for (const auto& child : children_) {
     if (auto* c = AsAction(child)) c->ResetChildrenAtRuntime(true);

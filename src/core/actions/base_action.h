@@ -205,7 +205,7 @@ class TKWAction : public TSerializableObject,
   void SetFormattedDescriptionDud(const std::string&) {}
   virtual std::string GetActionLogTitle();
   // The log title when the description was just read: the title's own text, else description.
-  std::string ActionLogTitleGiven(std::string description) const;
+  const std::string& ActionLogTitleGiven(const std::string& description) const;
   virtual void SetActionLogTitle(const std::string& value);
   // The End of a protected block answers the description of the failure it carries, an async
   // group those of its failed branches.
@@ -297,7 +297,9 @@ class TKWAction : public TSerializableObject,
   // The log title as the start message quotes it: expanded for display when the action asks for
   // it, as written when that fails. record, when given, keeps an expansion that can be matched
   // later (see PlainTextReadsTheSame), and is cleared when there is none.
-  std::string ExpandStartLogTitle(std::string title, TPlainTextRecord* record = nullptr);
+  std::string ExpandStartLogTitle(const std::string& title, TPlainTextRecord* record = nullptr);
+  // Whether the last ExpandStartLogTitle settled the title, until the run that follows takes it.
+  bool StartTitleSettled() const { return startTitleSettled_; }
   bool DoExecute();
   // The same, for a runner that read the log title for the start message and knows nothing can
   // have changed it since (no script ran between): the title is not made again, nor expanded
@@ -357,7 +359,13 @@ class TKWAction : public TSerializableObject,
   virtual void ResetLocalVariables() {}
   virtual void ResetLocalVariablesEx(bool /*flag*/) {}
   void ResetLocalVariblesForDesignTime();
-  virtual std::string ActionExpandExpression(const std::string& text) { return text; }
+  // The action's own rewrite of a text before its references are read, into expanded; false
+  // when the action leaves the text as it is, which most do: the text is then read in place.
+  virtual bool ActionExpandExpression(const std::string& /*text*/, std::string& /*expanded*/) { return false; }
+  // The text as the action's rewrite leaves it: text itself, or expanded when rewritten.
+  const std::string& ActionText(const std::string& text, std::string& expanded) {
+    return ActionExpandExpression(text, expanded) ? expanded : text;
+  }
   std::string ExpandExpression(const std::string& text, bool raiseExceptions);
   // The same; holdsSecret tells whether the text read a variable that holds a secret.
   std::string ExpandExpression(const std::string& text, bool raiseExceptions, bool& holdsSecret);

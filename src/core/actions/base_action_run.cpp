@@ -129,7 +129,7 @@ void TKWAction::EndAction(bool /*result*/) {
 
 // ---- DoExecute.
 
-std::string TKWAction::ExpandStartLogTitle(std::string title, TPlainTextRecord* record) {
+std::string TKWAction::ExpandStartLogTitle(const std::string& title, TPlainTextRecord* record) {
   startTitleSettled_ = false;
   if (record) record->Clear();
   if (!expandActionLogTitle_) return title;
@@ -178,7 +178,7 @@ void TKWAction::RunAttempts(bool& result, const std::string* logTitle) {
     tagStack_.clear();
   }
   if (!context) throw Exception("FContext is nil in DoExecute");
-  currentActionListID_.Assign(context->GetCurrentActionListID());
+  context->CopyCurrentActionListID(currentActionListID_);
   SetActionStatus(bsRunning);
   // Asked outside the message lock: the namespace takes locks of its own.
   if (!LogToVariable().empty() && !suppressStatusMessages_ && IsVariableDefined(LogToVariable())) {

@@ -176,7 +176,8 @@ std::string TKWAction::ExpandExpressionFunc(bool useDefaults, const std::shared_
                                             const TAntiRecursionPtr& antiRecursion, const std::string& value,
                                             bool raiseExceptions) {
   if (value.empty()) return {};
-  const std::string text = ActionExpandExpression(value);
+  std::string rewritten;
+  const std::string& text = ActionText(value, rewritten);
   // Without variables (an action outside any project) there is nothing a text can refer to.
   if (!nameSpace && !MayHoldReferences(text)) return text;
   return useDefaults
@@ -186,7 +187,8 @@ std::string TKWAction::ExpandExpressionFunc(bool useDefaults, const std::shared_
 
 std::string TKWAction::ExpandExpression(const std::string& text, bool raiseExceptions) {
   if (text.empty()) return {};
-  std::string actionText = ActionExpandExpression(text);
+  std::string rewritten;
+  const std::string& actionText = ActionText(text, rewritten);
   // A text that refers to nothing comes back as it is: the namespace and the project are not
   // even looked up (the run expands every log title several times a step).
   if (!MayHoldReferences(actionText)) return actionText;
@@ -204,7 +206,8 @@ std::string TKWAction::ExpandExpression(const std::string& text, bool raiseExcep
 std::string TKWAction::ExpandExpressionNamingSecrets(const std::string& text, bool raiseExceptions,
                                                      std::vector<std::string>& secretNames) {
   if (text.empty()) return {};
-  std::string actionText = ActionExpandExpression(text);
+  std::string rewritten;
+  const std::string& actionText = ActionText(text, rewritten);
   if (!MayHoldReferences(actionText)) return actionText;
   const std::shared_ptr<IVariableNameSpace> nameSpace = GetVariableNameSpace();
   // Most texts read plain variables and no secret: the guard that would name none is not made.
@@ -229,7 +232,8 @@ std::string TKWAction::SafeExpandExpression(const std::string& text, bool raiseE
   if (settled) *settled = true;
   if (record) record->Clear();
   if (text.empty()) return {};
-  std::string expanded = ActionExpandExpression(text);
+  std::string rewritten;
+  const std::string& expanded = ActionText(text, rewritten);
   if (!MayHoldReferences(expanded)) return expanded;
   // Telling whether the text settled costs the expander a note of every read: only on request.
   if (!settled) {

@@ -163,7 +163,12 @@ bool TIdText::operator==(const TIdText& other) const noexcept {
     case TForm::UpperGuid:
     case TForm::LowerGuid: break;
   }
-  return bytes_ == other.bytes_;
+  // The run compares identities at every message it quotes: two words rather than a call.
+  uint64_t mine[2];
+  uint64_t theirs[2];
+  std::memcpy(mine, bytes_.data(), sizeof mine);
+  std::memcpy(theirs, other.bytes_.data(), sizeof theirs);
+  return ((mine[0] ^ theirs[0]) | (mine[1] ^ theirs[1])) == 0;
 }
 
 }  // namespace quillon

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/id_text.h"
 #include "core/base/interface.h"
 #include "core/types/action_types.h"
 
@@ -59,6 +60,9 @@ class IKWActionContext : public virtual IInterface {
   // Runs the method on the host's main thread and returns after it ran.
   virtual void Synchronize(const std::function<void()>& method) = 0;
   virtual std::string GetCurrentActionListID() = 0;
+  // The same identity, into id: the runner's own context hands it over as it holds it, so an
+  // action that keeps it at every run need not read it back from its text.
+  virtual void CopyCurrentActionListID(TIdText& id) { id.Assign(GetCurrentActionListID()); }
   virtual bool GetIsAsync() = 0;
   // The named lock that serialises parallel branches.
   virtual void LockObject(const std::string& lockID) = 0;

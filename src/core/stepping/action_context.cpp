@@ -84,6 +84,13 @@ TShortText TActionContext::QuotedListCurrentID() {
 TShortText TActionContext::ListID() const { return target_ ? target_->GetTargetIDText() : TShortText(); }
 int32_t TActionContext::ListInstance() const { return target_ ? target_->GetRunInstance() : 0; }
 std::string TActionContext::GetCurrentActionListID() { return target_ ? target_->GetObjectID() : std::string(); }
+void TActionContext::CopyCurrentActionListID(TIdText& id) {
+  if (target_) {
+    id = target_->GetIDText();
+  } else {
+    id.Assign({});
+  }
+}
 
 std::string TActionContext::LogTitleOf(TKWAction& action) {
   std::string title = action.GetActionLogTitle();
@@ -108,8 +115,9 @@ std::string TActionContext::EndLogTitleOf(TKWAction& action, ActionRef ref) {
     // plainly: handed the same text, with each variable reading the same, ExpandExpression
     // would give that expansion again.
     const std::shared_ptr<IVariableNameSpace> nameSpace = action.GetVariableNameSpace();
+    std::string rewritten;
     if (nameSpace && !title.empty() &&
-        PlainTextReadsTheSame(startTitle_, action.ActionExpandExpression(title), *nameSpace)) {
+        PlainTextReadsTheSame(startTitle_, action.ActionText(title, rewritten), *nameSpace)) {
       return startTitle_.expanded;
     }
     return action.ExpandExpression(title, true);
@@ -250,9 +258,13 @@ void TActionContext::SendStartActionMessage(TKWAction& base, ActionRef action, s
   }
   // A title without a text of its own is the description: made once for both.
   std::string description = action->GetDescription();
-  std::string title = base.ActionLogTitleGiven(description);
-  if (startTitle) *startTitle = title;
-  title = base.ExpandStartLogTitle(std::move(title), &startTitle_);
+  const std::string* given = &base.ActionLogTitleGiven(description);
+  // A title of its own is the action's to change, and the expansion may run what changes it.
+  std::string ownTitle;
+  if (given != &description) given = &(ownTitle = *given);
+  std::string title = base.ExpandStartLogTitle(*given, &startTitle_);
+  // The run reads the title again only when its expansion did not settle.
+  if (startTitle && !base.StartTitleSettled()) *startTitle = *given;
   startTitleAction_ = action;
   startTitleRunCount_ = base.GetRunCount();
   Post<TCoreActionStartMessage>(quotedActionID_.Of(base.ObjectIDText()), base.GetRunCount(), base.GetImageIndex(),

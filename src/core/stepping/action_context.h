@@ -66,6 +66,7 @@ class TActionContext : public IKWActionContext {
   bool ExecuteScript(ActionRef action, const std::string& scriptName, TVariant& scriptResult) override;
   void Synchronize(const std::function<void()>& method) override;
   std::string GetCurrentActionListID() override;
+  void CopyCurrentActionListID(TIdText& id) override;
   bool GetIsAsync() override { return isAsync_; }
   void LockObject(const std::string& lockID) override;
   void UnLockObject(const std::string& lockID) override;
@@ -89,7 +90,8 @@ class TActionContext : public IKWActionContext {
   // ---- The runner's own run messages. The runner, which knows the action as a base action
   // already, may hand it over as such.
   void SendStartActionMessage(ActionRef action);
-  // startTitle, when given, takes the log title as the message read it, before expansion.
+  // startTitle, when given, takes the log title as the message read it, before expansion, when
+  // its expansion did not settle: a settled one is not read again.
   void SendStartActionMessage(TKWAction& base, ActionRef action, std::string* startTitle = nullptr);
   void SendEndActionMessage(ActionRef action, bool result);
   void SendEndActionMessage(TKWAction& base, ActionRef action, bool result);

@@ -76,20 +76,34 @@ TTargetRunnerState::TActionSnapshot TTargetRunnerState::TakeSnapshot(const std::
   taken.has = true;
   taken.type = action->GetActionType();
   taken.canTerminate = action->GetCanTerminate();
-  std::shared_ptr<IKWScriptEngineProvider> provider = provider_;
-  if (!provider) {
-    try {
-      provider = TCoreScripting::Provider();
-    } catch (const Exception&) {
-      // No provider registered: no engine can be lent, so none is running.
-    }
-  }
-  if (provider) {
+  // No provider registered: no engine can be lent, so none is running.
+  if (std::shared_ptr<IKWScriptEngineProvider> provider = Provider()) {
     if (std::shared_ptr<IKWActionScriptEngine> engine = provider->FindEngineForAction(action)) {
       taken.engineIsRunning = engine->IsRunning();
     }
   }
   return taken;
+}
+
+std::shared_ptr<IKWScriptEngineProvider> TTargetRunnerState::Provider() {
+  if (provider_) return provider_;
+  if (isFound_.load(std::memory_order_acquire)) {
+    if (std::shared_ptr<IKWScriptEngineProvider> found = found_.lock()) return found;
+  }
+  std::shared_ptr<IKWScriptEngineProvider> registered;
+  try {
+    registered = TCoreScripting::Provider();
+  } catch (const Exception&) {
+    return nullptr;
+  }
+  if (registered && !isFound_.load(std::memory_order_acquire)) {
+    std::lock_guard lock(foundLock_);
+    if (!isFound_.load(std::memory_order_relaxed)) {
+      found_ = registered;
+      isFound_.store(true, std::memory_order_release);
+    }
+  }
+  return registered;
 }
 
 void TTargetRunnerState::SetNextAction(const std::shared_ptr<IKWAction>& action) {

@@ -95,7 +95,8 @@ TVariableNamespace::TNoticeChannel TVariableNamespace::NoticeChannel() const {
   // None while nobody listens: a notice, and the macros' after it, would be built only to be
   // dropped.
   auto listened = [](TNoticeChannel notices) {
-    const auto* channel = dynamic_cast<const TQuillonMessageChannel*>(notices.post);
+    // Asked at every assignment: the cast is remembered per class.
+    const auto* channel = ClassCast<const TQuillonMessageChannel>(notices.post);
     return channel && !channel->HasSubscribers() ? TNoticeChannel{} : notices;
   };
   std::shared_ptr<IVariableNameSpace> parent;

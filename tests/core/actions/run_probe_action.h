@@ -30,7 +30,11 @@ class TRunProbeAction : public TKWAction {
   std::string Server = "build01";
 
   TKWActionType GetActionType() override { return Type; }
-  std::string ActionExpandExpression(const std::string& text) override { return OnExpand ? OnExpand(text) : text; }
+  bool ActionExpandExpression(const std::string& text, std::string& expanded) override {
+    if (!OnExpand) return false;
+    expanded = OnExpand(text);
+    return true;
+  }
 
   // Variables: defined when present in the map; SetVariable raises for "Broken".
   bool IsVariableDefined(const std::string& name) override {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/actions/test_actions.h"
+#include "core/base/id_text.h"
 #include "core/messaging/message_records.h"
 #include "core/project/target.h"
 #include "core/stepping/fake_application_instance.h"
@@ -209,6 +210,9 @@ TEST_F(ActionContextTest, ExportLogNamesTheRunningActionAndTheOwnerAnswersTheRes
   EXPECT_EQ(Channel()->Records<TCoreBuildExportLogMessage>().at(0).CallingActionID, action_->GetObjectID());
   EXPECT_TRUE(context_->GetExceptionOccurred());
   EXPECT_EQ(context_->GetCurrentActionListID(), target_->GetObjectID());
+  TIdText listID(std::string_view("stale"));
+  context_->CopyCurrentActionListID(listID);
+  EXPECT_EQ(listID.Text(), target_->GetObjectID());
   EXPECT_EQ(context_->GetCurrentActionList(), target_);
   state_->SetBuildStopped(true);
   EXPECT_TRUE(context_->GetBuildStopped());

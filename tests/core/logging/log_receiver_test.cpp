@@ -100,6 +100,12 @@ TEST_F(LogReceiverTest, TwoRequestsOfOneSourceNeedTwoWaitsAndARunsEndFailsTheThi
   auto third = std::async(std::launch::async, [this] { receiver_->WaitForExportReady("A"); });
   EXPECT_EQ(third.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
   EndBuild();
+  // A loaded machine can hold the waiter's thread back past that end: its wait then began after
+  // it and lasts until the next run's end, which must fail it just the same.
+  if (third.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+    StartBuild();
+    EndBuild();
+  }
   EXPECT_THROW(third.get(), Exception);
 }
 

@@ -415,8 +415,7 @@ std::string TVariableNamespace::ExpandExpressionFunc(bool useDefault, const std:
   return (*hook)(useDefault, GetProject(), Self(), antiRecursion, value, raiseExceptions);
 }
 
-std::shared_ptr<const TVariableExpanderFunc> TVariableNamespace::SharedExpander() {
-  std::lock_guard lock(FLinkLock);
+const std::shared_ptr<const TVariableExpanderFunc>& TVariableNamespace::SharedExpanderLocked() {
   if (!expander_) expander_ = std::make_shared<const TVariableExpanderFunc>(ExpanderFunc());
   return expander_;
 }
@@ -434,8 +433,7 @@ void TVariableNamespace::AddVariable(const std::shared_ptr<IVariable>& variable)
       std::lock_guard lock(FLinkLock);
       scope = FNameSpaceScope;
       nameSpaceName = FName;
-      if (!expander_) expander_ = std::make_shared<const TVariableExpanderFunc>(ExpanderFunc());
-      expander = expander_;
+      expander = SharedExpanderLocked();
     }
     variable->SetVariableScope(scope);
     name = own->JoinNamespace(std::move(expander), Self(), nameSpaceName);

@@ -105,8 +105,8 @@ class TVariableNamespace : public TSerializableObject, public virtual IVariableN
                                    bool raiseExceptions);
   // The same callback as a value, holding the namespace weakly.
   TVariableExpanderFunc ExpanderFunc();
-  // That value in one block that every variable added here shares.
-  std::shared_ptr<const TVariableExpanderFunc> SharedExpander();
+  // That value in one block that every variable added here shares; under FLinkLock.
+  const std::shared_ptr<const TVariableExpanderFunc>& SharedExpanderLocked();
 
   // Re-announces every macro visible from here after an assignment.
   void ResetDependantMacros(std::string_view variableName);

@@ -71,7 +71,6 @@ TGlobalVariablesNamespaceManager::TGlobalVariablesNamespaceManager() {
   system->SetName("Application");
   FSystemVariables = system;
 
-  ReloadEnvironmentVariables(FEnvironmentVariables);
   AddSystemVariables();
 }
 

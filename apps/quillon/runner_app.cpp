@@ -228,9 +228,10 @@ int TRunnerApp::RunWithEngine(const std::string& projectFile, const TRunnerOptio
     return rcInitError;
   }
   try {
-    QLCoreCLRHostRegister(false);
+    // Without a managed runtime .NET assemblies do not run, and everything else does.
+    RegisterCLRHost();
   } catch (const std::exception&) {
-    // No managed runtime here: .NET assemblies do not run, and everything else does.
+    // Nor when the runtime started and what runs on it could not register.
   }
   int result = rcOK;
   try {

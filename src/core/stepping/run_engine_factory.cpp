@@ -38,11 +38,13 @@ std::shared_ptr<IKWApplicationInstance> TRunEngineFactory::NewApplicationInstanc
 }
 
 void RegisterRunEngineFactory() {
+  // Registered first and refused when taken: at a process's start nothing is registered yet, and
+  // a raised exception there would cost every start the unwinder's first use.
   try {
-    if (TCoreIoC::Resolve<IKWRunEngineFactory>()) return;
+    TCoreIoCRegister::RegisterType<IKWRunEngineFactory, TRunEngineFactory>(true);
   } catch (const EIoCException&) {
+    // A host's or a test's own factory stays.
   }
-  TCoreIoCRegister::RegisterType<IKWRunEngineFactory, TRunEngineFactory>(true);
 }
 
 }  // namespace quillon

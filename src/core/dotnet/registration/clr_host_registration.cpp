@@ -17,19 +17,23 @@ constexpr std::string_view kRequirement = " - Tessera requires at least version 
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) void QLCoreCLRHostRegister(bool isIDE) {
-  using namespace quillon;
-  (void)isIDE;
+std::string quillon::RegisterCLRHost() {
   clr_options::Register();
   const auto framework = DotNetFrameWorkInfoService()->GetFrameWorkByVersion(kHostedFramework);
   if (!framework) {
-    throw Exception("Unable to load the CLR for .NET Framework version " + std::string(kHostedFramework) +
-                    std::string(kRequirement));
+    return "Unable to load the CLR for .NET Framework version " + std::string(kHostedFramework) +
+           std::string(kRequirement);
   }
   if (!CLRHost()->Start(framework->GetCLRVersion(), rtServer, 1)) {
-    throw Exception("Unable to start the .NET CLR" + std::string(kRequirement));
+    return "Unable to start the .NET CLR" + std::string(kRequirement);
   }
-  if (!CoreAssemblyCache()->GetDomain()) throw Exception("Unable to initialise the .NET CLR" + std::string(kRequirement));
+  if (!CoreAssemblyCache()->GetDomain()) return "Unable to initialise the .NET CLR" + std::string(kRequirement);
   KWRegisterScriptMethod();
   RegisterManagedScriptEngines();
+  return {};
+}
+
+extern "C" __attribute__((visibility("default"))) void QLCoreCLRHostRegister(bool isIDE) {
+  (void)isIDE;
+  if (std::string failure = quillon::RegisterCLRHost(); !failure.empty()) throw quillon::Exception(failure);
 }

@@ -103,6 +103,18 @@ TEST_P(CLRHostRegistrationFailureTest, RaisesAndRegistersNoEngine) {
   EXPECT_TRUE(clr_options::CLROptions()) << "the options are registered first";
 }
 
+TEST_P(CLRHostRegistrationFailureTest, TheHostsFormAnswersTheTextInstead) {
+  GetParam().arrange(runtime_);
+  EXPECT_EQ(RegisterCLRHost(), GetParam().expected);
+  EXPECT_FALSE(EngineRegistered("Python"));
+}
+
+TEST_F(CLRHostRegistrationTest, TheHostsFormAnswersNothingOnceTheRuntimeStarted) {
+  EXPECT_EQ(RegisterCLRHost(), "");
+  EXPECT_TRUE(EngineRegistered("PowerShell"));
+  EXPECT_TRUE(EngineRegistered("Python"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Failures, CLRHostRegistrationFailureTest,
     ::testing::Values(

@@ -45,10 +45,11 @@ class TChannelFanOut {
   std::shared_ptr<const SubscriberList> Replace(std::shared_ptr<const SubscriberList> next);
 
   const std::shared_ptr<TMessagingControl> control_;
-  // Posting takes a snapshot of the list without a lock (every message of a run does); the
-  // lock orders the changes, which replace the list as a whole.
   std::mutex changeLock_;
-  std::atomic<std::shared_ptr<const SubscriberList>> subscribers_;
+  // Posting takes a snapshot of the list without a lock (every message of a run does); the
+  // lock orders the changes, which replace the list as a whole. What a post reads and writes
+  // sits on a line of its own, which the posting thread keeps.
+  alignas(64) std::atomic<std::shared_ptr<const SubscriberList>> subscribers_;
   std::atomic<bool> hasSubscribers_{false};  // whether subscribers_ holds any; changed with it
   std::atomic<bool> enabled_{true};
 };

@@ -22,6 +22,13 @@ constexpr auto kDoze = std::chrono::microseconds(500);
 // the messaging gate and hold its posters there until the doze ends.
 constexpr uint32_t kDozeBacklog = 32;
 
+void PrefetchForReading(const IMessage* message) {
+  // Its record follows it, on lines of their own.
+  const char* start = reinterpret_cast<const char*>(message);
+  __builtin_prefetch(start);
+  __builtin_prefetch(start + 64);
+}
+
 }  // namespace
 
 TDispatcherCore::TDispatcherCore(std::shared_ptr<TMessagingControl> control)
@@ -33,9 +40,9 @@ bool TDispatcherCore::Enqueue(const std::shared_ptr<IMessage>& message) {
   if (!enabled_.load() || terminated_.load()) return false;
   // Counted before it can be taken, so the depth never shows less than is queued.
   control_->Increment();
-  bool firstSinceTaken;
+  uint64_t place;
   try {
-    firstSinceTaken = FQueue.Push(message);
+    place = FQueue.Push(message);
   } catch (...) {
     control_->Decrement();
     throw;
@@ -43,13 +50,13 @@ bool TDispatcherCore::Enqueue(const std::shared_ptr<IMessage>& message) {
   // A consumer sleeps only on an empty queue, so the post that ends the emptiness is the
   // one that wakes it; a consumer that is awake finds the message on its next look, and a
   // dozing one when its doze ends or the backlog grows.
-  if (firstSinceTaken && sleeping_.load()) {
-    Wake();
+  if (sleeping_.load()) {
+    if (FQueue.Taken() == place) Wake();
   } else if (dozing_.load(std::memory_order_relaxed) &&
              postedInDoze_.fetch_add(1, std::memory_order_relaxed) + 1 == kDozeBacklog) {
     Wake();
   }
-  FSpent.ReleaseSome();
+  FQueue.ReleaseSome();
   return true;
 }
 
@@ -64,12 +71,12 @@ bool TDispatcherCore::HasQueued() const { return !FQueue.Empty(); }
 void TDispatcherCore::ReleaseQueued() {
   // Counted down although never delivered: otherwise the gate could stay closed for good.
   control_->Decrement(static_cast<int32_t>(FQueue.Clear()));
-  FSpent.Release();
+  FQueue.ReleaseSpent();
 }
 
 bool TDispatcherCore::WaitForWork() {
   const auto now = std::chrono::steady_clock::now();
-  if (FQueue.HasIncoming()) {
+  if (!FQueue.Empty()) {
     lastWork_ = now;
     return !terminated_.load();
   }
@@ -82,11 +89,11 @@ bool TDispatcherCore::WaitForWork() {
            trigger_.WaitUntil(until)) {
     }
     dozing_.store(false);
-    if (FQueue.HasIncoming()) lastWork_ = std::chrono::steady_clock::now();
+    if (!FQueue.Empty()) lastWork_ = std::chrono::steady_clock::now();
     return !terminated_.load();
   }
   // No poster came to let go of what was handed back: an idle dispatcher holds nothing.
-  FSpent.ReleaseAll();
+  FQueue.ReleaseAll();
   // Announced before the last look (both sequentially consistent): a post that the look
   // misses sees the announcement and wakes the sleeper.
   sleeping_.store(true);
@@ -101,31 +108,29 @@ void TDispatcherCore::Terminate() {
   Wake();
 }
 
-std::size_t TDispatcherCore::DeliverBatch(std::size_t n, bool stopWhenDisabled,
-                                          std::vector<TQueuedMessage>& batch, bool handBack) {
+std::size_t TDispatcherCore::DeliverBatch(std::size_t n, bool stopWhenDisabled, TMessageQueue::TBatch& batch) {
   batch.clear();
   std::unique_lock lock(deliveryLock_);
   const std::size_t count = FQueue.PopAtMost(n, batch);
+  if (count == 0) return 0;
   control_->Decrement(static_cast<int32_t>(count));
-  bool delivered = true;
-  for (auto& message : batch) {
-    if (terminated_.load() || (stopWhenDisabled && !enabled_.load())) {
-      delivered = false;
-      break;
-    }
+  // The posting thread wrote them: ask for all their first lines now rather than wait for
+  // each in turn.
+  for (const IMessage* message : batch) PrefetchForReading(message);
+  for (const IMessage* message : batch) {
+    if (terminated_.load() || (stopWhenDisabled && !enabled_.load())) break;
     TMessageTarget* target = FTarget.load();
     std::string error;
-    if (target && !Dispatch(*target, message.Message(), error)) {
+    if (target && !Dispatch(*target, *message, error)) {
       // Reported outside the lock: the hook may wait for a thread that sets the target.
       lock.unlock();
       ReportError(error);
       lock.lock();
     }
-    if (!handBack) message.Reset();  // released as soon as it is handled
   }
   lock.unlock();
-  if (handBack && delivered) FSpent.HandBack(batch);
-  batch.clear();  // what an early stop left undelivered goes now
+  batch.clear();
+  FQueue.Settle();
   return count;
 }
 

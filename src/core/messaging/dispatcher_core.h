@@ -16,7 +16,6 @@
 #include "core/base/weak_reference.h"
 #include "core/messaging/message_interfaces.h"
 #include "core/messaging/message_queue.h"
-#include "core/messaging/spent_messages.h"
 
 namespace quillon {
 
@@ -53,15 +52,14 @@ class TDispatcherCore {
   // of the moment they were taken, so a thread that finds the queue and the depth empty and
   // then sets a target knows that nothing taken earlier reaches the new one. Stops early once
   // the dispatcher is terminated, or disabled when stopWhenDisabled; the rest of the batch is
-  // released undelivered. A handler's raise goes, as text, to the channel's error hook, once,
-  // and does not escape. The caller keeps batch between calls so that a batch allocates nothing.
-  // With handBack, the handled messages are let go by the posts that follow (or ReleaseSpent)
-  // rather than at once: for a dispatcher thread, whose posters made them.
-  std::size_t DeliverBatch(std::size_t n, bool stopWhenDisabled,
-                           std::vector<TQueuedMessage>& batch, bool handBack = false);
+  // left undelivered. A handler's raise goes, as text, to the channel's error hook, once, and
+  // does not escape. The caller keeps batch between calls so that a batch allocates nothing.
+  // The handled messages are let go by the posts that follow (or ReleaseSpent): their posters
+  // made them.
+  std::size_t DeliverBatch(std::size_t n, bool stopWhenDisabled, TMessageQueue::TBatch& batch);
   // For the consumer, about to sleep or leave: lets go of every handled message it still
   // holds, handed back or not.
-  void ReleaseSpent() noexcept { FSpent.ReleaseAll(); }
+  void ReleaseSpent() noexcept { FQueue.ReleaseAll(); }
 
   void SetTarget(TMessageTarget* target);
   TMessageTarget* GetTarget() const;
@@ -88,9 +86,6 @@ class TDispatcherCore {
   std::atomic<bool> terminated_{false};
 
   TMessageQueue FQueue;
-  // Looked at by every post: on a line of its own, away from the consumer's locks, which
-  // change with every batch.
-  alignas(64) TSpentMessages FSpent;
 
   alignas(64) TWakeSignal trigger_;     // the consumer's sleep and doze
   std::atomic<bool> sleeping_{false};  // the consumer announces its sleep here

@@ -30,8 +30,10 @@ class IMessage : public virtual IInterface {
 };
 
 // The record is copied in, so a producer may reuse or drop its own as soon as it has posted.
+// It starts on a line of its own: the poster changes the counts that sit in front of it while
+// consumers on other cores read the record.
 template <class TRecord>
-class TQLMessageWrapper final : public IMessage {
+class alignas(64) TQLMessageWrapper final : public IMessage {
   static_assert(std::is_base_of_v<TMessageHead, TRecord>, "message records start with TMessageHead");
 
  public:

@@ -29,7 +29,8 @@ namespace quillon {
 
 namespace {
 
-constexpr std::size_t kGranule = 64;
+constexpr std::size_t kGranule = TMessagePool::kAlignment;
+constexpr std::align_val_t kLine{TMessagePool::kAlignment};
 constexpr std::size_t kClasses = TMessagePool::kMaxPooledSize / kGranule;
 // Blocks move between a thread and the shared store this many at a time, so the store's lock
 // is taken once per batch rather than once per message.
@@ -46,7 +47,7 @@ std::size_t ClassSize(std::size_t index) { return (index + 1) * kGranule; }
 void FreeBlocks(void* const* blocks, std::size_t count, std::size_t size) {
   for (std::size_t i = 0; i < count; ++i) {
     QUILLON_UNPOISON(blocks[i], size);
-    ::operator delete(blocks[i]);
+    ::operator delete(blocks[i], kLine);
   }
 }
 
@@ -121,7 +122,7 @@ class TThreadCache {
     List& list = lists_[index];
     if (list.count == 0) {
       TBatch batch;
-      if (!Store().Take(index, batch)) return ::operator new(ClassSize(index));
+      if (!Store().Take(index, batch)) return ::operator new(ClassSize(index), kLine);
       std::copy(batch.begin(), batch.end(), list.blocks.begin());
       list.count = kBatch;
     }
@@ -173,22 +174,22 @@ TThreadCache* ThreadCache() {
 }  // namespace
 
 void* TMessagePool::Allocate(std::size_t size) {
-  if (size == 0 || size > kMaxPooledSize) return ::operator new(size);
+  if (size == 0 || size > kMaxPooledSize) return ::operator new(size, kLine);
   const std::size_t index = ClassOf(size);
   if (TThreadCache* cache = ThreadCache()) return cache->Allocate(index);
-  return ::operator new(ClassSize(index));
+  return ::operator new(ClassSize(index), kLine);
 }
 
 void TMessagePool::Release(void* block, std::size_t size) noexcept {
   if (!block) return;
   if (size == 0 || size > kMaxPooledSize) {
-    ::operator delete(block);
+    ::operator delete(block, kLine);
     return;
   }
   if (TThreadCache* cache = ThreadCache()) {
     cache->Release(block, ClassOf(size));
   } else {
-    ::operator delete(block);
+    ::operator delete(block, kLine);
   }
 }
 

@@ -10,7 +10,11 @@ namespace quillon {
 
 class TMessagePool {
  public:
-  // A block of at least size bytes, aligned for any standard type. Raises std::bad_alloc.
+  // Blocks start on a cache line, so a message can keep the counts its poster changes on a
+  // line apart from the record its consumers read.
+  static constexpr std::size_t kAlignment = 64;
+
+  // A block of at least size bytes, aligned to kAlignment. Raises std::bad_alloc.
   static void* Allocate(std::size_t size);
   // Takes back a block that Allocate gave with the same size, from any thread.
   static void Release(void* block, std::size_t size) noexcept;
@@ -22,7 +26,7 @@ class TMessagePool {
 // For std::allocate_shared: a message and its counts in one pooled block.
 template <class T>
 class TMessageAllocator {
-  static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "pooled blocks have the default alignment");
+  static_assert(alignof(T) <= TMessagePool::kAlignment, "pooled blocks start on a cache line");
 
  public:
   using value_type = T;

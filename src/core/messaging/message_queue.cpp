@@ -1,118 +1,116 @@
 #include "core/messaging/message_queue.h"
 
-#include <cstdint>
-#include <new>
 #include <utility>
-
-#include "core/messaging/message_pool.h"
 
 namespace quillon {
 
-TQueuedMessage::Entry* TQueuedMessage::Entry::Make(std::shared_ptr<IMessage> message) {
-  return new (TMessagePool::Allocate(sizeof(Entry))) Entry{std::move(message)};
-}
+TMessageQueue::TMessageQueue() : tailSegment_(new TMessageSegment), headSegment_(tailSegment_) {}
 
-void TQueuedMessage::Entry::Free(Entry* entry) noexcept {
-  entry->~Entry();
-  TMessagePool::Release(entry, sizeof(Entry));
-}
-
-TQueuedMessage::TQueuedMessage(std::shared_ptr<IMessage> message) : entry_(Entry::Make(std::move(message))) {}
-
-void TQueuedMessage::Prefetch() const noexcept {
-  if (!entry_) return;
-  __builtin_prefetch(entry_, 1);
-  // The message's counts sit just ahead of it, in the same block.
-  if (const IMessage* message = entry_->message.get()) {
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(message) - 16), 1);
+TMessageQueue::~TMessageQueue() {
+  // Alone now: everything from the passed segments to the tail is released here.
+  for (TMessageSegment* segment = passedFirst_; segment;) {
+    TMessageSegment* next = segment == passedLast_ ? nullptr : segment->next.load(std::memory_order_relaxed);
+    segment->ReleaseUpTo(TMessageSegment::kSlots);
+    delete segment;
+    segment = next;
+  }
+  for (TMessageSegment* segment = headSegment_; segment;) {
+    const bool last = segment == tailSegment_;
+    TMessageSegment* next = segment->next.load(std::memory_order_relaxed);
+    segment->ReleaseUpTo(last ? tailSlot_ : TMessageSegment::kSlots);
+    delete segment;
+    segment = last ? nullptr : next;
   }
 }
 
-void TQueuedMessage::Reset() noexcept {
-  if (!entry_) return;
-  Entry::Free(std::exchange(entry_, nullptr));
-}
-
-namespace {
-
-template <class Node>
-Node* Reversed(Node* list) noexcept {
-  Node* reversed = nullptr;
-  while (list) {
-    Node* next = list->next;
-    list->next = reversed;
-    reversed = list;
-    list = next;
+uint64_t TMessageQueue::Push(std::shared_ptr<IMessage> message) {
+  std::lock_guard lock(pushLock_);
+  // The segment after this one comes before the last slot is filled, so a consumer that has
+  // read the last slot always finds where to go on, and nothing here refers to a full segment.
+  TMessageSegment* next = nullptr;
+  if (tailSlot_ + 1 == TMessageSegment::kSlots) {
+    next = spent_.TakeEmpty();
+    if (!next) next = new TMessageSegment;
   }
-  return reversed;
+  tailSegment_->Fill(tailSlot_++, std::move(message));
+  if (next) {
+    tailSegment_->next.store(next, std::memory_order_relaxed);
+    tailSegment_ = next;
+    tailSlot_ = 0;
+  }
+  const uint64_t place = tailCount_++;
+  // Sequentially consistent, so a consumer that announces its sleep and then finds the queue
+  // empty cannot miss this post while the poster misses the announcement.
+  tail_.store(tailCount_);
+  return place;
 }
 
-}  // namespace
-
-TMessageQueue::~TMessageQueue() { Clear(); }
-
-void TMessageQueue::Destroy(Node* list) noexcept {
-  while (list) {
-    Node* next = list->next;
-    Node::Free(list);
-    list = next;
+void TMessageQueue::Advance() noexcept {
+  if (++headSlot_ < TMessageSegment::kSlots) return;
+  TMessageSegment* read = headSegment_;
+  headSegment_ = read->next.load(std::memory_order_relaxed);  // set before the last slot was published
+  headSlot_ = 0;
+  if (passedLast_) {
+    passedLast_ = read;  // still linked to the one before it
+  } else {
+    passedFirst_ = passedLast_ = read;
   }
 }
 
-bool TMessageQueue::Push(std::shared_ptr<IMessage> message) {
-  Node* node = Node::Make(std::move(message));
-  Node* head = incoming_.load(std::memory_order_relaxed);
-  do {
-    node->next = head;
-    // Sequentially consistent, so a consumer that announces its sleep and then finds the
-    // list empty cannot miss this push while the poster misses the announcement.
-  } while (!incoming_.compare_exchange_weak(head, node, std::memory_order_seq_cst,
-                                            std::memory_order_relaxed));
-  // The node may be gone already: only the head seen before the push is looked at.
-  return head == nullptr;
-}
-
-std::size_t TMessageQueue::PopAtMost(std::size_t n, std::vector<TQueuedMessage>& batch) {
-  // Made room for first: once a node has left the list, nothing may fail.
+std::size_t TMessageQueue::PopAtMost(std::size_t n, TBatch& batch) {
+  // Made room for first: once a message is taken, nothing may fail.
   batch.reserve(batch.size() + n);
   std::lock_guard lock(consumerLock_);
-  std::size_t count = 0;
-  while (count < n) {
-    if (!taken_) {
-      // Everything posted before the swap is older than anything posted after it, so the
-      // swapped-out lists, each reversed, follow one another in posting order.
-      taken_ = Reversed(incoming_.exchange(nullptr, std::memory_order_acquire));
-      if (!taken_) break;
-    }
-    Node* node = taken_;
-    batch.push_back(TQueuedMessage(node));
-    taken_ = node->next;
-    node->next = nullptr;
-    ++count;
+  uint64_t head = head_.load(std::memory_order_relaxed);
+  const uint64_t available = tail_.load(std::memory_order_acquire) - head;
+  const std::size_t count = available < n ? static_cast<std::size_t>(available) : n;
+  if (count == 0) return 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    batch.push_back(headSegment_->At(headSlot_));
+    Advance();
   }
+  head_.store(head + count);
+  ++openBatches_;
   return count;
+}
+
+void TMessageQueue::Settle() noexcept {
+  std::lock_guard lock(consumerLock_);
+  if (--openBatches_ > 0 || !passedFirst_) return;
+  spent_.HandBack(std::exchange(passedFirst_, nullptr), std::exchange(passedLast_, nullptr));
+}
+
+void TMessageQueue::ReleaseTakenLocked() noexcept {
+  for (TMessageSegment* segment = passedFirst_; segment;) {
+    TMessageSegment* next = segment == passedLast_ ? nullptr : segment->next.load(std::memory_order_relaxed);
+    segment->ReleaseUpTo(TMessageSegment::kSlots);
+    spent_.KeepEmpty(segment);
+    segment = next;
+  }
+  passedFirst_ = passedLast_ = nullptr;
+  headSegment_->ReleaseUpTo(headSlot_);
 }
 
 std::size_t TMessageQueue::Clear() {
-  Node* released;
-  Node* incoming;
-  {
-    std::lock_guard lock(consumerLock_);
-    released = std::exchange(taken_, nullptr);
-    incoming = incoming_.exchange(nullptr, std::memory_order_acquire);
+  std::lock_guard lock(consumerLock_);
+  const uint64_t head = head_.load(std::memory_order_relaxed);
+  const std::size_t count = static_cast<std::size_t>(tail_.load(std::memory_order_acquire) - head);
+  for (std::size_t i = 0; i < count; ++i) {
+    // Emptied one by one: the slots before them may belong to a batch still open.
+    headSegment_->Drop(headSlot_);
+    Advance();
   }
-  std::size_t count = 0;
-  for (Node* node = released; node; node = node->next) ++count;
-  for (Node* node = incoming; node; node = node->next) ++count;
-  // Let go outside the lock, the oldest first.
-  Destroy(released);
-  Destroy(Reversed(incoming));
+  head_.store(head + count);
+  if (openBatches_ == 0) ReleaseTakenLocked();
   return count;
 }
 
-bool TMessageQueue::Empty() const {
-  std::lock_guard lock(consumerLock_);
-  return !taken_ && incoming_.load() == nullptr;
+void TMessageQueue::ReleaseAll() noexcept {
+  {
+    std::lock_guard lock(consumerLock_);
+    if (openBatches_ == 0) ReleaseTakenLocked();
+  }
+  spent_.Release();
 }
 
 }  // namespace quillon

@@ -1,91 +1,90 @@
-// A dispatcher's queue: any number of threads post into it without taking a lock, and one
-// consumer at a time takes the messages out in posting order.
+// A dispatcher's queue: any number of threads post into it, and one consumer at a time takes
+// the messages out in posting order. Messages stay in the queue's segments until the consumer
+// has handled them; the posting side then lets go of them.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
-#include <utility>
 #include <vector>
 
 #include "core/messaging/message.h"
+#include "core/messaging/message_segment.h"
+#include "core/messaging/spent_messages.h"
+#include "core/messaging/spin_wait.h"
 
 namespace quillon {
 
-class TMessageQueue;
-
-// A queued message together with the entry that carried it through the queue. Letting go
-// of it lets go of both on the thread that does so, so an entry handed back to its poster
-// is reused there.
-class TQueuedMessage {
- public:
-  TQueuedMessage() noexcept = default;
-  // Raises std::bad_alloc.
-  explicit TQueuedMessage(std::shared_ptr<IMessage> message);
-  TQueuedMessage(TQueuedMessage&& other) noexcept : entry_(std::exchange(other.entry_, nullptr)) {}
-  TQueuedMessage& operator=(TQueuedMessage&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      entry_ = std::exchange(other.entry_, nullptr);
-    }
-    return *this;
-  }
-  ~TQueuedMessage() { Reset(); }
-
-  explicit operator bool() const noexcept { return entry_ != nullptr; }
-  // Only while it holds one.
-  const IMessage& Message() const noexcept { return *entry_->message; }
-  // Asks the cache for the lines that letting go will touch, ahead of time.
-  void Prefetch() const noexcept;
-  void Reset() noexcept;
-
- private:
-  friend class TMessageQueue;
-  struct Entry {
-    std::shared_ptr<IMessage> message;
-    Entry* next = nullptr;
-
-    // Entries come from the message pool, from the thread that posts. Raises std::bad_alloc.
-    static Entry* Make(std::shared_ptr<IMessage> message);
-    static void Free(Entry* entry) noexcept;
-  };
-  explicit TQueuedMessage(Entry* entry) noexcept : entry_(entry) {}
-
-  Entry* entry_ = nullptr;
-};
-
 class TMessageQueue {
  public:
-  TMessageQueue() = default;
+  using TBatch = std::vector<const IMessage*>;
+
+  // Raises std::bad_alloc.
+  TMessageQueue();
   TMessageQueue(const TMessageQueue&) = delete;
   TMessageQueue& operator=(const TMessageQueue&) = delete;
-  // Releases what is still queued.
+  // Releases every message it still holds.
   ~TMessageQueue();
 
-  // From any thread. True when nothing had been posted since the consumer last took: only
-  // then may a consumer have found the queue empty and gone to sleep. Raises std::bad_alloc.
-  bool Push(std::shared_ptr<IMessage> message);
-  // Appends up to n messages from the front to batch and returns how many.
-  std::size_t PopAtMost(std::size_t n, std::vector<TQueuedMessage>& batch);
-  // Releases every queued message and returns how many there were.
+  // From any thread: appends the message and answers its place in the queue, counted from 0.
+  // Raises std::bad_alloc, having queued nothing.
+  uint64_t Push(std::shared_ptr<IMessage> message);
+  // How many messages consumers have taken so far: a post whose place is this found the queue
+  // empty, and so may have a consumer to wake.
+  uint64_t Taken() const noexcept { return head_.load(); }
+
+  // Appends up to n messages from the front to batch and returns how many. When it took any,
+  // they stay valid until the Settle that must follow.
+  std::size_t PopAtMost(std::size_t n, TBatch& batch);
+  // Ends a batch: once no batch is open, the segments the consumer has read through go back to
+  // the posting side.
+  void Settle() noexcept;
+  // Releases every queued message at once and returns how many there were; what batches took
+  // stays valid.
   std::size_t Clear();
-  bool Empty() const;
-  // Whether something was posted since the consumer last took, without a lock: for a
-  // consumer that watches the queue after it has taken everything.
-  bool HasIncoming() const noexcept { return incoming_.load(std::memory_order_acquire) != nullptr; }
+  // Whether nothing waits to be taken. No lock: sequentially consistent, after what the
+  // caller announced.
+  bool Empty() const noexcept {
+    const uint64_t head = head_.load();  // first: it never passes the tail
+    return tail_.load() == head;
+  }
+
+  // For a poster: lets go of a few messages the consumer has handled.
+  void ReleaseSome() noexcept { spent_.ReleaseSome(); }
+  // From any thread: lets go of everything handed back so far.
+  void ReleaseSpent() noexcept { spent_.Release(); }
+  // For the consumer, about to sleep or leave: lets go of every message it has handled, handed
+  // back or not, unless a batch is still open.
+  void ReleaseAll() noexcept;
 
  private:
-  using Node = TQueuedMessage::Entry;
-  static void Destroy(Node* list) noexcept;
+  // Under consumerLock_: takes the head segment's place and steps past a segment read through.
+  void Advance() noexcept;
+  // Under consumerLock_, with no batch open: lets go here of what was taken and not handed back.
+  void ReleaseTakenLocked() noexcept;
 
-  // Posters push here, newest first; the consumer swaps the whole list out at once. On a
-  // line of its own: every post writes it.
-  alignas(64) std::atomic<Node*> incoming_{nullptr};
-  // What the consumer has swapped out, oldest first. Consumers take turns under the lock,
-  // which posters never touch.
+  // The posters' side, which the consumer never reads: the segment being filled and the
+  // next free slot in it, under the lock.
+  alignas(64) TSpinLock pushLock_;
+  TMessageSegment* tailSegment_;
+  std::size_t tailSlot_ = 0;
+  uint64_t tailCount_ = 0;
+  // The count of messages pushed, which publishes them; the consumer reads it once a batch.
+  alignas(64) std::atomic<uint64_t> tail_{0};
+  // The consumer's side: consumers take turns under the lock, which posters never touch.
   alignas(64) mutable std::mutex consumerLock_;
-  Node* taken_ = nullptr;
+  TMessageSegment* headSegment_;
+  std::size_t headSlot_ = 0;
+  // Segments read through and not yet handed back, oldest first, linked through next.
+  TMessageSegment* passedFirst_ = nullptr;
+  TMessageSegment* passedLast_ = nullptr;
+  int openBatches_ = 0;
+  // The count of messages taken; written once a batch.
+  std::atomic<uint64_t> head_{0};
+
+  TSpentMessages spent_;
 };
 
 }  // namespace quillon

@@ -1,123 +1,98 @@
 #include "core/messaging/spent_messages.h"
 
 #include <cstdint>
-#include <iterator>
-#include <new>
 #include <thread>
 
 namespace quillon {
 
 TSpentMessages::~TSpentMessages() {
-  ReleaseAll();
-  Delete(gathering_);
-  Delete(free_.exchange(nullptr));
-  Delete(ownFree_);
+  Release();
+  for (TMessageSegment* segment = empty_.exchange(nullptr); segment;) {
+    TMessageSegment* next = segment->next.load(std::memory_order_relaxed);
+    delete segment;
+    segment = next;
+  }
 }
 
-void TSpentMessages::Push(std::atomic<Node*>& stack, Node* first, Node* last) noexcept {
-  Node* head = stack.load(std::memory_order_relaxed);
+void TSpentMessages::Push(std::atomic<TMessageSegment*>& stack, TMessageSegment* first,
+                          TMessageSegment* last) noexcept {
+  TMessageSegment* head = stack.load(std::memory_order_relaxed);
   do {
-    last->next = head;
+    last->next.store(head, std::memory_order_relaxed);
   } while (!stack.compare_exchange_weak(head, first, std::memory_order_release, std::memory_order_relaxed));
 }
 
-void TSpentMessages::Delete(Node* list) noexcept {
-  while (list) {
-    Node* next = list->next;
-    delete list;
-    list = next;
-  }
-}
+void TSpentMessages::HandBack(TMessageSegment* first, TMessageSegment* last) noexcept { Push(spent_, first, last); }
 
-TSpentMessages::Node* TSpentMessages::TakeFreeNode() noexcept {
-  if (!ownFree_) ownFree_ = free_.exchange(nullptr, std::memory_order_acquire);
-  if (Node* node = ownFree_) {
-    ownFree_ = node->next;
-    node->next = nullptr;
-    return node;
-  }
-  Node* node = new (std::nothrow) Node;
-  if (!node) return nullptr;
-  try {
-    // Room for a whole hand-over and one more batch: HandBack never grows it.
-    node->messages.reserve(2 * kHandOverAt);
-  } catch (const std::bad_alloc&) {
-    delete node;
-    return nullptr;
-  }
-  return node;
-}
-
-void TSpentMessages::HandBack(TBatch& batch) noexcept {
-  if (batch.empty()) return;
-  if (!gathering_) gathering_ = TakeFreeNode();
-  TBatch* messages = gathering_ ? &gathering_->messages : nullptr;
-  if (!messages || messages->capacity() - messages->size() < batch.size()) {
-    batch.clear();  // no room without allocating: let go here, then
-    return;
-  }
-  messages->insert(messages->end(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
-  batch.clear();
-  if (messages->size() >= kHandOverAt) {
-    Push(spent_, gathering_, gathering_);
-    gathering_ = nullptr;
-  }
-}
-
-TSpentMessages::Node* TSpentMessages::TakeSpentNode() noexcept {
-  // Only the holder of releasing_ takes from spent_, and the consumer only pushes: a node
+TMessageSegment* TSpentMessages::TakeSpent() noexcept {
+  // Only the holder of releasing_ takes from spent_, and the consumer only pushes: a segment
   // read here cannot leave the stack before the exchange, so its next link is current.
-  Node* head = spent_.load(std::memory_order_acquire);
-  while (head && !spent_.compare_exchange_weak(head, head->next, std::memory_order_acquire,
-                                               std::memory_order_acquire)) {
+  TMessageSegment* head = spent_.load(std::memory_order_acquire);
+  while (head && !spent_.compare_exchange_weak(head, head->next.load(std::memory_order_relaxed),
+                                               std::memory_order_acquire, std::memory_order_acquire)) {
   }
-  if (head) head->next = nullptr;
   return head;
 }
 
 void TSpentMessages::ReleaseLocked(std::size_t count) noexcept {
-  Node* node = draining_.load(std::memory_order_relaxed);
+  TMessageSegment* segment = draining_.load(std::memory_order_relaxed);
   while (count > 0) {
-    if (!node) {
-      node = TakeSpentNode();
-      if (!node) break;
-      drained_ = 0;
-      // The consumer touched these last: ask for all their lines at once rather than wait
-      // for each in turn.
-      for (const TQueuedMessage& message : node->messages) message.Prefetch();
+    if (!segment) {
+      segment = TakeSpent();
+      if (!segment) break;
+      segment->PrefetchRelease(segment->liveFrom);
     }
-    TBatch& messages = node->messages;
-    while (count > 0 && drained_ < messages.size()) {
-      messages[drained_++].Reset();
-      --count;
-    }
-    if (drained_ == messages.size()) {
-      messages.clear();
-      Push(free_, node, node);
-      node = nullptr;
+    const std::size_t room = TMessageSegment::kSlots - segment->liveFrom;
+    const std::size_t taken = count < room ? count : room;
+    const std::size_t end = segment->liveFrom + taken;
+    count -= taken;
+    segment->ReleaseUpTo(end);
+    if (end == TMessageSegment::kSlots) {
+      KeepEmpty(segment);
+      segment = nullptr;
+    } else {
+      // The consumer touched it last: asked for now, it is here by the next post.
+      segment->PrefetchRelease(end);
     }
   }
-  draining_.store(node, std::memory_order_relaxed);
+  draining_.store(segment, std::memory_order_relaxed);
 }
 
 void TSpentMessages::ReleaseSome() noexcept {
   if (Empty()) return;
   if (releasing_.exchange(true, std::memory_order_acquire)) return;  // someone else is at it
   const bool behind = draining_.load(std::memory_order_relaxed) && spent_.load(std::memory_order_relaxed);
-  ReleaseLocked(behind ? kReleasedPerPost + kHandOverAt : kReleasedPerPost);
+  ReleaseLocked(behind ? kReleasedPerPost + TMessageSegment::kSlots : kReleasedPerPost);
   releasing_.store(false, std::memory_order_release);
 }
 
 void TSpentMessages::Release() noexcept {
-  // A poster holds the flag for a message or a hand-over's worth at most.
+  // A poster holds the flag for a message or a segment's worth at most.
   while (releasing_.exchange(true, std::memory_order_acquire)) std::this_thread::yield();
   ReleaseLocked(SIZE_MAX);
   releasing_.store(false, std::memory_order_release);
 }
 
-void TSpentMessages::ReleaseAll() noexcept {
-  if (gathering_) gathering_->messages.clear();  // kept for the next messages
-  Release();
+TMessageSegment* TSpentMessages::TakeEmpty() noexcept {
+  // The only taker: a segment read here stays on the stack until the exchange.
+  TMessageSegment* head = empty_.load(std::memory_order_acquire);
+  while (head && !empty_.compare_exchange_weak(head, head->next.load(std::memory_order_relaxed),
+                                               std::memory_order_acquire, std::memory_order_acquire)) {
+  }
+  if (!head) return nullptr;
+  emptyCount_.fetch_sub(1, std::memory_order_relaxed);
+  head->next.store(nullptr, std::memory_order_relaxed);
+  head->liveFrom = 0;
+  return head;
+}
+
+void TSpentMessages::KeepEmpty(TMessageSegment* segment) noexcept {
+  if (emptyCount_.fetch_add(1, std::memory_order_relaxed) >= kKeptEmpty) {
+    emptyCount_.fetch_sub(1, std::memory_order_relaxed);
+    delete segment;
+    return;
+  }
+  Push(empty_, segment, segment);
 }
 
 }  // namespace quillon

@@ -1,82 +1,70 @@
-// Messages a dispatcher thread has handled, handed back so that a posting thread lets them go.
-// A record's strings and its queue entry are then freed on the thread that made them, where
-// the allocator serves them again at once, instead of crossing to the dispatcher's thread and
-// back one by one.
+// Queue segments a consumer has handled, handed back so that posting threads let go of their
+// messages. A record's blocks are then freed on the thread that made them, where the allocator
+// serves them again at once, instead of crossing to the consumer's thread and back one by one;
+// the emptied segments wait here to be filled again.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
-#include <vector>
 
-#include "core/messaging/message_queue.h"
+#include "core/messaging/message_segment.h"
 
 namespace quillon {
 
 class TSpentMessages {
  public:
-  using TBatch = std::vector<TQueuedMessage>;
-
-  // The consumer gathers handled messages until it holds this many, then hands them over in
-  // one piece: a poster then takes the hand-over's lines from the consumer's cache together,
-  // not one message at a time.
-  static constexpr std::size_t kHandOverAt = 32;
   // A poster lets go of one message with each post, as many as it makes, so the freed blocks
-  // go straight back into the allocator's small per-thread cache, which a whole hand-over at
-  // once would overflow. It lets go of a whole hand-over more when one is left waiting behind
+  // go straight back into the allocator's small per-thread cache, which a whole segment at
+  // once would overflow. It lets go of a whole segment more when one is left waiting behind
   // the one under way (posters that found another one at it skipped their turn).
   static constexpr std::size_t kReleasedPerPost = 1;
+  // Empty segments kept for reuse; beyond them they are freed, so a burst does not pin its
+  // peak memory for good.
+  static constexpr std::size_t kKeptEmpty = 4;
 
   TSpentMessages() = default;
   TSpentMessages(const TSpentMessages&) = delete;
   TSpentMessages& operator=(const TSpentMessages&) = delete;
-  // Lets go of everything still held.
+  // Lets go of everything still held and frees every segment.
   ~TSpentMessages();
 
-  // For the consumer (one at a time): takes every message of batch and leaves batch empty.
-  void HandBack(TBatch& batch) noexcept;
-  // For a poster: lets go of a few messages handed over, unless another thread is letting go
+  // For the consumer: the segments from first to last, linked through next, whose messages
+  // from liveFrom on it has handled.
+  void HandBack(TMessageSegment* first, TMessageSegment* last) noexcept;
+  // For a poster: lets go of a few messages handed back, unless another thread is letting go
   // of them at this moment.
   void ReleaseSome() noexcept;
-  // From any thread: lets go of every message handed over so far.
+  // From any thread: lets go of every message handed back so far.
   void Release() noexcept;
-  // For the consumer: lets go of everything, the messages it is still gathering too.
-  void ReleaseAll() noexcept;
-  // Whether no message handed over is waiting to be let go.
+  // Whether no message handed back is waiting to be let go.
   bool Empty() const noexcept {
     return spent_.load(std::memory_order_relaxed) == nullptr && draining_.load(std::memory_order_relaxed) == nullptr;
   }
 
+  // For the one thread at a time that fills segments: an empty one, or null.
+  TMessageSegment* TakeEmpty() noexcept;
+  // From any thread: a segment that holds no message any more, kept or freed.
+  void KeepEmpty(TMessageSegment* segment) noexcept;
+
  private:
-  struct Node {
-    TBatch messages;
-    Node* next = nullptr;
-  };
-  static void Push(std::atomic<Node*>& stack, Node* first, Node* last) noexcept;
-  static void Delete(Node* list) noexcept;
-  Node* TakeFreeNode() noexcept;
+  static void Push(std::atomic<TMessageSegment*>& stack, TMessageSegment* first, TMessageSegment* last) noexcept;
   // While releasing_ is held: lets go of up to count messages (all with SIZE_MAX).
   void ReleaseLocked(std::size_t count) noexcept;
-  // While releasing_ is held: a node handed over and still waiting, or null.
-  Node* TakeSpentNode() noexcept;
+  // While releasing_ is held: a segment handed back and still waiting, or null.
+  TMessageSegment* TakeSpent() noexcept;
 
-  // Each side's fields on lines of their own: a poster that lets go of a message with every
-  // post would otherwise wait, each time the consumer has handed back a batch, for the line to
-  // come back from the consumer's core.
-  //
-  // The consumer's own: the node it is filling, and nodes taken from free_ in one go.
-  alignas(64) Node* gathering_ = nullptr;
-  Node* ownFree_ = nullptr;
-  // The stacks are pushed one node or chain at a time; nodes leave spent_ only while releasing_
-  // is held and free_ only whole, so no node is ever taken from the middle of a stack another
-  // thread is taking from. Each side touches them once a hand-over.
-  alignas(64) std::atomic<Node*> spent_{nullptr};  // handed over, waiting for a poster
-  std::atomic<Node*> free_{nullptr};                // emptied by a poster, waiting for the consumer
+  // Each side's fields on lines of their own. The consumer pushes onto spent_ once a segment;
+  // the holder of releasing_ takes from it, and a poster looks at it with every post.
+  alignas(64) std::atomic<TMessageSegment*> spent_{nullptr};
   // The posters' side: held by the one thread letting go of messages at a time (a flag, not a
   // mutex: a poster that finds it taken skips its turn, and the flag's release is a plain
-  // store); the node being let go of, a few messages with each post, and how far that has come.
+  // store); the segment being let go of, a few messages with each post.
   alignas(64) std::atomic<bool> releasing_{false};
-  std::atomic<Node*> draining_{nullptr};  // written while releasing_ is held
-  std::size_t drained_ = 0;               // while releasing_ is held
+  std::atomic<TMessageSegment*> draining_{nullptr};  // written while releasing_ is held
+  // Segments to fill again: pushed from any thread, taken by the thread that fills, alone; so
+  // none leaves from under a taker, and the count bounds them only roughly.
+  alignas(64) std::atomic<TMessageSegment*> empty_{nullptr};
+  std::atomic<std::size_t> emptyCount_{0};
 };
 
 }  // namespace quillon

@@ -3,7 +3,9 @@
 // on a busy machine, far more than a short watch.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace quillon {
 
@@ -25,5 +27,27 @@ bool WatchFor(std::chrono::microseconds limit, Ready&& ready) {
     if (round % 64 == 0 && std::chrono::steady_clock::now() >= until) return false;
   }
 }
+
+// A lock for a hold of a few dozen instructions, taken with one exchange on a line that stays
+// with its usual holder. A thread that finds it taken gives its core away now and then, in case
+// the holder waits for one.
+class TSpinLock {
+ public:
+  void lock() noexcept {
+    while (taken_.exchange(true, std::memory_order_acquire)) {
+      for (unsigned round = 1; taken_.load(std::memory_order_relaxed); ++round) {
+        if (round % 64 == 0) {
+          std::this_thread::yield();
+        } else {
+          CpuRelax();
+        }
+      }
+    }
+  }
+  void unlock() noexcept { taken_.store(false, std::memory_order_release); }
+
+ private:
+  std::atomic<bool> taken_{false};
+};
 
 }  // namespace quillon

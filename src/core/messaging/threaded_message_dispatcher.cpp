@@ -10,11 +10,11 @@ namespace {
 void RunDispatcherThread(const std::shared_ptr<TDispatcherCore>& core) {
   // A handler that posts must not wait for consumers: it is one of them.
   TMessagingControl::ExemptCurrentThread();
-  std::vector<TQueuedMessage> batch;
+  TMessageQueue::TBatch batch;
   batch.reserve(TThreadedMessageDispatcher::kBatchSize);
   while (core->WaitForWork()) {
     while (!core->Terminated() &&
-           core->DeliverBatch(TThreadedMessageDispatcher::kBatchSize, false, batch, true) != 0) {
+           core->DeliverBatch(TThreadedMessageDispatcher::kBatchSize, false, batch) != 0) {
     }
   }
   core->ReleaseSpent();

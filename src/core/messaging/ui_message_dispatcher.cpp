@@ -37,8 +37,8 @@ class TMainThreadDrain : public TMainThreadWork, public std::enable_shared_from_
     // Handed back: the posting thread made the records and lets go of them with its next
     // posts, where its allocator serves their blocks again at once. The batch's room is kept
     // for the next run; taken out meanwhile, in case a handler pumps and runs a drain itself.
-    std::vector<TQueuedMessage> batch = std::move(batch_);
-    core_->DeliverBatch(TUIMessageDispatcher::kBatchSize, true, batch, true);
+    TMessageQueue::TBatch batch = std::move(batch_);
+    core_->DeliverBatch(TUIMessageDispatcher::kBatchSize, true, batch);
     batch_ = std::move(batch);
     if (!core_->Terminated() && core_->Enabled() && core_->HasQueued()) Schedule();
   }
@@ -46,7 +46,7 @@ class TMainThreadDrain : public TMainThreadWork, public std::enable_shared_from_
  private:
   const std::shared_ptr<TDispatcherCore> core_;
   MainThreadQueue& mainThread_;
-  std::vector<TQueuedMessage> batch_;  // the room of the last batch
+  TMessageQueue::TBatch batch_;  // the room of the last batch
 };
 
 TUIMessageDispatcher::TUIMessageDispatcher(std::shared_ptr<TMessagingControl> control,

@@ -39,7 +39,7 @@ TEST(MessagePool, BlocksOfEverySizeAreWholeAlignedAndDistinct) {
     for (int round = 0; round < 3; ++round) {
       for (int i = 0; i < 100; ++i) {
         void* block = TMessagePool::Allocate(size);
-        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % __STDCPP_DEFAULT_NEW_ALIGNMENT__, 0u);
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % TMessagePool::kAlignment, 0u);
         ASSERT_TRUE(seen.insert(block).second) << "a block in use was handed out again";
         Stamp(block, size);
         live.push_back(block);

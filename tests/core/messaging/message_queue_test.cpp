@@ -23,40 +23,80 @@ std::shared_ptr<IMessage> QueueStamp(int producer, int sequence) {
   return std::make_shared<TQLMessageWrapper<TStampRecord>>(record);
 }
 
-const TStampRecord& Record(const TQueuedMessage& message) {
-  return static_cast<const TStampRecord&>(*message.Message().MessagePtr());
+const TStampRecord& Record(const IMessage* message) {
+  return static_cast<const TStampRecord&>(*message->MessagePtr());
 }
 
-std::vector<int> Sequences(const std::vector<TQueuedMessage>& batch) {
+std::vector<int> Sequences(const TMessageQueue::TBatch& batch) {
   std::vector<int> result;
-  for (const auto& message : batch) result.push_back(Record(message).sequence);
+  for (const IMessage* message : batch) result.push_back(Record(message).sequence);
   return result;
 }
 
-TEST(MessageQueue, TakesInPostingOrderAcrossSwapsAndAtMostNAtATime) {
+constexpr int kQueueSlots = static_cast<int>(TMessageSegment::kSlots);
+
+TEST(MessageQueue, TakesInPostingOrderAcrossSegmentsAndAtMostNAtATime) {
   TMessageQueue queue;
   EXPECT_TRUE(queue.Empty());
-  EXPECT_FALSE(queue.HasIncoming());
-  // Only the post that ends an emptiness reports it: a sleeping consumer needs one wake.
-  EXPECT_TRUE(queue.Push(QueueStamp(0, 1)));
-  EXPECT_FALSE(queue.Push(QueueStamp(0, 2)));
-  EXPECT_FALSE(queue.Push(QueueStamp(0, 3)));
-  EXPECT_TRUE(queue.HasIncoming());
-
-  std::vector<TQueuedMessage> batch;
-  EXPECT_EQ(queue.PopAtMost(2, batch), 2u);
-  EXPECT_EQ(Sequences(batch), (std::vector<int>{1, 2}));
-  // The rest of the swapped-out list is still queued while nothing new has come in.
-  EXPECT_FALSE(queue.HasIncoming());
+  // A post learns whether it found the queue empty: only then may a consumer sleep on it.
+  EXPECT_EQ(queue.Push(QueueStamp(0, 0)), queue.Taken());
+  EXPECT_NE(queue.Push(QueueStamp(0, 1)), queue.Taken());
   EXPECT_FALSE(queue.Empty());
-  EXPECT_TRUE(queue.Push(QueueStamp(0, 4)));
-  EXPECT_FALSE(queue.Push(QueueStamp(0, 5)));
 
-  batch.clear();
-  EXPECT_EQ(queue.PopAtMost(10, batch), 3u);
-  EXPECT_EQ(Sequences(batch), (std::vector<int>{3, 4, 5}));
+  TMessageQueue::TBatch batch;
+  EXPECT_EQ(queue.PopAtMost(3, batch), 2u);
+  EXPECT_EQ(Sequences(batch), (std::vector<int>{0, 1}));
+  queue.Settle();
   EXPECT_TRUE(queue.Empty());
+  EXPECT_EQ(queue.Push(QueueStamp(0, 2)), queue.Taken());
+
+  // Three segments' worth, taken in uneven batches while more comes in.
+  int posted = 3;
+  int expected = 2;
+  while (expected < 3 * kQueueSlots) {
+    for (int i = 0; i < 7 && posted < 3 * kQueueSlots; ++i) queue.Push(QueueStamp(0, posted++));
+    batch.clear();
+    const std::size_t taken = queue.PopAtMost(11, batch);
+    ASSERT_GT(taken, 0u);
+    EXPECT_LE(taken, 11u);
+    for (int sequence : Sequences(batch)) EXPECT_EQ(sequence, expected++);
+    queue.Settle();
+  }
+  EXPECT_TRUE(queue.Empty());
+  batch.clear();
   EXPECT_EQ(queue.PopAtMost(10, batch), 0u);
+  EXPECT_TRUE(batch.empty());
+}
+
+// What a consumer took stays valid until its batch, and every batch around it, has settled;
+// then the posts that follow let go of it, a message a post.
+TEST(MessageQueue, HandledMessagesAreLetGoOfByLaterPostsOnceNoBatchIsOpen) {
+  TMessageQueue queue;
+  std::vector<std::weak_ptr<IMessage>> watched;
+  for (int i = 0; i < kQueueSlots + 5; ++i) {
+    auto message = QueueStamp(0, i);
+    watched.push_back(message);
+    queue.Push(std::move(message));
+  }
+  TMessageQueue::TBatch outer;
+  TMessageQueue::TBatch inner;
+  ASSERT_EQ(queue.PopAtMost(kQueueSlots - 1, outer), static_cast<std::size_t>(kQueueSlots - 1));
+  ASSERT_EQ(queue.PopAtMost(3, inner), 3u);  // reads through the first segment
+  queue.Settle();
+  for (int i = 0; i < kQueueSlots; ++i) queue.ReleaseSome();
+  EXPECT_FALSE(watched[0].expired());  // the outer batch is still open
+  EXPECT_EQ(Record(outer[0]).sequence, 0);
+  queue.Settle();
+  for (int i = 0; i < 10; ++i) queue.ReleaseSome();
+  EXPECT_TRUE(watched[9].expired());
+  EXPECT_FALSE(watched[10].expired());
+  queue.ReleaseSpent();
+  for (int i = 0; i < kQueueSlots; ++i) EXPECT_TRUE(watched[i].expired()) << i;
+  // The consumer lets go of what it took from the segment it still reads when it goes idle.
+  EXPECT_FALSE(watched[kQueueSlots].expired());
+  queue.ReleaseAll();
+  EXPECT_TRUE(watched[kQueueSlots + 1].expired());
+  EXPECT_FALSE(watched[kQueueSlots + 2].expired());  // still queued
 }
 
 TEST(MessageQueue, ClearAndDestructionReleaseEveryQueuedMessage) {
@@ -68,17 +108,21 @@ TEST(MessageQueue, ClearAndDestructionReleaseEveryQueuedMessage) {
   };
   {
     TMessageQueue queue;
-    for (int i = 0; i < 5; ++i) post(queue, i);
-    std::vector<TQueuedMessage> batch;
-    queue.PopAtMost(1, batch);  // leaves some swapped out, some still incoming
-    post(queue, 5);
-    EXPECT_EQ(queue.Clear(), 5u);
+    for (int i = 0; i < kQueueSlots + 4; ++i) post(queue, i);
+    TMessageQueue::TBatch batch;
+    queue.PopAtMost(1, batch);
+    EXPECT_EQ(queue.Clear(), static_cast<std::size_t>(kQueueSlots + 3));
     EXPECT_TRUE(queue.Empty());
     for (std::size_t i = 1; i < watched.size(); ++i) EXPECT_TRUE(watched[i].expired()) << i;
-    EXPECT_FALSE(watched[0].expired());  // the consumer still holds what it took
+    EXPECT_FALSE(watched[0].expired());  // the open batch still holds what it took
+    queue.Settle();
 
     watched.clear();
-    for (int i = 0; i < 3; ++i) post(queue, i);
+    for (int i = 0; i < 2 * kQueueSlots; ++i) post(queue, i);
+    batch.clear();
+    queue.PopAtMost(kQueueSlots, batch);
+    queue.Settle();  // one segment handed back, one read in part
+    queue.PopAtMost(3, batch);  // and a batch left open
   }
   for (const auto& message : watched) EXPECT_TRUE(message.expired());
 }
@@ -93,27 +137,32 @@ TEST(MessageQueue, RacingProducersLoseNothingAndKeepTheirOwnOrder) {
   std::vector<std::thread> producers;
   for (int p = 0; p < kProducers; ++p) {
     producers.emplace_back([&, p] {
-      for (int i = 0; i < kPerProducer; ++i) queue.Push(QueueStamp(p, i));
+      for (int i = 0; i < kPerProducer; ++i) {
+        queue.Push(QueueStamp(p, i));
+        queue.ReleaseSome();
+      }
       running.fetch_sub(1);
     });
   }
   std::vector<int> next(kProducers, 0);
   int received = 0;
   bool inOrder = true;
-  std::vector<TQueuedMessage> batch;
+  TMessageQueue::TBatch batch;
   while (received < kProducers * kPerProducer) {
     batch.clear();
     if (queue.PopAtMost(20, batch) == 0) {
       if (running.load() == 0 && queue.Empty()) break;
+      queue.ReleaseAll();
       std::this_thread::yield();
       continue;
     }
-    for (const auto& message : batch) {
+    for (const IMessage* message : batch) {
       const TStampRecord& record = Record(message);
       inOrder = inOrder && record.sequence == next[record.producer];
       next[record.producer] = record.sequence + 1;
       ++received;
     }
+    queue.Settle();
   }
   for (auto& producer : producers) producer.join();
   EXPECT_TRUE(inOrder);

@@ -14,77 +14,79 @@ struct TSpentTokenRecord : TMessageHead {
   std::shared_ptr<int> token;
 };
 
-TQueuedMessage SpentHolding(const std::shared_ptr<int>& token) {
-  TSpentTokenRecord record;
-  record.token = token;
-  return TQueuedMessage(std::make_shared<TQLMessageWrapper<TSpentTokenRecord>>(record));
+constexpr std::size_t kSegmentSlots = TMessageSegment::kSlots;
+
+// A segment read through, every slot holding a message that holds token.
+TMessageSegment* SpentSegment(const std::shared_ptr<int>& token) {
+  auto* segment = new TMessageSegment;
+  for (std::size_t i = 0; i < kSegmentSlots; ++i) {
+    TSpentTokenRecord record;
+    record.token = token;
+    segment->Fill(i, std::make_shared<TQLMessageWrapper<TSpentTokenRecord>>(record));
+  }
+  return segment;
 }
 
-void Fill(TSpentMessages::TBatch& batch, const std::shared_ptr<int>& token, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) batch.push_back(SpentHolding(token));
-}
-
-TEST(SpentMessages, TheConsumerGathersUntilAHandOverAndKeepsWhatItGatheredUntilReleaseAll) {
+TEST(SpentMessages, APosterLetsGoOfOneWithEachPostAndReleaseOfTheRest) {
   TSpentMessages spent;
   auto token = std::make_shared<int>(1);
-  TSpentMessages::TBatch batch;
-  Fill(batch, token, TSpentMessages::kHandOverAt - 1);
-  spent.HandBack(batch);
-  EXPECT_TRUE(batch.empty());
-  EXPECT_TRUE(spent.Empty());  // still the consumer's: nothing handed over yet
-  spent.Release();
-  EXPECT_EQ(token.use_count(), static_cast<long>(TSpentMessages::kHandOverAt));
-  spent.ReleaseAll();
-  EXPECT_EQ(token.use_count(), 1);
-}
-
-TEST(SpentMessages, APosterLetsGoOfAFewWithEachPostAndReleaseOfTheRest) {
-  TSpentMessages spent;
-  auto token = std::make_shared<int>(1);
-  TSpentMessages::TBatch batch;
-  Fill(batch, token, TSpentMessages::kHandOverAt);
-  spent.HandBack(batch);
+  TMessageSegment* segment = SpentSegment(token);
+  spent.HandBack(segment, segment);
   EXPECT_FALSE(spent.Empty());
-  const long handedOver = static_cast<long>(TSpentMessages::kHandOverAt);
   spent.ReleaseSome();
-  EXPECT_EQ(token.use_count(), 1 + handedOver - static_cast<long>(TSpentMessages::kReleasedPerPost));
-  EXPECT_FALSE(spent.Empty());  // the rest of the hand-over still waits
+  EXPECT_EQ(token.use_count(), static_cast<long>(1 + kSegmentSlots - TSpentMessages::kReleasedPerPost));
+  EXPECT_FALSE(spent.Empty());  // the rest of the segment still waits
   spent.Release();
   EXPECT_TRUE(spent.Empty());
   EXPECT_EQ(token.use_count(), 1);
   spent.Release();  // nothing left: no effect
   spent.ReleaseSome();
   EXPECT_EQ(token.use_count(), 1);
+  // The emptied segment is filled again, from its first slot.
+  TMessageSegment* reused = spent.TakeEmpty();
+  EXPECT_EQ(reused, segment);
+  ASSERT_NE(reused, nullptr);
+  EXPECT_EQ(reused->liveFrom, 0u);
+  EXPECT_EQ(reused->next.load(), nullptr);
+  EXPECT_EQ(spent.TakeEmpty(), nullptr);
+  delete reused;
 }
 
-TEST(SpentMessages, PostsThatKeepPostingLetGoOfEveryHandOver) {
+TEST(SpentMessages, PostsThatKeepPostingLetGoOfEverySegmentAndKeepOnlyAFewEmpty) {
   TSpentMessages spent;
   auto token = std::make_shared<int>(1);
-  TSpentMessages::TBatch batch;
-  // Four hand-overs waiting at once (posters skipped their turns), then as many posts as
-  // they hold messages: the posts catch up.
-  for (int i = 0; i < 4; ++i) {
-    Fill(batch, token, TSpentMessages::kHandOverAt);
-    spent.HandBack(batch);
+  // Segments handed back at once, as a chain and one by one (posters skipped their turns),
+  // then as many posts as they hold messages: the posts catch up.
+  constexpr std::size_t kSegments = TSpentMessages::kKeptEmpty + 3;
+  TMessageSegment* first = SpentSegment(token);
+  TMessageSegment* second = SpentSegment(token);
+  first->next.store(second);
+  spent.HandBack(first, second);
+  for (std::size_t i = 2; i < kSegments; ++i) {
+    TMessageSegment* segment = SpentSegment(token);
+    segment->ReleaseUpTo(i);  // the consumer let go of a few itself
+    spent.HandBack(segment, segment);
   }
-  const std::size_t posts = 4 * TSpentMessages::kHandOverAt / TSpentMessages::kReleasedPerPost;
+  const std::size_t posts = kSegments * kSegmentSlots / TSpentMessages::kReleasedPerPost;
   for (std::size_t i = 0; i < posts; ++i) spent.ReleaseSome();
   EXPECT_TRUE(spent.Empty());
   EXPECT_EQ(token.use_count(), 1);
+  std::vector<TMessageSegment*> kept;
+  while (TMessageSegment* segment = spent.TakeEmpty()) kept.push_back(segment);
+  EXPECT_EQ(kept.size(), TSpentMessages::kKeptEmpty);
+  for (TMessageSegment* segment : kept) delete segment;
 }
 
-TEST(SpentMessages, TheDestructorLetsGoOfEverythingHandedOverGatheredOrHalfReleased) {
+TEST(SpentMessages, TheDestructorLetsGoOfEverythingHandedBackOrHalfReleased) {
   auto token = std::make_shared<int>(1);
   {
     TSpentMessages spent;
-    TSpentMessages::TBatch batch;
-    spent.HandBack(batch);  // an empty batch is nothing to keep
-    EXPECT_TRUE(spent.Empty());
-    Fill(batch, token, TSpentMessages::kHandOverAt);
-    spent.HandBack(batch);
+    TMessageSegment* segment = SpentSegment(token);
+    spent.HandBack(segment, segment);
     spent.ReleaseSome();
-    Fill(batch, token, 3);
-    spent.HandBack(batch);
+    segment = SpentSegment(token);
+    spent.HandBack(segment, segment);
+    spent.KeepEmpty(new TMessageSegment);
     EXPECT_GT(token.use_count(), 1);
   }
   EXPECT_EQ(token.use_count(), 1);
@@ -93,7 +95,7 @@ TEST(SpentMessages, TheDestructorLetsGoOfEverythingHandedOverGatheredOrHalfRelea
 TEST(SpentMessages, OneConsumerHandsBackWhilePostersAndOtherThreadsRelease) {
   TSpentMessages spent;
   auto token = std::make_shared<int>(1);
-  constexpr int kBatches = 20000;
+  constexpr int kSegments = 2000;
   std::atomic<bool> done{false};
   std::vector<std::thread> releasers;
   for (int i = 0; i < 3; ++i) {
@@ -107,14 +109,22 @@ TEST(SpentMessages, OneConsumerHandsBackWhilePostersAndOtherThreadsRelease) {
       }
     });
   }
-  TSpentMessages::TBatch batch;
-  for (int i = 0; i < kBatches; ++i) {
-    Fill(batch, token, 3);
-    spent.HandBack(batch);
+  for (int i = 0; i < kSegments; ++i) {
+    TMessageSegment* segment = spent.TakeEmpty();
+    if (segment) {
+      for (std::size_t slot = 0; slot < kSegmentSlots; ++slot) {
+        TSpentTokenRecord record;
+        record.token = token;
+        segment->Fill(slot, std::make_shared<TQLMessageWrapper<TSpentTokenRecord>>(record));
+      }
+    } else {
+      segment = SpentSegment(token);
+    }
+    spent.HandBack(segment, segment);
   }
   done.store(true);
   for (auto& thread : releasers) thread.join();
-  spent.ReleaseAll();
+  spent.Release();
   EXPECT_EQ(token.use_count(), 1);
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/base/main_thread_queue.h"
 #include "core/messaging/message_channel.h"
+#include "core/messaging/message_segment.h"
 #include "core/messaging/message_dispatcher_factory.h"
 #include "core/messaging/messaging_control.h"
 #include "core/messaging/messaging_test_support.h"
@@ -89,7 +90,9 @@ struct TNotingRecord : TMessageHead {
 
 TEST_F(UIMessageDispatcherTest, WhatTheMainThreadHandledIsLetGoOfByTheNextPostsOfItsPoster) {
   auto log = std::make_shared<TNotingRecord::Log>();
-  constexpr int kCount = 2 * static_cast<int>(TSpentMessages::kHandOverAt);
+  // A segment and a half: one read through, one in part; and below the messaging gate, which
+  // would hold a poster that nobody drains.
+  constexpr int kCount = 3 * static_cast<int>(TMessageSegment::kSlots) / 2;
   std::promise<void> firstPosted;
   std::promise<void> pumped;
   std::thread::id posterID;
@@ -107,9 +110,9 @@ TEST_F(UIMessageDispatcherTest, WhatTheMainThreadHandledIsLetGoOfByTheNextPostsO
   pumped.set_value();
   poster.join();
   {
-    // Every hand-over went with the second posts; the part the drain still gathered waits.
+    // The segment read through went with the second posts; the part still being read waits.
     std::lock_guard lock(log->mutex);
-    EXPECT_GE(log->released.size(), TSpentMessages::kHandOverAt);
+    EXPECT_GE(log->released.size(), TMessageSegment::kSlots);
     for (const auto& [label, thread] : log->released) {
       EXPECT_EQ(label, "first");
       EXPECT_EQ(thread, posterID);

@@ -138,7 +138,14 @@ std::size_t ValidUtf8Prefix(std::string_view bytes, bool* truncated) {
   const std::size_t n = bytes.size();
   if (truncated) *truncated = false;
   for (std::size_t pos = 0; pos < n;) {
-    // Runs of ASCII, the bulk of most text, go eight bytes at a time.
+    // Runs of ASCII, the bulk of most text, go thirty-two bytes at a time, then eight: a
+    // project file of megabytes is checked whole before it is read.
+    while (pos + 32 <= n) {
+      std::uint64_t blocks[4];
+      std::memcpy(blocks, p + pos, sizeof blocks);
+      if ((blocks[0] | blocks[1] | blocks[2] | blocks[3]) & 0x8080808080808080ull) break;
+      pos += 32;
+    }
     while (pos + 8 <= n) {
       std::uint64_t block;
       std::memcpy(&block, p + pos, 8);

@@ -85,6 +85,22 @@ TEST(UnicodeTest, ValidPrefixStopsAtTheFirstBadSequenceAndTellsATruncatedEnd) {
   }
 }
 
+// ASCII is passed in blocks of several bytes: a bad byte or a cut sequence is found in any
+// place of a long run, and a valid sequence there is passed.
+TEST(UnicodeTest, ValidPrefixFindsWhatStandsAnywhereInALongAsciiRun) {
+  for (std::size_t at = 0; at < 80; ++at) {
+    const std::string ascii(at, 'x');
+    bool truncated = true;
+    EXPECT_EQ(ValidUtf8Prefix(ascii + "\x80" + std::string(40, 'y'), &truncated), at) << at;
+    EXPECT_FALSE(truncated);
+    EXPECT_EQ(ValidUtf8Prefix(ascii + "\xE2\x82", &truncated), at) << at;
+    EXPECT_TRUE(truncated);
+    const std::string valid = ascii + "\xE2\x82\xAC" + std::string(40, 'y');
+    EXPECT_EQ(ValidUtf8Prefix(valid, &truncated), valid.size()) << at;
+    EXPECT_FALSE(truncated);
+  }
+}
+
 TEST(UnicodeTest, AppendsCodePointsAndReplacesWhatIsNoCharacter) {
   std::string out;
   for (char32_t cp : {char32_t(0x61), char32_t(0xE9), char32_t(0x20AC), char32_t(0x1F600)}) AppendUtf8(out, cp);

@@ -28,12 +28,21 @@ const TClassInfo* TDSLNameMemo::Class(const std::string& header) {
 }
 
 std::optional<int64_t> TDSLNameMemo::EnumOrdinal(const TEnumTypeInfo& type, std::string_view text) {
-  std::vector<TValue>& values = values_[&type];
-  for (const TValue& known : values) {
-    if (known.text == text) return known.ordinal;
+  std::vector<TValue>* values = nullptr;
+  for (TTypeValues& known : values_) {
+    if (known.type == &type) {
+      values = &known.values;
+      break;
+    }
+  }
+  if (values == nullptr && values_.size() < kMaxEnumTypes) values = &values_.emplace_back(TTypeValues{&type, {}}).values;
+  if (values != nullptr) {
+    for (const TValue& known : *values) {
+      if (known.text == text) return known.ordinal;
+    }
   }
   const std::optional<int64_t> ordinal = EnumOrdinalFromText(type, text);
-  if (values.size() < kMaxValuesPerType) values.push_back(TValue{std::string(text), ordinal});
+  if (values != nullptr && values->size() < kMaxValuesPerType) values->push_back(TValue{std::string(text), ordinal});
   return ordinal;
 }
 

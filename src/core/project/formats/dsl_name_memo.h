@@ -32,6 +32,7 @@ class TDSLNameMemo {
   static constexpr std::size_t kMaxMembersPerClass = 64;
   static constexpr std::size_t kMaxValuesPerType = 64;
   static constexpr std::size_t kMaxClasses = 512;
+  static constexpr std::size_t kMaxEnumTypes = 64;
 
  private:
   struct TMember {
@@ -49,7 +50,13 @@ class TDSLNameMemo {
   TMembers* lastMembers_ = nullptr;
   std::unordered_map<const TClassInfo*, TMembers> members_;
   std::unordered_map<std::string, const TClassInfo*> classes_;
-  std::unordered_map<const TEnumTypeInfo*, std::vector<TValue>> values_;
+  // A file sets values of a few enumeration types, one after the other in each object: a
+  // short list searched in order costs less than a hash of the type each time.
+  struct TTypeValues {
+    const TEnumTypeInfo* type;
+    std::vector<TValue> values;
+  };
+  std::vector<TTypeValues> values_;
 };
 
 }  // namespace quillon

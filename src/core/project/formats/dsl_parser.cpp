@@ -168,7 +168,8 @@ bool TDSLParser::MatchObject(const ObjectPtr& object, const ObjectPtr& root, int
   }
   TLoadedGuard guard(*object);
   Advance();
-  const bool result = MatchObjectBody(object, root, depth, open);
+  const TOpenObject body{open.name, open.line, &object->GetImplementation()->ClassType()};
+  const bool result = MatchObjectBody(object, root, depth, body);
   guard.Finish();
   return result;
 }
@@ -316,7 +317,7 @@ bool TDSLParser::TakePropertyValue(const ObjectPtr& object, const TMemberAt& mem
     if (!UpdateCustomProperty(object, LowerAscii(propertyName), value, handled)) return false;
     if (handled) return true;
   }
-  const TPropertyInfo* property = names_.StoredProperty(object->GetImplementation()->ClassType(), propertyName);
+  const TPropertyInfo* property = names_.StoredProperty(*open.cls, propertyName);
   if (property == nullptr) {
     if (read) ReportIgnored(member, open);
     return true;
@@ -338,7 +339,7 @@ bool TDSLParser::MatchScriptProperty(const ObjectPtr& object, const TMemberAt& m
   Advance();
   std::string text;
   if (!ReadScriptProperty(text)) return false;
-  if (const TPropertyInfo* property = names_.StoredProperty(object->GetImplementation()->ClassType(), member.name))
+  if (const TPropertyInfo* property = names_.StoredProperty(*open.cls, member.name))
     SetProperty(*object, *property, text);
   else
     ReportIgnored(member, open);

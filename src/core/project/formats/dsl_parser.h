@@ -20,6 +20,7 @@ namespace quillon {
 
 class IKWProject;
 class ISerializable;
+class TClassInfo;
 class TPropertyInfo;
 class TTextReader;
 
@@ -64,6 +65,8 @@ class TDSLParser {
   struct TOpenObject {
     const std::string& name;
     int line = 1;
+    // The object's class, which names its members: found once per object, not per member.
+    const TClassInfo* cls = nullptr;
   };
   // A member's name where the text has it: what an ignored member is reported as, made into a
   // TIgnoredProperty only when one is (most members are read, and a file has thousands).

@@ -9,11 +9,6 @@
 
 namespace quillon {
 
-bool IsTextKind(TTypeKind kind) {
-  return kind == TTypeKind::tkString || kind == TTypeKind::tkLString || kind == TTypeKind::tkWString ||
-         kind == TTypeKind::tkUString;
-}
-
 const TPropertyInfo* FindStoredProperty(const TObject& object, std::string_view name) {
   return FindStoredProperty(object.ClassType(), name);
 }

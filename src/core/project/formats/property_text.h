@@ -16,7 +16,11 @@ class TClassInfo;
 class TEnumTypeInfo;
 class TObject;
 
-bool IsTextKind(TTypeKind kind);
+// Asked of every member a file sets, so it is here where the compiler can inline it.
+inline bool IsTextKind(TTypeKind kind) {
+  return kind == TTypeKind::tkString || kind == TTypeKind::tkLString || kind == TTypeKind::tkWString ||
+         kind == TTypeKind::tkUString;
+}
 
 // The published, writable property of the object's class by name (any case); none otherwise.
 const TPropertyInfo* FindStoredProperty(const TObject& object, std::string_view name);

@@ -1,6 +1,8 @@
 #include "core/base/guid.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <random>
 
 namespace quillon {
@@ -18,19 +20,25 @@ std::mt19937_64& Generator() {
   return generator;
 }
 
+uint64_t ToBigEndian(uint64_t value) {
+  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(value);
+  return value;
+}
+
 }  // namespace
 
 std::array<uint8_t, 16> NewGuidBytes() {
-  uint64_t high = Generator()();
-  uint64_t low = Generator()();
+  // The generator is looked up once: a thread-local of a shared library costs a call to reach.
+  std::mt19937_64& generator = Generator();
+  uint64_t high = generator();
+  uint64_t low = generator();
   // Version 4, variant 1.
   high = (high & ~uint64_t(0xF000)) | uint64_t(0x4000);
   low = (low & ~(uint64_t(0xC) << 60)) | (uint64_t(0x8) << 60);
-  std::array<uint8_t, 16> bytes{};
-  for (int i = 0; i < 8; ++i) {
-    bytes[std::size_t(i)] = uint8_t(high >> (56 - 8 * i));
-    bytes[std::size_t(8 + i)] = uint8_t(low >> (56 - 8 * i));
-  }
+  // The high word's top byte comes first: each word is stored in one go, most significant first.
+  std::array<uint8_t, 16> bytes;
+  const uint64_t words[2] = {ToBigEndian(high), ToBigEndian(low)};
+  std::memcpy(bytes.data(), words, sizeof words);
   return bytes;
 }
 

@@ -355,7 +355,10 @@ TVariableList TVariableNamespace::Variables() {
     held.reserve(FVariables.size());
     order.reserve(FVariables.size());
     for (const auto& [key, variable] : FVariables) {
-      folded.push_back(UpperAscii(variable->GetName()));
+      // The name's own copy is folded in place rather than copied again.
+      std::string name = variable->GetName();
+      for (char& c : name) c = ToUpperAscii(c);
+      folded.push_back(std::move(name));
       held.push_back(&variable);
       order.push_back({LeadingBytes(folded.back()), static_cast<uint32_t>(order.size())});
     }

@@ -52,6 +52,8 @@ TDSLParseResult TDSLParser::Parse(TTextReader& reader) {
   project_.reset();
   node_.reset();
   names_ = TDSLNameMemo();
+  // Classes are looked up afresh in each parse: packages may have come or gone in between.
+  for (THeader& kept : headers_) kept.cls = nullptr;
   struct TFinish {
     TDSLParser& parser;
     TTextReader& reader;
@@ -397,9 +399,14 @@ bool TDSLParser::MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPt
   }
   // The header is looked up and reported lowered, and kept while the body is read.
   while (headers_.size() <= std::size_t(depth + 1)) headers_.emplace_back();
-  std::string& name = headers_[std::size_t(depth + 1)];
-  name.assign(header);
-  for (char& c : name) c = ToLowerAscii(c);
+  THeader& kept = headers_[std::size_t(depth + 1)];
+  const std::string& name = kept.lowered;
+  if (kept.cls == nullptr || kept.spelt != header) {
+    kept.spelt.assign(header);
+    kept.lowered.assign(header);
+    for (char& c : kept.lowered) c = ToLowerAscii(c);
+    kept.cls = nullptr;
+  }
   // Between members nothing earlier is looked at again: the class name just read, and the
   // member that holds this object, are done with.
   if (onTextPassed_) {
@@ -407,7 +414,8 @@ bool TDSLParser::MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPt
     if (earliest > 0) onTextPassed_(earliest);
   }
   const TOpenObject open{name, prev_.line};
-  if (const TClassInfo* cls = names_.Class(name)) {
+  if (kept.cls == nullptr) kept.cls = names_.Class(name);
+  if (const TClassInfo* cls = kept.cls) {
     std::shared_ptr<ISerializable> child = TSerializableObject::CreateForReading(*cls, parent, std::string());
     if (!child) throw Exception("Invalid Implememtation Class : " + cls->Name());
     child->SetObjectStates({osReading});

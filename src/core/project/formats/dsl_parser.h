@@ -140,8 +140,14 @@ class TDSLParser {
   // The value of the member being read, its buffer kept from member to member.
   std::string value_;
   // The header of each object open, by depth: buffers kept from object to object, which stay
-  // where they are as deeper ones are added.
-  std::deque<std::string> headers_;
+  // where they are as deeper ones are added. Siblings mostly share their header, so the last
+  // one's lowered text and class are kept with the header as the text spelt it.
+  struct THeader {
+    std::string spelt;
+    std::string lowered;
+    const TClassInfo* cls = nullptr;  // none when the class is unknown or not yet looked up
+  };
+  std::deque<THeader> headers_;
   std::shared_ptr<IKWProject> project_;
   std::shared_ptr<TProjectASTNode> node_;
   TIgnoredPropertyProc onIgnoredProperty_;

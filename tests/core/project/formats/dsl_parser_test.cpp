@@ -189,6 +189,28 @@ TEST_F(DSLParser, UnknownMembersAndClassesAreDropped) {
   }
 }
 
+// Siblings mostly share a header: each is still read as its own header says, whatever the
+// one before it was, and an unknown class is asked about each time it appears.
+TEST_F(DSLParser, EachSiblingIsReadAsItsOwnHeaderSays) {
+  std::vector<std::string> unknown;
+  SetClassNotFoundProc([&unknown](const std::string& name, bool&) { unknown.push_back(name); });
+  const auto project = Load(
+      "project\r\nbegin\r\n  fmtlist\r\n  begin\r\n    name = a\r\n  end\r\n  FmtList\r\n  begin\r\n"
+      "    name = b\r\n  end\r\n  action.retired\r\n  begin\r\n    name = x\r\n  end\r\n"
+      "  action.retired\r\n  begin\r\n  end\r\n  fmtlist\r\n  begin\r\n    name = c\r\n    fmtList\r\n"
+      "    begin\r\n      name = d\r\n    end\r\n  end\r\nend");
+  ASSERT_EQ(project->children.size(), 3u);
+  EXPECT_EQ(List(project->children[0]).Name, "a");
+  EXPECT_EQ(List(project->children[1]).Name, "b");
+  EXPECT_EQ(List(project->children[2]).Name, "c");
+  ASSERT_EQ(List(project->children[2]).children.size(), 1u);
+  EXPECT_EQ(List(List(project->children[2]).children[0]).Name, "d");
+  EXPECT_EQ(unknown, (std::vector<std::string>{"action.retired", "action.retired"}));
+  // A text cut short inside a sibling names the header as the text spelt it, lowered.
+  EXPECT_NE(LoadError("project\r\nbegin\r\n  fmtlist\r\n  begin\r\n  end\r\n  FMTLIST\r\n  begin\r\n").find("\"fmtlist\" (line 6)"),
+            std::string::npos);
+}
+
 TEST_F(DSLParser, SetterFailuresAreReportedAndTheLoadGoesOn) {
   const auto project = Load(
       "project\r\nbegin\r\n  fmtlist\r\n  begin\r\n    ratio = many\r\n    count = many\r\n    name = x\r\n  end\r\nend");

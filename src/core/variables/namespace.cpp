@@ -340,6 +340,10 @@ void TVariableNamespace::PostChange(const TNoticeChannel& notices, std::string n
 
 TVariableList TVariableNamespace::Variables() {
   std::lock_guard lock(FLock);
+  return SortedLocked();
+}
+
+const TVariableList& TVariableNamespace::SortedLocked() {
   if (!FSortedValid) {
     // Positions are sorted, not the variables, by names folded once: a namespace can hold
     // tens of thousands of variables. Folded names compare byte by byte as CompareText does;
@@ -349,17 +353,17 @@ TVariableList TVariableNamespace::Variables() {
       uint32_t at;
     };
     std::vector<std::string> folded;
-    std::vector<const std::shared_ptr<IVariable>*> held;
+    std::vector<const std::pair<const std::string, std::shared_ptr<IVariable>>*> held;
     std::vector<Position> order;
     folded.reserve(FVariables.size());
     held.reserve(FVariables.size());
     order.reserve(FVariables.size());
-    for (const auto& [key, variable] : FVariables) {
+    for (const auto& entry : FVariables) {
       // The name's own copy is folded in place rather than copied again.
-      std::string name = variable->GetName();
+      std::string name = entry.second->GetName();
       for (char& c : name) c = ToUpperAscii(c);
       folded.push_back(std::move(name));
-      held.push_back(&variable);
+      held.push_back(&entry);
       order.push_back({LeadingBytes(folded.back()), static_cast<uint32_t>(order.size())});
     }
     std::sort(order.begin(), order.end(), [&folded](const Position& a, const Position& b) {
@@ -368,8 +372,14 @@ TVariableList TVariableNamespace::Variables() {
       return compared != 0 ? compared < 0 : a.at < b.at;
     });
     FSorted.clear();
+    FSortedKeys.clear();
     FSorted.reserve(order.size());
-    for (const Position& position : order) FSorted.push_back(*held[position.at]);
+    FSortedKeys.reserve(order.size());
+    for (const Position& position : order) {
+      FSorted.push_back(held[position.at]->second);
+      FSortedKeys.push_back(&held[position.at]->first);
+    }
+    ++sortedGeneration_;
     FSortedValid = true;
   }
   return FSorted;
@@ -518,6 +528,7 @@ void TVariableNamespace::Clear() {
   std::lock_guard lock(FLock);
   FVariables.clear();
   FSorted.clear();
+  FSortedKeys.clear();
   InvalidateLists();
 }
 

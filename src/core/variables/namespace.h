@@ -126,6 +126,8 @@ class TVariableNamespace : public TSerializableObject, public virtual IVariableN
     explicit operator bool() const { return channel != nullptr; }
   };
   std::shared_ptr<TVariableNamespace> Self();
+  // FSorted, first rebuilt if a change made it stale; under FLock.
+  const TVariableList& SortedLocked();
   // This namespace's own variable of that name, under its lock; the chain is not asked.
   std::shared_ptr<IVariable> FindOwn(std::string_view name);
   // ResetDependantMacros once the channel is known.
@@ -140,8 +142,9 @@ class TVariableNamespace : public TSerializableObject, public virtual IVariableN
   std::vector<std::string> ResetOrderByScan(const std::vector<std::string>& names);
   // The names the default of the variable of that name refers to, in the text's order.
   std::vector<std::string> DependenciesOf(const std::string& name);
-  // What each name resolves to from here, the namespace's own variables found under one lock.
-  std::vector<std::shared_ptr<IVariable>> ResolveAll(const std::vector<std::string>& names);
+  // The names of the variables a reset takes, in their order, into names, and what each of
+  // those names resolves to from here.
+  std::vector<std::shared_ptr<IVariable>> SortedNamesResolved(bool includeProxies, std::vector<std::string>& names);
   void CollectMacroNames(std::vector<std::string>& names, NameSet& seen);
   // Called under FLock whenever a variable joins or leaves.
   void InvalidateLists() {
@@ -179,6 +182,10 @@ class TVariableNamespace : public TSerializableObject, public virtual IVariableN
   // parameters, most often) on its way outward without locking it.
   std::atomic<std::size_t> count_{0};
   TVariableList FSorted;  // Variables' order, rebuilt after a change
+  // The key each of FSorted's variables stands under in FVariables, valid with FSorted; each
+  // rebuild moves the generation on.
+  std::vector<const std::string*> FSortedKeys;
+  uint64_t sortedGeneration_ = 0;
   bool FSortedValid = false;
   // The keys of this namespace's announced macros. Every assignment re-announces the macros in
   // scope, so the list is kept rather than found again among all variables each time; it is

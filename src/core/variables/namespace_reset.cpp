@@ -181,18 +181,32 @@ std::vector<std::string> DependenciesIn(const std::string& defaultText) {
   return BuildVariableDependancyList(text);
 }
 
-std::vector<std::shared_ptr<IVariable>> TVariableNamespace::ResolveAll(const std::vector<std::string>& names) {
-  std::vector<std::shared_ptr<IVariable>> resolved(names.size());
+std::vector<std::shared_ptr<IVariable>> TVariableNamespace::SortedNamesResolved(bool includeProxies,
+                                                                               std::vector<std::string>& names) {
+  std::vector<std::shared_ptr<IVariable>> resolved;
   bool missing = false;
   {
     std::lock_guard lock(FLock);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      auto found = FVariables.find(names[i]);
-      if (found != FVariables.end()) {
-        resolved[i] = found->second;
-      } else {
-        missing = true;
+    const TVariableList sorted = SortedLocked();
+    const uint64_t generation = sortedGeneration_;
+    names.reserve(sorted.size());
+    resolved.reserve(sorted.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+      const auto& variable = sorted[i];
+      if (variable->GetVariableScope() == TVariableScope::vtSystem) continue;
+      if (!includeProxies && variable->GetIsProxy()) continue;
+      names.push_back(variable->GetName());
+      // A variable stands in the table under the name it joined with: unless it was renamed
+      // since, looking its name up finds it again, and the look-up (a walk of scattered
+      // nodes, for each of ten thousand variables) is spared. A table changed meanwhile is
+      // asked as before.
+      if (FSortedValid && sortedGeneration_ == generation && SameText(*FSortedKeys[i], names.back())) {
+        resolved.push_back(variable);
+        continue;
       }
+      const auto found = FVariables.find(names.back());
+      resolved.push_back(found != FVariables.end() ? found->second : nullptr);
+      missing = missing || !resolved.back();
     }
   }
   if (missing) {
@@ -231,16 +245,11 @@ void TVariableNamespace::DoReset(const TVariableExpanderFunc& expandExpressionFu
   skip.Include(TVariableScope::vtSystem);
   if (skip.Contains(GetNameSpaceScope())) return;
 
-  std::vector<std::string> names;
-  for (const auto& variable : Variables()) {
-    if (variable->GetVariableScope() == TVariableScope::vtSystem) continue;
-    if (!includeProxies && variable->GetIsProxy()) continue;
-    names.push_back(variable->GetName());
-  }
   // Each name is resolved once. While no default refers to another variable the order stays
   // as it is, and each reset takes the variable found here; otherwise the names are ordered
   // and each is resolved as its turn comes.
-  std::vector<std::shared_ptr<IVariable>> resolved = ResolveAll(names);
+  std::vector<std::string> names;
+  std::vector<std::shared_ptr<IVariable>> resolved = SortedNamesResolved(includeProxies, names);
   const std::optional<std::vector<std::string>> order = ResetOrder(names, resolved);
   const bool inPlace = !order;
   if (!inPlace) resolved.clear();

@@ -60,6 +60,24 @@ TEST_F(NamespaceResetTest, DependenciesResetFirstWhateverTheirNames) {
   EXPECT_EQ(ResetNames(), (std::vector<std::string>{"D", "C", "B", "A"}));
 }
 
+// A reset takes each variable by the name it has now: one renamed after it joined is reset
+// only if that name finds it, and a name that finds another variable resets that one again.
+TEST_F(NamespaceResetTest, ARenamedVariableIsResetAsItsNewNameResolves) {
+  auto kept = Add("Kept", "k");
+  auto renamed = Add("Renamed", "r");
+  auto taken = Add("Taken", "t");
+  auto other = Add("Other", "o");
+  for (const auto& variable : {kept, renamed, taken, other}) variable->SetAsVariant(TVariant("set"));
+  renamed->SetName("Nowhere");
+  taken->SetName("KEPT");
+  Reset();
+  EXPECT_EQ(kept->GetAsString(), "k");
+  EXPECT_EQ(renamed->GetAsString(), "set");
+  EXPECT_EQ(taken->GetAsString(), "set");
+  EXPECT_EQ(other->GetAsString(), "o");
+  EXPECT_EQ(ResetNames(), (std::vector<std::string>{"Kept", "Kept", "Other"}));
+}
+
 TEST_F(NamespaceResetTest, ResetAnnouncesWithMaskedPasswordsAndErrors) {
   Add("P", "secret", TVariableType::btPassword);
   Add("N", "7", TVariableType::btInteger);

@@ -29,6 +29,12 @@ void PrefetchForReading(const IMessage* message) {
   __builtin_prefetch(start + 64);
 }
 
+void PrefetchRecord(const IMessage* message) {
+  const char* start = reinterpret_cast<const char*>(message);
+  const std::size_t size = message->Footprint();
+  for (std::size_t offset = 128; offset < size; offset += 64) __builtin_prefetch(start + offset);
+}
+
 }  // namespace
 
 TDispatcherCore::TDispatcherCore(std::shared_ptr<TMessagingControl> control)
@@ -117,8 +123,11 @@ std::size_t TDispatcherCore::DeliverBatch(std::size_t n, bool stopWhenDisabled, 
   // The posting thread wrote them: ask for all their first lines now rather than wait for
   // each in turn.
   for (const IMessage* message : batch) PrefetchForReading(message);
-  for (const IMessage* message : batch) {
+  for (std::size_t i = 0; i < count; ++i) {
     if (terminated_.load() || (stopWhenDisabled && !enabled_.load())) break;
+    const IMessage* message = batch[i];
+    // The whole of the next record comes in while this one is handled.
+    if (i + 1 < count) PrefetchRecord(batch[i + 1]);
     TMessageTarget* target = FTarget.load();
     std::string error;
     if (target && !Dispatch(*target, *message, error)) {

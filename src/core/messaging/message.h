@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
@@ -27,6 +28,9 @@ class IMessage : public virtual IInterface {
   static constexpr std::string_view IID = "{8E3E653D-D9B7-4B2B-81FA-9E6A035B3D4B}";
   // The wrapped record; valid while the message is held.
   virtual const TMessageHead* MessagePtr() const = 0;
+  // How many bytes from this object's start hold the record: what a consumer about to read
+  // it may ask the cache for.
+  virtual std::size_t Footprint() const noexcept = 0;
 };
 
 // The record is copied in, so a producer may reuse or drop its own as soon as it has posted.
@@ -44,6 +48,7 @@ class alignas(64) TQLMessageWrapper final : public IMessage {
   template <class... Args>
   explicit TQLMessageWrapper(std::in_place_t, Args&&... args) : FMsgData(std::forward<Args>(args)...) {}
   const TMessageHead* MessagePtr() const override { return &FMsgData; }
+  std::size_t Footprint() const noexcept override { return sizeof(*this); }
 
   TRecord FMsgData;
 };

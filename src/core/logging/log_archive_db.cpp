@@ -187,13 +187,28 @@ void TKWLogArchiveDBImpl::OpenSQLFailed(const std::exception& error, const std::
 
 void TKWLogArchiveDBImpl::BeginRun() {
   if (!Db().InTransaction()) Db().Exec("BEGIN IMMEDIATE");
+  Db().SpilledPages(true);
   lastTickCount_ = clock_();
 }
 
 void TKWLogArchiveDBImpl::CheckTransaction() {
   if (readOnly_) return;
   const auto now = clock_();
-  if (now - lastTickCount_ > kCommitInterval) ForceCommit(now);
+  if (now - lastTickCount_ > kCommitInterval || SpilledPastBound()) ForceCommit(now);
+}
+
+bool TKWLogArchiveDBImpl::SpilledPastBound() {
+  // The count is cheap to read but not free, and 64 rows spill at most a few pages.
+  if (++transactionChecks_ % 64 != 0) return false;
+  std::lock_guard use(Db().UseLock());
+  if (!Db().InTransaction()) return false;
+  if (pageSize_ == 0) {
+    TSQLiteStatement statement = Db().Prepare("PRAGMA page_size");
+    pageSize_ = statement.Step() ? statement.Int(0) : 0;
+    if (pageSize_ <= 0) pageSize_ = -1;  // not known: the time alone decides
+  }
+  if (pageSize_ < 0) return false;
+  return int64_t(Db().SpilledPages(false)) * pageSize_ >= kSpillCommitBytes;
 }
 
 void TKWLogArchiveDBImpl::ForceCommit(std::chrono::steady_clock::time_point now) {
@@ -205,6 +220,7 @@ void TKWLogArchiveDBImpl::ForceCommit(std::chrono::steady_clock::time_point now)
     // The write-ahead file is copied back at each periodic commit, so a long run reuses it
     // from its start instead of growing it by every row the run has written.
     Db().Exec("PRAGMA wal_checkpoint(PASSIVE)");
+    Db().SpilledPages(true);  // the next transaction's spill is counted from here
     Db().Exec("BEGIN IMMEDIATE");
   } catch (const ESQLiteError& error) {
     throw EKWLogErrorException(error.Message());

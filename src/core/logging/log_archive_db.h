@@ -31,6 +31,9 @@ class TKWLogArchiveDBImpl {
  public:
   using TClock = std::function<std::chrono::steady_clock::time_point()>;
   static constexpr std::chrono::milliseconds kCommitInterval{2000};
+  // A run also commits once its open transaction has spilled this much into the write-ahead
+  // file: a fast run writes more in 2000 ms than that file may grow to.
+  static constexpr int64_t kSpillCommitBytes = int64_t(16) << 20;
 
   // Opens fileName (sanitised), creating it when missing, and upgrades an older layout. An
   // empty clock is the steady clock.
@@ -46,9 +49,13 @@ class TKWLogArchiveDBImpl {
   int GetTableVersion();
   // The row of that action or action list in the current run; -1 when there is none.
   int64_t GetLogIDofAction(std::string_view actionID, int32_t instanceID);
-  // Commits and renews the run's transaction when more than 2000 ms passed since the last.
+  // Commits and renews the run's transaction when more than 2000 ms passed since the last, or
+  // when it has spilled kSpillCommitBytes or more into the write-ahead file.
   void CheckTransaction();
   void ForceCommit(std::chrono::steady_clock::time_point now);
+  // Whether the open transaction has spilled kSpillCommitBytes or more; looked at on every
+  // 64th call only.
+  bool SpilledPastBound();
   // Drops what the run has not committed, so the log holds what it held before; for a storage
   // that refused a write. Never raises.
   void AbandonTransaction() noexcept;
@@ -150,6 +157,10 @@ class TKWLogArchiveDBImpl {
   // new run; -1 where it is not known, and then no action row is held back.
   int64_t nextLogID_ = -1;
   std::chrono::steady_clock::time_point lastTickCount_{};
+  // How often CheckTransaction ran, so the spill is looked at only now and then; and the log's
+  // page size, read when first needed.
+  uint32_t transactionChecks_ = 0;
+  int64_t pageSize_ = 0;
   int32_t totalActions_ = 0;
   int32_t successfulActions_ = 0;
   int32_t skippedActions_ = 0;

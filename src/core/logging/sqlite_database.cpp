@@ -294,6 +294,13 @@ void TSQLiteDatabase::Exec(const std::string& sql) {
   sqlite3_finalize(statement);
 }
 
+int TSQLiteDatabase::SpilledPages(bool reset) {
+  int spilled = 0;
+  int highest = 0;
+  if (sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_SPILL, &spilled, &highest, reset ? 1 : 0) != SQLITE_OK) return 0;
+  return spilled;
+}
+
 int64_t TSQLiteDatabase::LastInsertRowID() const { return sqlite3_last_insert_rowid(db_); }
 
 bool TSQLiteDatabase::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }

@@ -102,6 +102,9 @@ class TSQLiteDatabase {
   // is off: this lock is what keeps two threads out of it.
   std::recursive_mutex& UseLock() { return use_; }
   sqlite3* Handle() const { return db_; }
+  // The pages the cache has written out in the middle of transactions, for want of room,
+  // since the last reset; with reset, counting starts again from here.
+  int SpilledPages(bool reset);
 
   // Raises ESQLiteError with SQLite's current message (ELogStorageRefused when the storage
   // refused SQLite a write).

@@ -403,5 +403,31 @@ TEST_F(LogArchiveDbTest, WithTheRealClockNothingCommitsBeforeTwoSeconds) {
   EXPECT_EQ(commits, 0);
 }
 
+TEST_F(LogArchiveDbTest, ARunThatOutgrowsTheCacheCommitsBeforeItsTimeSoTheWriteAheadFileStaysBounded) {
+  // The clock stands still: only the spill into the write-ahead file can bring a commit.
+  auto log = OpenLog();
+  int commits = 0;
+  log->SetCommitListener([&] { ++commits; });
+  log->Receiver_StartBuild("Demo.qlp", At(2024, 5, 1), false, "", false, "");
+  log->Receiver_StartActionList(kDbList, "", "Main", 1, 0, At(2024, 5, 1));
+  log->Receiver_StartAction({.ActionID = kA1,
+                             .OriginalActionID = kA1,
+                             .ActionListID = kDbList,
+                             .ActionName = "Run Program",
+                             .ActionType = "T",
+                             .MessageText = "x",
+                             .Instance = 1,
+                             .ActionListInstance = 1,
+                             .Status = bsRunning,
+                             .DateTime = At(2024, 5, 1)});
+  const std::string line(4000, 'm');
+  const int64_t written = 3 * TKWLogArchiveDBImpl::kSpillCommitBytes;
+  for (int64_t bytes = 0; bytes < written; bytes += int64_t(line.size())) {
+    log->Receiver_LogMessage(kA1, 1, line, TStatusTag::Information, At(2024, 5, 1));
+  }
+  EXPECT_GE(commits, 1);
+  EXPECT_LT(std::filesystem::file_size(Path("Demo.log5-wal")), uintmax_t(2 * TKWLogArchiveDBImpl::kSpillCommitBytes));
+}
+
 }  // namespace
 }  // namespace quillon::testing

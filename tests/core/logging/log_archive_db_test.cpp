@@ -41,6 +41,22 @@ class LogArchiveDbTest : public LogDbTest {
     log.Receiver_EndActionList(kDbList, 1, At(2024, 5, 1, 9, 1), false);
     log.Receiver_EndBuild(false, At(2024, 5, 1, 9, 2), 25, false, kA1, 1);
   }
+
+  // A run with one list and one running action, left open for messages to it.
+  void StartOneAction(TKWLogArchiveDBImpl& log) {
+    log.Receiver_StartBuild("Demo.qlp", At(2024, 5, 1), false, "", false, "");
+    log.Receiver_StartActionList(kDbList, "", "Main", 1, 0, At(2024, 5, 1));
+    log.Receiver_StartAction({.ActionID = kA1,
+                              .OriginalActionID = kA1,
+                              .ActionListID = kDbList,
+                              .ActionName = "Run Program",
+                              .ActionType = "T",
+                              .MessageText = "x",
+                              .Instance = 1,
+                              .ActionListInstance = 1,
+                              .Status = bsRunning,
+                              .DateTime = At(2024, 5, 1)});
+  }
 };
 
 TEST_F(LogArchiveDbTest, NewLogHoldsTheLayoutAndOnlyTheVersionRow) {
@@ -384,18 +400,7 @@ TEST_F(LogArchiveDbTest, WithTheRealClockNothingCommitsBeforeTwoSeconds) {
   TKWLogArchiveDBImpl log(Path("Demo.log5"), false, nullptr);
   int commits = 0;
   log.SetCommitListener([&] { ++commits; });
-  log.Receiver_StartBuild("Demo.qlp", At(2024, 5, 1), false, "", false, "");
-  log.Receiver_StartActionList(kDbList, "", "Main", 1, 0, At(2024, 5, 1));
-  log.Receiver_StartAction({.ActionID = kA1,
-                            .OriginalActionID = kA1,
-                            .ActionListID = kDbList,
-                            .ActionName = "Run Program",
-                            .ActionType = "T",
-                            .MessageText = "x",
-                            .Instance = 1,
-                            .ActionListInstance = 1,
-                            .Status = bsRunning,
-                            .DateTime = At(2024, 5, 1)});
+  StartOneAction(log);
   const auto start = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(300)) {
     log.Receiver_LogMessage(kA1, 1, "m", TStatusTag::Information, At(2024, 5, 1));
@@ -408,18 +413,7 @@ TEST_F(LogArchiveDbTest, ARunThatOutgrowsTheCacheCommitsBeforeItsTimeSoTheWriteA
   auto log = OpenLog();
   int commits = 0;
   log->SetCommitListener([&] { ++commits; });
-  log->Receiver_StartBuild("Demo.qlp", At(2024, 5, 1), false, "", false, "");
-  log->Receiver_StartActionList(kDbList, "", "Main", 1, 0, At(2024, 5, 1));
-  log->Receiver_StartAction({.ActionID = kA1,
-                             .OriginalActionID = kA1,
-                             .ActionListID = kDbList,
-                             .ActionName = "Run Program",
-                             .ActionType = "T",
-                             .MessageText = "x",
-                             .Instance = 1,
-                             .ActionListInstance = 1,
-                             .Status = bsRunning,
-                             .DateTime = At(2024, 5, 1)});
+  StartOneAction(*log);
   const std::string line(4000, 'm');
   const int64_t written = 3 * TKWLogArchiveDBImpl::kSpillCommitBytes;
   for (int64_t bytes = 0; bytes < written; bytes += int64_t(line.size())) {

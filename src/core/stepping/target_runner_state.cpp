@@ -87,23 +87,16 @@ TTargetRunnerState::TActionSnapshot TTargetRunnerState::TakeSnapshot(const std::
 
 std::shared_ptr<IKWScriptEngineProvider> TTargetRunnerState::Provider() {
   if (provider_) return provider_;
-  if (isFound_.load(std::memory_order_acquire)) {
-    if (std::shared_ptr<IKWScriptEngineProvider> found = found_.lock()) return found;
-  }
-  std::shared_ptr<IKWScriptEngineProvider> registered;
+  std::lock_guard lock(foundLock_);
+  std::shared_ptr<IKWScriptEngineProvider> found = found_.lock();
+  if (found) return found;
   try {
-    registered = TCoreScripting::Provider();
+    found = TCoreScripting::Provider();
   } catch (const Exception&) {
     return nullptr;
   }
-  if (registered && !isFound_.load(std::memory_order_acquire)) {
-    std::lock_guard lock(foundLock_);
-    if (!isFound_.load(std::memory_order_relaxed)) {
-      found_ = registered;
-      isFound_.store(true, std::memory_order_release);
-    }
-  }
-  return registered;
+  found_ = found;
+  return found;
 }
 
 void TTargetRunnerState::SetNextAction(const std::shared_ptr<IKWAction>& action) {

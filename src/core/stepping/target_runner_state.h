@@ -73,8 +73,8 @@ class TTargetRunnerState : public TSteppingTargetState, public virtual ITargetRu
   static bool CanSkipPauseIntervalIn(const TReading& reading);
 
   TActionSnapshot TakeSnapshot(const std::shared_ptr<IKWAction>& action);
-  // The provider given, else the registered one, looked up until it is found and then known
-  // while it lives: a step takes two snapshots. Null while none is registered.
+  // The provider given, else the registered one, looked up again only once the one found has
+  // gone: a step takes two snapshots. Null while none is registered.
   std::shared_ptr<IKWScriptEngineProvider> Provider();
   uint64_t Packed() const;
   // Changes the snapshot as one: the host's questions read it many times a step, without a lock.
@@ -84,11 +84,9 @@ class TTargetRunnerState : public TSteppingTargetState, public virtual ITargetRu
   static TSnapshot Unpack(uint64_t packed);
 
   std::shared_ptr<IKWScriptEngineProvider> provider_;
-  // The registered provider once found, not kept alive: set once under foundLock_, then read
-  // without it.
+  // The registered provider as last found, not kept alive; under foundLock_.
   std::mutex foundLock_;
   std::weak_ptr<IKWScriptEngineProvider> found_;
-  std::atomic<bool> isFound_{false};
   std::atomic<uint64_t> snapshot_{0};  // a TSnapshot, packed
 };
 

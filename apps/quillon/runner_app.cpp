@@ -179,8 +179,15 @@ bool TRunnerApp::LoadPackages(const std::optional<std::string>& packages) {
     failedPackages_.push_back(name);
     return true;
   });
-  loader->LoadPackages(false, true, nullptr, *list);
-  return !packages || failedPackages_.empty();
+  if (packages) {
+    loader->LoadPackages(false, true, nullptr, *list);
+    return failedPackages_.empty();
+  }
+  // Most projects use none of the plug-ins, and binding one costs more than reading a small
+  // project: they load when a project, a script or a listing first needs what they provide,
+  // and report a failure then.
+  loader->DeferPackages(false, true, nullptr, *list);
+  return true;
 }
 
 bool TRunnerApp::LoadActionDefinitions(const std::optional<std::string>& packages) {

@@ -28,7 +28,8 @@ class TRunnerApp {
   int RunWithEngine(const std::string& projectFile, const TRunnerOptions& options, TSignalWatch& signals);
   // Loads the project and runs it, or does what the options ask instead; the engine is up.
   int LoadAndRun(const std::string& projectFile, const TRunnerOptions& options, TSignalWatch& signals);
-  // Answers whether every package the user named loaded.
+  // The packages the user named load now; those found by default when first needed. Answers
+  // whether every package the user named loaded.
   bool LoadPackages(const std::optional<std::string>& packages);
   // The action packages: the user's list, else the saved list and the "ActionDefs" folder
   // beside the program. Answers whether every package the user named loaded.

@@ -6,6 +6,7 @@
 #include "core/actions/base_action.h"
 #include "core/base/names.h"
 #include "core/serialization/serialization_registry.h"
+#include "core/utils/deferred_packages.h"
 
 namespace quillon {
 
@@ -237,6 +238,8 @@ void TCoreActionService::RegisterActionType(const std::string& category, const T
 
 TKWActionClass TCoreActionService::GetActionClassByName(const std::string& name) const {
   auto type = FindByName(name);
+  // A type no one registered may be a package's that has not been loaded yet.
+  if (!type && DemandDeferredPackages()) type = FindByName(name);
   return type ? type->ActionClass() : TKWActionClass();
 }
 
@@ -254,6 +257,8 @@ void TCoreActionService::RegisterPropertyEditor(const std::string& propertyType,
 }
 
 TBuildActionCategories TCoreActionService::GetCategories() const {
+  // Whoever lists the types lists the packages' too, loaded now if their loading was put off.
+  DemandDeferredPackages();
   TBuildActionCategories result;
   result.reserve(categories_.size());
   for (const auto& category : categories_) {

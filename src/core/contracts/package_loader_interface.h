@@ -35,6 +35,12 @@ class ICorePackageLoaderService : public virtual IInterface {
   // settings. Only ".so" files load; each failure goes to the error callback. Always true.
   virtual bool LoadPackages(bool isIDE, bool reportFileNames, const TPackageLoadFeedbackProc& feedback,
                             const std::string& packageList) = 0;
+  // LoadPackages, put off until something first needs what packages provide: a class or
+  // option name nobody registered, the script constants, the list of action types or of the
+  // packages (core/utils/deferred_packages.h). A run that needs none of it loads no package;
+  // the error callback set when they load reports their failures.
+  virtual void DeferPackages(bool isIDE, bool reportFileNames, const TPackageLoadFeedbackProc& feedback,
+                             const std::string& packageList) = 0;
   // The known packages, then the dynamically loaded ones.
   virtual void UnloadPackages() = 0;
   virtual bool IsPackageLoaded(const std::string& file) = 0;

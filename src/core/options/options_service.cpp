@@ -9,6 +9,7 @@
 #include "core/options/options_object.h"
 #include "core/options/user_options_def.h"
 #include "core/options/user_options_object.h"
+#include "core/utils/deferred_packages.h"
 
 namespace quillon {
 
@@ -50,13 +51,16 @@ void TOptionsService::RegisterOptionPages(IKWOptionsObject& option, const std::v
   AddPages(OptionRegistrationKey(option.GetOptionsCategory(), option.GetOptionsName()), pageClasses);
 }
 
+// An option no one registered may be a package's that has not been loaded yet.
 std::shared_ptr<IKWOptionsObject> TOptionsService::GetOptionsObject(std::string_view category,
                                                                     std::string_view name) {
-  return OptionsList()->Get(category, name);
+  if (auto option = OptionsList()->Get(category, name)) return option;
+  return DemandDeferredPackages() ? OptionsList()->Get(category, name) : nullptr;
 }
 
 std::shared_ptr<IKWOptionsObject> TOptionsService::FindOptionsObject(std::string_view name) {
-  return OptionsList()->Find(name);
+  if (auto option = OptionsList()->Find(name)) return option;
+  return DemandDeferredPackages() ? OptionsList()->Find(name) : nullptr;
 }
 
 std::shared_ptr<IStringExpand> TOptionsService::GetStringExpand() { return NewOptionStringExpand(); }

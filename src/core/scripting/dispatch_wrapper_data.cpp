@@ -9,6 +9,7 @@
 #include "core/base/reflection/class_info.h"
 #include "core/scripting/class_info_cache.h"
 #include "core/scripting/registered_methods.h"
+#include "core/utils/deferred_packages.h"
 
 namespace quillon {
 
@@ -369,13 +370,17 @@ void TDispatchWrapperData::RegisterConstant(const std::string& name, const TVari
   t.constants.emplace_back(name, value);
 }
 
+// A script engine starting reads the constants: the packages whose loading was put off add
+// theirs first.
 std::vector<std::pair<std::string, TVariant>> TDispatchWrapperData::Constants() {
+  DemandDeferredPackages();
   Tables& t = TheTables();
   std::shared_lock guard(t.lock);
   return t.constants;
 }
 
 uint64_t TDispatchWrapperData::ConstantsGeneration() {
+  DemandDeferredPackages();
   Tables& t = TheTables();
   std::shared_lock guard(t.lock);
   return t.constantsGeneration;

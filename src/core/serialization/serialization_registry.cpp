@@ -10,6 +10,7 @@
 #include "core/base/reflection/enum_info.h"
 #include "core/base/reflection/property_info.h"
 #include "core/serialization/serialization_registry_reset.h"
+#include "core/utils/deferred_packages.h"
 
 namespace quillon {
 
@@ -104,18 +105,31 @@ void TSerializationRegistry::RegisterTypeConversion(std::string_view oldTypeName
 
 const TClassInfo* TSerializationRegistry::FindClass(std::string_view serializeName, std::string* id) {
   RegistryState& s = State();
-  std::shared_lock lock(s.mutex);
-  auto it = s.bySerializeName.find(serializeName);
-  if (id) *id = it == s.bySerializeName.end() ? std::string() : it->second.ID;
-  return it == s.bySerializeName.end() ? nullptr : it->second.ClassType;
+  {
+    std::shared_lock lock(s.mutex);
+    auto it = s.bySerializeName.find(serializeName);
+    if (it != s.bySerializeName.end()) {
+      if (id) *id = it->second.ID;
+      return it->second.ClassType;
+    }
+  }
+  // A name nothing registered may belong to a package not loaded yet.
+  if (DemandDeferredPackages()) return FindClass(serializeName, id);
+  if (id) id->clear();
+  return nullptr;
 }
 
 const TClassInfo* TSerializationRegistry::FindClassByClassName(std::string_view className) {
   const std::string current = GetClassAlias(className);
   RegistryState& s = State();
-  std::shared_lock lock(s.mutex);
-  auto it = s.byClassName.find(current);
-  return it == s.byClassName.end() ? nullptr : it->second;
+  {
+    std::shared_lock lock(s.mutex);
+    auto it = s.byClassName.find(current);
+    if (it != s.byClassName.end()) return it->second;
+  }
+  // A package loaded now may bring the class, or the alias that leads to it.
+  if (DemandDeferredPackages()) return FindClassByClassName(className);
+  return nullptr;
 }
 
 std::string TSerializationRegistry::FindSerializeName(const TClassInfo& cls) {

@@ -70,6 +70,8 @@ class TSerializationRegistry {
   static void RegisterTypeConversion(std::string_view oldTypeName, std::string_view newTypeName,
                                      TTypeConversionFunc conversion);
 
+  // A name no class is registered under first has the packages whose loading was put off
+  // loaded (deferred_packages.h), then is looked up again.
   static const TClassInfo* FindClass(std::string_view serializeName, std::string* id = nullptr);
   static const TClassInfo* FindClassByClassName(std::string_view className);
   static std::string FindSerializeName(const TClassInfo& cls);

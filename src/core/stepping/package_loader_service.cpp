@@ -9,6 +9,7 @@
 #include "core/ioc/core_ioc.h"
 #include "core/stepping/engine_startup.h"
 #include "core/stepping/package_settings_list.h"
+#include "core/utils/deferred_packages.h"
 
 namespace quillon {
 namespace {
@@ -65,7 +66,20 @@ TModuleHandle LoadPackageFile(const std::string& file, IPackageLoadContext& cont
   return handle;
 }
 
-TCorePackageLoaderService::~TCorePackageLoaderService() { UnloadPackages(); }
+TCorePackageLoaderService::~TCorePackageLoaderService() {
+  // A load still pending would run on a service that is gone.
+  if (FDeferred) DeferPackageLoad(nullptr);
+  UnloadPackages();
+}
+
+void TCorePackageLoaderService::DeferPackages(bool isIDE, bool reportFileNames,
+                                              const TPackageLoadFeedbackProc& feedback,
+                                              const std::string& packageList) {
+  FDeferred = true;
+  DeferPackageLoad([this, isIDE, reportFileNames, feedback, packageList] {
+    LoadPackages(isIDE, reportFileNames, feedback, packageList);
+  });
+}
 
 bool TCorePackageLoaderService::LoadPackages(bool isIDE, bool reportFileNames, const TPackageLoadFeedbackProc& feedback,
                                              const std::string& packageList) {
@@ -117,6 +131,7 @@ void TCorePackageLoaderService::UnloadPackages() {
 }
 
 bool TCorePackageLoaderService::IsPackageLoaded(const std::string& file) {
+  DemandDeferredPackages();
   return FKnownPackages.PackageInList(file, true) || FDynamicallyLoadedPackages.PackageInList(file, true);
 }
 
@@ -130,8 +145,25 @@ void TCorePackageLoaderService::UnloadPackageList(TPackageList* list) {
   }
 }
 
+TPackageList& TCorePackageLoaderService::GetKnownPackages() {
+  DemandDeferredPackages();
+  return FKnownPackages;
+}
+
+TPackageList& TCorePackageLoaderService::GetDynamicallyLoadedPackages() {
+  DemandDeferredPackages();
+  return FDynamicallyLoadedPackages;
+}
+
+TStringList& TCorePackageLoaderService::GetKnownPackageDescriptions() {
+  DemandDeferredPackages();
+  return FKnownPackageDescriptions;
+}
+
 TModuleHandle TCorePackageLoaderService::LoadPackage(const std::string& file,
                                                      const std::shared_ptr<IPackageLoadContext>& context) {
+  // A package put off loads first, so that one named again is found loaded already.
+  DemandDeferredPackages();
   if (FKnownPackages.PackageInList(file, true)) return 1;
   const int index = FKnownPackages.Add(file + "=" + FileNameOf(file));
   TPackageLoadContext fallback(false);

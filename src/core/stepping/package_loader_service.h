@@ -21,13 +21,16 @@ class TCorePackageLoaderService : public ICorePackageLoaderService {
 
   bool LoadPackages(bool isIDE, bool reportFileNames, const TPackageLoadFeedbackProc& feedback,
                     const std::string& packageList) override;
+  void DeferPackages(bool isIDE, bool reportFileNames, const TPackageLoadFeedbackProc& feedback,
+                     const std::string& packageList) override;
   void UnloadPackages() override;
+  // The answers and lists below include the packages whose loading was put off: asking loads them.
   bool IsPackageLoaded(const std::string& file) override;
   void UnloadPackageList(TPackageList* list) override;
-  TPackageList& GetKnownPackages() override { return FKnownPackages; }
+  TPackageList& GetKnownPackages() override;
   TPackageList& GetDisabledPackages() override { return FDisabledPackages; }
-  TPackageList& GetDynamicallyLoadedPackages() override { return FDynamicallyLoadedPackages; }
-  TStringList& GetKnownPackageDescriptions() override { return FKnownPackageDescriptions; }
+  TPackageList& GetDynamicallyLoadedPackages() override;
+  TStringList& GetKnownPackageDescriptions() override;
   TPackageLoadErrorCallback GetErrorCallback() override { return FErrorCallback; }
   void SetErrorCallback(TPackageLoadErrorCallback callback) override { FErrorCallback = std::move(callback); }
   TModuleHandle LoadPackage(const std::string& file, const std::shared_ptr<IPackageLoadContext>& context) override;
@@ -38,6 +41,8 @@ class TCorePackageLoaderService : public ICorePackageLoaderService {
   TPackageList FDisabledPackages;
   TPackageLoadErrorCallback FErrorCallback;
   TStringList FKnownPackageDescriptions;
+  // Whether a load this service put off may still be pending.
+  bool FDeferred = false;
 };
 
 // Loads one library (a relative name from the program's folder), runs its initialization and,

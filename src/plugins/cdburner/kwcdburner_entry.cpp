@@ -1,7 +1,7 @@
 // The package's exported entry points. Kept out of the action library that the tests link, so
 // that a test program never carries a second "Initialize" that plug-ins it loads would bind to.
-// Every run loads the package: loading prints nothing and starts nothing, and the image writer
-// starts on the first image an action builds.
+// A run loads the package once it needs what the packages provide: loading prints nothing and
+// starts nothing, and the image writer starts on the first image an action builds.
 #include <dlfcn.h>
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 // The package's exported entry points. Kept out of the action library that the tests link, so
 // that a test program never carries a second "Initialize" that plug-ins it loads would bind to.
-// Every run loads the package: registering prints nothing and starts nothing.
+// A run loads the package once it needs what the packages provide: registering prints nothing
+// and starts nothing.
 #include <dlfcn.h>
 
 #include <cstddef>

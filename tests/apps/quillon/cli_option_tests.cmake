@@ -63,6 +63,10 @@ add_test(NAME cli_required_package_not_loaded
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/copied_program_test.sh $<TARGET_FILE:quillon> ${QUILLON_SAMPLES}/hello.tqp5
           ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/copied_program)
 set_tests_properties(cli_required_package_not_loaded PROPERTIES TIMEOUT 60)
+add_test(NAME cli_unused_package_never_loads
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/unused_plugin_test.sh $<TARGET_FILE:quillon>
+          ${QUILLON_CLI_FIXTURES}/set_one_variable.tqp5 ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/unused_plugin)
+set_tests_properties(cli_unused_package_never_loads PROPERTIES TIMEOUT 60)
 add_test(NAME cli_action_defs_folder
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/action_defs_test.sh $<TARGET_FILE:quillon> ${QUILLON_SAMPLES}/hello.tqp5
           ${CMAKE_SOURCE_DIR}/tests/fixtures/packages/script-standard.pkg ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/action_defs)

@@ -9,8 +9,14 @@
 #include <vector>
 
 #include "core/actions/action_service.h"
+#include "core/actions/base_action.h"
+#include "core/options/options_list.h"
+#include "core/options/options_service.h"
+#include "core/scripting/dispatch_wrapper_registry.h"
+#include "core/serialization/serialization_registry.h"
 #include "core/ioc/core_ioc.h"
 #include "core/actions/package_load_context.h"
+#include "core/utils/deferred_packages.h"
 #include "core/utils/temp_folder.h"
 #include "core/variables/global_namespace_manager.h"
 #include "core/variables/variable_interfaces.h"
@@ -147,6 +153,69 @@ TEST_F(PackageLoaderTest, ActionTypesOfAPackageCarryItsFileNameAndTheHostsCarryN
 
   Load("only-a-definition.pkg");
   EXPECT_EQ(ActionServiceInternal()->GetCurrentPackage(), "");
+}
+
+// A package put off until first needed: what each kind of need looks up, given a name that no
+// registration answers.
+struct TFirstNeed {
+  const char* Name;
+  void (*LookUp)(ICorePackageLoaderService& loader);
+};
+
+class PackageFirstNeedTest : public PackageLoaderTest, public ::testing::WithParamInterface<TFirstNeed> {
+ protected:
+  void TearDown() override {
+    DeferPackageLoad(nullptr);
+    PackageLoaderTest::TearDown();
+  }
+};
+
+TEST_P(PackageFirstNeedTest, LoadsThePackagePutOffOnceAndTheLookUpSeesItsRegistrations) {
+  const std::string file = CopyPlugin("package_actions_plugin", folder_, std::string("first_") + GetParam().Name + ".so");
+  std::vector<std::string> feedback;
+  loader_->DeferPackages(false, true, [&](const std::string& text) { feedback.push_back(text); }, file);
+  // Names that something registered find it without loading anything.
+  TSerializationRegistry::RegisterClassInfo(TKWAction::StaticClass(), "TKWAction", false);
+  EXPECT_EQ(TSerializationRegistry::FindClass("tkwaction"), &TKWAction::StaticClass());
+  EXPECT_FALSE(TSharedLibrary::IsLoaded(file));
+
+  GetParam().LookUp(*loader_);
+
+  EXPECT_TRUE(TSharedLibrary::IsLoaded(file));
+  EXPECT_EQ(feedback, (std::vector<std::string>{"Loading  : " + file, ""}));
+  EXPECT_EQ(ActionServiceInternal()->GetPackageByName("Package Probe Action"), file);
+  EXPECT_EQ(ActionServiceInternal()->GetCurrentPackage(), "");
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_FALSE(DeferredPackagesPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Needs, PackageFirstNeedTest,
+    ::testing::Values(
+        TFirstNeed{"serialize_name", [](ICorePackageLoaderService&) { TSerializationRegistry::FindClass("tnosuch"); }},
+        TFirstNeed{"class_name",
+                   [](ICorePackageLoaderService&) { TSerializationRegistry::FindClassByClassName("TNoSuch"); }},
+        TFirstNeed{"action_name", [](ICorePackageLoaderService&) { ActionService()->GetActionClassByName("No Such"); }},
+        TFirstNeed{"action_list",
+                   [](ICorePackageLoaderService&) { Supports<ICoreActionServiceEx>(ActionService())->GetCategories(); }},
+        TFirstNeed{"script_constants", [](ICorePackageLoaderService&) { TDispatchWrapperRegistry::Constants(); }},
+        TFirstNeed{"option",
+                   [](ICorePackageLoaderService&) {
+                     RegisterOptionsService();
+                     OptionsService()->GetOptionsObject("No", "Such");
+                     ShutDownOptionsService();
+                   }},
+        TFirstNeed{"package_list", [](ICorePackageLoaderService& loader) { loader.GetKnownPackages(); }}),
+    [](const ::testing::TestParamInfo<TFirstNeed>& info) { return std::string(info.param.Name); });
+
+TEST_F(PackageLoaderTest, APackagePutOffThatFailsIsReportedWhenFirstNeeded) {
+  const std::string file = folder_ / "missing.so";
+  loader_->DeferPackages(false, true, nullptr, file);
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_EQ(TSerializationRegistry::FindClass("tnosuch"), nullptr);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0].Reason, erLoadingError);
+  EXPECT_EQ(errors_[0].Package, file);
 }
 
 TEST(PackageLoadContextTest, AddsVariablesToTheGlobalSystemGroup) {

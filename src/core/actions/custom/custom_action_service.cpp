@@ -17,6 +17,7 @@
 #include "core/options/options_service.h"
 #include "core/utils/bitmap_utils.h"
 #include "core/utils/crypto_utils.h"
+#include "core/utils/deferred_packages.h"
 #include "core/utils/file_info.h"
 #include "core/utils/file_name_text.h"
 #include "core/variables/propertysets/property_set_service_interfaces.h"
@@ -179,6 +180,9 @@ bool TKWCustomActionServices::LoadAssociatedPlugin(IKWUserActionPackageDef& defi
 }
 
 void TKWCustomActionServices::RegisterPackage(TPackage& definition, bool isIDE, const std::string& description) {
+  // The plug-in packages register first, as when they load at start: a definition meets the
+  // same action types, names and plug-ins either way.
+  DemandDeferredPackages();
   TBitmap bitmap;
   const std::string key = definition->GetFileName();
   {

@@ -1,6 +1,7 @@
 #include "quillon/package_selection.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 namespace quillon {
@@ -54,6 +55,25 @@ std::string InstalledPackageList(const std::string& folder) {
   }
   std::sort(found.begin(), found.end());
   return Joined(found);
+}
+
+bool OnlyProgramPlugins(const std::vector<std::string>& files, const std::string& programFolder) {
+  const std::filesystem::path folder = (std::filesystem::path(programFolder) / "").lexically_normal().parent_path();
+  for (std::string file : files) {
+    file = file.substr(0, file.find('='));
+    // As the loader reads a name: only a leading "/" makes it absolute.
+    const bool absolute = !file.empty() && file.front() == '/';
+    std::replace(file.begin(), file.end(), '\\', '/');
+    const std::string name = FileNameOf(file);
+    std::string extension = name.size() >= 3 ? name.substr(name.size() - 3) : std::string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension != ".so") continue;
+    if (!absolute) file.erase(0, file.find_first_not_of('/'));
+    const std::filesystem::path path = absolute ? std::filesystem::path(file) : folder / file;
+    if (name.rfind("libKW", 0) != 0 || path.lexically_normal().parent_path() != folder) return false;
+  }
+  return true;
 }
 
 bool SettingsNamePlugins(const std::vector<std::pair<std::string, bool>>& entries) {

@@ -17,6 +17,13 @@ std::string InstalledPackageList(const std::string& folder);
 // Whether any enabled entry of the settings names a plug-in library.
 bool SettingsNamePlugins(const std::vector<std::pair<std::string, bool>>& entries);
 
+// Whether every library among files (".so" names, "file=description" lines too; anything else
+// is no plug-in) is one of the program's own plug-ins: a "libKW*.so" in programFolder, a
+// relative name counting from there. What those register is looked up before any run uses it,
+// so a list of them alone can wait until first needed; another package may register what a
+// run uses without asking (a system variable) and loads at start.
+bool OnlyProgramPlugins(const std::vector<std::string>& files, const std::string& programFolder);
+
 // The list to hand the package loader: the user's (absolute), empty to let the loader read
 // the settings, or the installed plug-ins when the settings name none. packages is unset when
 // the user gave no list; a given empty list loads nothing (nullopt answer).

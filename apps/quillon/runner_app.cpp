@@ -55,6 +55,24 @@ std::vector<std::pair<std::string, bool>> SettingsPackages() {
   return entries;
 }
 
+// The files a package list names; an empty list stands for the enabled packages of the settings.
+std::vector<std::string> ListedFiles(const std::string& list,
+                                     const std::vector<std::pair<std::string, bool>>& settings) {
+  std::vector<std::string> files;
+  if (list.empty()) {
+    for (const auto& [file, enabled] : settings) {
+      if (enabled) files.push_back(file);
+    }
+    return files;
+  }
+  std::size_t start = 0;
+  for (std::size_t end; (end = list.find(';', start)) != std::string::npos; start = end + 1) {
+    files.push_back(list.substr(start, end - start));
+  }
+  files.push_back(list.substr(start));
+  return files;
+}
+
 // The global error sink, printing to a stream for as long as it lives.
 class TGlobalErrorToStream {
  public:
@@ -186,7 +204,11 @@ bool TRunnerApp::LoadPackages(const std::optional<std::string>& packages) {
   // Most projects use none of the plug-ins, and binding one costs more than reading a small
   // project: they load when a project, a script or a listing first needs what they provide,
   // and report a failure then.
-  loader->DeferPackages(false, true, nullptr, *list);
+  if (OnlyProgramPlugins(ListedFiles(*list, settings), pluginFolder)) {
+    loader->DeferPackages(false, true, nullptr, *list);
+  } else {
+    loader->LoadPackages(false, true, nullptr, *list);
+  }
   return true;
 }
 

@@ -67,6 +67,14 @@ add_test(NAME cli_unused_package_never_loads
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/unused_plugin_test.sh $<TARGET_FILE:quillon>
           ${QUILLON_CLI_FIXTURES}/set_one_variable.tqp5 ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/unused_plugin)
 set_tests_properties(cli_unused_package_never_loads PROPERTIES TIMEOUT 60)
+# A package the settings name from outside the program's folder may register what a run uses
+# without looking it up, so it loads at start, before a project that needs no plug-in runs.
+set(QUILLON_THIRD_PACKAGE_SEED ${CMAKE_CURRENT_BINARY_DIR}/cli_seed/third_package)
+file(WRITE ${QUILLON_THIRD_PACKAGE_SEED}/MACHINE_SETTINGS/Quillon/Tessera5/Tessera5.ini
+  "[KnownPackages]\n/nonexistent/libthird.so=Third\n")
+quillon_cli_test(third_package_loads_at_start STATUS 0 ARGS "set_one_variable.tqp5"
+  SEED ${QUILLON_THIRD_PACKAGE_SEED} ERR_HAS "Package /nonexistent/libthird.so: "
+  OUT_HAS "Variable target set to: build/part.o" LAST_LINE "Run result: OK")
 add_test(NAME cli_action_defs_folder
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/action_defs_test.sh $<TARGET_FILE:quillon> ${QUILLON_SAMPLES}/hello.tqp5
           ${CMAKE_SOURCE_DIR}/tests/fixtures/packages/script-standard.pkg ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/action_defs)

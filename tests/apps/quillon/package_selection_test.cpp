@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/utils/temp_folder.h"
 
 namespace quillon {
@@ -39,6 +42,29 @@ TEST(PackageSelectionTest, TheChoiceFallsFromTheUsersListToTheSettingsToTheInsta
   EXPECT_EQ(ChoosePackageList(std::nullopt, "/cwd", program.Path(), none), installed);
   EXPECT_EQ(ChoosePackageList(std::nullopt, "/cwd", "/nonexistent", none), std::nullopt);
 }
+
+// Only a list of the program's own plug-ins may wait until first needed.
+struct TOwnPluginsCase {
+  std::vector<std::string> Files;
+  bool Expected;
+};
+
+class OnlyProgramPluginsTest : public ::testing::TestWithParam<TOwnPluginsCase> {};
+
+TEST_P(OnlyProgramPluginsTest, AcceptsTheKWLibrariesOfTheProgramsFolderAlone) {
+  EXPECT_EQ(OnlyProgramPlugins(GetParam().Files, "/opt/q/bin/"), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, OnlyProgramPluginsTest,
+    ::testing::Values(TOwnPluginsCase{{"/opt/q/bin/libKWCDburner.so", "/opt/q/bin/libKWFile.so"}, true},
+                      TOwnPluginsCase{{"libKWFile.so=File actions", "\\libKWDotNetFrameWork.so"}, true},
+                      TOwnPluginsCase{{"/opt/q/bin/libKWFile.so", "actions.pkg", ""}, true},
+                      TOwnPluginsCase{{}, true},
+                      TOwnPluginsCase{{"/opt/q/bin/libKWFile.so", "/opt/q/bin/libthird.so"}, false},
+                      TOwnPluginsCase{{"/opt/q/other/libKWFile.so"}, false},
+                      TOwnPluginsCase{{"sub/libKWFile.so"}, false},
+                      TOwnPluginsCase{{"/opt/q/bin/../lib/libKWFile.SO"}, false}));
 
 }  // namespace
 }  // namespace quillon

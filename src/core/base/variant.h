@@ -111,6 +111,8 @@ class TVariant {
   bool IsNull() const noexcept { return type_ == varNull; }
   bool IsArray() const noexcept { return (type_ & varArray) != 0; }
   bool IsString() const noexcept { return type_ == varUString; }
+  // The text a string variant holds, read in place; null for any other variant.
+  const std::string* StringIf() const noexcept { return IsString() ? std::get_if<std::string>(&value_) : nullptr; }
   bool IsByRef() const noexcept { return (type_ & varByRef) != 0; }
   // The value a reference points to, or this variant itself. Raises EVariantError for a
   // reference without a cell or to another reference.

@@ -641,16 +641,18 @@ bool TCustomVariable::ResetToEmptyDefault() {
 }
 
 void TCustomVariable::StoreExpandedDefault(const std::string& defaultText, const std::string& expanded) {
-  TVariant zero;
   if (FVariableType == TVariableType::btVariant) {
     SetValue(CreateDefaultValue(expanded));
   } else if (FVariableType == TVariableType::btString && !FCanonicalizePath) {
     // Text kept as text, under one lock: most variables are of this type, and a reset sets
     // them all.
     std::lock_guard lock(FLock);
+    // A reset before the first run finds most values as the last one left them.
+    const std::string* held = FValue.StringIf();
+    if (held != nullptr && *held == expanded && FStringValue == expanded) return;
     FValue = TVariant(expanded);
     FStringValue = expanded;
-  } else if (defaultText.empty() && ZeroOfType(FVariableType, zero)) {
+  } else if (TVariant zero; defaultText.empty() && ZeroOfType(FVariableType, zero)) {
     SetValue(TVariant(expanded));
     StoreTyped(zero);
   } else {

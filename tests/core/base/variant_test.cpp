@@ -284,6 +284,19 @@ TEST(Variant, ByReferenceWithoutAPlainCellRaises) {
   EXPECT_FALSE(TVariant::ByRef(outer).IsNumeric());
 }
 
+// Only a text held by the variant itself is read in place: a reference to a text, a number and
+// an empty variant have none.
+TEST(Variant, StringIfReadsOnlyATextHeldInPlace) {
+  const TVariant text("abc");
+  ASSERT_NE(text.StringIf(), nullptr);
+  EXPECT_EQ(*text.StringIf(), "abc");
+  EXPECT_EQ(TVariant(std::string()).StringIf()->size(), 0u);
+  for (const TVariant& other : {TVariant(), TVariant(7), TVariant(true),
+                                TVariant::ByRef(std::make_shared<TVariant>("abc"))}) {
+    EXPECT_EQ(other.StringIf(), nullptr) << other.VarType();
+  }
+}
+
 TEST(Variant, CopiesAreIndependentValues) {
   TVariant a("first");
   TVariant b = a;

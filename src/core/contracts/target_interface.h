@@ -41,6 +41,9 @@ class ITarget : public virtual ISerializable {
   // posts, and makes neither text a heap block.
   virtual const TIdText& GetIDText() const = 0;
   virtual TShortText GetTargetIDText() const = 0;
+  // How many times the TargetID has been set: a runner quoting it at every message reads the
+  // text again only when this has moved since it last read it.
+  virtual uint32_t GetTargetIDChanges() const = 0;
   virtual std::string GetListName() const = 0;
   virtual void SetListName(const std::string& value) = 0;
   virtual std::shared_ptr<IKWAction> GetRootAction() const = 0;

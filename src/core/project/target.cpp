@@ -100,6 +100,7 @@ TShortText TTarget::GetTargetIDText() const {
 void TTarget::SetTargetID(const std::string& value) {
   std::lock_guard lock(textLock_);
   targetID_ = value;
+  targetIDChanges_.fetch_add(1, std::memory_order_release);
 }
 
 std::string TTarget::GetListName() const {

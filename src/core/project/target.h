@@ -37,6 +37,7 @@ class TTarget : public TSerializableObject, public ITarget {
   void SetTargetID(const std::string& value) override;
   const TIdText& GetIDText() const override { return ObjectIDText(); }
   TShortText GetTargetIDText() const override;
+  uint32_t GetTargetIDChanges() const override { return targetIDChanges_.load(std::memory_order_acquire); }
   std::string GetListName() const override;
   void SetListName(const std::string& value) override;
   std::shared_ptr<IKWAction> GetRootAction() const override;
@@ -94,6 +95,7 @@ class TTarget : public TSerializableObject, public ITarget {
   std::string name_;
   std::string parentID_;
   std::string parentInstanceID_;
+  std::atomic<uint32_t> targetIDChanges_{0};  // raised once the new TargetID is in place
 
   std::shared_ptr<ISerializable> proxy_;  // a clone keeps the root it was made for alive
   std::shared_ptr<IRootAction> rootAction_;

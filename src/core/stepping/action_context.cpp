@@ -69,6 +69,8 @@ TActionContext::TActionContext(std::shared_ptr<IKWApplicationInstance> applicati
 void TActionContext::SetTarget(std::shared_ptr<ITarget> target) {
   std::lock_guard lock(targetLock_);
   target_ = std::move(target);
+  // A list made at the address of one gone since must not find that one's TargetID.
+  quotedTarget_ = nullptr;
 }
 
 void TActionContext::SetRunningList(std::shared_ptr<ITargetsRunning> runningList) {
@@ -82,6 +84,21 @@ TShortText TActionContext::QuotedListCurrentID() {
   return target_ ? quotedListID_.Of(target_->GetIDText()) : TShortText();
 }
 TShortText TActionContext::ListID() const { return target_ ? target_->GetTargetIDText() : TShortText(); }
+const TShortText& TActionContext::QuotedListID() {
+  if (!target_) {
+    quotedTarget_ = nullptr;
+    quotedListTargetID_ = TShortText();
+    return quotedListTargetID_;
+  }
+  // The count read first: a change made meanwhile leaves it behind, and the next message reads again.
+  const uint32_t changes = target_->GetTargetIDChanges();
+  if (quotedTarget_ != target_.get() || quotedTargetIDChanges_ != changes) {
+    quotedListTargetID_ = target_->GetTargetIDText();
+    quotedTarget_ = target_.get();
+    quotedTargetIDChanges_ = changes;
+  }
+  return quotedListTargetID_;
+}
 int32_t TActionContext::ListInstance() const { return target_ ? target_->GetRunInstance() : 0; }
 std::string TActionContext::GetCurrentActionListID() { return target_ ? target_->GetObjectID() : std::string(); }
 void TActionContext::CopyCurrentActionListID(TIdText& id) {
@@ -145,6 +162,14 @@ void TActionContext::SendProgress(ActionRef action, const std::string& statusTex
 void TActionContext::SendMessage(ActionRef action, std::string text, TStatusTag tag) {
   TKWAction* base = BaseActionOrNull(action);
   if (!base || base->GetSuppressStatusMessages()) return;
+  if (OnQuotingThread()) {
+    // Most messages come from the step's own action on the runner's thread, between its start
+    // and its end message: the IDs those quote serve here as well.
+    Post<TCoreActionStatusMessage>(quotedActionID_.Of(base->ObjectIDText()), base->GetRunCount(), ClassNameOf(*base),
+                                   QuotedListCurrentID(), QuotedListID(), ListInstance(), tag, std::move(text),
+                                   base->GetHideActionFromLog(), base->GetIgnoreFailure());
+    return;
+  }
   Post<TCoreActionStatusMessage>(IDOf(*base), base->GetRunCount(), ClassNameOf(*base), ListCurrentID(),
                                  ListID(), ListInstance(), tag, std::move(text), base->GetHideActionFromLog(),
                                  base->GetIgnoreFailure());
@@ -250,6 +275,7 @@ void TActionContext::SendStartActionMessage(ActionRef action) {
 }
 
 void TActionContext::SendStartActionMessage(TKWAction& base, ActionRef action, std::string* startTitle) {
+  quotingThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
   endTitle_.reset();
   std::shared_ptr<IKWAction> parent = action->GetParent();
   TShortText parentID = base.ParentActionIDText();
@@ -271,7 +297,7 @@ void TActionContext::SendStartActionMessage(TKWAction& base, ActionRef action, s
                                 ClassNameOf(base), base.InternalGetActionName(), std::move(description),
                                 std::move(title), quotedOriginalID_.Of(base.OriginalActionIDText()),
                                 action->GetActionStatus(), base.GetHideActionFromLog(), std::move(parentID),
-                                RunCountOf(parent), QuotedListCurrentID(), ListID(),
+                                RunCountOf(parent), QuotedListCurrentID(), QuotedListID(),
                                 ListInstance(), isAsync_, base.GetIgnoreFailure());
 }
 
@@ -291,7 +317,7 @@ void TActionContext::SendEndActionMessage(TKWAction& base, ActionRef action, boo
   Post<TCoreActionEndMessage>(quotedActionID_.Of(base.ObjectIDText()), base.GetRunCount(), endTitle_->text,
                               quotedOriginalID_.Of(base.OriginalActionIDText()), status, result, subType,
                               base.ParentActionIDText(), RunCountOf(action->GetParent()), QuotedListCurrentID(),
-                              ListID(), ListInstance(),
+                              QuotedListID(), ListInstance(),
                               base.GetHideActionFromLog());
 }
 
@@ -314,7 +340,7 @@ void TActionContext::SendActionChildrenDoneMessage(TKWAction& base, ActionRef ac
   endTitle_.reset();
   Post<TCoreActionChildrenDoneMessage>(quotedActionID_.Of(base.ObjectIDText()), base.GetRunCount(),
                                        status != bsError, status, quotedOriginalID_.Of(base.OriginalActionIDText()),
-                                       QuotedListCurrentID(), ListID(), ListInstance(),
+                                       QuotedListCurrentID(), QuotedListID(), ListInstance(),
                                        std::move(title), base.ParentActionIDText(),
                                        RunCountOf(action->GetParent()), msNone, TStatusTag::Information,
                                        base.GetHasChildErrors());

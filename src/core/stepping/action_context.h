@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -119,6 +120,11 @@ class TActionContext : public IKWActionContext {
   // The same, for the runner's own messages only: on the runner's thread, made once a list.
   TShortText QuotedListCurrentID();
   TShortText ListID() const;
+  // The same, for the quoting thread only: read again only once the list's TargetID changed.
+  const TShortText& QuotedListID();
+  // Whether this is the thread that posts the runner's own messages, which alone uses the
+  // quoted texts: an action may send its messages from a thread of its own.
+  bool OnQuotingThread() const { return quotingThread_.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
   int32_t ListInstance() const;
   // The title as the end messages quote it: expanded when the action asks for it, as written
   // when that fails.
@@ -164,6 +170,12 @@ class TActionContext : public IKWActionContext {
   TQuotedID quotedActionID_;
   TQuotedID quotedOriginalID_;
   TQuotedID quotedListID_;
+  // The list whose TargetID quotedListTargetID_ holds, and how many changes it had then.
+  const ITarget* quotedTarget_ = nullptr;
+  uint32_t quotedTargetIDChanges_ = 0;
+  TShortText quotedListTargetID_;
+  // The thread that posted the last start message: the runner's. Others only compare it.
+  std::atomic<std::thread::id> quotingThread_{};
 };
 
 }  // namespace quillon

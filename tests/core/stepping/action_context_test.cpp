@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/actions/test_actions.h"
@@ -192,6 +193,31 @@ TEST_F(ActionContextTest, RunMessagesQuoteTheIDsAsTheyAreWhenPosted) {
   for (const TShortText& targetID : {end.TargetID, status.TargetID, done.TargetID}) {
     EXPECT_EQ(targetID, "renamed list");
   }
+}
+
+// A message an action sends from a thread of its own quotes what the runner's thread quotes;
+// and a list put in place of another is quoted as itself, though its TargetID was set as often.
+TEST_F(ActionContextTest, MessagesFromAnotherThreadOrAnotherListQuoteTheirOwnIDs) {
+  action_->StartAction(context_);
+  context_->SendStartActionMessage(action_);
+  std::thread([&] { context_->SendMessage(action_, "from a reader", TStatusTag::Information); }).join();
+  context_->SendMessage(action_, "from the run", TStatusTag::Information);
+  const auto statuses = Channel()->Records<TCoreActionStatusMessage>();
+  ASSERT_EQ(statuses.size(), 2u);
+  for (const auto& status : statuses) {
+    EXPECT_EQ(status.ActionID, action_->GetObjectID());
+    EXPECT_EQ(status.TargetCurrentID, target_->GetObjectID());
+    EXPECT_EQ(status.TargetID, target_->GetTargetID());
+  }
+
+  auto other = std::make_shared<TTarget>();
+  ASSERT_EQ(other->GetTargetIDChanges(), target_->GetTargetIDChanges());
+  context_->SetTarget(other);
+  context_->SendEndActionMessage(action_, true);
+  action_->EndAction(true);
+  const auto end = Channel()->Records<TCoreActionEndMessage>().at(0);
+  EXPECT_EQ(end.TargetID, other->GetTargetID());
+  EXPECT_NE(end.TargetID, target_->GetTargetID());
 }
 
 TEST_F(ActionContextTest, PausingMarksThePauseSkippableAndReports) {

@@ -33,6 +33,7 @@ std::shared_ptr<IKWActionScriptEngine> TKWScriptEngineProvider::GetEngine(const 
       result = std::move(idle->Engine);
       FFreeEngines.erase(idle);
       FBusyEngines.push_back(result);
+      FLentCount.store(FBusyEngines.size(), std::memory_order_release);
     }
   }
   if (!result) {
@@ -41,12 +42,14 @@ std::shared_ptr<IKWActionScriptEngine> TKWScriptEngineProvider::GetEngine(const 
     if (!result) throw Exception("No script engine available for language : " + language);
     std::lock_guard guard(FLock);
     FBusyEngines.push_back(result);
+    FLentCount.store(FBusyEngines.size(), std::memory_order_release);
   }
   try {
     result->EngineAllocated();
   } catch (...) {
     std::lock_guard guard(FLock);
     FBusyEngines.erase(std::find(FBusyEngines.begin(), FBusyEngines.end(), result));
+    FLentCount.store(FBusyEngines.size(), std::memory_order_release);
     throw;
   }
   return result;
@@ -59,6 +62,7 @@ void TKWScriptEngineProvider::ReleaseEngine(const std::shared_ptr<IKWActionScrip
     auto lent = std::find(FBusyEngines.begin(), FBusyEngines.end(), engine);
     if (lent == FBusyEngines.end()) return;
     FBusyEngines.erase(lent);
+    FLentCount.store(FBusyEngines.size(), std::memory_order_release);
   }
   engine->SetAction(nullptr);
   engine->SetDisableDebugger(false);
@@ -72,7 +76,7 @@ void TKWScriptEngineProvider::ReleaseEngine(const std::shared_ptr<IKWActionScrip
 
 std::shared_ptr<IKWActionScriptEngine> TKWScriptEngineProvider::FindEngineForAction(
     const std::shared_ptr<IKWAction>& action) {
-  if (!action) return nullptr;
+  if (!action || FLentCount.load(std::memory_order_acquire) == 0) return nullptr;
   std::lock_guard guard(FLock);
   for (const auto& engine : FBusyEngines) {
     if (engine->GetAction() == action) return engine;

@@ -2,6 +2,7 @@
 // four idle engines shared by all languages, lent per step and given back.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -43,6 +44,9 @@ class TKWScriptEngineProvider : public IKWScriptEngineProvider {
   mutable std::mutex FLock;
   std::vector<IdleEngine> FFreeEngines;
   std::vector<std::shared_ptr<IKWActionScriptEngine>> FBusyEngines;
+  // FBusyEngines.size(), set under FLock: a runner asks at every step for the engine lent to its
+  // action, and while none is lent it is told so without the lock.
+  std::atomic<std::size_t> FLentCount{0};
 };
 
 // Binds IKWScriptEngineProvider to the provider as a singleton of the service container.

@@ -492,10 +492,12 @@ std::string TCustomVariable::TypedText(const TAntiRecursionPtr&) {
       return TextOrEmpty(value);
     }
     case TVariableType::btString: {
-      const std::string text = FStringValue;
+      std::string text = FStringValue;
       lock.unlock();
       // User text: the engine's own formatter, which raises on a specifier that does not fit.
-      return format.empty() ? text : Format(format, {text});
+      // Unformatted, the copy made under the lock is the answer: every plain read comes here.
+      if (format.empty()) return text;
+      return Format(format, {text});
     }
     case TVariableType::btInteger: {
       const int64_t number = FIntValue;

@@ -15,6 +15,7 @@
 #include "core/expr/reference_marks.h"
 #include "core/expr/reference_outline.h"
 #include "core/variables/anti_recursion.h"
+#include "core/variables/namespace.h"
 
 namespace quillon {
 namespace {
@@ -76,10 +77,14 @@ class PlainExpansion {
       std::shared_ptr<IVariable> variable;
       if (!nameSpace_.TryResolveVariable(name, variable) || !variable || variable->GetIsMacro()) return false;
       const std::size_t valueStart = out.size();
+      // Taken before the read: a change made meanwhile moves it on, and the match reads again.
+      const uint64_t stamp = record_ && depth_ == 1 ? variable->GetChangeStamp() : 0;
       if (!AppendValue(*variable, piece.Expand, out)) return false;
       if (record_ && depth_ == 1) {
+        record_->variables[record_->count] = std::move(variable);
         record_->reads[record_->count++] = {uint32_t(piece.NameStart - 1), uint32_t(piece.NameLength),
-                                            uint32_t(valueStart), uint32_t(out.size() - valueStart), piece.Expand};
+                                            uint32_t(valueStart), uint32_t(out.size() - valueStart), piece.Expand,
+                                            stamp};
       }
     }
     out.append(text, placed);
@@ -136,19 +141,30 @@ class PlainExpansion {
 // The same text gives the same pieces, so only the reads can differ: each is made again as
 // PlainExpansion makes it, in its order, and compared with what it gave then.
 bool ReadsTheSame(const TPlainTextRecord& record, const std::string& text, IVariableNameSpace& nameSpace) {
-  std::string value;
+  // The same names, looked up from the same namespace in the same layout, find the same variables.
+  const bool sameLayout = record.nameSpace == &nameSpace && record.layout == NamespaceLayoutGeneration();
+  std::string read;
   for (std::size_t i = 0; i < record.count; ++i) {
-    const TPlainTextRecord::TRead& read = record.reads[i];
-    const std::string_view name = std::string_view(text).substr(read.nameStart, read.nameLength);
-    std::shared_ptr<IVariable> variable;
-    if (!nameSpace.TryResolveVariable(name, variable) || !variable || variable->GetIsMacro()) return false;
-    bool masked = false;
-    if (!TOrvenelEvaluator::TryReadPlainText(*variable, false, nullptr, value, masked)) return false;
-    if (read.expand && (!TVariableNestingLevel::Allowed() || MayHoldReferences(value) ||
-                        !TExpansionBudget::TrySpend(value.size()))) {
+    const TPlainTextRecord::TRead& at = record.reads[i];
+    const std::string_view kept = std::string_view(record.expanded).substr(at.valueStart, at.valueLength);
+    std::string_view value = kept;
+    // A value kept refers to nothing: one that did would have been expanded further, and no
+    // record kept.
+    bool mayRefer = false;
+    if (!sameLayout || at.stamp == 0 || record.variables[i]->GetChangeStamp() != at.stamp) {
+      const std::string_view name = std::string_view(text).substr(at.nameStart, at.nameLength);
+      std::shared_ptr<IVariable> variable;
+      if (!nameSpace.TryResolveVariable(name, variable) || !variable || variable->GetIsMacro()) return false;
+      bool masked = false;
+      if (!TOrvenelEvaluator::TryReadPlainText(*variable, false, nullptr, read, masked)) return false;
+      value = read;
+      mayRefer = at.expand && MayHoldReferences(value);
+    }
+    if (at.expand && (!TVariableNestingLevel::Allowed() || mayRefer ||
+                      !TExpansionBudget::TrySpend(value.size()))) {
       return false;
     }
-    if (std::string_view(record.expanded).substr(read.valueStart, read.valueLength) != value) return false;
+    if (value != kept) return false;
   }
   return true;
 }
@@ -157,7 +173,12 @@ bool ReadsTheSame(const TPlainTextRecord& record, const std::string& text, IVari
 
 bool TryExpandPlainText(const std::string& text, IVariableNameSpace& nameSpace, const TAntiRecursionPtr& antiRecursion,
                         bool maskPasswords, std::string& expanded, bool* maskedAny, TPlainTextRecord* record) {
-  if (record) record->Clear();
+  if (record) {
+    record->Clear();
+    // Before any name is looked up: a change of layout meanwhile leaves it behind.
+    record->layout = NamespaceLayoutGeneration();
+    record->nameSpace = &nameSpace;
+  }
   PlainExpansion expansion(nameSpace, antiRecursion, maskPasswords, record);
   std::string out;
   // Room for a few values: growing the text as they arrive would copy it again each time.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/variables/variable_interfaces.h"
@@ -21,11 +22,13 @@ struct TPlainTextRecord {
     uint32_t valueStart;
     uint32_t valueLength;
     bool expand;  // "%NAME%" rather than "%!NAME%": a value that refers to something is expanded too
+    uint64_t stamp;  // the variable's change stamp before it was read
   };
 
   // Nothing kept; matches nothing. The texts keep their room for the next.
   void Clear() {
     kept = false;
+    for (std::size_t i = 0; i < count; ++i) variables[i].reset();
     count = 0;
   }
 
@@ -33,13 +36,19 @@ struct TPlainTextRecord {
   std::string text;
   std::string expanded;
   std::array<TRead, 16> reads{};
+  // The variable each read found, held so that a later match may ask it whether it changed.
+  std::array<std::shared_ptr<IVariable>, 16> variables;
   std::size_t count = 0;
+  // The namespace the names were looked up from, and the namespaces' layout before they were.
+  const IVariableNameSpace* nameSpace = nullptr;
+  uint64_t layout = 0;
 };
 
 // Whether expanding text through nameSpace now, as TryExpandPlainText does without masking and
 // without a guard, would give record.expanded: text is record.text, and each variable, looked
 // up and read again in the same order, gives the value it gave then. False when it would not or
-// when that cannot be told; the caller then expands.
+// when that cannot be told; the caller then expands. While no namespace's layout has changed,
+// a variable whose change stamp holds is not looked up or read again: its value is the one kept.
 bool PlainTextReadsTheSame(const TPlainTextRecord& record, const std::string& text, IVariableNameSpace& nameSpace);
 
 // Gives what the engine gives for such a text (both reference forms read, current values),

@@ -39,11 +39,18 @@ uint64_t LeadingBytes(std::string_view text) {
   return head;
 }
 
+std::atomic<uint64_t> layoutGeneration{0};
+
 }  // namespace
+
+uint64_t NamespaceLayoutGeneration() { return layoutGeneration.load(std::memory_order_acquire); }
+
+void TVariableNamespace::LayoutChanged() { layoutGeneration.fetch_add(1, std::memory_order_acq_rel); }
 
 TVariableNamespace::TVariableNamespace() : FID(NewGuidString()) {}
 
-TVariableNamespace::~TVariableNamespace() = default;
+// Another namespace may take its place at the same address.
+TVariableNamespace::~TVariableNamespace() { LayoutChanged(); }
 
 std::shared_ptr<TVariableNamespace> TVariableNamespace::Self() {
   return std::static_pointer_cast<TVariableNamespace>(shared_from_this());
@@ -136,6 +143,7 @@ void TVariableNamespace::SetParentNamespace(const std::shared_ptr<IVariableNameS
   FParentNamespace = value;
   FMessageChannel = std::move(notices.channel);
   FMessageChannelPost = notices.post;
+  LayoutChanged();
 }
 
 std::shared_ptr<IVariableNameSpace> TVariableNamespace::GetRootVariableNamespace() {

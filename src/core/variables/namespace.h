@@ -20,6 +20,11 @@ namespace quillon {
 
 class IMessageChannelPost;
 
+// Moves on whenever a variable joins or leaves any namespace, a namespace's parent changes or a
+// namespace goes: while it holds, every name resolves, from every namespace, to the variable it
+// resolved to before.
+uint64_t NamespaceLayoutGeneration();
+
 class TVariableNamespace : public TSerializableObject, public virtual IVariableNameSpace {
   QUILLON_CLASS(TVariableNamespace, TSerializableObject)
 
@@ -148,11 +153,13 @@ class TVariableNamespace : public TSerializableObject, public virtual IVariableN
   void CollectMacroNames(std::vector<std::string>& names, NameSet& seen);
   // Called under FLock whenever a variable joins or leaves.
   void InvalidateLists() {
+    LayoutChanged();
     FSortedValid = false;
     macroNamesValid_ = false;
     count_.store(FVariables.size(), std::memory_order_release);
   }
   TNoticeChannel NoticeChannel() const;
+  static void LayoutChanged();
   static TNoticeChannel NoticeChannelOf(std::shared_ptr<IMessageChannel> channel);
   // The notice after an assignment: the change, then the macros that may depend on it.
   void AnnounceAssignment(IVariable& variable, TVariant value);

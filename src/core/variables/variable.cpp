@@ -127,6 +127,7 @@ void TCustomVariable::RecountMacroLocked() {
 
 void TCustomVariable::SetVariableScope(TVariableScope value) {
   if (FVariableScope.exchange(value) == value) return;
+  Changed();
   MacroLayoutChanged();
   std::lock_guard lock(FLock);
   RecountMacroLocked();
@@ -134,6 +135,7 @@ void TCustomVariable::SetVariableScope(TVariableScope value) {
 
 void TCustomVariable::SetIsMacro(bool value) {
   if (FIsMacro.exchange(value) == value) return;
+  Changed();
   MacroLayoutChanged();
   std::lock_guard lock(FLock);
   RecountMacroLocked();
@@ -160,6 +162,7 @@ void TCustomVariable::CopyFrom(const TCustomVariable& source) {
   FVariableType = source.FVariableType.load();
   FCanonicalizePath = source.FCanonicalizePath.load();
   FSecretMark = source.FSecretMark.load();
+  Changed();
 }
 
 void TCustomVariable::ReadingCreated(const std::shared_ptr<ISerializable>& parent, const std::string& originalClass) {
@@ -213,6 +216,7 @@ std::string TCustomVariable::GetFormatString() const {
 void TCustomVariable::SetFormatString(const std::string& value) {
   std::lock_guard lock(FLock);
   if (notes_ || !value.empty()) MutableNotes().formatString = value;
+  Changed();
 }
 void TCustomVariable::SetNamespace(const std::string& value) {
   std::lock_guard lock(FLock);
@@ -301,6 +305,7 @@ TVariant TCustomVariable::GetValue() const {
 void TCustomVariable::SetValue(const TVariant& value) {
   std::lock_guard lock(FLock);
   FValue = value;
+  Changed();
 }
 TVariant TCustomVariable::GetDefaultVariantValue() const {
   std::lock_guard lock(FLock);
@@ -379,6 +384,7 @@ void TCustomVariable::StoreTyped(const TVariant& value) {
       case TVariableType::btVariant: {
         std::lock_guard lock(FLock);
         FValue = value;
+        Changed();
         return;
       }
       case TVariableType::btString:
@@ -390,18 +396,21 @@ void TCustomVariable::StoreTyped(const TVariant& value) {
         }
         std::lock_guard lock(FLock);
         FStringValue = std::move(text);
+        Changed();
         return;
       }
       case TVariableType::btInteger: {
         const int64_t number = value.ToInt64();
         std::lock_guard lock(FLock);
         FIntValue = number;
+        Changed();
         return;
       }
       case TVariableType::btDouble: {
         const double number = value.ToDouble();
         std::lock_guard lock(FLock);
         FDoubleValue = number;
+        Changed();
         return;
       }
       case TVariableType::btDateTime: {
@@ -411,12 +420,14 @@ void TCustomVariable::StoreTyped(const TVariant& value) {
             value.IsString() ? StrToDateTime(WithoutIsoSeparator(value.ToString())) : value.ToDateTime();
         std::lock_guard lock(FLock);
         FDateTimeValue = moment;
+        Changed();
         return;
       }
       case TVariableType::btBoolean: {
         const bool flag = value.ToBoolean();
         std::lock_guard lock(FLock);
         FBoolValue = flag;
+        Changed();
         return;
       }
     }
@@ -425,6 +436,12 @@ void TCustomVariable::StoreTyped(const TVariant& value) {
   } catch (const std::exception& e) {
     RaiseTypeError(e.what());
   }
+}
+
+uint64_t TCustomVariable::GetChangeStamp() const {
+  // What the environment holds, or a macro makes, changes while the variable is left alone.
+  if (FMakeEnv || FIsMacro || FVariableScope == TVariableScope::vtEnvironment) return 0;
+  return changes_.load(std::memory_order_acquire);
 }
 
 // Environment ---------------------------------------------------------------------------------
@@ -558,6 +575,7 @@ void TCustomVariable::SetAsString(const std::string& value) {
   if (type == TVariableType::btString || type == TVariableType::btPassword) {
     std::lock_guard lock(FLock);
     FStringValue = value;
+    Changed();
   } else {
     StoreTyped(TVariant(value));
   }
@@ -595,6 +613,7 @@ void TCustomVariable::Reset(const TVariableExpanderFunc& expandExpressionFunc, c
           std::lock_guard lock(FLock);
           FValue = TVariant(defaultText);
           FStringValue = defaultText;
+          Changed();
           break;
         }
         if (!expandExpressionFunc) {
@@ -654,6 +673,7 @@ void TCustomVariable::StoreExpandedDefault(const std::string& defaultText, const
     if (held != nullptr && *held == expanded && FStringValue == expanded) return;
     FValue = TVariant(expanded);
     FStringValue = expanded;
+    Changed();
   } else if (TVariant zero; defaultText.empty() && ZeroOfType(FVariableType, zero)) {
     SetValue(TVariant(expanded));
     StoreTyped(zero);

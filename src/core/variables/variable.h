@@ -43,7 +43,10 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
   TVariant GetAsVariant() override;
   void SetAsVariant(const TVariant& newValue) override;
   bool GetMakeEnv() const override { return FMakeEnv; }
-  void SetMakeEnv(bool value) override { FMakeEnv = value; }
+  void SetMakeEnv(bool value) override {
+    FMakeEnv = value;
+    Changed();
+  }
   bool GetIsMacro() const override { return FIsMacro; }
   void SetIsMacro(bool value) override;
   bool GetIsPersistent() const override { return FIsPersistent; }
@@ -52,7 +55,9 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
   bool GetHoldsSecret() const override {
     return FSecretMark.load(std::memory_order_relaxed) || FVariableType == TVariableType::btPassword;
   }
-  void SetSecretMark(bool value) override { FSecretMark.store(value, std::memory_order_relaxed); }
+  void SetSecretMark(bool value) override {
+    if (FSecretMark.exchange(value, std::memory_order_relaxed) != value) Changed();
+  }
   bool GetCanonicalizePath() const override { return FCanonicalizePath; }
   void SetCanonicalizePath(bool value) override { FCanonicalizePath = value; }
   void Reset(const TVariableExpanderFunc& expandExpressionFunc, const TAntiRecursionPtr& antiRecursion,
@@ -63,7 +68,10 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
   std::string GetComment() const override;
   void SetComment(const std::string& value) override;
   TVariableType GetVariableType() const override { return FVariableType; }
-  void SetVariableType(TVariableType value) override { FVariableType = value; }
+  void SetVariableType(TVariableType value) override {
+    FVariableType = value;
+    Changed();
+  }
   std::string GetFormatString() const override;
   void SetFormatString(const std::string& value) override;
   void SetNamespace(const std::string& value) override;
@@ -90,6 +98,7 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
                             const std::shared_ptr<IVariableNameSpace>& nameSpace, std::string_view nameSpaceName);
   bool GetIsProxy() const override { return false; }
   std::string GetVariableTypeName() const override;
+  uint64_t GetChangeStamp() const override;
   // Whether the default is a text of no characters, known without a copy of it.
   bool HasEmptyDefault() const { return emptyDefault_.load(std::memory_order_acquire); }
 
@@ -146,6 +155,8 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
   // Brings LiveMacroCount up to date after the macro flag or the scope changed; with FLock held.
   void RecountMacroLocked();
   [[noreturn]] void RaiseTypeError(const std::string& message) const;
+  // After a change that GetChangeStamp tells of, once it is made.
+  void Changed() { changes_.fetch_add(1, std::memory_order_release); }
 
   // Guards every text and value below; a leaf lock, never held while calling out. A project
   // holds one variable per name by the ten thousand, so the lock takes 16 bytes, not 40.
@@ -173,6 +184,7 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
   // less of the heap.
   bool FBoolValue = false;
   std::atomic<bool> emptyDefault_{true};  // FDefaultValue is a text of no characters
+  std::atomic<uint64_t> changes_{1};  // GetChangeStamp's count
 };
 
 class TVariable : public TCustomVariable {

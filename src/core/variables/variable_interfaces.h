@@ -94,6 +94,11 @@ class IVariable : public virtual IInterface {
   virtual void SetExpander(const TVariableExpanderFunc& value) = 0;
   virtual bool GetIsProxy() const = 0;
   virtual std::string GetVariableTypeName() const = 0;
+  // Moves on whenever anything a plain read of the variable's text depends on changes (value,
+  // type, format, secret mark, scope, macro and environment flags): a text read from it while
+  // the number holds still reads the same. 0 when the variable cannot tell (its text comes from
+  // elsewhere): it must be read again.
+  virtual uint64_t GetChangeStamp() const { return 0; }
 };
 
 // The raw storage of a variable, which a proxy reaches through.

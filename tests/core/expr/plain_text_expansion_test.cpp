@@ -268,6 +268,18 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"ItNowHoldsASecretOfTheSameText", "[%Path%]", true,
                    On("Path", [](IVariable& v) { v.SetSecretMark(true); }), true},
         RecordCase{"ARawReadOfAReferenceStaysRaw", "%!Indirect%", true, SetTo("Text", "beta"), true},
+        RecordCase{"ItIsFormattedNow", "[%Path%]", true, On("Path", [](IVariable& v) { v.SetFormatString("<%s>"); }),
+                   false},
+        RecordCase{"ItIsBoundToTheEnvironment", "[%Path%]", true, On("Path", [](IVariable& v) { v.SetMakeEnv(true); }),
+                   false},
+        RecordCase{"ItIsReplacedByAnotherOfTheSameName", "[%Path%]", true,
+                   [](TVariableNamespace&, TVariableNamespace& local) {
+                     local.RemoveVariable("Path");
+                     AddVar(local, "Path", TVariant("e/f"));
+                   },
+                   false},
+        RecordCase{"ItsNamespaceLosesItsParent", "[%Text%]", true,
+                   [](TVariableNamespace&, TVariableNamespace& local) { local.SetParentNamespace(nullptr); }, false},
         RecordCase{"EscapesAndBothForms", "100%% $(Text) $$(x) %Unicode%", true, nullptr, true},
         RecordCase{"TheLastOfManyChanges", ManyReferences(15) + "%Path%", true, SetTo("Path", "x"), false},
         RecordCase{"AMaskedSecretIsNotKept", "[%Password%]", false, nullptr, false},
@@ -275,6 +287,20 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"AMacroIsNotKept", "[%Macro%]", false, nullptr, false},
         RecordCase{"ATextWithoutReferencesIsNotKept", "plain text", false, nullptr, false}),
     [](const ::testing::TestParamInfo<RecordCase>& info) { return info.param.name; });
+
+// Asked from another namespace, the names are looked up again there.
+TEST_F(PlainTextFixture, ARecordReadFromAnotherNamespaceLooksTheNamesUpThere) {
+  TPlainTextRecord record;
+  bool settled = false;
+  TExpressionExpander::SafeExpandExpression(nullptr, local, "[%Path%]", true, settled, &record);
+  ASSERT_TRUE(record.kept);
+  auto other = std::make_shared<TVariableNamespace>();
+  AddVar(*other, "Path", TVariant("g/h"));
+  EXPECT_FALSE(PlainTextReadsTheSame(record, "[%Path%]", *other));
+  AddVar(*other, "Path", TVariant("a/b"));
+  EXPECT_TRUE(PlainTextReadsTheSame(record, "[%Path%]", *other));
+  EXPECT_TRUE(PlainTextReadsTheSame(record, "[%Path%]", *local));
+}
 
 // A budget too small for the value refuses the match: the expansion itself would fail.
 TEST_F(PlainTextFixture, ARecordDoesNotMatchBeyondTheBudget) {

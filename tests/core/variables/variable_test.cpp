@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "core/base/datetime.h"
 #include "core/base/exception.h"
 #include "core/ioc/core_ioc.h"
@@ -280,6 +283,67 @@ TEST_F(VariableEnvironmentTest, RefusedAssignmentSaysWhy) {
   auto v = project_->AddVariable("Bad=Name", "", TVariableType::btString, "", "", true, false, false, "", "");
   const std::string message = MessageOf<EVariableException>([&] { v->SetAsString("x"); });
   EXPECT_EQ(message.rfind("Unable to set environment variable Bad=Name\r\n", 0), 0u) << message;
+}
+
+// Whatever a plain read of the text depends on moves the change stamp on; what it does not
+// depend on leaves it; and a variable whose text comes from elsewhere cannot tell at all.
+struct StampCase {
+  std::string name;
+  std::function<void(IVariable&)> change;
+  bool moves;
+};
+
+void PrintTo(const StampCase& c, std::ostream* os) { *os << c.name; }
+
+class VariableStampTest : public VariableTest, public ::testing::WithParamInterface<StampCase> {};
+
+TEST_P(VariableStampTest, MovesExactlyWhenTheTextMayRead) {
+  auto v = Add("V", TVariableType::btString, "start");
+  v->Reset();
+  const uint64_t before = v->GetChangeStamp();
+  ASSERT_NE(before, 0u);
+  GetParam().change(*v);
+  const uint64_t after = v->GetChangeStamp();
+  if (GetParam().moves) {
+    EXPECT_NE(after, before);
+  } else {
+    EXPECT_EQ(after, before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, VariableStampTest,
+    ::testing::Values(
+        StampCase{"SetAsVariant", [](IVariable& v) { v.SetAsVariant(TVariant("x")); }, true},
+        StampCase{"SetAsString", [](IVariable& v) { v.SetAsString("x"); }, true},
+        StampCase{"SetTheSameText", [](IVariable& v) { v.SetAsString("start"); }, true},
+        StampCase{"ResetToAnotherValue",
+                  [](IVariable& v) {
+                    v.SetDefaultValue("other");
+                    v.Reset();
+                  },
+                  true},
+        StampCase{"ResetToTheValueItHolds", [](IVariable& v) { v.Reset(); }, false},
+        StampCase{"SetValue", [](IVariable& v) { dynamic_cast<IVariableInternals&>(v).SetValue(TVariant(1)); }, true},
+        StampCase{"SetVariableType", [](IVariable& v) { v.SetVariableType(TVariableType::btInteger); }, true},
+        StampCase{"SetFormatString", [](IVariable& v) { v.SetFormatString("[%s]"); }, true},
+        StampCase{"MarkASecret", [](IVariable& v) { v.SetSecretMark(true); }, true},
+        StampCase{"SetVariableScope", [](IVariable& v) { v.SetVariableScope(TVariableScope::vtLocal); }, true},
+        StampCase{"UnmarkWhatIsNoSecret", [](IVariable& v) { v.SetSecretMark(false); }, false},
+        StampCase{"SetTheComment", [](IVariable& v) { v.SetComment("why"); }, false},
+        StampCase{"SetTheDefault", [](IVariable& v) { v.SetDefaultValue("later"); }, false},
+        StampCase{"ReadIt", [](IVariable& v) { v.GetAsString(); }, false}),
+    [](const ::testing::TestParamInfo<StampCase>& info) { return info.param.name; });
+
+TEST_F(VariableTest, AMacroOrAnEnvironmentVariableHasNoChangeStamp) {
+  auto macro = Add("M", TVariableType::btString, "x", true);
+  EXPECT_EQ(macro->GetChangeStamp(), 0u);
+  auto bound = Add("B", TVariableType::btString, "x");
+  bound->SetMakeEnv(true);
+  EXPECT_EQ(bound->GetChangeStamp(), 0u);
+  auto environment = Add("E", TVariableType::btString, "x");
+  environment->SetVariableScope(TVariableScope::vtEnvironment);
+  EXPECT_EQ(environment->GetChangeStamp(), 0u);
 }
 
 TEST_F(VariableTest, CloneIsIndependentAndUnbound) {

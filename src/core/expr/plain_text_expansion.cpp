@@ -16,6 +16,7 @@
 #include "core/expr/reference_outline.h"
 #include "core/variables/anti_recursion.h"
 #include "core/variables/namespace.h"
+#include "core/variables/remembered_lookup.h"
 
 namespace quillon {
 namespace {
@@ -31,6 +32,7 @@ class PlainExpansion {
   PlainExpansion(IVariableNameSpace& nameSpace, TAntiRecursionPtr guard, bool maskPasswords,
                  TPlainTextRecord* record, bool refuseSecrets = false)
       : nameSpace_(nameSpace),
+        layout_(NamespaceLayoutGeneration()),
         guard_(std::move(guard)),
         maskPasswords_(maskPasswords),
         record_(record),
@@ -75,7 +77,9 @@ class PlainExpansion {
       // A macro computes its value when read, and whatever else a name may stand for is the
       // resolver's to find.
       std::shared_ptr<IVariable> variable;
-      if (!nameSpace_.TryResolveVariable(name, variable) || !variable || variable->GetIsMacro()) return false;
+      if (!TryResolveVariableRemembered(nameSpace_, name, layout_, variable) || !variable || variable->GetIsMacro()) {
+        return false;
+      }
       const std::size_t valueStart = out.size();
       // Taken before the read: a change made meanwhile moves it on, and the match reads again.
       const uint64_t stamp = record_ && depth_ == 1 ? variable->GetChangeStamp() : 0;
@@ -129,6 +133,7 @@ class PlainExpansion {
   }
 
   IVariableNameSpace& nameSpace_;
+  const uint64_t layout_;  // before the first look-up
   TAntiRecursionPtr guard_;
   bool maskPasswords_;
   bool maskedAny_ = false;
@@ -142,7 +147,8 @@ class PlainExpansion {
 // PlainExpansion makes it, in its order, and compared with what it gave then.
 bool ReadsTheSame(const TPlainTextRecord& record, const std::string& text, IVariableNameSpace& nameSpace) {
   // The same names, looked up from the same namespace in the same layout, find the same variables.
-  const bool sameLayout = record.nameSpace == &nameSpace && record.layout == NamespaceLayoutGeneration();
+  const uint64_t layout = NamespaceLayoutGeneration();
+  const bool sameLayout = record.nameSpace == &nameSpace && record.layout == layout;
   std::string read;
   for (std::size_t i = 0; i < record.count; ++i) {
     const TPlainTextRecord::TRead& at = record.reads[i];
@@ -154,7 +160,9 @@ bool ReadsTheSame(const TPlainTextRecord& record, const std::string& text, IVari
     if (!sameLayout || at.stamp == 0 || record.variables[i]->GetChangeStamp() != at.stamp) {
       const std::string_view name = std::string_view(text).substr(at.nameStart, at.nameLength);
       std::shared_ptr<IVariable> variable;
-      if (!nameSpace.TryResolveVariable(name, variable) || !variable || variable->GetIsMacro()) return false;
+      if (!TryResolveVariableRemembered(nameSpace, name, layout, variable) || !variable || variable->GetIsMacro()) {
+        return false;
+      }
       bool masked = false;
       if (!TOrvenelEvaluator::TryReadPlainText(*variable, false, nullptr, read, masked)) return false;
       value = read;

@@ -15,6 +15,7 @@
 #include "core/expr/variable_descriptors.h"
 #include "core/variables/anti_recursion.h"
 #include "core/variables/variable_exceptions.h"
+#include "core/variables/remembered_lookup.h"
 
 namespace quillon {
 
@@ -248,8 +249,11 @@ TVariableNestingLevel::~TVariableNestingLevel() { --nestedVariables; }
 
 bool TVariableNestingLevel::Allowed() noexcept { return nestedVariables < kMaxNestedVariables; }
 
-bool TOrvenelEvaluator::TryReadPlainText(IVariable& variable, bool maskPasswords,
-                                         const TAntiRecursionPtr& antiRecursion, std::string& text, bool& masked) {
+namespace {
+
+template <class ReadText>
+bool ReadPlainText(IVariable& variable, bool maskPasswords, const TAntiRecursionPtr& antiRecursion, std::string& text,
+                   bool& masked, ReadText readText) {
   masked = false;
   if (variable.GetHoldsSecret()) {
     if (antiRecursion) antiRecursion->NoteSecretRead(variable.GetName());
@@ -264,11 +268,25 @@ bool TOrvenelEvaluator::TryReadPlainText(IVariable& variable, bool maskPasswords
   if (kind != TVariableType::btString && kind != TVariableType::btPassword) return false;
   try {
     // An ordinary variable reads its value without the expander or the guard.
-    text = variable.GetAsString(nullptr, antiRecursion, true);
+    text = readText();
   } catch (const std::exception&) {
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool TOrvenelEvaluator::TryReadPlainText(IVariable& variable, bool maskPasswords,
+                                         const TAntiRecursionPtr& antiRecursion, std::string& text, bool& masked) {
+  return ReadPlainText(variable, maskPasswords, antiRecursion, text, masked,
+                       [&] { return variable.GetAsString(nullptr, antiRecursion, true); });
+}
+
+bool TOrvenelEvaluator::TryReadPlainText(const std::shared_ptr<IVariable>& variable, bool maskPasswords,
+                                         const TAntiRecursionPtr& antiRecursion, std::string& text, bool& masked) {
+  return ReadPlainText(*variable, maskPasswords, antiRecursion, text, masked,
+                       [&] { return ReadTextRemembered(variable, antiRecursion); });
 }
 
 std::string TOrvenelEvaluator::ExpandText(IVariable& variable, bool defaults) const {

@@ -57,6 +57,10 @@ class TOrvenelEvaluator {
   // secret noted on the guard (VariableValue notes it again). The guard may be empty.
   static bool TryReadPlainText(IVariable& variable, bool maskPasswords, const TAntiRecursionPtr& antiRecursion,
                                std::string& text, bool& masked);
+  // The same for a variable held by the caller: the text itself is read as the thread last
+  // read it while the variable tells that nothing it reads has changed since.
+  static bool TryReadPlainText(const std::shared_ptr<IVariable>& variable, bool maskPasswords,
+                               const TAntiRecursionPtr& antiRecursion, std::string& text, bool& masked);
   // The value of a reference that is a plain name which the resolver answered with descriptor:
   // the variable's value when it is a variable's descriptor, else the name as text.
   IDescriptorPtr NamedVariableValue(const IDescriptorPtr& descriptor, std::string_view name, bool expand) const;

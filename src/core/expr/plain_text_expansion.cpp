@@ -83,7 +83,7 @@ class PlainExpansion {
       const std::size_t valueStart = out.size();
       // Taken before the read: a change made meanwhile moves it on, and the match reads again.
       const uint64_t stamp = record_ && depth_ == 1 ? variable->GetChangeStamp() : 0;
-      if (!AppendValue(*variable, piece.Expand, out)) return false;
+      if (!AppendValue(variable, piece.Expand, out)) return false;
       if (record_ && depth_ == 1) {
         record_->variables[record_->count] = std::move(variable);
         record_->reads[record_->count++] = {uint32_t(piece.NameStart - 1), uint32_t(piece.NameLength),
@@ -96,11 +96,12 @@ class PlainExpansion {
   }
 
   // As the evaluator's VariableValue and ExpandText do it, in their order.
-  bool AppendValue(IVariable& variable, bool expand, std::string& out) {
+  bool AppendValue(const std::shared_ptr<IVariable>& held, bool expand, std::string& out) {
+    IVariable& variable = *held;
     std::string text;
     bool masked = false;
     if (refuseSecrets_ && variable.GetHoldsSecret()) return false;
-    if (!TOrvenelEvaluator::TryReadPlainText(variable, maskPasswords_, guard_, text, masked)) return false;
+    if (!TOrvenelEvaluator::TryReadPlainText(held, maskPasswords_, guard_, text, masked)) return false;
     maskedAny_ = maskedAny_ || masked;
     if (masked || !expand) {
       out += text;
@@ -164,7 +165,7 @@ bool ReadsTheSame(const TPlainTextRecord& record, const std::string& text, IVari
         return false;
       }
       bool masked = false;
-      if (!TOrvenelEvaluator::TryReadPlainText(*variable, false, nullptr, read, masked)) return false;
+      if (!TOrvenelEvaluator::TryReadPlainText(variable, false, nullptr, read, masked)) return false;
       value = read;
       mayRefer = at.expand && MayHoldReferences(value);
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/variables/namespace.h"
+#include "core/variables/variable.h"
 #include "test_expander.h"
 
 namespace quillon {
@@ -92,6 +93,28 @@ TEST_F(RememberedLookupTest, EachNamespaceFindsItsOwnVariableOfAName) {
   EXPECT_EQ(Remembered(*project_, "Base"), projects);
   EXPECT_EQ(Remembered(*local_, "Base"), locals);
   EXPECT_EQ(Remembered(*project_, "base"), projects);
+}
+
+// A remembered read gives what the variable gives now: changed in any way, it is read again.
+TEST_F(RememberedLookupTest, ARememberedTextIsTheVariablesTextNow) {
+  auto base = Add(*project_, "Base");
+  auto other = Add(*project_, "Other");
+  base->SetAsString("first");
+  other->SetAsString("second");
+  EXPECT_EQ(ReadTextRemembered(base, nullptr), "first");
+  EXPECT_EQ(ReadTextRemembered(other, nullptr), "second");
+  EXPECT_EQ(ReadTextRemembered(base, nullptr), "first");
+  base->SetAsString("changed");
+  EXPECT_EQ(ReadTextRemembered(base, nullptr), "changed");
+  base->SetFormatString("[%s]");
+  EXPECT_EQ(ReadTextRemembered(base, nullptr), "[changed]");
+  // A variable made after another has gone is read as itself, wherever it lies.
+  for (int i = 0; i < 4; ++i) {
+    auto made = std::make_shared<TVariable>();
+    made->SetVariableType(TVariableType::btString);
+    made->SetAsString("made " + std::to_string(i));
+    EXPECT_EQ(ReadTextRemembered(made, nullptr), "made " + std::to_string(i));
+  }
 }
 
 }  // namespace

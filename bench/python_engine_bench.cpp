@@ -32,7 +32,7 @@ class TPythonBenchAction : public TKWAction {
   QUILLON_ACTION(TPythonBenchAction, TKWAction)
 
  public:
-  void SendMessage(const std::string&, TStatusTag) override { ++messages; }
+  void SendMessage(std::string, TStatusTag) override { ++messages; }
   int64_t messages = 0;
 
  protected:

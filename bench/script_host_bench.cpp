@@ -28,7 +28,7 @@ class TScriptBenchAction : public TKWAction {
   QUILLON_ACTION(TScriptBenchAction, TKWAction)
 
  public:
-  void SendMessage(const std::string&, TStatusTag) override { ++messages; }
+  void SendMessage(std::string, TStatusTag) override { ++messages; }
   int64_t messages = 0;
 
  protected:

@@ -34,7 +34,8 @@ class IKWAction : public virtual ISerializable {
   virtual std::shared_ptr<IKWAction> GetParent() const = 0;
   virtual TKWActionStatus GetActionStatus() const = 0;
   virtual void SetActionStatus(TKWActionStatus value) = 0;
-  virtual void SendMessage(const std::string& text, TStatusTag tag) = 0;
+  // The text is the message's own: a caller that made it for the message hands it over.
+  virtual void SendMessage(std::string text, TStatusTag tag) = 0;
   virtual void SetVariable(const std::string& name, const TVariant& value) = 0;
   // Called from the run engine's command thread while the action runs.
   virtual bool GetCanTerminate() = 0;

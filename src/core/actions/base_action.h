@@ -318,7 +318,7 @@ class TKWAction : public TSerializableObject,
                                            const std::shared_ptr<IKWAction>& action);
 
   // ---- Messages (any thread: the message pipeline is serialised per action).
-  void SendMessage(const std::string& text, TStatusTag tag) override;
+  void SendMessage(std::string text, TStatusTag tag) override;
   void SendLogMessage(const std::string& text, TStatusTag tag) { SendMessage(text, tag); }
   void Echo(const std::string& text) { SendMessage(text, TStatusTag::Information); }
   void SendMessageFromScript(const std::vector<TVariant>& arguments);

@@ -4,6 +4,7 @@
 // keeps the pipeline's state and the order of the action's messages consistent.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/actions/action_script_interfaces.h"
@@ -27,7 +28,7 @@ const std::string& StatusMessageScriptName() {
 
 }  // namespace
 
-void TKWAction::SendMessage(const std::string& text, TStatusTag tag) {
+void TKWAction::SendMessage(std::string text, TStatusTag tag) {
   std::lock_guard lock(messageLock_);
   auto self = Self();
   // No self means the action is being destroyed.
@@ -37,7 +38,7 @@ void TKWAction::SendMessage(const std::string& text, TStatusTag tag) {
     if (!errors_.empty()) errors_ += "\r\n";
     errors_ += text;
   }
-  std::string message = text;
+  std::string message = std::move(text);
   bool suppress = suppressStatusMessages_;
   if (monitoringSuspended_ == 0 && !suppressStatusMessages_ && !monitors_.empty()) {
     const TMonitorExpandExpressionProc expand = [this](const std::string& value, bool raiseExceptions) {

@@ -20,7 +20,7 @@ class IKWActionInternal : public virtual IInterface {
   // through the action under propertyName and answers false.
   virtual bool TryExpandExpression(const std::string& propertyName, const std::string& value,
                                    std::string& newValue, bool failIfBlank) = 0;
-  virtual void SendMessage(const std::string& text, TStatusTag tag) = 0;
+  virtual void SendMessage(std::string text, TStatusTag tag) = 0;
   virtual bool IsStopSignalled() = 0;
   // The variable's value as the action sees it; empty when it is not defined.
   virtual TVariant GetVariableValue(const std::string& name) = 0;

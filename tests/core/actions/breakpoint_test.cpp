@@ -28,7 +28,7 @@ class FakeAction : public TSerializableObject, public IKWAction {
   std::shared_ptr<IKWAction> GetParent() const override { return nullptr; }
   TKWActionStatus GetActionStatus() const override { return bsReady; }
   void SetActionStatus(TKWActionStatus) override {}
-  void SendMessage(const std::string&, TStatusTag) override {}
+  void SendMessage(std::string, TStatusTag) override {}
   void SetVariable(const std::string&, const TVariant&) override {}
   bool GetCanTerminate() override { return false; }
   void TerminateAction() override {}

@@ -45,7 +45,7 @@ class TFakeMonitoredAction : public IKWAction {
   int suspendDepth = 0;
   int maxSuspendDepth = 0;
 
-  void SendMessage(const std::string& text, TStatusTag tag) override {
+  void SendMessage(std::string text, TStatusTag tag) override {
     std::string message = text;
     bool suppressed = false;
     const bool monitored = suspendDepth == 0;

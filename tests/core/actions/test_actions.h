@@ -32,7 +32,7 @@ class TRecordingAction : public TTestAction {
   QUILLON_ACTION(TRecordingAction, TTestAction)
 
  public:
-  void SendMessage(const std::string& text, TStatusTag tag) override { Messages.emplace_back(text, tag); }
+  void SendMessage(std::string text, TStatusTag tag) override { Messages.emplace_back(std::move(text), tag); }
 
   std::vector<std::pair<std::string, TStatusTag>> Messages;
 };

@@ -46,7 +46,7 @@ class TTestExecAction : public TKWExecuteAbstractAction {
   std::vector<std::string> CollectedOutput;
   std::shared_ptr<IVariableNameSpace> Variables;  // the action's namespace when set
 
-  void SendMessage(const std::string& text, TStatusTag tag) override {
+  void SendMessage(std::string text, TStatusTag tag) override {
     {
       std::lock_guard lock(messagesLock_);
       messages_.push_back({text, tag});

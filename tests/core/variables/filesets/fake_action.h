@@ -38,7 +38,7 @@ class FakeAction : public IKWActionInternal {
     }
     return true;
   }
-  void SendMessage(const std::string& text, TStatusTag tag) override { messages.emplace_back(text, tag); }
+  void SendMessage(std::string text, TStatusTag tag) override { messages.emplace_back(std::move(text), tag); }
   bool IsStopSignalled() override { return stopAfter >= 0 && ++stopQuestions > stopAfter; }
   TVariant GetVariableValue(const std::string& name) override {
     auto it = variables.find(name);

@@ -1,8 +1,9 @@
 #include "quillon/package_selection.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
+
+#include "core/base/names.h"
 
 namespace quillon {
 
@@ -65,10 +66,7 @@ bool OnlyProgramPlugins(const std::vector<std::string>& files, const std::string
     const bool absolute = !file.empty() && file.front() == '/';
     std::replace(file.begin(), file.end(), '\\', '/');
     const std::string name = FileNameOf(file);
-    std::string extension = name.size() >= 3 ? name.substr(name.size() - 3) : std::string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension != ".so") continue;
+    if (name.size() < 3 || !SameText(std::string_view(name).substr(name.size() - 3), ".so")) continue;
     if (!absolute) file.erase(0, file.find_first_not_of('/'));
     const std::filesystem::path path = absolute ? std::filesystem::path(file) : folder / file;
     if (name.rfind("libKW", 0) != 0 || path.lexically_normal().parent_path() != folder) return false;

@@ -22,6 +22,7 @@
 #include "core/stepping/package_settings_list.h"
 #include "core/stepping/return_codes.h"
 #include "core/utils/global_error.h"
+#include "core/utils/package_list.h"
 #include "core/utils/path_utils.h"
 #include "core/variables/global_namespace_manager.h"
 #include "core/variables/variable_exceptions.h"
@@ -65,11 +66,10 @@ std::vector<std::string> ListedFiles(const std::string& list,
     }
     return files;
   }
-  std::size_t start = 0;
-  for (std::size_t end; (end = list.find(';', start)) != std::string::npos; start = end + 1) {
-    files.push_back(list.substr(start, end - start));
-  }
-  files.push_back(list.substr(start));
+  // Read as the loader will read it.
+  TPackageList parts;
+  parts.LoadFromCommaDelimitedList(list);
+  for (int i = 0; i < parts.Count(); ++i) files.push_back(parts.Name(i));
   return files;
 }
 

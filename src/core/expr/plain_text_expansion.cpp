@@ -36,7 +36,12 @@ class PlainExpansion {
         guard_(std::move(guard)),
         maskPasswords_(maskPasswords),
         record_(record),
-        refuseSecrets_(refuseSecrets) {}
+        refuseSecrets_(refuseSecrets) {
+    if (record_) {
+      record_->layout = layout_;
+      record_->nameSpace = &nameSpace_;
+    }
+  }
 
   // The text appended to out; false as soon as a piece is more than a plain reference to an
   // ordinary text variable, with the budget wound back to where it stood.
@@ -134,7 +139,7 @@ class PlainExpansion {
   }
 
   IVariableNameSpace& nameSpace_;
-  const uint64_t layout_;  // before the first look-up
+  const uint64_t layout_;  // before the first look-up: a change meanwhile leaves the record behind
   TAntiRecursionPtr guard_;
   bool maskPasswords_;
   bool maskedAny_ = false;
@@ -182,12 +187,8 @@ bool ReadsTheSame(const TPlainTextRecord& record, const std::string& text, IVari
 
 bool TryExpandPlainText(const std::string& text, IVariableNameSpace& nameSpace, const TAntiRecursionPtr& antiRecursion,
                         bool maskPasswords, std::string& expanded, bool* maskedAny, TPlainTextRecord* record) {
-  if (record) {
-    record->Clear();
-    // Before any name is looked up: a change of layout meanwhile leaves it behind.
-    record->layout = NamespaceLayoutGeneration();
-    record->nameSpace = &nameSpace;
-  }
+  if (record) record->Clear();
+  // Notes in the record the layout it reads before any name is looked up.
   PlainExpansion expansion(nameSpace, antiRecursion, maskPasswords, record);
   std::string out;
   // Room for a few values: growing the text as they arrive would copy it again each time.

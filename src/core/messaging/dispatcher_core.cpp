@@ -1,5 +1,6 @@
 #include "core/messaging/dispatcher_core.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <utility>
@@ -18,9 +19,16 @@ namespace {
 // most one doze; a consumer idle for longer sleeps until a post wakes it.
 constexpr auto kBusyStretch = std::chrono::milliseconds(20);
 constexpr auto kDoze = std::chrono::microseconds(500);
-// So many messages posted during a doze end it early: a burst must not fill the queue up to
-// the messaging gate and hold its posters there until the doze ends.
-constexpr uint32_t kDozeBacklog = 32;
+// So many messages posted during a doze end it early, once the depth of all queues has also
+// reached three fifths of the messaging gate's closing mark: a burst must not fill the queues
+// up to the gate and hold its posters there until the doze ends. A consumer that is the bus's
+// only one may gather more before it is woken than one of several.
+constexpr uint64_t kDozeBacklog = 32;
+// A doze is timed to gather about this many posts at the rate the last one saw, so that it
+// mostly ends on the consumer's own clock: a poster that ends it pays a system call and the
+// wake of another core in the middle of its own work.
+constexpr uint64_t kDozeGather = 24;
+constexpr auto kShortestDoze = std::chrono::microseconds(10);
 
 void PrefetchForReading(const IMessage* message) {
   // Its record follows it, on lines of their own.
@@ -38,7 +46,8 @@ void PrefetchRecord(const IMessage* message) {
 }  // namespace
 
 TDispatcherCore::TDispatcherCore(std::shared_ptr<TMessagingControl> control)
-    : control_(std::move(control)) {}
+    : control_(std::move(control)),
+      dozeMark_(std::max<int64_t>(1, int64_t{control_->Limits().CloseAt} * 3 / 5)) {}
 
 TDispatcherCore::~TDispatcherCore() { ReleaseQueued(); }
 
@@ -58,9 +67,12 @@ bool TDispatcherCore::Enqueue(const std::shared_ptr<IMessage>& message) {
   // dozing one when its doze ends or the backlog grows.
   if (sleeping_.load()) {
     if (FQueue.Taken() == place) Wake();
-  } else if (dozing_.load(std::memory_order_relaxed) &&
-             postedInDoze_.fetch_add(1, std::memory_order_relaxed) + 1 == kDozeBacklog) {
-    Wake();
+  } else if (dozing_.load(std::memory_order_relaxed)) {
+    // An older doze's start can only make the backlog look longer, and cost a wake.
+    const uint64_t posted = place + 1 - dozeFrom_.load(std::memory_order_relaxed);
+    const bool backlog = posted >= kDozeBacklog &&
+                         (posted >= static_cast<uint64_t>(dozeMark_) || control_->DepthReaches(dozeMark_));
+    if (backlog && !dozeEnded_.load(std::memory_order_relaxed) && !dozeEnded_.exchange(true)) Wake();
   }
   FQueue.ReleaseSome();
   return true;
@@ -87,15 +99,18 @@ bool TDispatcherCore::WaitForWork() {
     return !terminated_.load();
   }
   if (now - lastWork_ < kBusyStretch) {
-    postedInDoze_.store(0, std::memory_order_relaxed);
+    const uint64_t from = FQueue.Pushed();
+    dozeEnded_.store(false, std::memory_order_relaxed);
+    dozeFrom_.store(from, std::memory_order_relaxed);
     dozing_.store(true);
-    const auto until = now + kDoze;
+    const auto until = now + doze_;
     // A wake may be left over from before: the doze goes on until its end or a backlog.
-    while (!terminated_.load() && postedInDoze_.load(std::memory_order_relaxed) < kDozeBacklog &&
-           trigger_.WaitUntil(until)) {
+    while (!terminated_.load() && !dozeEnded_.load() && trigger_.WaitUntil(until)) {
     }
     dozing_.store(false);
-    if (!FQueue.Empty()) lastWork_ = std::chrono::steady_clock::now();
+    const auto end = std::chrono::steady_clock::now();
+    TimeNextDoze(end - now, FQueue.Pushed() - from);
+    if (!FQueue.Empty()) lastWork_ = end;
     return !terminated_.load();
   }
   // No poster came to let go of what was handed back: an idle dispatcher holds nothing.
@@ -107,6 +122,16 @@ bool TDispatcherCore::WaitForWork() {
   sleeping_.store(false);
   lastWork_ = std::chrono::steady_clock::now();
   return !terminated_.load();
+}
+
+void TDispatcherCore::TimeNextDoze(std::chrono::steady_clock::duration slept, uint64_t posted) noexcept {
+  using Duration = std::chrono::steady_clock::duration;
+  if (posted == 0) {
+    doze_ = std::min<Duration>(doze_ * 2, kDoze);
+    return;
+  }
+  doze_ = std::clamp<Duration>(slept * static_cast<int64_t>(kDozeGather) / static_cast<int64_t>(posted),
+                               kShortestDoze, kDoze);
 }
 
 void TDispatcherCore::Terminate() {

@@ -78,6 +78,8 @@ class TDispatcherCore {
   void ReportError(const std::string& text) const;
 
   void Wake();
+  // Times the next doze from how long the last one lasted and how many posts came in it.
+  void TimeNextDoze(std::chrono::steady_clock::duration slept, uint64_t posted) noexcept;
 
   // Read by every post; written seldom. Nothing the consumer writes as it works shares their
   // line: a post would wait for the line to come back from the consumer's core.
@@ -90,8 +92,12 @@ class TDispatcherCore {
   alignas(64) TWakeSignal trigger_;     // the consumer's sleep and doze
   std::atomic<bool> sleeping_{false};  // the consumer announces its sleep here
   std::atomic<bool> dozing_{false};    // and its doze, which posters end only for a backlog
-  std::atomic<uint32_t> postedInDoze_{0};
-  std::chrono::steady_clock::time_point lastWork_{};  // the consumer's own
+  std::atomic<uint64_t> dozeFrom_{0};  // how many were pushed when the doze began
+  std::atomic<bool> dozeEnded_{false};  // claimed by the poster that ends the doze
+  // The consumer's own.
+  std::chrono::steady_clock::time_point lastWork_{};
+  std::chrono::steady_clock::duration doze_ = std::chrono::microseconds(500);
+  const int64_t dozeMark_;  // the depth from which a backlog ends a doze
 
   // Held while a batch is delivered, so that SetTarget returns only when the old target is
   // idle. Re-entrant: a handler may change the target of its own dispatcher.

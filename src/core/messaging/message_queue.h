@@ -34,6 +34,8 @@ class TMessageQueue {
   // How many messages consumers have taken so far: a post whose place is this found the queue
   // empty, and so may have a consumer to wake.
   uint64_t Taken() const noexcept { return head_.load(); }
+  // How many messages posters have pushed so far.
+  uint64_t Pushed() const noexcept { return tail_.load(std::memory_order_relaxed); }
 
   // Appends up to n messages from the front to batch and returns how many. When it took any,
   // they stay valid until the Settle that must follow.

@@ -42,6 +42,9 @@ class TMessagingControl {
   static void ExemptCurrentThread() noexcept;
 
   int32_t GetGlobalQueueDepth() const noexcept { return static_cast<int32_t>(Depth()); }
+  // For a poster: whether the depth has reached mark. Looks at the consumers' count only when
+  // the poster's own bound on the depth has reached it.
+  bool DepthReaches(int64_t mark) noexcept { return DepthBound() >= mark && LookAtDepth() >= mark; }
   bool IsGateOpen() const noexcept { return !closed_.load(std::memory_order_acquire); }
   const TMessagingLimits& Limits() const noexcept { return limits_; }
 

@@ -1,5 +1,7 @@
 #include "core/messaging/threaded_message_dispatcher.h"
 
+#include <sys/prctl.h>
+
 #include "core/messaging/dispatcher_core.h"
 #include "core/messaging/messaging_control.h"
 
@@ -10,6 +12,9 @@ namespace {
 void RunDispatcherThread(const std::shared_ptr<TDispatcherCore>& core) {
   // A handler that posts must not wait for consumers: it is one of them.
   TMessagingControl::ExemptCurrentThread();
+  // Its dozes are timed to end before posters must wake it; the default slack of a timed
+  // sleep is longer than many a doze.
+  ::prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
   TMessageQueue::TBatch batch;
   batch.reserve(TThreadedMessageDispatcher::kBatchSize);
   while (core->WaitForWork()) {

@@ -88,6 +88,31 @@ TEST_F(MessageChannelTest, PostsThatMeetASleepingConsumerWakeIt) {
   EXPECT_EQ(control->GetGlobalQueueDepth(), 0);
 }
 
+// Between bursts a busy consumer dozes, for as long as its last doze suggests: bursts of every
+// size, past the gate's closing mark too, with pauses shorter and longer than a doze, end some
+// dozes early and let others run out. Nothing may be lost, held back or reordered.
+TEST_F(MessageChannelTest, BurstsBetweenDozesArriveWholeAndInOrder) {
+  RecordingTarget target;
+  auto dispatcher = Subscribe(target);
+  constexpr int kBursts = 40;
+  int posted = 0;
+  std::thread producer([&] {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> size(1, 3 * control->Limits().CloseAt);
+    std::uniform_int_distribution<int> pause(0, 800);
+    for (int burst = 0; burst < kBursts; ++burst) {
+      for (int i = size(random); i > 0; --i) Post(std::to_string(posted++));
+      std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+    }
+  });
+  producer.join();
+  ASSERT_TRUE(target.WaitFor(static_cast<std::size_t>(posted), std::chrono::seconds(10)));
+  const std::vector<std::string> received = target.Received();
+  ASSERT_EQ(received.size(), static_cast<std::size_t>(posted));
+  for (int i = 0; i < posted; ++i) ASSERT_EQ(received[i], std::to_string(i));
+  EXPECT_EQ(control->GetGlobalQueueDepth(), 0);
+}
+
 // A record handed over is moved into the message; one the producer keeps is copied, and the
 // producer may change it at once.
 TEST_F(MessageChannelTest, APostedRecordIsCopiedUnlessHandedOver) {

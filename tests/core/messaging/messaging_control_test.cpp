@@ -90,6 +90,21 @@ TEST(MessagingControl, AStaleLookAtTheConsumersCountNeverMovesTheMarks) {
   EXPECT_EQ(control.GetGlobalQueueDepth(), 0);
 }
 
+// A poster asks whether the depth has reached a mark without the gate's help: its answer
+// follows the consumers' count although no poster looked at it since it moved.
+TEST(MessagingControl, DepthReachesFollowsTheConsumersCount) {
+  TMessagingControl control({100, 50, 600000}, ThisThreadIsMain());
+  for (int i = 0; i < 10; ++i) control.Increment();
+  EXPECT_TRUE(control.DepthReaches(10));
+  EXPECT_FALSE(control.DepthReaches(11));
+  control.Decrement(4);
+  EXPECT_FALSE(control.DepthReaches(10));
+  EXPECT_TRUE(control.DepthReaches(6));
+  control.Increment();
+  EXPECT_TRUE(control.DepthReaches(7));
+  EXPECT_FALSE(control.DepthReaches(8));
+}
+
 TEST(MessagingControl, AWorkerWaitsUntilTheDepthFallsToTheLowerMark) {
   TMessagingControl control({4, 2, 600000}, ThisThreadIsMain());
   for (int i = 0; i < 4; ++i) control.Increment();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/actions/action_service.h"
 #include "core/actions/base_action.h"
 #include "core/actions/flowcontrol/try_except_finally_actions.h"
 #include "core/actions/root_action.h"
@@ -86,6 +87,9 @@ struct RunnerBench {
     TCoreIoC::ReleaseSingletons();
     TDispatchWrapperRegistry::Cleanup();
     RegisterCoreScriptingService();
+    // As the runner does: an action asks the registry for its icon on its first step, and
+    // without one each would raise and catch on its way.
+    action_service::RegisterTypes();
   }
   ~RunnerBench() {
     TDispatchWrapperRegistry::Cleanup();

@@ -93,22 +93,29 @@ class TCoreActionService::TInternal final : public IActionServiceInternal {
 
   void AddNotifier(const std::shared_ptr<IActionRegistrationNotifier>& notifier, bool replay) override {
     if (!notifier) return;
-    owner_.notifiers_.push_back(notifier);
-    if (!replay) return;
-    NotifyUpdate(*notifier, [&](IActionRegistrationNotifier& n) {
+    std::vector<std::shared_ptr<TKWActionTypeData>> registered;
+    {
+      std::unique_lock lock(owner_.lock_);
+      owner_.notifiers_.push_back(notifier);
+      if (!replay) return;
       for (const auto& category : owner_.categories_) {
-        for (int i = 0; i < category->GetActionInfoCount(); ++i) n.ActionTypeAdded(*category->GetActionInfo(i));
+        for (int i = 0; i < category->GetActionInfoCount(); ++i) registered.push_back(category->GetActionInfo(i));
       }
+    }
+    NotifyUpdate(*notifier, [&](IActionRegistrationNotifier& n) {
+      for (const auto& type : registered) n.ActionTypeAdded(*type);
     });
   }
 
   void RemoveNotifier(const std::shared_ptr<IActionRegistrationNotifier>& notifier) override {
+    std::unique_lock lock(owner_.lock_);
     auto& list = owner_.notifiers_;
     list.erase(std::remove(list.begin(), list.end(), notifier), list.end());
   }
 
   bool GetPropertyPages(const TClassInfo& actionClass, std::vector<TPropertyPageClass>& pages) const override {
     pages.clear();
+    std::shared_lock lock(owner_.lock_);
     auto found = owner_.propertyPages_.find(&actionClass);
     if (found == owner_.propertyPages_.end()) return false;
     pages = found->second;
@@ -129,8 +136,14 @@ class TCoreActionService::TInternal final : public IActionServiceInternal {
     return type ? type->Package() : std::string();
   }
 
-  std::string GetCurrentPackage() const override { return owner_.currentPackage_; }
-  void SetCurrentPackage(const std::string& package) override { owner_.currentPackage_ = package; }
+  std::string GetCurrentPackage() const override {
+    std::shared_lock lock(owner_.lock_);
+    return owner_.currentPackage_;
+  }
+  void SetCurrentPackage(const std::string& package) override {
+    std::unique_lock lock(owner_.lock_);
+    owner_.currentPackage_ = package;
+  }
 
   std::string GetActionNameByTypeID(const std::string& key) const override {
     auto type = owner_.FindByKey(key);
@@ -169,7 +182,11 @@ IActionServiceInternal& TCoreActionService::Internal() noexcept { return *intern
 template <class Call>
 void TCoreActionService::NotifyEach(Call call) {
   // A listener may add or remove listeners while it is told.
-  const auto notifiers = notifiers_;
+  std::vector<std::shared_ptr<IActionRegistrationNotifier>> notifiers;
+  {
+    std::shared_lock lock(lock_);
+    notifiers = notifiers_;
+  }
   for (const auto& notifier : notifiers) call(*notifier);
 }
 
@@ -192,11 +209,13 @@ TBuildActionCategory& TCoreActionService::FindOrCreateCategory(const std::string
 }
 
 std::shared_ptr<TKWActionTypeData> TCoreActionService::FindByKey(const std::string& key) const {
+  std::shared_lock lock(lock_);
   auto found = typesByKey_.find(key);
   return found == typesByKey_.end() ? nullptr : found->second;
 }
 
 std::shared_ptr<TKWActionTypeData> TCoreActionService::FindByName(const std::string& name) const {
+  std::shared_lock lock(lock_);
   auto found = typesByName_.find(name);
   return found == typesByName_.end() ? nullptr : found->second;
 }
@@ -224,13 +243,16 @@ void TCoreActionService::RegisterActionType(const std::string& category, const T
                                             const std::string& iconResourceName) {
   if (!actionClass) throw EAssertionFailed("RegisterActionType needs an action class");
   const std::string& className = actionClass.ClassName();
-  if (typesByKey_.count(className)) return;
-
-  auto actionType = std::make_shared<TKWActionTypeData>(
-      actionClass, actionClass.ActionName ? actionClass.ActionName() : className, category, currentPackage_,
-      std::string(), actionClass.ActionKeywords ? actionClass.ActionKeywords() : std::string());
-  actionType->SetImageIndex(LoadIcon(actionClass, iconResourceName));
-  AddType(actionType, className);
+  std::shared_ptr<TKWActionTypeData> actionType;
+  {
+    std::unique_lock lock(lock_);
+    if (typesByKey_.count(className)) return;
+    actionType = std::make_shared<TKWActionTypeData>(
+        actionClass, actionClass.ActionName ? actionClass.ActionName() : className, category, currentPackage_,
+        std::string(), actionClass.ActionKeywords ? actionClass.ActionKeywords() : std::string());
+    actionType->SetImageIndex(LoadIcon(actionClass, iconResourceName));
+    AddType(actionType, className);
+  }
   // Before the listeners: one that fails must not keep projects from storing the class.
   TSerializationRegistry::RegisterClassInfo(*actionClass.Info, className, false);
   NotifyAdded(*actionType);
@@ -245,6 +267,7 @@ TKWActionClass TCoreActionService::GetActionClassByName(const std::string& name)
 
 void TCoreActionService::RegisterPropertyPages(const TClassInfo& actionClass,
                                                const std::vector<TPropertyPageClass>& pages) {
+  std::unique_lock lock(lock_);
   auto& list = propertyPages_[&actionClass];
   list.insert(list.end(), pages.begin(), pages.end());
 }
@@ -259,6 +282,7 @@ void TCoreActionService::RegisterPropertyEditor(const std::string& propertyType,
 TBuildActionCategories TCoreActionService::GetCategories() const {
   // Whoever lists the types lists the packages' too, loaded now if their loading was put off.
   DemandDeferredPackages();
+  std::shared_lock lock(lock_);
   TBuildActionCategories result;
   result.reserve(categories_.size());
   for (const auto& category : categories_) {
@@ -309,14 +333,17 @@ int TCoreActionService::StoreCustomImage(const TBitmap& bitmap) {
 }
 
 void TCoreActionService::RegisterCustomActionType(const TCustomActionRegoRec& record) {
-  if (typesByKey_.count(record.CustomActionID)) return;
-  if (record.SerializeAs.empty()) throw EKWException("Action [" + record.Name + "] had no serialize as value");
-  if (!record.ActionClass) throw EAssertionFailed("RegisterCustomActionType needs an action class");
-
-  auto actionType = std::make_shared<TKWActionTypeData>(record.ActionClass, record.Name, record.Category,
-                                                        record.Package, record.CustomActionID, record.SearchKeyWords);
-  actionType->SetImageIndex(record.Bitmap ? StoreCustomImage(*record.Bitmap) : -1);
-  AddType(actionType, record.CustomActionID);
+  std::shared_ptr<TKWActionTypeData> actionType;
+  {
+    std::unique_lock lock(lock_);
+    if (typesByKey_.count(record.CustomActionID)) return;
+    if (record.SerializeAs.empty()) throw EKWException("Action [" + record.Name + "] had no serialize as value");
+    if (!record.ActionClass) throw EAssertionFailed("RegisterCustomActionType needs an action class");
+    actionType = std::make_shared<TKWActionTypeData>(record.ActionClass, record.Name, record.Category,
+                                                     record.Package, record.CustomActionID, record.SearchKeyWords);
+    actionType->SetImageIndex(record.Bitmap ? StoreCustomImage(*record.Bitmap) : -1);
+    AddType(actionType, record.CustomActionID);
+  }
   TSerializationRegistry::RegisterClassInfo(*record.ActionClass.Info, record.SerializeAs, false);
   NotifyAdded(*actionType);
 }
@@ -329,6 +356,7 @@ void TCoreActionService::UnregisterCustomActionType(const std::string& name, con
 
   auto type = customActionId.empty() ? FindByName(name) : FindByKey(customActionId);
   if (!type) return;
+  std::unique_lock lock(lock_);
   // Out of both dictionaries, so no lookup reaches a type that is gone.
   std::erase_if(typesByName_, [&](const auto& entry) { return entry.second == type; });
   std::erase_if(typesByKey_, [&](const auto& entry) { return entry.second == type; });

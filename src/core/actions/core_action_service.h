@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,10 @@ class TCoreActionService final : public ICoreActionService,
 
   TActionServiceHost host_;
   std::unique_ptr<TInternal> internal_;
+  // A package whose loading was put off may register its types from any thread, while other
+  // threads look types and icons up: changes take it alone, lookups together. Listeners are
+  // told outside it, so that they may look the registry up.
+  mutable std::shared_mutex lock_;
   std::vector<std::shared_ptr<IActionRegistrationNotifier>> notifiers_;
   // In ascending order of the name by ordinal comparison; found through categoryByName_
   // case-insensitively.

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -363,6 +365,32 @@ TEST(CoreActionService, CustomTypesRegisterUnderTheirIdAndSerializeName) {
   EXPECT_EQ(info->GetPackage(), "MyPackage.action");
   EXPECT_EQ(info->GetKeywords(), "custom");
   EXPECT_EQ(info->GetImageIndex(), -1);  // no bitmap
+}
+
+// A package whose loading was put off registers its types on whichever thread first needs
+// one, while other threads go on looking types and icons up.
+TEST(CoreActionService, LookupsOnOtherThreadsMeetRegistrationsUnharmed) {
+  TCoreActionService service(TActionServiceHost{});
+  constexpr int kTypes = 300;
+  std::atomic<int> registered{0};
+  std::thread reader([&] {
+    while (registered.load() < kTypes) {
+      const int known = registered.load();
+      for (int i = 0; i < known; ++i) {
+        const std::string id = "{RACE-" + std::to_string(i) + "}";
+        EXPECT_EQ(service.Internal().GetActionNameByTypeID(id), "Racing " + std::to_string(i));
+        EXPECT_EQ(service.GetImageIndexByTypeID(id), -1);
+      }
+      EXPECT_LE(service.GetCategories().size(), 1U);
+    }
+  });
+  for (int i = 0; i < kTypes; ++i) {
+    service.RegisterCustomActionType(
+        CustomType(ActionClassOf<TRegSvcCustomC>(), "Racing " + std::to_string(i), "{RACE-" + std::to_string(i) + "}"));
+    registered.store(i + 1);
+  }
+  reader.join();
+  EXPECT_EQ(service.GetCategories()[0]->GetActions().size(), static_cast<std::size_t>(kTypes));
 }
 
 TEST(CoreActionService, UnregisteringRemovesTheTypeEverywhere) {

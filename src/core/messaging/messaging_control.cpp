@@ -15,9 +15,10 @@ thread_local bool exemptThread = false;
 // A poster at a closed gate watches the depth before it sleeps, for as long as consumers bring
 // it down: running consumers reach the lower mark within a few dozen microseconds, while a
 // poster that slept would come back only after a trip through the scheduler, find them asleep
-// and pay to wake them. When the depth stops falling, the consumers are not running, and
-// watching would only take a core from them.
-constexpr auto kStallBeforeSleep = std::chrono::microseconds(10);
+// and pay to wake them. When the depth stops falling for longer than a consumer just woken
+// takes to be scheduled on a busy machine, the consumers are not running, and watching would
+// only take a core from them.
+constexpr auto kStallBeforeSleep = std::chrono::microseconds(40);
 constexpr auto kLongestWatch = std::chrono::microseconds(500);
 
 }  // namespace

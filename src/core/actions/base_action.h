@@ -116,6 +116,8 @@ class TKWAction : public TSerializableObject,
 
   // ---- Tree.
   std::shared_ptr<IKWAction> GetParent() const override;
+  // Whether GetParent would answer one, asked without taking a reference to it.
+  bool HasParent() const noexcept { return !parent_.expired(); }
   virtual void SetParent(const std::shared_ptr<IKWAction>& parent);
   void InternalSetParent(const std::shared_ptr<IKWAction>& parent);
   bool GetIsRootAction() const;

@@ -29,10 +29,10 @@ TCoreBuildStartMessage::TCoreBuildStartMessage(std::string projectFile, std::str
       IsAutoStart(isAutoStart),
       IsRestart(isRestart) {}
 
-TCoreBuildEndMessage::TCoreBuildEndMessage(TShortText errorActionID, int32_t errorActionInstance,
+TCoreBuildEndMessage::TCoreBuildEndMessage(const TShortText& errorActionID, int32_t errorActionInstance,
                                            bool buildResult, bool buildStopped)
     : TCoreTimedMessage(ID),
-      ErrorActionID(std::move(errorActionID)),
+      ErrorActionID(errorActionID),
       ErrorActionInstance(errorActionInstance),
       BuildResult(buildResult),
       BuildStopped(buildStopped) {}
@@ -44,19 +44,19 @@ TCoreBuildContinueMessage::TCoreBuildContinueMessage(int32_t) : TCoreTimedMessag
 TCoreBuildSetLogTitleMessage::TCoreBuildSetLogTitleMessage(std::string logTitle)
     : TCoreTimedMessage(ID), LogTitle(std::move(logTitle)) {}
 
-TCoreBuildExportLogMessage::TCoreBuildExportLogMessage(TShortText callingActionID)
-    : TCoreTimedMessage(ID), CallingActionID(std::move(callingActionID)) {}
+TCoreBuildExportLogMessage::TCoreBuildExportLogMessage(const TShortText& callingActionID)
+    : TCoreTimedMessage(ID), CallingActionID(callingActionID) {}
 
 TCoreActionListStartMessage::TCoreActionListStartMessage(
-    TShortText targetCurrentID, TShortText targetID, int32_t actionListInstance,
-    std::string actionListName, TShortText parentActionID, int32_t parentActionInstance,
+    const TShortText& targetCurrentID, const TShortText& targetID, int32_t actionListInstance,
+    std::string actionListName, const TShortText& parentActionID, int32_t parentActionInstance,
     bool isAsync)
     : TCoreTimedMessage(ID),
-      TargetCurrentID(std::move(targetCurrentID)),
-      TargetID(std::move(targetID)),
+      TargetCurrentID(targetCurrentID),
+      TargetID(targetID),
       ActionListInstance(actionListInstance),
       ActionListName(std::move(actionListName)),
-      ParentActionID(std::move(parentActionID)),
+      ParentActionID(parentActionID),
       ParentActionInstance(parentActionInstance),
       IsAsync(isAsync) {}
 
@@ -68,14 +68,14 @@ TShortText TCoreActionListStartMessage::ParentActionInstanceID() const {
   return InstanceIDText(ParentActionID, ParentActionInstance);
 }
 
-TCoreActionListEndMessage::TCoreActionListEndMessage(TShortText targetCurrentID,
-                                                     TShortText targetID,
+TCoreActionListEndMessage::TCoreActionListEndMessage(const TShortText& targetCurrentID,
+                                                     const TShortText& targetID,
                                                      int32_t actionListInstance,
                                                      std::string actionListName, bool isAsync,
                                                      bool actionListResult)
     : TCoreTimedMessage(ID),
-      TargetCurrentID(std::move(targetCurrentID)),
-      TargetID(std::move(targetID)),
+      TargetCurrentID(targetCurrentID),
+      TargetID(targetID),
       ActionListInstance(actionListInstance),
       ActionListName(std::move(actionListName)),
       IsAsync(isAsync),
@@ -85,19 +85,19 @@ TShortText TCoreActionListEndMessage::ActionListInstanceID() const {
   return InstanceIDText(TargetCurrentID, ActionListInstance);
 }
 
-TCoreTargetStatusMessage::TCoreTargetStatusMessage(TShortText targetCurrentID,
-                                                   TShortText targetID,
-                                                   TShortText parentTargetID,
+TCoreTargetStatusMessage::TCoreTargetStatusMessage(const TShortText& targetCurrentID,
+                                                   const TShortText& targetID,
+                                                   const TShortText& parentTargetID,
                                                    int32_t parentTargetInstance,
                                                    std::string targetName, bool isAsync,
                                                    TStatusTag status, std::string messageText)
     : TCoreTimedMessage(ID),
-      TargetCurrentID(std::move(targetCurrentID)),
-      TargetID(std::move(targetID)),
+      TargetCurrentID(targetCurrentID),
+      TargetID(targetID),
       MessageText(std::move(messageText)),
       Status(status),
       TargetName(std::move(targetName)),
-      ParentTargetID(std::move(parentTargetID)),
+      ParentTargetID(parentTargetID),
       ParentTargetInstance(parentTargetInstance),
       IsAsync(isAsync) {}
 
@@ -106,27 +106,27 @@ TShortText TCoreTargetStatusMessage::ActionListInstanceID() const {
 }
 
 TCoreActionStartMessage::TCoreActionStartMessage(
-    TShortText actionID, int32_t actionInstance, int32_t actionImageIndex,
-    TShortText actionClassName, std::string actionName, std::string actionDescription,
-    std::string actionLogTitle, TShortText originalActionID, TKWActionStatus actionStatus,
-    bool actionHidden, TShortText parentActionID, int32_t parentActionInstance,
-    TShortText targetCurrentID, TShortText targetID, int32_t targetInstance, bool isAsync,
+    const TShortText& actionID, int32_t actionInstance, int32_t actionImageIndex,
+    const TShortText& actionClassName, std::string actionName, std::string actionDescription,
+    std::string actionLogTitle, const TShortText& originalActionID, TKWActionStatus actionStatus,
+    bool actionHidden, const TShortText& parentActionID, int32_t parentActionInstance,
+    const TShortText& targetCurrentID, const TShortText& targetID, int32_t targetInstance, bool isAsync,
     bool ignoreErrors)
     : TCoreTimedMessage(ID),
-      ActionID(std::move(actionID)),
+      ActionID(actionID),
       ActionInstance(actionInstance),
       ActionImageIndex(actionImageIndex),
-      ActionClassName(std::move(actionClassName)),
+      ActionClassName(actionClassName),
       ActionName(std::move(actionName)),
       ActionDescription(std::move(actionDescription)),
       ActionLogTitle(std::move(actionLogTitle)),
-      OriginalActionID(std::move(originalActionID)),
+      OriginalActionID(originalActionID),
       ActionStatus(actionStatus),
       ActionHidden(actionHidden),
-      ParentActionID(std::move(parentActionID)),
+      ParentActionID(parentActionID),
       ParentActionInstance(parentActionInstance),
-      TargetCurrentID(std::move(targetCurrentID)),
-      TargetID(std::move(targetID)),
+      TargetCurrentID(targetCurrentID),
+      TargetID(targetID),
       TargetInstance(targetInstance),
       IsAsync(isAsync),
       IgnoreErrors(ignoreErrors) {}
@@ -144,23 +144,23 @@ TShortText TCoreActionStartMessage::ParentActionInstanceID() const {
 }
 
 TCoreActionEndMessage::TCoreActionEndMessage(
-    TShortText actionID, int32_t actionInstance, std::string actionLogTitle,
-    TShortText originalActionID, TKWActionStatus actionStatus, bool actionResult,
-    TCoreEndActionMessageSubType messageSubType, TShortText parentActionID,
-    int32_t parentActionInstance, TShortText targetCurrentID, TShortText targetID,
+    const TShortText& actionID, int32_t actionInstance, std::string actionLogTitle,
+    const TShortText& originalActionID, TKWActionStatus actionStatus, bool actionResult,
+    TCoreEndActionMessageSubType messageSubType, const TShortText& parentActionID,
+    int32_t parentActionInstance, const TShortText& targetCurrentID, const TShortText& targetID,
     int32_t actionListInstance, bool actionHidden)
     : TCoreTimedMessage(ID),
-      ActionID(std::move(actionID)),
+      ActionID(actionID),
       ActionInstance(actionInstance),
       ActionResult(actionResult),
       ActionStatus(actionStatus),
       ActionHidden(actionHidden),
-      OriginalActionID(std::move(originalActionID)),
-      TargetCurrentID(std::move(targetCurrentID)),
-      TargetID(std::move(targetID)),
+      OriginalActionID(originalActionID),
+      TargetCurrentID(targetCurrentID),
+      TargetID(targetID),
       ActionListInstance(actionListInstance),
       ActionLogTitle(std::move(actionLogTitle)),
-      ParentActionID(std::move(parentActionID)),
+      ParentActionID(parentActionID),
       ParentActionInstance(parentActionInstance),
       MessageSubType(messageSubType) {}
 
@@ -177,18 +177,18 @@ TShortText TCoreActionEndMessage::ParentActionInstanceID() const {
 }
 
 TCoreActionEndGroupMessage::TCoreActionEndGroupMessage(
-    TShortText actionID, int32_t actionInstance, TShortText originalActionID,
-    TKWActionStatus actionStatus, bool actionResult, TShortText parentActionID,
-    int32_t parentActionInstance, TShortText targetCurrentID, int32_t actionListInstance)
+    const TShortText& actionID, int32_t actionInstance, const TShortText& originalActionID,
+    TKWActionStatus actionStatus, bool actionResult, const TShortText& parentActionID,
+    int32_t parentActionInstance, const TShortText& targetCurrentID, int32_t actionListInstance)
     : TCoreTimedMessage(ID),
-      ActionID(std::move(actionID)),
+      ActionID(actionID),
       ActionInstance(actionInstance),
       ActionResult(actionResult),
       ActionStatus(actionStatus),
-      OriginalActionID(std::move(originalActionID)),
-      TargetCurrentID(std::move(targetCurrentID)),
+      OriginalActionID(originalActionID),
+      TargetCurrentID(targetCurrentID),
       ActionListInstance(actionListInstance),
-      ParentActionID(std::move(parentActionID)),
+      ParentActionID(parentActionID),
       ParentActionInstance(parentActionInstance) {}
 
 TShortText TCoreActionEndGroupMessage::ActionInstanceID() const {
@@ -203,27 +203,27 @@ TShortText TCoreActionEndGroupMessage::ParentActionInstanceID() const {
   return InstanceIDText(ParentActionID, ParentActionInstance);
 }
 
-TCoreActionBreakPointMessage::TCoreActionBreakPointMessage(TShortText originalActionID,
-                                                           TShortText targetID)
-    : TCoreTimedMessage(ID), OriginalActionID(std::move(originalActionID)), TargetID(std::move(targetID)) {}
+TCoreActionBreakPointMessage::TCoreActionBreakPointMessage(const TShortText& originalActionID,
+                                                           const TShortText& targetID)
+    : TCoreTimedMessage(ID), OriginalActionID(originalActionID), TargetID(targetID) {}
 
-TCoreActionEndBreakPointMessage::TCoreActionEndBreakPointMessage(TShortText originalActionID,
-                                                                 TShortText targetID)
-    : TCoreTimedMessage(ID), OriginalActionID(std::move(originalActionID)), TargetID(std::move(targetID)) {}
+TCoreActionEndBreakPointMessage::TCoreActionEndBreakPointMessage(const TShortText& originalActionID,
+                                                                 const TShortText& targetID)
+    : TCoreTimedMessage(ID), OriginalActionID(originalActionID), TargetID(targetID) {}
 
-TCoreActionStatusMessage::TCoreActionStatusMessage(TShortText actionID, int32_t actionInstance,
-                                                   TShortText actionClassName,
-                                                   TShortText targetCurrentID,
-                                                   TShortText targetID,
+TCoreActionStatusMessage::TCoreActionStatusMessage(const TShortText& actionID, int32_t actionInstance,
+                                                   const TShortText& actionClassName,
+                                                   const TShortText& targetCurrentID,
+                                                   const TShortText& targetID,
                                                    int32_t actionListInstance, TStatusTag status,
                                                    std::string messageText, bool actionHidden,
                                                    bool actionIgnoreErrors)
     : TCoreTimedMessage(ID),
-      ActionID(std::move(actionID)),
+      ActionID(actionID),
       ActionInstance(actionInstance),
-      ActionClassName(std::move(actionClassName)),
-      TargetCurrentID(std::move(targetCurrentID)),
-      TargetID(std::move(targetID)),
+      ActionClassName(actionClassName),
+      TargetCurrentID(targetCurrentID),
+      TargetID(targetID),
       ActionListInstance(actionListInstance),
       Status(status),
       MessageText(std::move(messageText)),
@@ -238,15 +238,15 @@ TShortText TCoreActionStatusMessage::ActionListInstanceID() const {
   return InstanceIDText(TargetCurrentID, ActionListInstance);
 }
 
-TCoreActionProgressMessage::TCoreActionProgressMessage(TShortText actionID,
-                                                       TShortText originalActionID,
-                                                       TShortText targetID,
+TCoreActionProgressMessage::TCoreActionProgressMessage(const TShortText& actionID,
+                                                       const TShortText& originalActionID,
+                                                       const TShortText& targetID,
                                                        std::string messageText, int32_t progress,
                                                        TStatusTag status)
     : TCoreTimedMessage(ID),
-      ActionID(std::move(actionID)),
-      OriginalActionID(std::move(originalActionID)),
-      TargetID(std::move(targetID)),
+      ActionID(actionID),
+      OriginalActionID(originalActionID),
+      TargetID(targetID),
       MessageText(std::move(messageText)),
       Progress(progress),
       Status(status) {}
@@ -256,15 +256,15 @@ TCoreActionPausingMessage::TCoreActionPausingMessage(uint32_t milliseconds)
 
 TCoreActionContinuingMessage::TCoreActionContinuingMessage(int32_t) : TCoreTimedMessage(ID) {}
 
-TCoreActionSetLogTitleMessage::TCoreActionSetLogTitleMessage(TShortText actionID,
+TCoreActionSetLogTitleMessage::TCoreActionSetLogTitleMessage(const TShortText& actionID,
                                                              int32_t actionInstance,
-                                                             TShortText targetCurrentID,
+                                                             const TShortText& targetCurrentID,
                                                              int32_t actionListInstance,
                                                              std::string logTitle)
     : TCoreTimedMessage(ID),
-      ActionID(std::move(actionID)),
+      ActionID(actionID),
       ActionInstance(actionInstance),
-      TargetCurrentID(std::move(targetCurrentID)),
+      TargetCurrentID(targetCurrentID),
       ActionListInstance(actionListInstance),
       LogTitle(std::move(logTitle)) {}
 
@@ -277,14 +277,14 @@ TShortText TCoreActionSetLogTitleMessage::ActionListInstanceID() const {
 }
 
 TCoreActionStartMessageGroupMessage::TCoreActionStartMessageGroupMessage(
-    TShortText actionID, int32_t actionInstance, TShortText targetCurrentID,
+    const TShortText& actionID, int32_t actionInstance, const TShortText& targetCurrentID,
     int32_t actionListInstance, TMessageGroupType messageGroupType, std::string messageGroupName,
     TStatusTag status, bool actionHidden)
     : TCoreTimedMessage(ID),
-      ActionID(std::move(actionID)),
+      ActionID(actionID),
       ActionInstance(actionInstance),
       ActionHidden(actionHidden),
-      TargetCurrentID(std::move(targetCurrentID)),
+      TargetCurrentID(targetCurrentID),
       ActionListInstance(actionListInstance),
       MessageGroupType(messageGroupType),
       MessageGroupName(std::move(messageGroupName)),
@@ -299,13 +299,13 @@ TShortText TCoreActionStartMessageGroupMessage::ActionListInstanceID() const {
 }
 
 TCoreActionEndMessageGroupMessage::TCoreActionEndMessageGroupMessage(
-    TShortText actionID, std::string groupName, int32_t actionInstance,
-    TShortText targetCurrentID, int32_t actionListInstance, TStatusTag status, bool actionHidden)
+    const TShortText& actionID, std::string groupName, int32_t actionInstance,
+    const TShortText& targetCurrentID, int32_t actionListInstance, TStatusTag status, bool actionHidden)
     : TCoreTimedMessage(ID),
-      ActionID(std::move(actionID)),
+      ActionID(actionID),
       ActionInstance(actionInstance),
       ActionHidden(actionHidden),
-      TargetCurrentID(std::move(targetCurrentID)),
+      TargetCurrentID(targetCurrentID),
       ActionListInstance(actionListInstance),
       Status(status),
       GroupName(std::move(groupName)) {}
@@ -319,22 +319,22 @@ TShortText TCoreActionEndMessageGroupMessage::ActionListInstanceID() const {
 }
 
 TCoreActionChildrenDoneMessage::TCoreActionChildrenDoneMessage(
-    TShortText actionID, int32_t actionInstance, bool actionResult, TKWActionStatus actionStatus,
-    TShortText originalActionID, TShortText targetCurrentID, TShortText targetID,
-    int32_t actionListInstance, std::string messageText, TShortText parentActionID,
+    const TShortText& actionID, int32_t actionInstance, bool actionResult, TKWActionStatus actionStatus,
+    const TShortText& originalActionID, const TShortText& targetCurrentID, const TShortText& targetID,
+    int32_t actionListInstance, std::string messageText, const TShortText& parentActionID,
     int32_t parentActionInstance, TCoreEndActionMessageSubType messageSubType, TStatusTag status,
     bool hasChildErrors)
     : TCoreTimedMessage(ID),
-      ActionID(std::move(actionID)),
+      ActionID(actionID),
       ActionInstance(actionInstance),
       ActionResult(actionResult),
       ActionStatus(actionStatus),
-      OriginalActionID(std::move(originalActionID)),
-      TargetCurrentID(std::move(targetCurrentID)),
-      TargetID(std::move(targetID)),
+      OriginalActionID(originalActionID),
+      TargetCurrentID(targetCurrentID),
+      TargetID(targetID),
       ActionListInstance(actionListInstance),
       MessageText(std::move(messageText)),
-      ParentActionID(std::move(parentActionID)),
+      ParentActionID(parentActionID),
       ParentActionInstance(parentActionInstance),
       MessageSubType(messageSubType),
       Status(status),
@@ -352,13 +352,13 @@ TShortText TCoreActionChildrenDoneMessage::ParentActionInstanceID() const {
   return InstanceIDText(ParentActionID, ParentActionInstance);
 }
 
-TCoreMetricsDataMessage::TCoreMetricsDataMessage(TShortText actionID, int32_t actionInstance,
+TCoreMetricsDataMessage::TCoreMetricsDataMessage(const TShortText& actionID, int32_t actionInstance,
                                                  std::string category, std::string name,
                                                  TCoreMetricType metricType, bool singleton,
                                                  std::string stringValue, int32_t intValue,
                                                  double floatValue)
     : TCoreTimedMessage(ID),
-      ActionID(std::move(actionID)),
+      ActionID(actionID),
       ActionInstance(actionInstance),
       MetricType(metricType),
       StringValue(std::move(stringValue)),

@@ -22,7 +22,8 @@ QUILLON_ENUM(TCoreMetricType, mtInt, mtString)
 
 // An id or object id followed directly by the decimal instance number: the key of one
 // execution ("{...}3"). IDs and class names are short texts, so a record quoting them needs
-// no heap block for them.
+// no heap block for them; the constructors take them by reference and copy each once, into
+// the record, since a sender mostly quotes texts it keeps.
 TShortText InstanceIDText(std::string_view id, int32_t instance);
 
 // The head of every record that carries a time stamp.
@@ -52,7 +53,7 @@ struct TCoreBuildEndMessage : TCoreTimedMessage {
   bool BuildResult;
   bool BuildStopped;
 
-  TCoreBuildEndMessage(TShortText errorActionID, int32_t errorActionInstance, bool buildResult,
+  TCoreBuildEndMessage(const TShortText& errorActionID, int32_t errorActionInstance, bool buildResult,
                        bool buildStopped);
 };
 
@@ -77,7 +78,7 @@ struct TCoreBuildExportLogMessage : TCoreTimedMessage {
   static constexpr uint32_t ID = 5127;
   TShortText CallingActionID;
 
-  explicit TCoreBuildExportLogMessage(TShortText callingActionID);
+  explicit TCoreBuildExportLogMessage(const TShortText& callingActionID);
 };
 
 struct TCoreActionListStartMessage : TCoreTimedMessage {
@@ -90,9 +91,9 @@ struct TCoreActionListStartMessage : TCoreTimedMessage {
   int32_t ParentActionInstance;
   bool IsAsync;
 
-  TCoreActionListStartMessage(TShortText targetCurrentID, TShortText targetID,
+  TCoreActionListStartMessage(const TShortText& targetCurrentID, const TShortText& targetID,
                               int32_t actionListInstance, std::string actionListName,
-                              TShortText parentActionID, int32_t parentActionInstance,
+                              const TShortText& parentActionID, int32_t parentActionInstance,
                               bool isAsync);
   TShortText ActionListInstanceID() const;
   TShortText ParentActionInstanceID() const;
@@ -107,7 +108,7 @@ struct TCoreActionListEndMessage : TCoreTimedMessage {
   bool IsAsync;
   bool ActionListResult;
 
-  TCoreActionListEndMessage(TShortText targetCurrentID, TShortText targetID,
+  TCoreActionListEndMessage(const TShortText& targetCurrentID, const TShortText& targetID,
                             int32_t actionListInstance, std::string actionListName, bool isAsync,
                             bool actionListResult);
   TShortText ActionListInstanceID() const;
@@ -125,8 +126,8 @@ struct TCoreTargetStatusMessage : TCoreTimedMessage {
   int32_t ParentTargetInstance;
   bool IsAsync;
 
-  TCoreTargetStatusMessage(TShortText targetCurrentID, TShortText targetID,
-                           TShortText parentTargetID, int32_t parentTargetInstance,
+  TCoreTargetStatusMessage(const TShortText& targetCurrentID, const TShortText& targetID,
+                           const TShortText& parentTargetID, int32_t parentTargetInstance,
                            std::string targetName, bool isAsync, TStatusTag status,
                            std::string messageText);
   TShortText ActionListInstanceID() const;
@@ -152,13 +153,13 @@ struct TCoreActionStartMessage : TCoreTimedMessage {
   bool IsAsync;
   bool IgnoreErrors;
 
-  TCoreActionStartMessage(TShortText actionID, int32_t actionInstance, int32_t actionImageIndex,
-                          TShortText actionClassName, std::string actionName,
+  TCoreActionStartMessage(const TShortText& actionID, int32_t actionInstance, int32_t actionImageIndex,
+                          const TShortText& actionClassName, std::string actionName,
                           std::string actionDescription, std::string actionLogTitle,
-                          TShortText originalActionID, TKWActionStatus actionStatus,
-                          bool actionHidden, TShortText parentActionID,
-                          int32_t parentActionInstance, TShortText targetCurrentID,
-                          TShortText targetID, int32_t targetInstance, bool isAsync,
+                          const TShortText& originalActionID, TKWActionStatus actionStatus,
+                          bool actionHidden, const TShortText& parentActionID,
+                          int32_t parentActionInstance, const TShortText& targetCurrentID,
+                          const TShortText& targetID, int32_t targetInstance, bool isAsync,
                           bool ignoreErrors);
   TShortText ActionInstanceID() const;
   TShortText ActionListInstanceID() const;
@@ -181,11 +182,11 @@ struct TCoreActionEndMessage : TCoreTimedMessage {
   int32_t ParentActionInstance;
   TCoreEndActionMessageSubType MessageSubType;
 
-  TCoreActionEndMessage(TShortText actionID, int32_t actionInstance, std::string actionLogTitle,
-                        TShortText originalActionID, TKWActionStatus actionStatus,
+  TCoreActionEndMessage(const TShortText& actionID, int32_t actionInstance, std::string actionLogTitle,
+                        const TShortText& originalActionID, TKWActionStatus actionStatus,
                         bool actionResult, TCoreEndActionMessageSubType messageSubType,
-                        TShortText parentActionID, int32_t parentActionInstance,
-                        TShortText targetCurrentID, TShortText targetID,
+                        const TShortText& parentActionID, int32_t parentActionInstance,
+                        const TShortText& targetCurrentID, const TShortText& targetID,
                         int32_t actionListInstance, bool actionHidden);
   TShortText ActionInstanceID() const;
   TShortText ActionListInstanceID() const;
@@ -205,10 +206,10 @@ struct TCoreActionEndGroupMessage : TCoreTimedMessage {
   int32_t ParentActionInstance;
   TCoreEndActionMessageSubType MessageSubType = msNone;  // no constructor argument
 
-  TCoreActionEndGroupMessage(TShortText actionID, int32_t actionInstance,
-                             TShortText originalActionID, TKWActionStatus actionStatus,
-                             bool actionResult, TShortText parentActionID,
-                             int32_t parentActionInstance, TShortText targetCurrentID,
+  TCoreActionEndGroupMessage(const TShortText& actionID, int32_t actionInstance,
+                             const TShortText& originalActionID, TKWActionStatus actionStatus,
+                             bool actionResult, const TShortText& parentActionID,
+                             int32_t parentActionInstance, const TShortText& targetCurrentID,
                              int32_t actionListInstance);
   TShortText ActionInstanceID() const;
   TShortText ActionListInstanceID() const;
@@ -220,7 +221,7 @@ struct TCoreActionBreakPointMessage : TCoreTimedMessage {
   TShortText OriginalActionID;
   TShortText TargetID;
 
-  TCoreActionBreakPointMessage(TShortText originalActionID, TShortText targetID);
+  TCoreActionBreakPointMessage(const TShortText& originalActionID, const TShortText& targetID);
 };
 
 struct TCoreActionEndBreakPointMessage : TCoreTimedMessage {
@@ -228,7 +229,7 @@ struct TCoreActionEndBreakPointMessage : TCoreTimedMessage {
   TShortText OriginalActionID;
   TShortText TargetID;
 
-  TCoreActionEndBreakPointMessage(TShortText originalActionID, TShortText targetID);
+  TCoreActionEndBreakPointMessage(const TShortText& originalActionID, const TShortText& targetID);
 };
 
 struct TCoreActionStatusMessage : TCoreTimedMessage {
@@ -244,9 +245,9 @@ struct TCoreActionStatusMessage : TCoreTimedMessage {
   bool ActionHidden;
   bool ActionIgnoreErrors;
 
-  TCoreActionStatusMessage(TShortText actionID, int32_t actionInstance,
-                           TShortText actionClassName, TShortText targetCurrentID,
-                           TShortText targetID, int32_t actionListInstance, TStatusTag status,
+  TCoreActionStatusMessage(const TShortText& actionID, int32_t actionInstance,
+                           const TShortText& actionClassName, const TShortText& targetCurrentID,
+                           const TShortText& targetID, int32_t actionListInstance, TStatusTag status,
                            std::string messageText, bool actionHidden, bool actionIgnoreErrors);
   TShortText ActionInstanceID() const;
   TShortText ActionListInstanceID() const;
@@ -261,8 +262,8 @@ struct TCoreActionProgressMessage : TCoreTimedMessage {
   int32_t Progress;
   TStatusTag Status;
 
-  TCoreActionProgressMessage(TShortText actionID, TShortText originalActionID,
-                             TShortText targetID, std::string messageText, int32_t progress,
+  TCoreActionProgressMessage(const TShortText& actionID, const TShortText& originalActionID,
+                             const TShortText& targetID, std::string messageText, int32_t progress,
                              TStatusTag status);
 };
 
@@ -286,8 +287,8 @@ struct TCoreActionSetLogTitleMessage : TCoreTimedMessage {
   int32_t ActionListInstance;
   std::string LogTitle;
 
-  TCoreActionSetLogTitleMessage(TShortText actionID, int32_t actionInstance,
-                                TShortText targetCurrentID, int32_t actionListInstance,
+  TCoreActionSetLogTitleMessage(const TShortText& actionID, int32_t actionInstance,
+                                const TShortText& targetCurrentID, int32_t actionListInstance,
                                 std::string logTitle);
   TShortText ActionInstanceID() const;
   TShortText ActionListInstanceID() const;
@@ -304,8 +305,8 @@ struct TCoreActionStartMessageGroupMessage : TCoreTimedMessage {
   std::string MessageGroupName;
   TStatusTag Status;
 
-  TCoreActionStartMessageGroupMessage(TShortText actionID, int32_t actionInstance,
-                                      TShortText targetCurrentID, int32_t actionListInstance,
+  TCoreActionStartMessageGroupMessage(const TShortText& actionID, int32_t actionInstance,
+                                      const TShortText& targetCurrentID, int32_t actionListInstance,
                                       TMessageGroupType messageGroupType,
                                       std::string messageGroupName, TStatusTag status,
                                       bool actionHidden);
@@ -323,8 +324,8 @@ struct TCoreActionEndMessageGroupMessage : TCoreTimedMessage {
   TStatusTag Status;
   std::string GroupName;
 
-  TCoreActionEndMessageGroupMessage(TShortText actionID, std::string groupName,
-                                    int32_t actionInstance, TShortText targetCurrentID,
+  TCoreActionEndMessageGroupMessage(const TShortText& actionID, std::string groupName,
+                                    int32_t actionInstance, const TShortText& targetCurrentID,
                                     int32_t actionListInstance, TStatusTag status,
                                     bool actionHidden);
   TShortText ActionInstanceID() const;
@@ -348,11 +349,11 @@ struct TCoreActionChildrenDoneMessage : TCoreTimedMessage {
   TStatusTag Status;
   bool HasChildErrors;
 
-  TCoreActionChildrenDoneMessage(TShortText actionID, int32_t actionInstance, bool actionResult,
-                                 TKWActionStatus actionStatus, TShortText originalActionID,
-                                 TShortText targetCurrentID, TShortText targetID,
+  TCoreActionChildrenDoneMessage(const TShortText& actionID, int32_t actionInstance, bool actionResult,
+                                 TKWActionStatus actionStatus, const TShortText& originalActionID,
+                                 const TShortText& targetCurrentID, const TShortText& targetID,
                                  int32_t actionListInstance, std::string messageText,
-                                 TShortText parentActionID, int32_t parentActionInstance,
+                                 const TShortText& parentActionID, int32_t parentActionInstance,
                                  TCoreEndActionMessageSubType messageSubType, TStatusTag status,
                                  bool hasChildErrors);
   TShortText ActionInstanceID() const;
@@ -372,7 +373,7 @@ struct TCoreMetricsDataMessage : TCoreTimedMessage {
   std::string Category;
   std::string Name;
 
-  TCoreMetricsDataMessage(TShortText actionID, int32_t actionInstance, std::string category,
+  TCoreMetricsDataMessage(const TShortText& actionID, int32_t actionInstance, std::string category,
                           std::string name, TCoreMetricType metricType, bool singleton,
                           std::string stringValue, int32_t intValue, double floatValue);
   // A metric of the run rather than of one action: no action id, instance 0.

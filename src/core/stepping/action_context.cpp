@@ -36,6 +36,14 @@ TShortText IDOf(const IKWAction& action, const TKWAction* base) {
 TShortText IDOf(const TKWAction& base) { return base.ObjectIDText().ShortText(); }
 TShortText OriginalIDOf(const TKWAction& base) { return base.OriginalActionIDText().ShortText(); }
 
+const TShortText kNoText;
+
+// Told apart by their shared block, which no other action can have while the link holds it:
+// neither a reference nor a lock of the action is needed.
+bool IsAction(const std::weak_ptr<IKWAction>& link, const std::shared_ptr<IKWAction>& action) {
+  return !link.owner_before(action) && !action.owner_before(link);
+}
+
 }  // namespace
 
 std::pair<std::string, int32_t> SplitParentInstanceID(const std::string& parentInstanceID) {
@@ -80,8 +88,8 @@ void TActionContext::SetRunningList(std::shared_ptr<ITargetsRunning> runningList
 // ---- The list's values.
 
 TShortText TActionContext::ListCurrentID() const { return target_ ? target_->GetIDText().ShortText() : TShortText(); }
-TShortText TActionContext::QuotedListCurrentID() {
-  return target_ ? quotedListID_.Of(target_->GetIDText()) : TShortText();
+const TShortText& TActionContext::QuotedListCurrentID() {
+  return target_ ? quotedListID_.Of(target_->GetIDText()) : kNoText;
 }
 TShortText TActionContext::ListID() const { return target_ ? target_->GetTargetIDText() : TShortText(); }
 const TShortText& TActionContext::QuotedListID() {
@@ -120,10 +128,8 @@ std::string TActionContext::LogTitleOf(TKWAction& action) {
 }
 
 std::string TActionContext::EndLogTitleOf(TKWAction& action, ActionRef ref) {
-  // Told apart by their shared block, which no other action can have while this weak link
-  // holds it: no lock of the action is needed.
-  const bool sameStep = startTitle_.kept && !startTitleAction_.owner_before(ref) &&
-                        !ref.owner_before(startTitleAction_) && startTitleRunCount_ == action.GetRunCount();
+  const bool sameStep =
+      startTitle_.kept && IsAction(startTitleAction_, ref) && startTitleRunCount_ == action.GetRunCount();
   if (!sameStep) return LogTitleOf(action);
   std::string title = action.GetActionLogTitle();
   if (!action.GetExpandActionLogTitle()) return title;
@@ -141,6 +147,15 @@ std::string TActionContext::EndLogTitleOf(TKWAction& action, ActionRef ref) {
   } catch (const std::exception&) {
     return title;
   }
+}
+
+TShortText TActionContext::QuotedParentID(const std::shared_ptr<IKWAction>& parent) {
+  // An action at the top of its list quotes none: its parent is the list's root.
+  if (!parent) return {};
+  if (TKWAction* base = BaseActionOrNull(parent)) {
+    return base->HasParent() ? quotedParentID_.Of(base->ObjectIDText()) : TShortText();
+  }
+  return parent->GetParent() ? TShortText(parent->GetObjectID()) : TShortText();
 }
 
 TShortText TActionContext::ClassNameOf(TKWAction& base) {
@@ -278,7 +293,7 @@ void TActionContext::SendStartActionMessage(TKWAction& base, ActionRef action, s
   quotingThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
   endTitle_.reset();
   std::shared_ptr<IKWAction> parent = action->GetParent();
-  TShortText parentID = base.ParentActionIDText();
+  TShortText parentID = QuotedParentID(parent);
   if (parentID.empty() && target_ && target_->GetIsPseudoActionList() && parent) {
     parentID = IDOf(*parent, BaseActionOrNull(parent));
   }
@@ -313,10 +328,14 @@ void TActionContext::SendEndActionMessage(TKWAction& base, ActionRef action, boo
   const TKWActionStatus status = action->GetActionStatus();
   const TCoreEndActionMessageSubType subType =
       action->GetActionType() == atCatchAction && status == bsCompleted ? msExceptionHandled : msNone;
-  endTitle_ = TQuotedTitle{action, base.GetRunCount(), EndLogTitleOf(base, action)};
+  // Mostly the step's own action, which the start's link tells already: no second link is taken.
+  const bool ofStart = IsAction(startTitleAction_, action);
+  endTitle_.emplace(TQuotedTitle{ofStart ? std::weak_ptr<IKWAction>() : std::weak_ptr<IKWAction>(action), ofStart,
+                                 base.GetRunCount(), EndLogTitleOf(base, action)});
+  const std::shared_ptr<IKWAction> parent = action->GetParent();
   Post<TCoreActionEndMessage>(quotedActionID_.Of(base.ObjectIDText()), base.GetRunCount(), endTitle_->text,
                               quotedOriginalID_.Of(base.OriginalActionIDText()), status, result, subType,
-                              base.ParentActionIDText(), RunCountOf(action->GetParent()), QuotedListCurrentID(),
+                              QuotedParentID(parent), RunCountOf(parent), QuotedListCurrentID(),
                               QuotedListID(), ListInstance(),
                               base.GetHideActionFromLog());
 }
@@ -332,17 +351,18 @@ void TActionContext::SendActionChildrenDoneMessage(TKWAction& base, ActionRef ac
   if (!target_) throw EAssertionFailed("ActionList is nil in SendActionChildrenDoneMessage");
   const TKWActionStatus status = action->GetActionStatus();
   std::string title;
-  if (endTitle_ && endTitle_->runCount == base.GetRunCount() && endTitle_->action.lock() == action) {
+  if (endTitle_ && endTitle_->runCount == base.GetRunCount() &&
+      IsAction(endTitle_->ofStart ? startTitleAction_ : endTitle_->action, action)) {
     title = std::move(endTitle_->text);
   } else {
     title = LogTitleOf(base);
   }
   endTitle_.reset();
+  const std::shared_ptr<IKWAction> parent = action->GetParent();
   Post<TCoreActionChildrenDoneMessage>(quotedActionID_.Of(base.ObjectIDText()), base.GetRunCount(),
                                        status != bsError, status, quotedOriginalID_.Of(base.OriginalActionIDText()),
                                        QuotedListCurrentID(), QuotedListID(), ListInstance(),
-                                       std::move(title), base.ParentActionIDText(),
-                                       RunCountOf(action->GetParent()), msNone, TStatusTag::Information,
+                                       std::move(title), QuotedParentID(parent), RunCountOf(parent), msNone, TStatusTag::Information,
                                        base.GetHasChildErrors());
 }
 

@@ -118,7 +118,7 @@ class TActionContext : public IKWActionContext {
   }
   TShortText ListCurrentID() const;
   // The same, for the runner's own messages only: on the runner's thread, made once a list.
-  TShortText QuotedListCurrentID();
+  const TShortText& QuotedListCurrentID();
   TShortText ListID() const;
   // The same, for the quoting thread only: read again only once the list's TargetID changed.
   const TShortText& QuotedListID();
@@ -133,6 +133,9 @@ class TActionContext : public IKWActionContext {
   // is the same text and each variable it read still reads the same.
   std::string EndLogTitleOf(TKWAction& action, ActionRef ref);
   static TShortText ClassNameOf(TKWAction& base);
+  // The ID of an action's parent as the runner's own messages quote it, given the parent: none
+  // for an action at the top of its list. Asks the parent for its own parent without a reference.
+  TShortText QuotedParentID(const std::shared_ptr<IKWAction>& parent);
 
   const std::shared_ptr<IKWApplicationInstance> applicationInstance_;
   const std::shared_ptr<ITargetRunnerStateSetter> state_;
@@ -155,7 +158,10 @@ class TActionContext : public IKWActionContext {
   // The title the last end message quoted. A finished step's children-done message follows its
   // end message with nothing run between them, so it quotes the same text unexpanded again.
   struct TQuotedTitle {
+    // The action's link, unless it is the last start message's action (ofStart), whose link
+    // startTitleAction_ holds: a start message clears this title.
     std::weak_ptr<IKWAction> action;
+    bool ofStart = false;
     int32_t runCount = 0;
     std::string text;
   };
@@ -170,6 +176,7 @@ class TActionContext : public IKWActionContext {
   TQuotedID quotedActionID_;
   TQuotedID quotedOriginalID_;
   TQuotedID quotedListID_;
+  TQuotedID quotedParentID_;
   // The list whose TargetID quotedListTargetID_ holds, and how many changes it had then.
   const ITarget* quotedTarget_ = nullptr;
   uint32_t quotedTargetIDChanges_ = 0;

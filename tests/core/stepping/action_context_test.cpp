@@ -195,6 +195,61 @@ TEST_F(ActionContextTest, RunMessagesQuoteTheIDsAsTheyAreWhenPosted) {
   }
 }
 
+// Each of a step's messages quotes the parent as it stands when posted: none for an action at
+// the top of its list, whose parent is the list's root. An enclosing action's children-done
+// message, posted after its children's steps, quotes its own end message's title.
+TEST_F(ActionContextTest, RunMessagesQuoteTheParentAsItStandsWhenPosted) {
+  auto root = testing::NewAction("root");
+  auto outer = testing::NewAction("outer");
+  auto inner = testing::NewAction("inner");
+  outer->SetParent(root);
+  inner->SetParent(outer);
+  outer->StartAction(context_);
+  context_->SendStartActionMessage(outer);
+  inner->StartAction(context_);
+  context_->SendStartActionMessage(inner);
+  const std::string outerID = outer->GetObjectID();
+  context_->SendEndActionMessage(inner, true);
+  outer->SetObjectID("renamed outer");
+  context_->SendActionChildrenDoneMessage(inner);
+  inner->EndAction(true);
+  outer->FText = "outer changed";
+  context_->SendEndActionMessage(outer, true);
+  context_->SendActionChildrenDoneMessage(outer);
+  outer->EndAction(true);
+
+  const auto starts = Channel()->Records<TCoreActionStartMessage>();
+  const auto ends = Channel()->Records<TCoreActionEndMessage>();
+  const auto dones = Channel()->Records<TCoreActionChildrenDoneMessage>();
+  ASSERT_EQ(starts.size(), 2u);
+  ASSERT_EQ(ends.size(), 2u);
+  ASSERT_EQ(dones.size(), 2u);
+  struct Quoted {
+    const char* message;
+    TShortText parentID;
+    int32_t parentInstance;
+    std::string expectedID;
+    int32_t expectedInstance;
+  };
+  const std::vector<Quoted> quoted = {
+      {"outer start", starts[0].ParentActionID, starts[0].ParentActionInstance, "", root->GetRunCount()},
+      {"inner start", starts[1].ParentActionID, starts[1].ParentActionInstance, outerID, outer->GetRunCount()},
+      {"inner end", ends[0].ParentActionID, ends[0].ParentActionInstance, outerID, outer->GetRunCount()},
+      {"inner done", dones[0].ParentActionID, dones[0].ParentActionInstance, "renamed outer", outer->GetRunCount()},
+      {"outer end", ends[1].ParentActionID, ends[1].ParentActionInstance, "", root->GetRunCount()},
+      {"outer done", dones[1].ParentActionID, dones[1].ParentActionInstance, "", root->GetRunCount()},
+  };
+  for (const Quoted& q : quoted) {
+    SCOPED_TRACE(q.message);
+    EXPECT_EQ(q.parentID, q.expectedID);
+    EXPECT_EQ(q.parentInstance, q.expectedInstance);
+  }
+  EXPECT_GT(outer->GetRunCount(), 0);
+  EXPECT_EQ(ends[1].ActionLogTitle, "Test outer changed");
+  EXPECT_EQ(dones[1].MessageText, "Test outer changed");
+  EXPECT_EQ(dones[0].MessageText, ends[0].ActionLogTitle);
+}
+
 // A message an action sends from a thread of its own quotes what the runner's thread quotes;
 // and a list put in place of another is quoted as itself, though its TargetID was set as often.
 TEST_F(ActionContextTest, MessagesFromAnotherThreadOrAnotherListQuoteTheirOwnIDs) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/actions/action_child_index.h"
+#include "core/actions/action_list_edits.h"
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/action_service.h"
 #include "core/actions/breakpoint_interfaces.h"
@@ -244,7 +245,11 @@ std::string TKWAction::GetActionPackage() {
 // ---- Options.
 
 bool TKWAction::GetEnabled() const { return enabled_; }
-void TKWAction::SetEnabled(bool value) { enabled_ = value; }
+void TKWAction::SetEnabled(bool value) {
+  if (enabled_ == value) return;
+  NoteActionListEdit();
+  enabled_ = value;
+}
 bool TKWAction::GetFiltered() const { return filtered_; }
 void TKWAction::SetFiltered(bool value) { filtered_ = value; }
 bool TKWAction::GetLocked() const { return locked_; }

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "core/actions/action_child_index.h"
+#include "core/actions/action_list_edits.h"
 #include "core/base/names.h"
 
 namespace quillon {
@@ -13,6 +14,7 @@ namespace quillon {
 std::shared_ptr<IKWAction> TKWAction::GetParent() const { return parent_.lock(); }
 
 void TKWAction::SetParent(const std::shared_ptr<IKWAction>& parent) {
+  NoteActionListEdit();
   if (auto old = parent_.lock()) {
     if (auto* p = AsAction(old)) p->RemoveChildAction(Self());
   }
@@ -26,6 +28,7 @@ void TKWAction::SetParent(const std::shared_ptr<IKWAction>& parent) {
 
 void TKWAction::InternalSetParent(const std::shared_ptr<IKWAction>& parent) {
   if (!parent) throw EAssertionFailed("InternalSetParent needs a parent (core/actions/base_action.cpp)");
+  NoteActionListEdit();
   parent_ = parent;
 }
 
@@ -33,6 +36,7 @@ bool TKWAction::GetIsRootAction() const { return !GetParent(); }
 
 void TKWAction::AddChildAction(const std::shared_ptr<IKWAction>& action) {
   if (!action || IsChildAction(action)) return;
+  NoteActionListEdit();
   children_.push_back(action);
   if (childIndex_) {
     childIndex_->AddLast(children_);
@@ -42,10 +46,13 @@ void TKWAction::AddChildAction(const std::shared_ptr<IKWAction>& action) {
 }
 
 void TKWAction::RemoveChildAction(const std::shared_ptr<IKWAction>& action) {
-  if (std::erase(children_, action) > 0) ReindexChildren();
+  if (std::erase(children_, action) == 0) return;
+  NoteActionListEdit();
+  ReindexChildren();
 }
 
 void TKWAction::RemoveChildren() {
+  NoteActionListEdit();
   children_.clear();
   childIndex_.reset();
 }
@@ -111,6 +118,7 @@ bool TKWAction::IsChildAction(const std::shared_ptr<IKWAction>& action) const {
 
 void TKWAction::MoveChildBefore(const std::shared_ptr<IKWAction>& childAction, const std::shared_ptr<IKWAction>& action) {
   if (GetChildActionIndexOf(childAction) < 0 || GetChildActionIndexOf(action) < 0 || childAction == action) return;
+  NoteActionListEdit();
   std::erase(children_, childAction);
   ReindexChildren();
   children_.insert(children_.begin() + GetChildActionIndexOf(action), childAction);
@@ -119,6 +127,7 @@ void TKWAction::MoveChildBefore(const std::shared_ptr<IKWAction>& childAction, c
 
 void TKWAction::MoveChildAfter(const std::shared_ptr<IKWAction>& childAction, const std::shared_ptr<IKWAction>& action) {
   if (GetChildActionIndexOf(childAction) < 0 || GetChildActionIndexOf(action) < 0 || childAction == action) return;
+  NoteActionListEdit();
   std::erase(children_, childAction);
   ReindexChildren();
   children_.insert(children_.begin() + GetChildActionIndexOf(action) + 1, childAction);
@@ -203,6 +212,7 @@ void TKWAction::Clear() {
   for (const auto& child : children_) {
     if (auto* c = AsAction(child)) c->Clear();
   }
+  NoteActionListEdit();
   children_.clear();
   childIndex_.reset();
 }

@@ -1,6 +1,7 @@
 #include "core/actions/flowcontrol/exception_block_action.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_list_edits.h"
 #include "core/base/reflection/class_builder.h"
 
 namespace quillon {
@@ -52,8 +53,12 @@ bool TKWExceptionBlockAction::Validate(const std::shared_ptr<IKWActionValidation
 }
 
 bool TKWExceptionBlockAction::StructureIsSound() {
+  // Read before the walk: an edit made while it runs leaves the answer unremembered.
+  const uint64_t edits = ActionListEditCount();
+  if (soundAtEdit_.load(std::memory_order_relaxed) == edits) return true;
   try {
     CheckProjectStructure();
+    soundAtEdit_.store(edits, std::memory_order_relaxed);
     return true;
   } catch (const EProjectStructure& e) {
     SendMessage(e.Message(), TStatusTag::Error);

@@ -2,6 +2,8 @@
 // each checks the shape of the block around it, at run time and when the project is validated.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,8 +30,13 @@ class TKWExceptionBlockAction : public TKWFlowControlAction {
   std::shared_ptr<IKWAction> NextBlockSibling(const std::shared_ptr<IKWAction>& action) const;
   std::shared_ptr<IKWAction> PrevBlockSibling(const std::shared_ptr<IKWAction>& action) const;
   // Runs the structure check for an execution: a malformed block is logged as an Error and
-  // answers false.
+  // answers false. A block found sound is not walked again until some list is edited: a loop
+  // passes the same block many times.
   bool StructureIsSound();
+
+ private:
+  // The edit count at which the block was last found sound; 0 when it never was.
+  std::atomic<uint64_t> soundAtEdit_{0};
 };
 
 // Whether the action exists and is of the type.

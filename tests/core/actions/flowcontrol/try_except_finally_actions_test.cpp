@@ -149,6 +149,56 @@ TEST(BlockShapeValidation, TheWalkFilesOneEntryPerMalformedAction) {
             std::vector<std::string>{"Project Structure=Previous Sibling not Try Action"});
 }
 
+// ---- A block found sound runs again without a walk, until an edit of a list changes it.
+
+struct TEditCase {
+  const char* name;
+  // Edits the row "TFEX" (Try, Finally, End, another action) after its Try ran once.
+  void (*edit)(TRow& row);
+  const char* problem;  // what the Try reports when it runs again
+};
+
+void PrintTo(const TEditCase& c, std::ostream* os) { *os << c.name; }
+
+class SoundBlockAfterAnEdit : public ::testing::TestWithParam<TEditCase> {};
+
+TEST_P(SoundBlockAfterAnEdit, IsCheckedAgain) {
+  TRow row("TFEX");
+  auto& tryAction = *row.siblings[0];
+  auto context = std::make_shared<TFakeActionContext>();
+  ASSERT_TRUE(RunOnce(tryAction, context));
+  ASSERT_TRUE(RunOnce(tryAction, context));
+  GetParam().edit(row);
+  context->Clear();
+  EXPECT_FALSE(RunOnce(tryAction, context));
+  EXPECT_EQ(context->Messages(), std::vector<std::string>{std::string("Error: ") + GetParam().problem});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, SoundBlockAfterAnEdit,
+    ::testing::Values(
+        TEditCase{"EndDisabled", [](TRow& row) { row.siblings[2]->SetEnabled(false); },
+                  "No Matching End Action Found"},
+        TEditCase{"EndRemoved", [](TRow& row) { row.parent->RemoveChildAction(row.siblings[2]->Self()); },
+                  "No Matching End Action Found"},
+        TEditCase{"EndMovedToAnotherList",
+                  [](TRow& row) { row.siblings[2]->SetParent(std::make_shared<TOtherAction>()->Self()); },
+                  "No Matching End Action Found"},
+        TEditCase{"EndMovedBeforeFinally",
+                  [](TRow& row) { row.parent->MoveChildBefore(row.siblings[2]->Self(), row.siblings[1]->Self()); },
+                  "Next Sibling Action not Catch or Finally"},
+        TEditCase{"CatchAddedAfterFinally",
+                  [](TRow& row) {
+                    auto catchAction = MakeSibling('C');
+                    catchAction->SetParent(row.parent->Self());
+                    row.parent->MoveChildAfter(catchAction->Self(), row.siblings[1]->Self());
+                  },
+                  "Catch Action must be before Finally Action"},
+        TEditCase{"OtherActionMovedAfterFinally",
+                  [](TRow& row) { row.parent->MoveChildAfter(row.siblings[3]->Self(), row.siblings[1]->Self()); },
+                  "No Matching End Action Found"}),
+    [](const ::testing::TestParamInfo<TEditCase>& info) { return std::string(info.param.name); });
+
 // ---- Try.
 
 class TryAction : public ::testing::Test {

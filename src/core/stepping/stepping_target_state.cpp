@@ -30,6 +30,7 @@ void TSteppingTargetState::SetOnStateChanged(TOnSteppingStateChanged handler) {
   auto held = handler ? std::make_shared<const TOnSteppingStateChanged>(std::move(handler)) : nullptr;
   std::lock_guard lock(lock_);
   onStateChanged_ = std::move(held);
+  handlerVersion_.fetch_add(1, std::memory_order_release);
 }
 
 void TSteppingTargetState::SetErrorActionDesc(const std::string& value) {
@@ -66,17 +67,18 @@ void TSteppingTargetState::ResetErrors() {
 }
 
 void TSteppingTargetState::SendStateUpdate() {
-  if (callingDoOnStateChange_.exchange(true)) return;
+  if (callingDoOnStateChange_.exchange(true, std::memory_order_acq_rel)) return;
   struct ClearGuard {
     std::atomic<bool>& flag;
-    ~ClearGuard() { flag.store(false); }
+    ~ClearGuard() { flag.store(false, std::memory_order_release); }
   } clear{callingDoOnStateChange_};
-  std::shared_ptr<const TOnSteppingStateChanged> handler;
-  {
+  if (handlerVersion_.load(std::memory_order_acquire) != heldVersion_) {
     std::lock_guard lock(lock_);
-    handler = onStateChanged_;
+    heldHandler_ = onStateChanged_;
+    heldVersion_ = handlerVersion_.load(std::memory_order_relaxed);
   }
-  if (handler) (*handler)(*this);
+  // A handler replaced meanwhile is let go at the next update.
+  if (heldHandler_) (*heldHandler_)(*this);
 }
 
 uint16_t TSteppingTargetState::SummaryAnswers() { return TSummaryState::AnswersOf(*this); }

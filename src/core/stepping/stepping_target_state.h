@@ -76,6 +76,13 @@ class TSteppingTargetState : public virtual ISteppingTargetStateSetter {
   std::string errorActionDesc_;  // guarded by lock_
   // Held by reference, so an update takes the handler without copying it; guarded by lock_.
   std::shared_ptr<const TOnSteppingStateChanged> onStateChanged_;
+  // Raised under lock_ at every change of the handler.
+  std::atomic<uint64_t> handlerVersion_{0};
+  // The handler as the last update took it, and its version: a run sends three updates a
+  // step, and the handler seldom changes during a run. Only the thread that holds
+  // callingDoOnStateChange_ touches them.
+  std::shared_ptr<const TOnSteppingStateChanged> heldHandler_;
+  uint64_t heldVersion_ = ~uint64_t(0);
 };
 
 }  // namespace quillon

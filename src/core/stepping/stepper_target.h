@@ -30,7 +30,9 @@ class TStepperTarget : public TStepperTargetBase {
 
   const std::shared_ptr<ITargetRunnerStateSetter>& GetRunnerState() const { return state_; }
   virtual void SetTarget(const std::shared_ptr<ITarget>& value);
-  void SetRunResult(bool value) { runResult_.store(value); }
+  // A flag on its own: release is all a reader on another thread needs, and a run sets it
+  // at every step.
+  void SetRunResult(bool value) { runResult_.store(value, std::memory_order_release); }
 
  protected:
   void HandleCompleted() override;

@@ -41,10 +41,12 @@ class TSteppingTargetState : public virtual ISteppingTargetStateSetter {
   TOnSteppingStateChanged GetOnStateChanged() override;
   void SetOnStateChanged(TOnSteppingStateChanged handler) override;
 
-  void SetRunResult(bool value) override { runResult_.store(value); }
-  void SetBuildStopped(bool value) override { buildStopped_.store(value); }
-  void SetBuildStoppedResult(bool value) override { buildStoppedResult_.store(value); }
-  void SetCanTerminate(bool value) override { canTerminate_.store(value); }
+  // Each flag stands on its own, so a release store serves a reader on another thread; a
+  // step sets several of them.
+  void SetRunResult(bool value) override { runResult_.store(value, std::memory_order_release); }
+  void SetBuildStopped(bool value) override { buildStopped_.store(value, std::memory_order_release); }
+  void SetBuildStoppedResult(bool value) override { buildStoppedResult_.store(value, std::memory_order_release); }
+  void SetCanTerminate(bool value) override { canTerminate_.store(value, std::memory_order_release); }
   void SetErrorActionDesc(const std::string& value) override;
   void SetErrorMsgs(const std::string& value) override;
   void SetTo(TTargetState newState) override;

@@ -318,6 +318,8 @@ bool TKWAction::InternalExecute() {
     result = false;
   }
   std::lock_guard lock(messageLock_);
+  // Most actions have no monitor: they take no reference to themselves here.
+  if (monitors_.empty()) return result;
   auto self = Self();
   for (const auto& monitor : monitors_) result = monitor->GetResult(result, self);
   return result;

@@ -8,8 +8,8 @@ namespace quillon {
 
 void TKWActionExceptionBlockStack::PushTry(const std::shared_ptr<IKWAction>& tryAction) {
   auto frame = std::make_shared<TKWExceptionFrame>(tryAction);
-  frames_.push_back(frame);
-  frame->StartBlock(tryAction);
+  frames_.push_back(std::move(frame));
+  frames_.back()->StartBlock(tryAction);
 }
 
 std::shared_ptr<IKWExceptionFrame> TKWActionExceptionBlockStack::Pop() {

@@ -76,12 +76,17 @@ TTargetRunnerState::TActionSnapshot TTargetRunnerState::TakeSnapshot(const std::
   taken.has = true;
   taken.type = action->GetActionType();
   taken.canTerminate = action->GetCanTerminate();
-  // No provider registered: no engine can be lent, so none is running.
-  if (std::shared_ptr<IKWScriptEngineProvider> provider = Provider()) {
-    if (std::shared_ptr<IKWActionScriptEngine> engine = provider->FindEngineForAction(action)) {
-      taken.engineIsRunning = engine->IsRunning();
-    }
+  auto engineIsRunning = [&action](IKWScriptEngineProvider& provider) {
+    std::shared_ptr<IKWActionScriptEngine> engine = provider.FindEngineForAction(action);
+    return engine && engine->IsRunning();
+  };
+  // The provider given lives as long as the state: asked without a reference of its own.
+  if (provider_) {
+    taken.engineIsRunning = engineIsRunning(*provider_);
+  } else if (std::shared_ptr<IKWScriptEngineProvider> provider = Provider()) {
+    taken.engineIsRunning = engineIsRunning(*provider);
   }
+  // No provider registered: no engine can be lent, so none is running.
   return taken;
 }
 

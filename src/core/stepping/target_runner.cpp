@@ -100,10 +100,13 @@ std::shared_ptr<IKWAction> TTargetRunner::GetNextAction() {
 }
 
 void TTargetRunner::SetNextAction(const std::shared_ptr<IKWAction>& action) {
+  std::shared_ptr<IKWAction> replaced = action;
   {
     std::lock_guard lock(actionsLock_);
-    nextAction_ = action;
+    nextAction_.swap(replaced);
   }
+  // The replaced action is let go outside the lock, in case this was its last reference.
+  replaced.reset();
   State().SetNextAction(action);
 }
 
@@ -113,10 +116,12 @@ std::shared_ptr<IKWAction> TTargetRunner::GetCurrentAction() {
 }
 
 void TTargetRunner::SetCurrentAction(const std::shared_ptr<IKWAction>& action) {
+  std::shared_ptr<IKWAction> replaced = action;
   {
     std::lock_guard lock(actionsLock_);
-    currentAction_ = action;
+    currentAction_.swap(replaced);
   }
+  replaced.reset();
   State().SetCurrentAction(action);
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/actions/action_interfaces.h"
 #include "core/base/exception.h"
+#include "core/messaging/spin_wait.h"
 #include "core/stepping/action_context.h"
 #include "core/stepping/run_step_owner.h"
 #include "core/stepping/safe_terminate_window.h"
@@ -207,8 +208,9 @@ class TTargetRunner : public TStepperTarget, private TRunStepOwner {
   int32_t errorActionInstance_ = 0;
 
   // The stepper's thread reads these while a step runs. Only the thread that runs the list
-  // sets them, under actionsLock_, and it reads them without the lock.
-  std::mutex actionsLock_;
+  // sets them, under actionsLock_, and it reads them without the lock. Held only to copy or
+  // swap a reference: a step sets them four times.
+  TSpinLock actionsLock_;
   std::shared_ptr<IKWAction> nextAction_;
   std::shared_ptr<IKWAction> currentAction_;
 };

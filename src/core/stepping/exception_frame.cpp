@@ -1,5 +1,8 @@
 #include "core/stepping/exception_frame.h"
 
+#include <cstdint>
+#include <utility>
+
 #include "core/actions/action_interfaces.h"
 #include "core/actions/base_action.h"
 #include "core/base/class_answer.h"
@@ -9,16 +12,37 @@ namespace quillon {
 
 namespace {
 
-// The nearest following sibling that takes part in a block: enabled and not a Comment.
-std::shared_ptr<IKWAction> NextBlockSibling(const std::shared_ptr<IKWAction>& action) {
-  TKWAction* base = action ? action->BaseAction() : nullptr;
-  std::shared_ptr<IKWAction> sibling = base ? base->GetNextSibling() : nullptr;
-  while (sibling && (!sibling->GetEnabled() || sibling->GetActionType() == atCommentAction)) {
-    TKWAction* next = sibling->BaseAction();
-    sibling = next ? next->GetNextSibling() : nullptr;
+// Walks the Try's following siblings that take part in a block (enabled and not a Comment),
+// in order. The Try's parent is looked up once, and the walk goes on from where it stopped.
+class TBlockWalk {
+ public:
+  explicit TBlockWalk(const std::shared_ptr<IKWAction>& tryAction) {
+    TKWAction* base = tryAction ? tryAction->BaseAction() : nullptr;
+    if (base) parentRef_ = base->GetParent();
+    parent_ = parentRef_ ? parentRef_->BaseAction() : nullptr;
+    if (parent_) at_ = parent_->GetChildActionIndexOf(tryAction.get());
   }
-  return sibling;
-}
+
+  std::shared_ptr<IKWAction> Next() {
+    if (!parent_ || at_ < 0) return nullptr;
+    for (std::shared_ptr<IKWAction> sibling = parent_->GetChildAction(++at_); sibling;
+         sibling = parent_->GetChildAction(++at_)) {
+      // An action of another kind has no siblings to offer: the walk ends after it.
+      const bool hasSiblings = sibling->BaseAction() != nullptr;
+      if (sibling->GetEnabled() && sibling->GetActionType() != atCommentAction) {
+        if (!hasSiblings) at_ = -1;
+        return sibling;
+      }
+      if (!hasSiblings) return nullptr;
+    }
+    return nullptr;
+  }
+
+ private:
+  std::shared_ptr<IKWAction> parentRef_;
+  TKWAction* parent_ = nullptr;
+  int32_t at_ = -1;
+};
 
 bool IsOfType(const std::shared_ptr<IKWAction>& action, TKWActionType type) {
   return action && action->GetActionType() == type;
@@ -37,26 +61,28 @@ void TKWExceptionFrame::SetTryAction(const std::shared_ptr<IKWAction>& tryAction
   stopOccurred_ = false;
   currentBlock_ = ebNone;
 
-  std::shared_ptr<IKWAction> next = NextBlockSibling(tryAction);
+  TBlockWalk walk(tryAction);
+  std::shared_ptr<IKWAction> next = walk.Next();
   if (IsOfType(next, atCatchAction)) {
-    catchAction_ = next;
+    catchAction_ = std::move(next);
   } else if (IsOfType(next, atFinallyAction)) {
-    finallyAction_ = next;
+    finallyAction_ = std::move(next);
   } else {
     return;  // a malformed block: neither Catch, Finally nor End
   }
   if (catchAction_) {
     if (auto* handler = ClassCast<IKWCatchAction>(catchAction_.get())) handler->SetException(false);
-    next = NextBlockSibling(catchAction_);
+    next = walk.Next();
     if (IsOfType(next, atFinallyAction)) {
-      finallyAction_ = next;
+      finallyAction_ = std::move(next);
     } else if (IsOfType(next, atEndAction)) {
-      endAction_ = next;
+      endAction_ = std::move(next);
     }
   }
   if (finallyAction_) {
-    next = NextBlockSibling(finallyAction_);
-    if (IsOfType(next, atEndAction)) endAction_ = next;
+    // The walk stands at the Finally, whether it followed the Try or the Catch.
+    next = walk.Next();
+    if (IsOfType(next, atEndAction)) endAction_ = std::move(next);
   }
   if (auto* end = ClassCast<IKWEndAction>(endAction_.get())) end->SetException(false);
 }

@@ -3,7 +3,9 @@
 // the channel; once the channel has gone, the list is empty and posts are dropped.
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -22,7 +24,8 @@ class TChannelFanOut {
   void SetEnabled(bool value) noexcept { enabled_.store(value); }
   bool HasSubscribers() const noexcept { return hasSubscribers_.load(std::memory_order_acquire); }
 
-  // A dispatcher subscribed twice is held once.
+  // A dispatcher subscribed twice is held once. A change returns once no post reads the list
+  // it replaced; it must not be made from inside a post to the same channel.
   void Subscribe(const std::shared_ptr<IMessageDispatcher>& dispatcher);
   void UnSubscribe(const std::shared_ptr<IMessageDispatcher>& dispatcher);
   // Lets go of every subscriber: the channel has gone.
@@ -40,16 +43,23 @@ class TChannelFanOut {
   };
   using SubscriberList = std::vector<Subscriber>;
 
-  // Replaces the list under changeLock_; answers the old one, to be let go outside the lock
-  // (it may hold the last reference to a dispatcher).
-  std::shared_ptr<const SubscriberList> Replace(std::shared_ptr<const SubscriberList> next);
+  // Under changeLock_: puts next in place and answers the list it replaced, which no post reads
+  // any more; the caller lets go of it outside the lock (it may hold the last reference to a
+  // dispatcher, whose end joins its thread).
+  std::unique_ptr<const SubscriberList> Replace(std::unique_ptr<const SubscriberList> next);
 
   const std::shared_ptr<TMessagingControl> control_;
   std::mutex changeLock_;
-  // Posting takes a snapshot of the list without a lock (every message of a run does); the
-  // lock orders the changes, which replace the list as a whole. What a post reads and writes
-  // sits on a line of its own, which the posting thread keeps.
-  alignas(64) std::atomic<std::shared_ptr<const SubscriberList>> subscribers_;
+  std::unique_ptr<const SubscriberList> owned_;  // the list in place; under changeLock_
+  // A post reads the list in place without a lock or a reference (every message of a run posts
+  // here): it counts itself in for as long as it reads, and a change waits for the posts it
+  // may have met to leave before the old list goes. Posts count in one of two tallies, the
+  // one the phase names; a change moves the phase on and waits for the other tally to drain,
+  // twice, so it waits on both without posts that start meanwhile keeping it waiting.
+  // What a post reads and writes sits on a line of its own, which the posting thread keeps.
+  alignas(64) std::atomic<const SubscriberList*> subscribers_;
+  std::atomic<uint32_t> phase_{0};
+  std::array<std::atomic<uint32_t>, 2> posting_{};
   std::atomic<bool> hasSubscribers_{false};  // whether subscribers_ holds any; changed with it
   std::atomic<bool> enabled_{true};
 };

@@ -50,7 +50,7 @@ TChannelHelper TQuillonMessageChannel::GetQueue() {
   // Bound to the fan-out, not the channel: a producer that keeps the helper does not keep the
   // channel alive, its posts after the channel has gone are dropped, and a post takes no
   // reference to anything.
-  return TChannelHelper([fanOut = fanOut_](const std::shared_ptr<IMessage>& message) { fanOut->Post(message); });
+  return TChannelHelper(fanOut_);
 }
 
 void TQuillonMessageChannel::Subscribe(const std::shared_ptr<IMessageDispatcher>& dispatcher) {

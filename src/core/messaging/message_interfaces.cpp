@@ -8,4 +8,8 @@ TChannelHelper::TChannelHelper(TPostMessageProc proc) : FPostMessageProc(std::mo
   if (!FPostMessageProc) throw EAssertionFailed("proc cannot be nil!");
 }
 
+TChannelHelper::TChannelHelper(std::shared_ptr<TChannelFanOut> fanOut) : fanOut_(std::move(fanOut)) {
+  if (!fanOut_) throw EAssertionFailed("proc cannot be nil!");
+}
+
 }  // namespace quillon

@@ -16,34 +16,49 @@
 namespace quillon {
 
 class IMessageDispatcher;
+class TChannelFanOut;
 class TMessageTarget;
 
 // Receives the text of an error that a handler raised.
 using TOnErrorMethod = std::function<void(const std::string& errorMessage)>;
 using TPostMessageProc = std::function<void(const std::shared_ptr<IMessage>& message)>;
 
+// Hands a message to a channel's subscribers (TChannelFanOut::Post).
+void PostToFanOut(TChannelFanOut& fanOut, const std::shared_ptr<IMessage>& message);
+
 // What a producer obtains from a channel's GetQueue to post records of any type.
 class TChannelHelper {
  public:
   // Raises EAssertionFailed when proc is empty.
   explicit TChannelHelper(TPostMessageProc proc);
+  // Posts straight to a channel's subscribers, with no routine to call in between (a run posts
+  // every message through here). Raises EAssertionFailed when fanOut is empty.
+  explicit TChannelHelper(std::shared_ptr<TChannelFanOut> fanOut);
 
   // Copies the record into a new message (moves it, when handed over) and posts it.
   template <class TRecord>
   void PostMessage(TRecord&& record) const {
     using TWrapper = TQLMessageWrapper<std::remove_cvref_t<TRecord>>;
-    FPostMessageProc(std::allocate_shared<TWrapper>(TMessageAllocator<TWrapper>(), std::forward<TRecord>(record)));
+    Deliver(std::allocate_shared<TWrapper>(TMessageAllocator<TWrapper>(), std::forward<TRecord>(record)));
   }
   // Builds a record of type TRecord from args right in its message and posts it: a record
   // made by the caller would be moved in and then destroyed, a string at a time.
   template <class TRecord, class... Args>
   void Post(Args&&... args) const {
     using TWrapper = TQLMessageWrapper<TRecord>;
-    FPostMessageProc(
-        std::allocate_shared<TWrapper>(TMessageAllocator<TWrapper>(), std::in_place, std::forward<Args>(args)...));
+    Deliver(std::allocate_shared<TWrapper>(TMessageAllocator<TWrapper>(), std::in_place, std::forward<Args>(args)...));
   }
 
  private:
+  void Deliver(const std::shared_ptr<IMessage>& message) const {
+    if (fanOut_) {
+      PostToFanOut(*fanOut_, message);
+    } else {
+      FPostMessageProc(message);
+    }
+  }
+
+  std::shared_ptr<TChannelFanOut> fanOut_;  // or else the routine
   TPostMessageProc FPostMessageProc;
 };
 

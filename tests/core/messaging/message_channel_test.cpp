@@ -290,6 +290,45 @@ TEST_F(MessageChannelTest, GetChannelIsEmptyOnceTheChannelDied) {
   dispatcher->SetChannel(nullptr);
 }
 
+// Subscriptions change while other threads post: every post reaches the subscriber that stays,
+// in each producer's order, and a dispatcher unsubscribed is held by no post once UnSubscribe
+// has returned.
+TEST_F(MessageChannelTest, SubscriptionsChangeWhilePostsAreUnderWay) {
+  RecordingTarget steady;
+  auto kept = Subscribe(steady);
+  constexpr int kProducers = 2;
+  constexpr int kPerProducer = 2000;
+  std::atomic<bool> go{false};
+  std::vector<std::thread> producers;
+  for (int p = 0; p < kProducers; ++p) {
+    producers.emplace_back([&, p] {
+      while (!go.load()) std::this_thread::yield();
+      for (int i = 0; i < kPerProducer; ++i) Post(std::to_string(p) + ":" + std::to_string(i));
+    });
+  }
+  go.store(true);
+  for (int round = 0; round < 200; ++round) {
+    // No target: what it is handed, it discards.
+    auto passing = TMessageDispatcherFactory::CreateDispatcher(control);
+    channel->Subscribe(passing);
+    std::this_thread::yield();
+    channel->UnSubscribe(passing);
+    std::weak_ptr<IMessageDispatcher> watch = passing;
+    passing.reset();
+    EXPECT_TRUE(watch.expired());
+  }
+  for (std::thread& producer : producers) producer.join();
+  ASSERT_TRUE(steady.WaitFor(kProducers * kPerProducer));
+  std::vector<int> next(kProducers, 0);
+  for (const std::string& title : steady.Received()) {
+    const std::size_t colon = title.find(':');
+    ASSERT_NE(colon, std::string::npos);
+    const int producer = std::stoi(title.substr(0, colon));
+    EXPECT_EQ(std::stoi(title.substr(colon + 1)), next.at(producer)++);
+  }
+  EXPECT_EQ(next, std::vector<int>(kProducers, kPerProducer));
+}
+
 TEST_F(MessageChannelTest, OwnerIdAndFlagsAreStoredAsGiven) {
   EXPECT_TRUE(channel->GetEnabled());
   EXPECT_EQ(channel->GetOwnerID(), "");

@@ -32,12 +32,13 @@ TKWActionType TypeOf(uint64_t part) { return static_cast<TKWActionType>((part >>
 
 }  // namespace
 
+uint64_t TTargetRunnerState::PackAction(const TActionSnapshot& action) {
+  return uint64_t(action.has) | uint64_t(action.canTerminate) << 1 | uint64_t(action.engineIsRunning) << 2 |
+         uint64_t(static_cast<uint8_t>(action.type)) << 8;
+}
+
 uint64_t TTargetRunnerState::Pack(const TSnapshot& snapshot) {
-  auto packAction = [](const TActionSnapshot& action) {
-    return uint64_t(action.has) | uint64_t(action.canTerminate) << 1 | uint64_t(action.engineIsRunning) << 2 |
-           uint64_t(static_cast<uint8_t>(action.type)) << 8;
-  };
-  return packAction(snapshot.next) << kSnapshotNextShift | packAction(snapshot.current) << kSnapshotCurrentShift |
+  return PackAction(snapshot.next) << kSnapshotNextShift | PackAction(snapshot.current) << kSnapshotCurrentShift |
          (snapshot.currentCanSkipPause ? kSnapshotCanSkipPauseBit : 0);
 }
 
@@ -68,6 +69,13 @@ void TTargetRunnerState::UpdateSnapshot(Change&& change) {
     change(snapshot);
     changed = Pack(snapshot);
   } while (!snapshot_.compare_exchange_weak(packed, changed, std::memory_order_acq_rel, std::memory_order_relaxed));
+}
+
+void TTargetRunnerState::ReplaceSnapshotBits(uint64_t mask, uint64_t bits) {
+  uint64_t packed = snapshot_.load(std::memory_order_relaxed);
+  while (!snapshot_.compare_exchange_weak(packed, (packed & ~mask) | bits, std::memory_order_acq_rel,
+                                          std::memory_order_relaxed)) {
+  }
 }
 
 TTargetRunnerState::TActionSnapshot TTargetRunnerState::TakeSnapshot(const std::shared_ptr<IKWAction>& action) {
@@ -104,19 +112,17 @@ std::shared_ptr<IKWScriptEngineProvider> TTargetRunnerState::Provider() {
   return found;
 }
 
+// A step sets both twice: each replaces its own bits of the snapshot, without unpacking it.
 void TTargetRunnerState::SetNextAction(const std::shared_ptr<IKWAction>& action) {
-  TActionSnapshot taken = TakeSnapshot(action);
-  UpdateSnapshot([&](TSnapshot& snapshot) { snapshot.next = taken; });
+  ReplaceSnapshotBits(uint64_t(0xFFFF) << kSnapshotNextShift, PackAction(TakeSnapshot(action)) << kSnapshotNextShift);
 }
 
 void TTargetRunnerState::SetCurrentAction(const std::shared_ptr<IKWAction>& action) {
-  TActionSnapshot taken = TakeSnapshot(action);
+  const uint64_t taken = PackAction(TakeSnapshot(action));
   bool canSkipPause = false;
   if (TKWAction* base = action ? action->BaseAction() : nullptr) canSkipPause = base->CanSkipPause();
-  UpdateSnapshot([&](TSnapshot& snapshot) {
-    snapshot.current = taken;
-    snapshot.currentCanSkipPause = canSkipPause;
-  });
+  ReplaceSnapshotBits(uint64_t(0xFFFF) << kSnapshotCurrentShift | kSnapshotCanSkipPauseBit,
+                      taken << kSnapshotCurrentShift | (canSkipPause ? kSnapshotCanSkipPauseBit : 0));
 }
 
 void TTargetRunnerState::SetCurrentActionCanSkipPause(bool value) {

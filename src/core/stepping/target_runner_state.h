@@ -80,6 +80,9 @@ class TTargetRunnerState : public TSteppingTargetState, public virtual ITargetRu
   // Changes the snapshot as one: the host's questions read it many times a step, without a lock.
   template <class Change>
   void UpdateSnapshot(Change&& change);
+  // Replaces the bits under mask with bits, as one change.
+  void ReplaceSnapshotBits(uint64_t mask, uint64_t bits);
+  static uint64_t PackAction(const TActionSnapshot& action);
   static uint64_t Pack(const TSnapshot& snapshot);
   static TSnapshot Unpack(uint64_t packed);
 

@@ -6,10 +6,7 @@
 # Usage: action_defs_test.sh PROGRAM PROJECT PACKAGE SANDBOX
 program=$1 project=$2 package=$3 sandbox=$4
 rm -rf "$sandbox" && mkdir -p "$sandbox/bin/ActionDefs" || exit 1
-for folder in USER_SETTINGS MACHINE_SETTINGS USER_DATA MACHINE_DATA DOCUMENTS COMMON_DOCUMENTS COMMON_FILES \
-              TEMP RUNTIME USER_REGISTRY MACHINE_REGISTRY MACHINE_LOCKS; do
-  export QUILLON_${folder}_DIR="$sandbox/$folder"
-done
+. "$(dirname "$0")/sandbox_folders.sh"
 programs=$(dirname "$program")
 cp "$program" "$programs"/*.so "$programs"/*.xml "$sandbox/bin/" && cp -r "$programs/Stylesheets" "$sandbox/bin/" || exit 1
 cp "$package" "$sandbox/bin/ActionDefs/sample.pkg" && cp "$project" "$sandbox/" || exit 1

@@ -2,10 +2,7 @@
 # own beside a plug-in that does not load, runs $project there and leaves the exit code in
 # $status and the output in out.txt and err.txt, printed for the test's log.
 rm -rf "$sandbox" && mkdir -p "$sandbox/bin" || exit 1
-for folder in USER_SETTINGS MACHINE_SETTINGS USER_DATA MACHINE_DATA DOCUMENTS COMMON_DOCUMENTS COMMON_FILES \
-              TEMP RUNTIME USER_REGISTRY MACHINE_REGISTRY MACHINE_LOCKS; do
-  export QUILLON_${folder}_DIR="$sandbox/$folder"
-done
+. "$(dirname "$0")/sandbox_folders.sh"
 cp "$program" "$sandbox/bin/quillon" && cp "$project" "$sandbox/" || exit 1
 # A file by the plug-ins' name that is no library.
 echo "not a library" > "$sandbox/bin/libKWFile.so"

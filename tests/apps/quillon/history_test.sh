@@ -4,10 +4,7 @@
 # Usage: history_test.sh PROGRAM PROJECT SANDBOX
 program=$1 project=$2 sandbox=$3
 rm -rf "$sandbox" && mkdir -p "$sandbox" || exit 1
-for folder in USER_SETTINGS MACHINE_SETTINGS USER_DATA MACHINE_DATA DOCUMENTS COMMON_DOCUMENTS COMMON_FILES \
-              TEMP RUNTIME USER_REGISTRY MACHINE_REGISTRY MACHINE_LOCKS; do
-  export QUILLON_${folder}_DIR="$sandbox/$folder"
-done
+. "$(dirname "$0")/sandbox_folders.sh"
 cp "$project" "$sandbox/" && cd "$sandbox" || exit 1
 name=$(basename "$project")
 failed=0

@@ -4,10 +4,7 @@
 # Usage: install_test.sh CMAKE BUILD_DIR PROGRAM SAMPLE SANDBOX
 cmake=$1 build=$2 program=$3 sample=$4 sandbox=$5
 rm -rf "$sandbox" && mkdir -p "$sandbox" || exit 1
-for folder in USER_SETTINGS MACHINE_SETTINGS USER_DATA MACHINE_DATA DOCUMENTS COMMON_DOCUMENTS COMMON_FILES \
-              TEMP RUNTIME USER_REGISTRY MACHINE_REGISTRY MACHINE_LOCKS; do
-  export QUILLON_${folder}_DIR="$sandbox/$folder"
-done
+. "$(dirname "$0")/sandbox_folders.sh"
 failed=0
 fail() { echo "FAILED: $*"; failed=1; }
 "$cmake" --install "$build" --prefix "$sandbox/prefix" > "$sandbox/install.log" 2>&1 || { cat "$sandbox/install.log"; exit 1; }

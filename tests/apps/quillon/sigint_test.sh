@@ -7,10 +7,7 @@
 # Usage: sigint_test.sh PROGRAM PROJECT SANDBOX [STARTED [LIMIT]]
 program=$1 project=$2 sandbox=$3 started=${4:-"Information: Delay 10 seconds"} limit=${5:-3000}
 rm -rf "$sandbox" && mkdir -p "$sandbox" || exit 1
-for folder in USER_SETTINGS MACHINE_SETTINGS USER_DATA MACHINE_DATA DOCUMENTS COMMON_DOCUMENTS COMMON_FILES \
-              TEMP RUNTIME USER_REGISTRY MACHINE_REGISTRY MACHINE_LOCKS; do
-  export QUILLON_${folder}_DIR="$sandbox/$folder"
-done
+. "$(dirname "$0")/sandbox_folders.sh"
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
 # A copy: the runner logs beside the project.

@@ -1,5 +1,7 @@
 #include "core/base/wake_signal.h"
 
+#include <sys/prctl.h>
+
 #include <cerrno>
 #include <ctime>
 
@@ -37,5 +39,7 @@ bool TWakeSignal::WaitUntil(std::chrono::steady_clock::time_point deadline) noex
   Taken();
   return true;
 }
+
+void TWakeSignal::SharpenDeadlinesOfThisThread() noexcept { ::prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0); }
 
 }  // namespace quillon

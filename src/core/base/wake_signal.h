@@ -23,6 +23,9 @@ class TWakeSignal {
   // again after every wake. WaitUntil answers false when the deadline passed first.
   void Wait() noexcept;
   bool WaitUntil(std::chrono::steady_clock::time_point deadline) noexcept;
+  // The calling thread's timed waits end within a microsecond or so of their deadline instead
+  // of the system's default slack of tens of microseconds: for a thread whose waits are short.
+  static void SharpenDeadlinesOfThisThread() noexcept;
 
  private:
   void Taken() noexcept;

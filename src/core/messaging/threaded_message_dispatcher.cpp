@@ -1,7 +1,6 @@
 #include "core/messaging/threaded_message_dispatcher.h"
 
-#include <sys/prctl.h>
-
+#include "core/base/wake_signal.h"
 #include "core/messaging/dispatcher_core.h"
 #include "core/messaging/messaging_control.h"
 
@@ -14,7 +13,7 @@ void RunDispatcherThread(const std::shared_ptr<TDispatcherCore>& core) {
   TMessagingControl::ExemptCurrentThread();
   // Its dozes are timed to end before posters must wake it; the default slack of a timed
   // sleep is longer than many a doze.
-  ::prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
+  TWakeSignal::SharpenDeadlinesOfThisThread();
   TMessageQueue::TBatch batch;
   batch.reserve(TThreadedMessageDispatcher::kBatchSize);
   while (core->WaitForWork()) {

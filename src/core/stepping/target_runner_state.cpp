@@ -17,6 +17,7 @@ namespace {
 // One action's part: bit 0 has, 1 canTerminate, 2 engineIsRunning, bits 8-15 the type.
 constexpr int kSnapshotNextShift = 0;
 constexpr int kSnapshotCurrentShift = 16;
+constexpr uint64_t kSnapshotPartMask = 0xFFFF;
 constexpr uint64_t kSnapshotCanSkipPauseBit = uint64_t(1) << 32;
 static_assert(static_cast<int>(atIncludeProjectAction) <= 0xFF, "an action type fits in eight bits");
 
@@ -26,8 +27,8 @@ constexpr uint64_t kHasBit = 1;
 constexpr uint64_t kCanTerminateBit = 2;
 constexpr uint64_t kEngineIsRunningBit = 4;
 
-uint64_t NextPart(uint64_t packed) { return (packed >> kSnapshotNextShift) & 0xFFFF; }
-uint64_t CurrentPart(uint64_t packed) { return (packed >> kSnapshotCurrentShift) & 0xFFFF; }
+uint64_t NextPart(uint64_t packed) { return (packed >> kSnapshotNextShift) & kSnapshotPartMask; }
+uint64_t CurrentPart(uint64_t packed) { return (packed >> kSnapshotCurrentShift) & kSnapshotPartMask; }
 TKWActionType TypeOf(uint64_t part) { return static_cast<TKWActionType>((part >> 8) & 0xFF); }
 
 }  // namespace
@@ -114,19 +115,19 @@ std::shared_ptr<IKWScriptEngineProvider> TTargetRunnerState::Provider() {
 
 // A step sets both twice: each replaces its own bits of the snapshot, without unpacking it.
 void TTargetRunnerState::SetNextAction(const std::shared_ptr<IKWAction>& action) {
-  ReplaceSnapshotBits(uint64_t(0xFFFF) << kSnapshotNextShift, PackAction(TakeSnapshot(action)) << kSnapshotNextShift);
+  ReplaceSnapshotBits(kSnapshotPartMask << kSnapshotNextShift, PackAction(TakeSnapshot(action)) << kSnapshotNextShift);
 }
 
 void TTargetRunnerState::SetCurrentAction(const std::shared_ptr<IKWAction>& action) {
   const uint64_t taken = PackAction(TakeSnapshot(action));
   bool canSkipPause = false;
   if (TKWAction* base = action ? action->BaseAction() : nullptr) canSkipPause = base->CanSkipPause();
-  ReplaceSnapshotBits(uint64_t(0xFFFF) << kSnapshotCurrentShift | kSnapshotCanSkipPauseBit,
+  ReplaceSnapshotBits(kSnapshotPartMask << kSnapshotCurrentShift | kSnapshotCanSkipPauseBit,
                       taken << kSnapshotCurrentShift | (canSkipPause ? kSnapshotCanSkipPauseBit : 0));
 }
 
 void TTargetRunnerState::SetCurrentActionCanSkipPause(bool value) {
-  UpdateSnapshot([&](TSnapshot& snapshot) { snapshot.currentCanSkipPause = value; });
+  ReplaceSnapshotBits(kSnapshotCanSkipPauseBit, value ? kSnapshotCanSkipPauseBit : 0);
 }
 
 void TTargetRunnerState::SetCurrentActionEngineIsRunning(bool value) {

@@ -27,7 +27,7 @@ void BM_DiscImageTree100kFiles(benchmark::State& state) {
       const std::string path = "\\Folder " + std::to_string(folder);
       tree.AddFolder(path);
       for (int file = 0; file < 1000; ++file) {
-        tree.AddFile(path + "\\File " + std::to_string(file) + ".dat", TImageFile{"/nowhere", 1024, std::nullopt});
+        tree.AddFile(path + "\\File " + std::to_string(file) + ".dat", TImageFile{"/nowhere", 1024, std::nullopt, std::nullopt});
       }
     }
     benchmark::DoNotOptimize(tree.FileCount());

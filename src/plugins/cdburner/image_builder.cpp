@@ -353,9 +353,13 @@ bool TImageBuilder::AddFile(const std::string& file, const std::string& destinat
     }
     // The image is written later, maybe from another folder: it reads the file by its full path.
     std::error_code ignored;
-    TImageFile item{std::filesystem::absolute(file, ignored).string(), int64_t(info.st_size), std::nullopt};
-    // Image records keep one time, so only the modification time can be preserved.
-    if (p_.PreserveFileDateTime) item.ModifiedTime = int64_t(info.st_mtim.tv_sec);
+    TImageFile item{std::filesystem::absolute(file, ignored).string(), int64_t(info.st_size), std::nullopt,
+                    std::nullopt};
+    // The image keeps no creation time: the access and modification times are what it preserves.
+    if (p_.PreserveFileDateTime) {
+      item.ModifiedTime = int64_t(info.st_mtim.tv_sec);
+      item.AccessedTime = int64_t(info.st_atim.tv_sec);
+    }
     const std::string folder = destination == "\\" ? std::string() : destination;
     image_->AddFile(folder + "\\" + OwnName(file), item);
     if (p_.ReportFilesAdded) p_.SendMessage("Added: " + file + " to : " + destination, TStatusTag::Information);
@@ -369,6 +373,7 @@ bool TImageBuilder::AddFile(const std::string& file, const std::string& destinat
 
 bool TImageBuilder::Finish() {
   TDiscImageResult result = image_->CreateResultImage();
+  for (const std::string& warning : result.Warnings) p_.SendMessage(warning, TStatusTag::Warning);
   const int64_t size = int64_t(result.TotalBlocks) * int64_t(result.BlockSize);
   if (p_.FailIfImageTooBig) {
     if (const auto message = ImageTooBigMessage(size, p_.MaxImageSize)) {

@@ -135,6 +135,12 @@ quillon_cli_test(create_iso STATUS 0 ARGS "create_iso.tqp5" FILES ${QUILLON_CLI_
   OUT_LACKS "skip.bin" LAST_LINE "Run result: OK")
 quillon_cli_test(create_iso_missing STATUS 1 ARGS "create_iso_missing.tqp5" FILES ${QUILLON_CLI_FIXTURES}/create_iso/tree
   OUT_HAS "Error: Error: src/gone.txt does not exist|Error: Failed to create ISO." LAST_LINE "Run result: BUILDFAILED")
+# Names the ISO 9660 and Joliet trees cannot hold, and a file's date, read back by xorriso: the
+# Rock Ridge tree keeps them all, and each name the main tree changed is logged with its new name.
+add_test(NAME cli_disc_image_names
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/disc_image_names_test.sh $<TARGET_FILE:quillon>
+          ${QUILLON_CLI_FIXTURES}/create_iso/names/names.tqp5 ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/disc_image_names)
+set_tests_properties(cli_disc_image_names PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
 # The disc package's recorders: the seeded machine settings name the alias "Test" for a
 # pseudo-drive, a file in the work folder. Create ISO Image makes an image, Check CD Ready finds
 # the drive ready, Burn ISO Image writes the image onto it and the file equals the image. An alias

@@ -36,14 +36,22 @@ TEST_F(BurnCDActionTest, ASecondSessionImportsTheFirstAndShowsEveryFile) {
   UseRecorderLibrary();
   ASSERT_TRUE(NewAction("Test", {File("one/first.txt", "1"), File("one/second.txt", "2")})->Run()) << Log();
   EXPECT_TRUE(Logged("Information: Media in drive is : [Disk]")) << Log();
-  auto second = NewAction("Test", {File("two/third.txt", "3")});
+  const std::string longName(70, 'L');
+  auto second = NewAction("Test", {File("two/third.txt", "3"), File("two/" + longName + ".txt", "4")});
   second->SetImportSession(true);
   ASSERT_TRUE(second->Run()) << Log();
+  // The second session's own names are read back where that session starts: only the new name
+  // that Joliet cannot hold is reported.
+  EXPECT_TRUE(LoggedStart("Warning: Name changed in the image's Joliet file system: \"\\Data\\" + longName +
+                          ".txt\" is written as \"" + longName.substr(0, 60)))
+      << Log();
+  EXPECT_EQ(Log().find("Warning: ", Log().find("Warning: ") + 1), std::string::npos) << Log();
   const std::string toc = Toc();
   EXPECT_NE(toc.find("ISO session  :   1"), std::string::npos) << toc;
   EXPECT_NE(toc.find("ISO session  :   2"), std::string::npos) << toc;
   const std::string listing = Listing();
-  for (const char* name : {"/Data/first.txt", "/Data/second.txt", "/Data/third.txt"}) {
+  for (const std::string& name : std::vector<std::string>{"/Data/first.txt", "/Data/second.txt", "/Data/third.txt",
+                                                           "/Data/" + longName + ".txt"}) {
     EXPECT_NE(listing.find(name), std::string::npos) << name << "\n" << listing;
   }
 }

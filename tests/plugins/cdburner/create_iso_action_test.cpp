@@ -105,6 +105,8 @@ TEST_F(CreateISOActionTest, ABootImageMakesANoEmulationEntryWhoseFileIsInNoFolde
   auto action = NewAction();
   action->SetBootImage(File("loader.bin", std::string(2048, 'B')));
   ASSERT_TRUE(action->Run()) << Log();
+  // The hidden boot file and catalog are no names of the tree: nothing to report.
+  EXPECT_EQ(Log().find("Warning"), std::string::npos) << Log();
   const std::string report = Shell("xorriso -indev '" + Iso() + "' -report_el_torito plain");
   EXPECT_NE(report.find("El Torito boot img :   1  BIOS  y   none"), std::string::npos) << report;
   const std::string listing = Listing();
@@ -122,9 +124,17 @@ TEST_F(CreateISOActionTest, UDFAloneFailsAndJolietOffLeavesOnlyISO9660Names) {
   action = NewAction();
   action->SetJolietFS(false);
   ASSERT_TRUE(action->Run()) << Log();
-  const std::string listing = Listing();
-  EXPECT_EQ(listing.find("Mixed Case Name.txt"), std::string::npos) << listing;
-  EXPECT_NE(listing.find("/README.TXT"), std::string::npos) << listing;
+  // Without Rock Ridge a reader sees the ISO 9660 names, which the log reports where they
+  // differ from the names given; with it, the names as given.
+  const std::string plain = Shell("xorriso -read_fs norock -indev '" + Iso() + "' -find / -exec lsdl");
+  EXPECT_EQ(plain.find("Mixed Case Name.txt"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("/README.TXT"), std::string::npos) << plain;
+  EXPECT_NE(Log().find("Warning: Name changed in the image's ISO 9660 file system: \"\\Src\\Sub Folder\" is written as "
+                       "\"SUB_FOLDER\""),
+            std::string::npos)
+      << Log();
+  EXPECT_EQ(Log().find("readme.txt\" is written"), std::string::npos) << Log();
+  EXPECT_NE(Listing().find("'/Src/Sub Folder/Mixed Case Name.txt'"), std::string::npos) << Listing();
 }
 
 TEST_F(CreateISOActionTest, AMissingFileFailsTheActionWhenAsked) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillon {
 
@@ -37,6 +38,7 @@ struct TImageFile {
   int64_t Size = 0;
   // Seconds since 1970 UTC; the image's own time when absent.
   std::optional<int64_t> ModifiedTime;
+  std::optional<int64_t> AccessedTime;
 };
 
 // Where an image for a recorder's medium begins. A medium that is overwritten in place keeps
@@ -63,6 +65,9 @@ struct TDiscImageResult {
   std::unique_ptr<IDiscImageStream> ImageStream;
   uint32_t TotalBlocks = 0;
   uint32_t BlockSize = 0;
+  // What readers of the image will not see as it was given (a name the image had to change),
+  // one line each, for the log.
+  std::vector<std::string> Warnings;
 };
 
 // Previous sessions of a disc, as a writer hands them over for import: read from the medium
@@ -97,8 +102,8 @@ class IDiscImage {
   virtual TDiscImageResult CreateResultImage() = 0;
 };
 
-// The image tree of our own, written as ISO 9660 (and Joliet) with an El Torito entry by
-// libisofs, which starts on the first image written.
+// The image tree of our own, written as ISO 9660 with Rock Ridge (and Joliet) with an El Torito
+// entry by libisofs, which starts on the first image written.
 std::unique_ptr<IDiscImage> NewDiscImage();
 
 }  // namespace quillon

@@ -1,5 +1,7 @@
-// The image tree written by libisofs: ISO 9660 always, Joliet when asked, no UDF (no Debian
-// library writes it), and an El Torito entry whose boot file is in no directory of the image.
+// The image tree written by libisofs: ISO 9660 with Rock Ridge always, so Linux readers see every
+// name and time as given, Joliet when asked, no UDF (no Debian library writes it), and an El
+// Torito entry whose boot file is in no directory of the image. The names the main tree had to
+// change are read back from the finished image's folders and reported.
 // libisofs is opened and started on the first image written (see isofs_library.h). An image for
 // a recorder starts where its medium's next session does; one that imports the last session
 // adds its new names to that session's tree and refers to the old files where they are.
@@ -14,6 +16,8 @@
 #include "plugins/cdburner/disc/disc_error.h"
 #include "plugins/cdburner/disc/disc_image.h"
 #include "plugins/cdburner/disc/disc_master.h"
+#include "plugins/cdburner/disc/image_directories.h"
+#include "plugins/cdburner/disc/image_name_changes.h"
 #include "plugins/cdburner/disc/image_tree.h"
 #include "plugins/cdburner/disc/isofs_library.h"
 
@@ -40,6 +44,26 @@ int64_t DefaultBlocksFor(int32_t mediaType) {
 
 // The blocks at the start of a medium overwritten in place that each session rewrites.
 constexpr std::size_t kHeadSize = 64 * 1024;
+// The most of an image read ahead to check its names; its folders come first, and an image
+// whose folders take more is written unchecked.
+constexpr int64_t kMaxReadAhead = int64_t(64) << 20;
+
+// As on read-only media without Rock Ridge: owned by no one, readable by all, writable by none,
+// and executable by all where the source was by anyone.
+void SetReaderAttributes(IsoNode* node, bool folder) {
+  const isofs::TLibrary& iso = isofs::Library();
+  const bool executable = folder || (iso.iso_node_get_permissions(node) & 0111) != 0;
+  iso.iso_node_set_permissions(node, executable ? 0555 : 0444);
+  iso.iso_node_set_uid(node, 0);
+  iso.iso_node_set_gid(node, 0);
+}
+
+void SetTimes(IsoNode* node, time_t modified, time_t accessed, time_t changed) {
+  const isofs::TLibrary& iso = isofs::Library();
+  iso.iso_node_set_mtime(node, modified);
+  iso.iso_node_set_atime(node, accessed);
+  iso.iso_node_set_ctime(node, changed);
+}
 
 class TIsoImageStream final : public IDiscImageStream {
  public:
@@ -56,20 +80,44 @@ class TIsoImageStream final : public IDiscImageStream {
 
   std::size_t Read(unsigned char* buffer, std::size_t size) override {
     std::size_t done = 0;
-    while (!ended_ && done < size) {
-      const std::size_t want = std::min<std::size_t>(size - done, std::size_t(1) << 20);
-      const int got = source_->read_xt(source_, buffer + done, int(want));
-      if (got < 0) {
-        ended_ = true;
-        throw EDiscError(kDiscErrorImageWrite, "The image writer failed while writing the image");
+    if (aheadAt_ < ahead_.size()) {
+      done = std::min(size, ahead_.size() - aheadAt_);
+      std::copy_n(ahead_.data() + aheadAt_, done, buffer);
+      aheadAt_ += done;
+      if (aheadAt_ == ahead_.size()) {
+        ahead_ = std::string();
+        aheadAt_ = 0;
       }
-      if (got == 0) ended_ = true;
-      done += std::size_t(got);
     }
-    return done;
+    return done + ReadSource(buffer + done, size - done);
   }
   int64_t Size() override { return size_; }
   int64_t StartBlock() override { return startBlock_; }
+  // A block by its address on the medium, read ahead of the first Read, which still gets it.
+  std::string_view Peek(uint32_t block) {
+    const std::string where = "block " + std::to_string(block);
+    const int64_t end = (int64_t(block) - startBlock_ + 1) * kBlockSize;
+    if (int64_t(block) < startBlock_) throw EDiscError(kDiscErrorImageWrite, where + " lies before the image");
+    if (end > size_) throw EDiscError(kDiscErrorImageWrite, where + " lies past the image");
+    if (end > kMaxReadAhead) {
+      throw EDiscError(kDiscErrorImageWrite,
+                       "its folders take more than " + std::to_string(kMaxReadAhead >> 20) + " MB");
+    }
+    if (int64_t(ahead_.size()) < end) {
+      const std::size_t had = ahead_.size();
+      ahead_.resize(std::size_t(end));
+      std::size_t got = 0;
+      try {
+        got = ReadSource(reinterpret_cast<unsigned char*>(ahead_.data() + had), ahead_.size() - had);
+      } catch (const EDiscError&) {
+        ahead_.resize(had);  // the stream has failed: later reads raise again
+        throw;
+      }
+      ahead_.resize(had + got);
+      if (int64_t(ahead_.size()) < end) throw EDiscError(kDiscErrorImageWrite, "the image ended before " + where);
+    }
+    return std::string_view(ahead_).substr(std::size_t(end - kBlockSize), kBlockSize);
+  }
   std::string_view Head() override { return head_; }
   // The writer fills the head while it writes the image's descriptors.
   std::string& HeadBuffer() { return head_; }
@@ -84,6 +132,30 @@ class TIsoImageStream final : public IDiscImageStream {
   int64_t startBlock_;
   std::string head_;
   bool ended_ = false;
+  std::string ahead_;  // read by Peek, not yet by Read
+  std::size_t aheadAt_ = 0;
+  int64_t sourceRead_ = 0;
+  bool failed_ = false;
+
+  // The writer answers a request for more than is left with nothing at all, so none is made.
+  std::size_t ReadSource(unsigned char* buffer, std::size_t size) {
+    if (failed_) throw EDiscError(kDiscErrorImageWrite, "The image writer failed while writing the image");
+    std::size_t done = 0;
+    while (!ended_ && done < size) {
+      const std::size_t left = std::size_t(size_ - sourceRead_);
+      const std::size_t want = std::min({size - done, left, std::size_t(1) << 20});
+      const int got = want == 0 ? 0 : source_->read_xt(source_, buffer + done, int(want));
+      if (got < 0) {
+        ended_ = true;
+        failed_ = true;
+        throw EDiscError(kDiscErrorImageWrite, "The image writer failed while writing the image");
+      }
+      if (got == 0) ended_ = true;
+      done += std::size_t(got);
+      sourceRead_ += got;
+    }
+    return done;
+  }
 };
 
 class TIsoDiscImage final : public IDiscImage {
@@ -112,6 +184,8 @@ class TIsoDiscImage final : public IDiscImage {
   void AddChildren(IsoImage* image, IsoDir* dir, const TImageTree::TNode& folder, time_t now);
   void AssignBoot(IsoImage* image, time_t now);
   void ImportNames(IsoDir* dir, const std::string& path);
+  // A warning for each name the main tree of the finished image does not show as given.
+  std::vector<std::string> CheckNames(TIsoImageStream& stream) const;
 
   TImageTree tree_;
   TMediumPlacement placement_;
@@ -172,14 +246,19 @@ void TIsoDiscImage::AddChildren(IsoImage* image, IsoDir* dir, const TImageTree::
       IsoDir* made = nullptr;
       const int result = iso.iso_tree_add_new_dir(dir, child->Name.c_str(), &made);
       if (result < 0) FailWrite(result, "Cannot add the folder \"" + child->Name + "\"");
-      iso.iso_node_set_mtime(reinterpret_cast<IsoNode*>(made), now);
+      SetReaderAttributes(reinterpret_cast<IsoNode*>(made), true);
+      SetTimes(reinterpret_cast<IsoNode*>(made), now, now, now);
       AddChildren(image, made, *child, now);
       continue;
     }
     IsoNode* node = nullptr;
     const int result = iso.iso_tree_add_new_node(image, dir, child->Name.c_str(), child->File.Source.c_str(), &node);
     if (result < 0) FailWrite(result, "Cannot add the file \"" + child->File.Source + "\"");
-    iso.iso_node_set_mtime(node, child->File.ModifiedTime ? time_t(*child->File.ModifiedTime) : now);
+    SetReaderAttributes(node, false);
+    // The source's own times go only where they were asked for.
+    const TImageFile& file = child->File;
+    SetTimes(node, file.ModifiedTime ? time_t(*file.ModifiedTime) : now,
+             file.AccessedTime ? time_t(*file.AccessedTime) : now, now);
   }
 }
 
@@ -193,7 +272,8 @@ void TIsoDiscImage::AssignBoot(IsoImage* image, time_t now) {
   IsoNode* node = nullptr;
   int result = iso.iso_tree_add_new_node(image, iso.iso_image_get_root(image), imageName.c_str(), boot_->File.c_str(), &node);
   if (result < 0) FailWrite(result, "Cannot add the boot image \"" + boot_->File + "\"");
-  iso.iso_node_set_mtime(node, now);
+  SetReaderAttributes(node, false);
+  SetTimes(node, now, now, now);
   iso.iso_node_set_hidden(node, LIBISO_HIDE_ON_RR | LIBISO_HIDE_ON_JOLIET | LIBISO_HIDE_BUT_WRITE);
   ElToritoBootImage* entry = nullptr;
   const enum eltorito_boot_media_type type = boot_->Emulation == 0 ? ELTORITO_NO_EMUL : ELTORITO_HARD_DISC_EMUL;
@@ -222,6 +302,11 @@ TDiscImageResult TIsoDiscImage::CreateResultImage() {
   iso.iso_tree_set_follow_symlinks(image, 1);
   iso.iso_image_set_ignore_aclea(image, 3);
   const time_t now = std::time(nullptr);
+  if (!imported_) {
+    IsoNode* root = reinterpret_cast<IsoNode*>(iso.iso_image_get_root(image));
+    SetReaderAttributes(root, true);
+    SetTimes(root, now, now, now);
+  }
   AddChildren(image, iso.iso_image_get_root(image), tree_.Root(), now);
   AssignBoot(image, now);
 
@@ -231,8 +316,11 @@ TDiscImageResult TIsoDiscImage::CreateResultImage() {
   std::unique_ptr<IsoWriteOpts, void (*)(IsoWriteOpts*)> optionsGuard(options, iso.iso_write_opts_free);
   // Level 3 lets a file of 4 GiB or more span several extents instead of failing the image.
   iso.iso_write_opts_set_iso_level(options, 3);
-  iso.iso_write_opts_set_rockridge(options, 0);
+  // Rock Ridge keeps the names and times that Linux readers see as they were given.
+  iso.iso_write_opts_set_rockridge(options, 1);
   iso.iso_write_opts_set_joliet(options, (fileSystems_ & disc_file_systems::kJoliet) ? 1 : 0);
+  // The ISO 9660 and Joliet records carry each entry's own time too, not the image's.
+  iso.iso_write_opts_set_dir_rec_mtime(options, 2);
   // The block addresses inside the image count from the start of the medium.
   iso.iso_write_opts_set_appendable(options, imported_ ? 1 : 0);
   iso.iso_write_opts_set_ms_block(options, uint32_t(placement_.StartBlock));
@@ -256,8 +344,31 @@ TDiscImageResult TIsoDiscImage::CreateResultImage() {
   TDiscImageResult made;
   made.TotalBlocks = uint32_t(blocks);
   made.BlockSize = kBlockSize;
+  made.Warnings = CheckNames(*stream);
   made.ImageStream = std::move(stream);
   return made;
+}
+
+std::vector<std::string> TIsoDiscImage::CheckNames(TIsoImageStream& stream) const {
+  const bool joliet = (fileSystems_ & disc_file_systems::kJoliet) != 0;
+  const std::string system = joliet ? "Joliet" : "ISO 9660";
+  std::vector<std::string> warnings;
+  try {
+    const TImageDirectories written =
+        ReadImageDirectories([&](uint32_t block) { return stream.Peek(block); }, uint32_t(placement_.StartBlock));
+    for (const TNameChange& change : FindNameChanges(tree_, written, joliet)) {
+      if (change.Written.empty()) {
+        warnings.push_back("Left out of the image's " + system + " file system, which cannot hold it: \"" +
+                           change.Path + (change.Folder ? "\" and all it holds" : "\""));
+      } else {
+        warnings.push_back("Name changed in the image's " + system + " file system: \"" + change.Path +
+                           "\" is written as \"" + change.Written + "\"");
+      }
+    }
+  } catch (const EDiscError& e) {
+    warnings.push_back("The names of the image's " + system + " file system were not checked: " + e.what());
+  }
+  return warnings;
 }
 
 }  // namespace

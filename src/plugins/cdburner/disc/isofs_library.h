@@ -24,7 +24,9 @@ namespace quillon::isofs {
   X(iso_write_opts_set_joliet) X(iso_image_create_burn_source) X(iso_write_opts_set_appendable)          \
   X(iso_write_opts_set_ms_block) X(iso_write_opts_set_overwrite_buf) X(iso_image_set_volume_id)           \
   X(iso_image_ref) X(iso_dir_get_node) X(iso_dir_get_children) X(iso_dir_iter_next) X(iso_dir_iter_free)  \
-  X(iso_node_get_type) X(iso_node_get_name)
+  X(iso_node_get_type) X(iso_node_get_name) X(iso_node_set_atime) X(iso_node_set_ctime)                   \
+  X(iso_node_get_permissions) X(iso_node_set_permissions) X(iso_node_set_uid) X(iso_node_set_gid)          \
+  X(iso_write_opts_set_dir_rec_mtime)
 
 struct TLibrary {
 #define QUILLON_ISOFS_MEMBER(name) decltype(&::name) name = nullptr;

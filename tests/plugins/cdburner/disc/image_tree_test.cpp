@@ -19,11 +19,12 @@ uint32_t CodeOf(const std::function<void()>& call) {
 TEST(ImageTree, NamesAreUniqueInAFolderWithoutRegardToCase) {
   TImageTree tree;
   tree.AddFolder("\\Src");
-  tree.AddFile("\\Src\\Read.me", {"/tmp/a", 1, std::nullopt});
+  tree.AddFile("\\Src\\Read.me", {"/tmp/a", 1, std::nullopt, std::nullopt});
   EXPECT_EQ(CodeOf([&] { tree.AddFolder("\\SRC"); }), kDiscErrorDuplicateName);
-  EXPECT_EQ(CodeOf([&] { tree.AddFile("\\src\\READ.ME", {"/tmp/b", 1, std::nullopt}); }), kDiscErrorDuplicateName);
+  EXPECT_EQ(CodeOf([&] { tree.AddFile("\\src\\READ.ME", {"/tmp/b", 1, std::nullopt, std::nullopt}); }),
+            kDiscErrorDuplicateName);
   // The same name in another folder is another entry.
-  tree.AddFile("\\Read.me", {"/tmp/c", 1, std::nullopt});
+  tree.AddFile("\\Read.me", {"/tmp/c", 1, std::nullopt, std::nullopt});
   ASSERT_NE(tree.Find("\\sRc\\read.ME"), nullptr);
   EXPECT_EQ(tree.Find("\\sRc\\read.ME")->File.Source, "/tmp/a");
   EXPECT_EQ(tree.Find("\\Read.me")->File.Source, "/tmp/c");

@@ -1,6 +1,7 @@
 #include "forms/file_selection.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/base/names.h"
@@ -8,12 +9,22 @@
 #include "core/utils/file_search.h"
 #include "core/utils/path_text.h"
 #include "core/utils/regular_expression.h"
+#include "forms/message_text.h"
 #include "platform/filesystem/file_system.h"
 
 namespace quillon {
 namespace {
 
-std::string Quoted(std::string_view field) { return "\"" + std::string(field) + "\""; }
+std::string Quoted(std::string_view field) {
+  std::string result = "\"";
+  for (char c : field) {
+    if (c == '"') result += '"';
+    result += c;
+  }
+  return result + '"';
+}
+
+bool HoldsLineBreak(std::string_view field) { return field.find_first_of("\r\n") != std::string_view::npos; }
 
 bool IsHidden(const TFileEntry& entry) { return (entry.Attributes & file_attributes::kHidden) != 0; }
 
@@ -64,6 +75,20 @@ std::string TFileSelection::AsString() {
   return Quoted(isFolder_ ? "FOLDER" : "FILE") + "," + Quoted(size_) + "," + Quoted(path_) + "," +
          Quoted(regExprPattern_) + "," + Quoted(recurse_ ? "YES" : "NO") + "," + Quoted(destination_) + "," +
          Quoted(isRegExpr_ ? "YES" : "NO");
+}
+
+std::string TFileSelection::LineBreakProblem() const {
+  const std::string kept = ", and a list of selections keeps each on one line";
+  if (HoldsLineBreak(path_)) return "The path \"" + ShownInMessage(path_) + "\" holds a line break" + kept;
+  const std::pair<const char*, const std::string*> others[] = {
+      {"pattern", &regExprPattern_}, {"destination", &destination_}, {"size", &size_}};
+  for (const auto& [name, field] : others) {
+    if (HoldsLineBreak(*field)) {
+      return std::string("The ") + name + " \"" + ShownInMessage(*field) + "\" of \"" + ShownInMessage(path_) +
+             "\" holds a line break" + kept;
+    }
+  }
+  return {};
 }
 
 std::string TFileSelection::GetRegExprPattern() const {

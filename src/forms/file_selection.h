@@ -23,8 +23,12 @@ class TFileSelection {
   // with the line in double quotes when it does not hold seven fields.
   explicit TFileSelection(std::string_view line);
 
-  // The seven quoted fields, after NormalizePattern.
+  // The seven quoted fields, after NormalizePattern; a double quote inside a field is doubled,
+  // so the reader takes it back as one.
   std::string AsString();
+  // Why the text form cannot keep the selection: a field holding a line break would split
+  // its line. Names the path; empty when the selection can be kept.
+  std::string LineBreakProblem() const;
   // What the stored pattern becomes once normalised: nothing for a file, "*.*" for a folder
   // without one. Explicit, so that reading a selection never changes it.
   void NormalizePattern() { regExprPattern_ = GetRegExprPattern(); }

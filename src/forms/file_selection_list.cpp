@@ -4,7 +4,9 @@
 #include <string>
 
 #include "core/base/string_list.h"
+#include "core/base/unicode.h"
 #include "core/utils/encodings.h"
+#include "forms/message_text.h"
 #include "platform/atomic_file.h"
 
 namespace quillon {
@@ -24,6 +26,22 @@ std::vector<std::string> SplitLines(const std::string& text) {
     start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
   return lines;
+}
+
+// Why the selection's line cannot go into a list file, naming its path; empty when it reads
+// back from the file as it was.
+std::string FileLineProblem(const TFileSelection& selection, const std::string& line) {
+  std::string problem = selection.LineBreakProblem();
+  if (!problem.empty()) return problem;
+  const std::string path = "\"" + ShownInMessage(selection.GetPath()) + "\"";
+  if (!IsValidUtf8(line)) return "The selection " + path + " is not UTF-8 text, and a list file holds UTF-16 text";
+  const TEncoding& utf16 = TEncoding::Utf16();
+  try {
+    if (TFileSelection(utf16.Decode(utf16.Encode(line))).AsString() == line) return {};
+  } catch (const EFileSelectionError&) {
+    // Reported below with the path.
+  }
+  return "The selection " + path + " does not read back as it is written";
 }
 
 }  // namespace
@@ -54,7 +72,16 @@ void TFileSelectionList::SaveSelections(TStringList& lines) {
 
 void TFileSelectionList::SaveSelectionsToFile(const std::string& fileName) {
   std::string text;
-  for (const auto& selection : selections_) text += selection->AsString() + "\r\n";
+  for (const auto& selection : selections_) {
+    std::string line = selection->AsString();
+    // Every line is checked before the file is touched, so a list that could not be read
+    // again never replaces one that can.
+    const std::string problem = FileLineProblem(*selection, line);
+    if (!problem.empty()) {
+      throw EFileSelectionError("Cannot save the selections to \"" + ShownInMessage(fileName) + "\": " + problem);
+    }
+    text += line + "\r\n";
+  }
   const TEncoding& utf16 = TEncoding::Utf16();
   std::string bytes(utf16.Preamble());
   utf16.Encode(text, bytes);

@@ -23,7 +23,9 @@ class TFileSelectionList {
 
   // Clears lines and adds one text line a selection.
   void SaveSelections(TStringList& lines);
-  // Replaces the file through a temporary file beside it.
+  // Replaces the file through a temporary file beside it. Raises EFileSelectionError, naming
+  // the file and the selection, and leaves the file as it was when a selection would not read
+  // back as it stands (a line break in a field, a path that is no UTF-8 text).
   void SaveSelectionsToFile(const std::string& fileName);
 
   // Reads a selection from the line (empty: an empty selection) and appends it; the list

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/base/string_list.h"
 #include "core/utils/temp_folder.h"
+#include "forms/awkward_names.h"
 
 namespace quillon {
 namespace {
@@ -92,6 +94,99 @@ TEST(FileSelectionList, AClonesEntriesCarryTheNormalisedPatterns) {
   EXPECT_EQ(list.GetSelectionAtIndex(1).GetPath(), "/srv/new");
   EXPECT_EQ(copy->GetSelectionCount(), 1);
 }
+
+// Every field of every entry, to compare lists read back with the lists written.
+std::vector<std::string> FieldsOf(const TFileSelectionList& list) {
+  std::vector<std::string> fields;
+  for (int i = 0; i < list.GetSelectionCount(); ++i) {
+    const TFileSelection& s = list.GetSelectionAtIndex(i);
+    for (const std::string& field : {s.GetPath(), s.GetStoredPattern(), s.GetDestination(), s.GetSize()}) {
+      fields.push_back(field);
+    }
+    fields.push_back(std::string(s.GetIsFolder() ? "folder" : "file") + (s.GetRecurse() ? " recurse" : "") +
+                     (s.GetIsRegExpr() ? " regexpr" : ""));
+  }
+  return fields;
+}
+
+// A file and a folder selection carrying the name in every text field.
+void AddSelectionsNamed(TFileSelectionList& list, const std::string& name) {
+  TFileSelection& file = list.AddSelection("");
+  file.SetPath("/srv/" + name);
+  file.SetSize(name);
+  file.SetDestination("\\" + name);
+  TFileSelection& folder = list.AddSelection("");
+  folder.SetPath("/srv/" + name);
+  folder.SetIsFolder(true);
+  folder.SetRecurse(true);
+  folder.SetIsRegExpr(true);
+  folder.SetRegExprPattern(name);
+  folder.SetDestination("\\" + name);
+}
+
+class AwkwardNames : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(AwkwardNames, ComeBackUnchangedFromTheLinesTheCopyAndTheListFile) {
+  TFileSelectionList list;
+  AddSelectionsNamed(list, GetParam());
+  const std::vector<std::string> fields = FieldsOf(list);
+
+  TStringList lines;
+  list.SaveSelections(lines);
+  EXPECT_EQ(FieldsOf(TFileSelectionList(lines)), fields);
+  EXPECT_EQ(FieldsOf(*list.Clone()), fields);
+
+  testing::TempFolder folder;
+  const std::string file = folder / "list.txt";
+  list.SaveSelectionsToFile(file);
+  EXPECT_EQ(FieldsOf(*TFileSelectionList::FromFile(file)), fields);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSelectionList, AwkwardNames, ::testing::ValuesIn(testing::KeepableNames()));
+
+struct UnkeepableCase {
+  std::string path;
+  std::string pattern;  // for a folder selection; empty: a file selection
+  std::string problem;  // after "Cannot save the selections to "<file>": "
+};
+
+void PrintTo(const UnkeepableCase& c, std::ostream* os) {
+  *os << ::testing::PrintToString(c.path) << " pattern " << ::testing::PrintToString(c.pattern);
+}
+
+class UnkeepableSelections : public ::testing::TestWithParam<UnkeepableCase> {};
+
+TEST_P(UnkeepableSelections, AreRefusedByNameAndTheOldListFileStays) {
+  const UnkeepableCase& c = GetParam();
+  testing::TempFolder folder;
+  const std::string old = std::string("\xFF\xFE") + std::string("\"\0", 2);
+  const std::string file = folder.Write("list.txt", old);
+  TFileSelectionList list(Lines({kFile}));
+  TFileSelection& added = list.AddSelection("");
+  added.SetPath(c.path);
+  added.SetIsFolder(!c.pattern.empty());
+  added.SetRegExprPattern(c.pattern);
+  try {
+    list.SaveSelectionsToFile(file);
+    FAIL() << "saved " << c.path;
+  } catch (const EFileSelectionError& error) {
+    EXPECT_EQ(error.Message(), "Cannot save the selections to \"" + file + "\": " + c.problem);
+  }
+  EXPECT_EQ(testing::TempFolder::Read(file), old);
+}
+
+const std::string kKept = " holds a line break, and a list of selections keeps each on one line";
+
+INSTANTIATE_TEST_SUITE_P(
+    FileSelectionList, UnkeepableSelections,
+    ::testing::Values(UnkeepableCase{"/srv/line\nbreak.txt", "", "The path \"/srv/line\\nbreak.txt\"" + kKept},
+                      UnkeepableCase{"/srv/cr\rname", "", "The path \"/srv/cr\\rname\"" + kKept},
+                      UnkeepableCase{"/srv/\r\n", "", "The path \"/srv/\\r\\n\"" + kKept},
+                      UnkeepableCase{"/srv/dir", "*.txt\n*.log",
+                                     "The pattern \"*.txt\\n*.log\" of \"/srv/dir\"" + kKept},
+                      UnkeepableCase{"/srv/caf\xE9.txt", "",
+                                     "The selection \"/srv/caf\\xE9.txt\" is not UTF-8 text, and a list file "
+                                     "holds UTF-16 text"}));
 
 }  // namespace
 }  // namespace quillon

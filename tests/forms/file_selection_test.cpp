@@ -76,6 +76,18 @@ TEST(FileSelection, WritingNormalisesThePattern) {
   EXPECT_EQ(file.GetStoredPattern(), "");
 }
 
+TEST(FileSelection, AQuoteInAFieldIsWrittenDoubledAndReadBackAsOne) {
+  TFileSelection folder;
+  folder.SetIsFolder(true);
+  folder.SetPath("/srv/\"a\", b");
+  folder.SetRegExprPattern("x\"\"y");
+  const std::string line = folder.AsString();
+  EXPECT_EQ(line, R"("FOLDER","","/srv/""a"", b","x""""y","NO","\","NO")");
+  const TFileSelection read{std::string_view(line)};
+  EXPECT_EQ(read.GetPath(), folder.GetPath());
+  EXPECT_EQ(read.GetStoredPattern(), folder.GetStoredPattern());
+}
+
 class FolderWalk : public ::testing::Test {
  protected:
   void SetUp() override {

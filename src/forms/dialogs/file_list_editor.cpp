@@ -4,6 +4,7 @@
 
 #include "core/base/string_list.h"
 #include "core/design/file_dialogs.h"
+#include "forms/message_text.h"
 
 namespace quillon {
 
@@ -19,13 +20,22 @@ void TFileListEditor::BrowseFiles() {
   request.Filter = "All Files (*.*)|*.*";
   request.Options = kOpenOptionAllowMultiSelect;
   const TFileDialogAnswer answer = ShowFileDialog(request);
-  if (!answer.Confirmed || answer.Files.empty()) return;
-  if (answer.Files.size() == 1) {
-    txtAddFiles.Text = answer.Files.front();
+  if (!answer.Confirmed) return;
+  TStringList files;
+  for (const std::string& file : answer.Files) {
+    if (file.find_first_of("\r\n") == std::string::npos) {
+      files.Add(file);
+    } else {
+      ShowErrorBox("The file name \"" + ShownInMessage(file) + "\" holds a line break, and the list keeps one file a line");
+    }
+  }
+  if (files.Count() == 0) return;
+  // One name goes in as it is, unless its comma would make "Add File To List" split it:
+  // then, like several names, as comma text, which quotes it whole.
+  if (files.Count() == 1 && files[0].find(',') == std::string::npos) {
+    txtAddFiles.Text = files[0];
     return;
   }
-  TStringList files;
-  for (const std::string& file : answer.Files) files.Add(file);
   txtAddFiles.Text = files.CommaText();
 }
 

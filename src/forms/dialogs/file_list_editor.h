@@ -20,7 +20,8 @@ class TFileListEditor : public TDialogModel {
   const std::string& Title() const { return Caption(); }
   void SetTitle(std::string title) { SetCaption(std::move(title)); }
 
-  // The field's browse button: one chosen file as its name, several as their comma text.
+  // The field's browse button: one chosen file as its name, several (or one holding a comma)
+  // as their comma text. A name with a line break is refused with a message naming it.
   void BrowseFiles();
   // "Add File To List": the field's lines, or the items of its comma text when it holds a comma.
   void AddFileToList();

@@ -17,6 +17,7 @@ namespace quillon {
 namespace {
 
 constexpr const char* kSelectionFilter = "Text (*.txt)|*.txt";
+constexpr const char* kUnableToAdd = "Unable to add/modify selection: \r\n\r\n";
 // The save dialog asks before it overwrites a file.
 constexpr uint32_t kSaveOptionOverwritePrompt = 1u << 1;
 
@@ -290,14 +291,21 @@ std::unique_ptr<TFileSelection> TFrmFileSelections::SelectionFromFields() const 
 void TFrmFileSelections::AddFromFields() {
   const std::string problem = CheckFields();
   if (!problem.empty()) {
-    ShowErrorBox("Unable to add/modify selection: \r\n\r\n" + problem);
+    ShowErrorBox(kUnableToAdd + problem);
     return;
   }
   AddUnlessListed(SelectionFromFields());
 }
 
+bool TFrmFileSelections::RefuseUnkeepable(const TFileSelection& selection) {
+  const std::string problem = selection.LineBreakProblem();
+  if (!problem.empty()) ShowErrorBox(kUnableToAdd + problem);
+  return !problem.empty();
+}
+
 void TFrmFileSelections::AddUnlessListed(std::unique_ptr<TFileSelection> selection) {
   if (list_->DoesSelectionExist(selection->GetSelection(), selection->GetDestination())) return;
+  if (RefuseUnkeepable(*selection)) return;
   TFileSelection& added = list_->AddSelection(selection->AsString());
   AddSelectionToView(added);
 }
@@ -325,9 +333,10 @@ int TFrmFileSelections::FirstSelectedViewItem() const {
 void TFrmFileSelections::UpdateFile() {
   const std::string problem = CheckFields();
   if (!problem.empty()) {
-    ShowErrorBox("Unable to add/modify selection: \r\n\r\n" + problem);
+    ShowErrorBox(kUnableToAdd + problem);
     return;
   }
+  if (RefuseUnkeepable(*SelectionFromFields())) return;
   const int index = FirstSelectedViewItem();
   if (index < 0 || SelectedViewCount() != 1) return;
   TSelectionViewItem& item = view_[std::size_t(index)];

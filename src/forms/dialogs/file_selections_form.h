@@ -97,7 +97,10 @@ class TFrmFileSelections : public TDialogModel {
   void AddSelectionToView(const TFileSelection& selection);
   void AddShellItems(bool ctrl, bool shift);
   void AddFromFields();
-  // Appends the selection to the list and the view unless an equal entry is there.
+  // Shows why the list could not keep the selection, if so, and answers whether it could not.
+  bool RefuseUnkeepable(const TFileSelection& selection);
+  // Appends the selection to the list and the view unless an equal entry is there or the
+  // list could not keep it.
   void AddUnlessListed(std::unique_ptr<TFileSelection> selection);
   void CollectFiles(const std::string& folder, bool descend, std::vector<TShellItem>& files);
   void LoadFieldsFrom(const TFileSelection& selection);

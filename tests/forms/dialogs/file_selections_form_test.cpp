@@ -9,6 +9,7 @@
 
 #include "core/design/fake_design_host.h"
 #include "core/utils/temp_folder.h"
+#include "forms/awkward_names.h"
 #include "forms/dialogs/dialog_host.h"
 #include "platform/registry_store.h"
 
@@ -251,6 +252,95 @@ TEST_F(FileSelectionsForm, UpdateRewritesTheSelectedEntryAndRemoveDropsIt) {
   form.RemoveFiles();
   EXPECT_TRUE(form.View().empty());
   EXPECT_EQ(form.List().GetSelectionCount(), 0);
+}
+
+class AwkwardShellNames : public FileSelectionsForm, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(AwkwardShellNames, AreAddedSavedAndLoadedAsTheyAre) {
+  const std::string& name = GetParam();
+  std::filesystem::create_directories(temp / "odd");
+  const std::string path = temp.Write("odd/" + name, "x");
+  testing::ScopedFileDialogs dialogs;
+  const std::string file = temp / "sel.txt";
+  dialogs.dialogs->answers = {{true, {file}, 1}, {true, {file}, 1}};
+  TFrmFileSelections form(registry);
+  form.ClickTreeFolder(temp / "odd");
+  form.ClickShellItems({ShellIndex(form, name)});
+  form.DropOnView();
+  // The same name typed into the fields, as a folder with the name for its pattern.
+  form.SetFocus(TSelectionsFocus::Other);
+  form.EditCurrDir(path + "-typed");
+  form.edtFileSpec.Enabled = true;
+  form.EditFileSpec(name);
+  form.AddFiles();
+  EXPECT_TRUE(host.boxes.empty());
+  ASSERT_EQ(form.List().GetSelectionCount(), 2);
+  EXPECT_EQ(form.List().GetSelectionAtIndex(0).GetPath(), path);
+  EXPECT_EQ(form.List().GetSelectionAtIndex(1).GetStoredPattern(), name);
+  EXPECT_EQ(form.View().size(), 2u);
+
+  form.SaveSelections();
+  TFrmFileSelections other(registry);
+  other.LoadSelections();
+  EXPECT_EQ(host.boxes, (Texts{"Selections Saved.", "Selections Loaded."}));
+  EXPECT_EQ(ListLines(other), ListLines(form));
+  ASSERT_EQ(other.List().GetSelectionCount(), 2);
+  EXPECT_EQ(other.List().GetSelectionAtIndex(0).GetPath(), path);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSelectionsForm, AwkwardShellNames, ::testing::ValuesIn(testing::KeepableNames()));
+
+class LineBreakShellNames : public FileSelectionsForm, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(LineBreakShellNames, AreRefusedByNameWhenAddedOrUpdated) {
+  const std::string& name = GetParam();
+  std::filesystem::create_directories(temp / "odd");
+  const std::string path = temp.Write("odd/" + name, "x");
+  std::string shown = path;
+  for (std::size_t at = 0; (at = shown.find_first_of("\r\n", at)) != std::string::npos; at += 2) {
+    shown.replace(at, 1, shown[at] == '\r' ? "\\r" : "\\n");
+  }
+  const std::string refusal = std::string(kProblemBox) + "The path \"" + shown +
+                              "\" holds a line break, and a list of selections keeps each on one line";
+  TFrmFileSelections form(registry);
+  form.ClickTreeFolder(temp / "odd");
+  form.ClickShellItems({ShellIndex(form, name)});
+  form.DropOnView();
+  EXPECT_EQ(host.boxes, (Texts{refusal}));
+  EXPECT_EQ(form.List().GetSelectionCount(), 0);
+  EXPECT_TRUE(form.View().empty());
+
+  form.SetFocus(TSelectionsFocus::Other);
+  form.EditCurrDir("/srv/a.txt");
+  form.edtFileSpec.Enabled = false;
+  form.AddFiles();
+  form.ClickViewItems({0});
+  form.EditCurrDir(path);
+  form.UpdateFile();
+  EXPECT_EQ(host.boxes, (Texts{refusal, refusal}));
+  EXPECT_EQ(form.List().GetSelectionAtIndex(0).GetPath(), "/srv/a.txt");
+  EXPECT_EQ(form.View()[0].Selection, "/srv/a.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSelectionsForm, LineBreakShellNames, ::testing::ValuesIn(testing::LineBreakNames()));
+
+TEST_F(FileSelectionsForm, ANameThatIsNoUtf8IsKeptButNotSavedToAListFile) {
+  std::filesystem::create_directories(temp / "odd");
+  const std::string path = temp.Write(std::string("odd/") + testing::kLatin1Name, "x");
+  testing::ScopedFileDialogs dialogs;
+  const std::string file = temp / "sel.txt";
+  dialogs.dialogs->answers = {{true, {file}, 1}};
+  TFrmFileSelections form(registry);
+  form.ClickTreeFolder(temp / "odd");
+  form.ClickShellItems({ShellIndex(form, testing::kLatin1Name)});
+  form.DropOnView();
+  ASSERT_EQ(form.List().GetSelectionCount(), 1);
+  EXPECT_EQ(form.List().GetSelectionAtIndex(0).GetPath(), path);
+  form.SaveSelections();
+  EXPECT_EQ(host.boxes, (Texts{"Error saving selections: Cannot save the selections to \"" + file +
+                               "\": The selection \"" + temp.Path() +
+                               "/odd/caf\\xE9.txt\" is not UTF-8 text, and a list file holds UTF-16 text"}));
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace

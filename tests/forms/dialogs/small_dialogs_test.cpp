@@ -7,6 +7,7 @@
 #include "core/base/string_list.h"
 #include "core/design/fake_design_host.h"
 #include "core/utils/temp_folder.h"
+#include "forms/awkward_names.h"
 #include "forms/dialogs/check_list_dialog.h"
 #include "forms/dialogs/dialog_host.h"
 #include "forms/dialogs/file_list_editor.h"
@@ -128,6 +129,44 @@ TEST(FileListEditor, BrowsedFilesBecomeCommaTextAndAreAddedAsItems) {
   EXPECT_EQ(editor.txtFiles.Items, (Lines{"/srv/a b.txt", "/srv/c.txt", "/srv/one file.txt", "/x/1", "/x/2"}));
   EXPECT_EQ(dialogs.dialogs->requests[0].Title, "Select Files");
   EXPECT_EQ(dialogs.dialogs->requests[0].Filter, "All Files (*.*)|*.*");
+}
+
+class FileListEditorNames : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(FileListEditorNames, BrowsedAloneOrWithOthersAreAddedAsOneItemEach) {
+  const std::string name = "/srv/" + GetParam();
+  testing::ScopedDialogHost host;
+  testing::ScopedFileDialogs dialogs;
+  dialogs.dialogs->answers = {{true, {name}, 1}, {true, {"/srv/first", name, "/srv/last"}, 1}};
+  TFileListEditor editor;
+  editor.BrowseFiles();
+  editor.AddFileToList();
+  EXPECT_EQ(editor.txtFiles.Items, (Lines{name}));
+  editor.BrowseFiles();
+  editor.AddFileToList();
+  EXPECT_EQ(editor.txtFiles.Items, (Lines{name, "/srv/first", name, "/srv/last"}));
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(FileListEditor, FileListEditorNames,
+                         ::testing::ValuesIn([] {
+                           std::vector<std::string> names = testing::KeepableNames();
+                           names.push_back(testing::kLatin1Name);
+                           return names;
+                         }()));
+
+TEST(FileListEditor, ANameWithALineBreakIsRefusedByNameAndTheOthersGoIn) {
+  testing::ScopedDialogHost host;
+  testing::ScopedFileDialogs dialogs;
+  dialogs.dialogs->answers = {{true, {"/srv/a\nb.txt", "/srv/c.txt"}, 1}, {true, {"/srv/d\r"}, 1}};
+  TFileListEditor editor;
+  editor.txtAddFiles.Text = "/srv/typed";
+  editor.BrowseFiles();
+  EXPECT_EQ(editor.txtAddFiles.Text, "/srv/c.txt");
+  editor.BrowseFiles();
+  EXPECT_EQ(editor.txtAddFiles.Text, "/srv/c.txt");
+  EXPECT_EQ(host.boxes, (Lines{"The file name \"/srv/a\\nb.txt\" holds a line break, and the list keeps one file a line",
+                               "The file name \"/srv/d\\r\" holds a line break, and the list keeps one file a line"}));
 }
 
 }  // namespace

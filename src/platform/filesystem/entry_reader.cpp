@@ -15,6 +15,7 @@ namespace {
 TEntryKind KindOf(mode_t mode) {
   if (S_ISREG(mode)) return TEntryKind::File;
   if (S_ISDIR(mode)) return TEntryKind::Directory;
+  if (S_ISFIFO(mode) || S_ISCHR(mode) || S_ISBLK(mode) || S_ISSOCK(mode)) return TEntryKind::Special;
   return TEntryKind::Other;
 }
 
@@ -54,7 +55,9 @@ int ReadDetails(int folderFd, const char* name, std::string_view folder, TFileEn
   if (entry.IsLink) attributes |= file_attributes::kSymLink;
   if ((info.stx_mode & S_IWUSR) == 0) attributes |= file_attributes::kReadOnly;
   if (entry.Name.starts_with('.')) attributes |= file_attributes::kHidden;
-  if (entry.Kind != TEntryKind::Other) attributes |= ReadFileFlagsAt(folderFd, name, folder);
+  if (entry.Kind == TEntryKind::File || entry.Kind == TEntryKind::Directory) {
+    attributes |= ReadFileFlagsAt(folderFd, name, folder);
+  }
   entry.Attributes = attributes;
   entry.Size = entry.Kind == TEntryKind::Directory ? 0 : static_cast<int64_t>(info.stx_size);
   entry.WriteTimeNs = static_cast<int64_t>(info.stx_mtime.tv_sec) * 1000000000 + info.stx_mtime.tv_nsec;

@@ -35,8 +35,16 @@ inline constexpr int kErrorFileNotFound = ENOENT;
 inline constexpr int kErrorPathNotFound = ENOTDIR;
 
 // What a name leads to. A link to a file stands for its target; a link to a folder is a folder
-// that no walk descends into; a link that leads nowhere is Other.
-enum class TEntryKind : uint8_t { File, Directory, Other };
+// that no walk descends into; a pipe, a device or a socket (or a link to one) is Special, which
+// no copy ever opens for reading; a link that leads nowhere is Other.
+enum class TEntryKind : uint8_t { File, Directory, Other, Special };
+
+// Which file or folder a name leads to: two names lead to the same one when both parts agree.
+struct TFileIdentity {
+  uint64_t Device = 0;
+  uint64_t Inode = 0;
+  bool operator==(const TFileIdentity&) const = default;
+};
 
 struct TFileEntry {
   std::string Name;  // within its folder
@@ -106,6 +114,10 @@ class IFileSystem {
                          const TNameFilter& keep) = 0;
   // One entry with details; Name is the path's last part.
   virtual int GetEntry(const std::string& path, TFileEntry& entry) = 0;
+  // What the path leads to, links followed.
+  virtual int GetIdentity(const std::string& path, TFileIdentity& identity) = 0;
+  // The folder the path names itself (EntryPath): a link there, in any spelling ("lnk/",
+  // "lnk/."), is refused with ENOTDIR rather than followed, so a walk never starts elsewhere.
   virtual int OpenFolder(const std::string& folder, std::unique_ptr<IFolderHandle>& handle) = 0;
 
   // GetAttributes answers what a listing with attributes would. SetAttributes writes the
@@ -129,7 +141,8 @@ class IFileSystem {
   virtual int SetWriteTime(const std::string& path, int64_t writeTimeNs) = 0;
 
   // Into a temporary name beside the target in chunks of at most 1 MiB, then renamed into place;
-  // mode and write time kept. A cancelled or failed copy leaves the target as it was.
+  // mode and write time kept. A cancelled or failed copy leaves the target as it was. A source
+  // that is no regular file (a pipe, a device) is refused with EINVAL and never opened.
   virtual int CopyFile(const std::string& source, const std::string& target, const TCopyOptions& options) = 0;
   // A rename; across file systems a copy, put on the disk, then the source unlinked.
   virtual int MoveFile(const std::string& source, const std::string& target, const TMoveOptions& options) = 0;

@@ -108,11 +108,17 @@ int TLinuxFileSystem::CopyFile(const std::string& source, const std::string& tar
 
 int TLinuxFileSystem::Copy(const std::string& source, const std::string& givenTarget, const TCopyOptions& options,
                            bool sync) {
-  TFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.Get() < 0) return errno;
+  // A pipe would block the open or the first read for ever, and a device never ends: what is no
+  // regular file is refused before it is opened, and again should it have changed meanwhile.
   struct stat from {};
+  if (::stat(source.c_str(), &from) != 0) return errno;
+  if (S_ISDIR(from.st_mode)) return EISDIR;
+  if (!S_ISREG(from.st_mode)) return EINVAL;
+  TFd in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (in.Get() < 0) return errno;
   if (::fstat(in.Get(), &from) != 0) return errno;
   if (S_ISDIR(from.st_mode)) return EISDIR;
+  if (!S_ISREG(from.st_mode)) return EINVAL;
 
   const std::string target = FinalTarget(givenTarget);
   struct stat existing {};

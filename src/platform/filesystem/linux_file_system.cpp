@@ -10,6 +10,7 @@
 #include "platform/filesystem/entry_reader.h"
 #include "platform/filesystem/file_flags.h"
 #include "platform/filesystem/linux_folder_handle.h"
+#include "platform/filesystem/named_entry.h"
 
 namespace quillon {
 namespace {
@@ -49,10 +50,19 @@ int TLinuxFileSystem::GetEntry(const std::string& path, TFileEntry& entry) {
   return ReadEntry(AT_FDCWD, path.c_str(), DT_UNKNOWN, TListDetail::Attributes, {}, entry);
 }
 
+int TLinuxFileSystem::GetIdentity(const std::string& path, TFileIdentity& identity) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return errno;
+  identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+  return 0;
+}
+
 int TLinuxFileSystem::OpenFolder(const std::string& folder, std::unique_ptr<IFolderHandle>& handle) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  handle = std::make_unique<TLinuxFolderHandle>(fd, folder.back() == '/' ? folder : folder + "/");
+  // The entry itself: "lnk/" would have the system follow the link.
+  const std::string path = EntryPath(folder);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno == ELOOP ? ENOTDIR : errno;
+  handle = std::make_unique<TLinuxFolderHandle>(fd, path.back() == '/' ? path : path + "/");
   return 0;
 }
 

@@ -36,6 +36,7 @@ class TLinuxFileSystem : public IFileSystem {
   int ListFolder(const std::string& folder, std::vector<TFileEntry>& entries, TListDetail detail,
                  const TNameFilter& keep) override;
   int GetEntry(const std::string& path, TFileEntry& entry) override;
+  int GetIdentity(const std::string& path, TFileIdentity& identity) override;
   int OpenFolder(const std::string& folder, std::unique_ptr<IFolderHandle>& handle) override;
   int GetAttributes(const std::string& path, uint32_t& attributes) override;
   int SetAttributes(const std::string& path, uint32_t attributes) override;

@@ -1,7 +1,6 @@
 #include "platform/filesystem/tree_deleter.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "core/base/event.h"
 #include "core/base/wait_clock.h"
 #include "platform/filesystem/file_system.h"
+#include "platform/filesystem/named_entry.h"
 
 namespace quillon {
 namespace {
@@ -23,16 +23,6 @@ void Pause(IWaitClock& clock, std::chrono::milliseconds duration) {
 
 }  // namespace
 
-bool IsRootFolder(const std::string& path) {
-  if (path.empty()) return false;
-  std::string slashed = path;
-  for (char& c : slashed) {
-    if (c == '\\') c = '/';
-  }
-  const std::filesystem::path normal = std::filesystem::path(slashed).lexically_normal();
-  return normal == "/" || (normal.has_root_directory() && !normal.has_relative_path());
-}
-
 bool TTreeDeleter::Fail(int error) {
   lastError_ = ErrnoText(error);
   return false;
@@ -44,13 +34,13 @@ bool TTreeDeleter::RefuseRoot() {
 }
 
 bool TTreeDeleter::DeleteFile(const std::string& path) {
-  const int error = fs_.DeleteFile(path);
+  const int error = fs_.DeleteFile(EntryPath(path));
   return error == 0 || Fail(error);
 }
 
 bool TTreeDeleter::RemoveDirectory(const std::string& path) {
   if (IsRootFolder(path)) return RefuseRoot();
-  const int error = fs_.RemoveFolder(path);
+  const int error = fs_.RemoveFolder(EntryPath(path));
   return error == 0 || Fail(error);
 }
 

@@ -1,5 +1,6 @@
 // Deletion of files and folder trees: the walk holds each folder open and names entries within
-// it, so it never follows a link, never leaves the tree it was given, and refuses the root.
+// it, so it never follows a link, never leaves the tree it was given, and refuses the root. A
+// folder given as a link, in any spelling ("lnk/", "lnk/."), is refused rather than walked.
 #pragma once
 
 #include <chrono>
@@ -56,8 +57,5 @@ class TTreeDeleter {
   LogProc log_;
   std::string lastError_;
 };
-
-// Whether a path names the root folder ("/", "//", "/.", "/..", and the like).
-bool IsRootFolder(const std::string& path);
 
 }  // namespace quillon

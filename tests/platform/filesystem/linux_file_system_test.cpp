@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -65,6 +66,8 @@ class EntryTree {
     fs::create_symlink("locked.txt", folder / "to-file");
     fs::create_directory_symlink("folder", folder / "to-folder");
     fs::create_symlink("missing", folder / "dangling");
+    ::mkfifo((folder / "pipe").c_str(), 0644);
+    fs::create_symlink("pipe", folder / "to-pipe");
   }
   testing::TempFolder folder;
 };
@@ -104,12 +107,42 @@ INSTANTIATE_TEST_SUITE_P(
                       // A link to a file stands for its target; a link to a folder is marked.
                       AttributeCase{"to-file", TEntryKind::File, true, kReadOnly | kSymLink, 3},
                       AttributeCase{"to-folder", TEntryKind::Directory, true, kDirectory | kSymLink, 0},
-                      AttributeCase{"dangling", TEntryKind::Other, true, kSymLink, 7}),
+                      AttributeCase{"dangling", TEntryKind::Other, true, kSymLink, 7},
+                      AttributeCase{"pipe", TEntryKind::Special, false, 0, 0},
+                      AttributeCase{"to-pipe", TEntryKind::Special, true, kSymLink, 0}),
     [](const auto& info) {
       std::string name = info.param.name;
       std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
       return name;
     });
+
+// A pipe would block the copy for ever and a device never end: neither is opened.
+TEST(FileSystemLayer, ACopyRefusesWhatIsNoRegularFile) {
+  EntryTree tree;
+  for (const std::string& source : {tree.folder / "pipe", tree.folder / "to-pipe", std::string("/dev/null")}) {
+    EXPECT_EQ(LocalFileSystem().CopyFile(source, tree.folder / "copy", TCopyOptions{}), EINVAL) << source;
+    EXPECT_FALSE(fs::exists(tree.folder / "copy")) << source;
+  }
+  EXPECT_EQ(LocalFileSystem().CopyFile(tree.folder / "folder", tree.folder / "copy", TCopyOptions{}), EISDIR);
+}
+
+// A walk never starts in a link, however the link is written; the same folder is known by its
+// identity through the link.
+TEST(FileSystemLayer, AFolderOpensOnlyAsItself) {
+  EntryTree tree;
+  std::unique_ptr<IFolderHandle> handle;
+  for (const char* name : {"to-folder", "to-folder/", "to-folder//", "to-folder/."}) {
+    EXPECT_EQ(LocalFileSystem().OpenFolder(tree.folder / name, handle), ENOTDIR) << name;
+  }
+  for (const char* name : {"folder", "folder/", "folder/.", "to-folder/../folder"}) {
+    EXPECT_EQ(LocalFileSystem().OpenFolder(tree.folder / name, handle), 0) << name;
+  }
+  TFileIdentity folder, link;
+  ASSERT_EQ(LocalFileSystem().GetIdentity(tree.folder / "folder", folder), 0);
+  ASSERT_EQ(LocalFileSystem().GetIdentity(tree.folder / "to-folder/", link), 0);
+  EXPECT_EQ(folder, link);
+  EXPECT_EQ(LocalFileSystem().GetIdentity(tree.folder / "dangling", link), ENOENT);
+}
 
 TEST(FileSystemLayer, AttributesRoundTripThroughTheFileItself) {
   testing::TempFolder folder;

@@ -13,6 +13,7 @@
 #include "core/base/fake_wait_clock.h"
 #include "core/utils/temp_folder.h"
 #include "platform/filesystem/faulty_file_system.h"
+#include "platform/filesystem/root_stand_in.h"
 
 namespace quillon {
 namespace {
@@ -96,16 +97,36 @@ TEST_F(TreeDeleterTest, AReadOnlyFileStaysUnlessAttributesAreCleared) {
   EXPECT_FALSE(Exists("tree/locked.txt"));
 }
 
-TEST_F(TreeDeleterTest, RefusesTheRootFolder) {
-  for (const char* root : {"/", "//", "/.", "/..", "\\"}) EXPECT_TRUE(IsRootFolder(root)) << root;
-  for (const char* other : {"/tmp", "", "tmp", "/tmp/.."}) {
-    EXPECT_EQ(IsRootFolder(other), std::string(other) == "/tmp/..") << other;
-  }
-  for (const char* folder : {"/", "", "//", "/tmp/..", "\\"}) {
-    EXPECT_FALSE(deleter_.DelTree(folder, {}, false, count_, false, false)) << folder;
+TEST_F(TreeDeleterTest, RefusesTheRootFolderWhateverTheSpelling) {
+  testing::RootStandIn root;
+  fs::create_directory_symlink(root.Path(), folder_ / "rootlink");
+  for (const std::string& path : {root.Path(), root.Path() + "//", root.Path() + "/.", root.Path() + "/sub/..",
+                                  folder_ / "rootlink/sub/..", std::string()}) {
+    EXPECT_FALSE(deleter_.DelTree(path, {}, false, count_, false, false)) << path;
     EXPECT_EQ(deleter_.LastErrorText(), "The root folder is never deleted");
+    EXPECT_FALSE(deleter_.RemoveDirectory(path)) << path;
   }
-  EXPECT_FALSE(deleter_.RemoveDirectory("/"));
+  EXPECT_EQ(count_, 0);
+  EXPECT_TRUE(root.Intact());
+}
+
+// A link given as the tree is never walked, whatever its spelling; removed as a file, it goes
+// itself.
+TEST_F(TreeDeleterTest, NeverWalksALinkGivenAsTheTree) {
+  testing::RootStandIn root;
+  testing::TempFolder outside;
+  outside.Write("precious.txt", "p");
+  for (const char* spelling : {"lnk", "lnk/", "lnk//", "lnk/.", "lnk2/", "rootlink/", "rootlink/."}) {
+    fs::create_directory_symlink(outside.Path(), folder_ / "lnk");
+    fs::create_symlink(folder_ / "lnk", folder_ / "lnk2");
+    fs::create_directory_symlink(root.Path(), folder_ / "rootlink");
+    EXPECT_FALSE(deleter_.DelTree(folder_ / spelling, {}, false, count_, false, true)) << spelling;
+    EXPECT_FALSE(deleter_.RemoveDirectory(folder_ / spelling)) << spelling;
+    EXPECT_TRUE(deleter_.DeleteFile(folder_ / spelling)) << spelling << ": " << deleter_.LastErrorText();
+    EXPECT_TRUE(fs::exists(outside / "precious.txt")) << spelling;
+    EXPECT_TRUE(root.Intact()) << spelling;
+    for (const char* name : {"lnk", "lnk2", "rootlink"}) fs::remove(folder_ / name);
+  }
   EXPECT_EQ(count_, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "core/base/wait_clock.h"
 #include "core/variables/filesets/fileset_interfaces.h"
 #include "platform/filesystem/file_system.h"
+#include "platform/filesystem/named_entry.h"
 #include "platform/filesystem/tree_deleter.h"
 
 namespace quillon {
@@ -36,10 +37,10 @@ class TGroupCloser {
   TKWAction& action_;
 };
 
-// A folder itself, not a link to one: a link is deleted as a file.
+// A folder itself, not a link to one in any spelling: a link is deleted as a file.
 bool IsFolder(IFileSystem& fs, const std::string& path) {
   TFileEntry entry;
-  return fs.GetEntry(path, entry) == 0 && entry.Kind == TEntryKind::Directory && !entry.IsLink;
+  return fs.GetEntry(EntryPath(path), entry) == 0 && entry.Kind == TEntryKind::Directory && !entry.IsLink;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/scriptengines/runtime/fs_paths.h"
 #include "core/scriptengines/runtime/runtime_object.h"
 #include "platform/filesystem/file_system.h"
+#include "platform/filesystem/named_entry.h"
 #include "platform/filesystem/tree_deleter.h"
 
 namespace quillon {
@@ -94,10 +95,10 @@ void CopyTree(const std::string& source, const std::string& target, bool overwri
 
 void DeleteTree(const std::string& folder) {
   if (IsRootFolder(folder)) RaiseRuntimeError(TRuntimeError::PermissionDenied);
-  std::error_code error;
-  if (fs::is_symlink(folder, error)) {
+  if (NamesLink(LocalFileSystem(), folder)) {
     // A link to a folder goes, never what it leads to.
-    if (const int failure = LocalFileSystem().DeleteFile(folder)) RaiseFileSystemError(failure, TRuntimeError::PathNotFound);
+    if (const int failure = LocalFileSystem().DeleteFile(EntryPath(folder)))
+      RaiseFileSystemError(failure, TRuntimeError::PathNotFound);
     return;
   }
   const std::shared_ptr<IWaitClock> clock = SystemWaitClock();

@@ -12,6 +12,7 @@
 #include "core/base/trim.h"
 #include "core/utils/file_search.h"
 #include "platform/filesystem/file_system.h"
+#include "plugins/file/files/own_output.h"
 
 namespace quillon {
 namespace {
@@ -120,13 +121,18 @@ bool TCustomCopyFilesAction::Execute() {
   bool result = false;
   try {
     TMessageGroupScope group(*this, logFilesAffected_, "Files " + VerbPast());
+    TOwnOutput output(Files());
+    output.SetTarget(file_paths::WithoutTrailingDelimiter(target));
+    output_ = &output;
     result = Walk(source, target, true, group);
+    output_ = nullptr;
     group.Close();
     if (result && failIfZeroFiles_ && filesAffected_ == 0) {
       SendMessage("Failing because zero" + done, TStatusTag::Error);
       result = false;
     }
   } catch (...) {
+    output_ = nullptr;
     if (filesAffected_ > 0) SendMessage(IntToStr(filesAffected_) + done + " before error occurred", TStatusTag::Error);
     throw;
   }
@@ -158,10 +164,18 @@ bool TCustomCopyFilesAction::Walk(const std::string& spec, const std::string& ta
     const TFileEntry& entry = found[i];
     if (entry.Kind == TEntryKind::Directory) continue;
     const std::string source = file_paths::Join(pattern.Folder, entry.Name);
+    if (entry.Kind == TEntryKind::Special && OpensSources()) {
+      SendMessage("Skipping " + source + ": neither a file nor a folder (a pipe, a device or a socket)",
+                  TStatusTag::Warning);
+      continue;
+    }
     const std::string destination = targetIsDir_ ? file_paths::Join(targetFolder, entry.Name) : target;
     if (force_) {
       const std::string folder = file_paths::FolderOf(destination);
-      if (const int error = ForceFolders(Files(), folder)) {
+      std::vector<std::string> made;
+      const int error = ForceFolders(Files(), folder, &made);
+      for (const std::string& path : made) output_->Add(path);
+      if (error != 0) {
         group.Close();
         SendMessage("Failed to create directory structure for directory \"" +
                         file_paths::WithoutTrailingDelimiter(folder) + "\". " + ErrnoText(error),
@@ -179,6 +193,8 @@ bool TCustomCopyFilesAction::Walk(const std::string& spec, const std::string& ta
     // A link to a folder may lead out of the tree, or round in a circle.
     if (entry.Kind != TEntryKind::Directory || entry.IsLink) continue;
     const std::string below = file_paths::Join(pattern.Folder, entry.Name);
+    // The action's own output inside the source tree would be copied again, deeper each time.
+    if (output_->Holds(below)) continue;
     if (!Walk(below + "/" + pattern.Mask, file_paths::Join(targetFolder, entry.Name), false, group)) return false;
   }
   return true;

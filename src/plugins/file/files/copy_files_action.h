@@ -11,6 +11,8 @@
 
 namespace quillon {
 
+class TOwnOutput;
+
 class TCustomCopyFilesAction : public TKWAction, public TFileSystemUser {
   QUILLON_ACTION(TCustomCopyFilesAction, TKWAction)
 
@@ -58,6 +60,8 @@ class TCustomCopyFilesAction : public TKWAction, public TFileSystemUser {
   bool Execute() override;
   // The work on one file: 0, or the errno value of the failure.
   virtual int DoCopyMove(const std::string& source, const std::string& destination) = 0;
+  // Whether the work reads each source: such an action skips a pipe or a device.
+  virtual bool OpensSources() const = 0;
   // Reports a file's progress when its percentage changed.
   void Progress(int64_t transferred, int64_t total);
 
@@ -81,6 +85,7 @@ class TCustomCopyFilesAction : public TKWAction, public TFileSystemUser {
   bool logFilesAffected_ = true;
   std::string progressText_;
   int32_t lastPercent_ = 0;
+  TOwnOutput* output_ = nullptr;  // while a run walks
 };
 
 class TCopyFilesAction : public TCustomCopyFilesAction {
@@ -96,6 +101,7 @@ class TCopyFilesAction : public TCustomCopyFilesAction {
 
  protected:
   int DoCopyMove(const std::string& source, const std::string& destination) override;
+  bool OpensSources() const override { return true; }
 };
 
 // Publishes no Recurse: a move never walks subfolders.
@@ -112,6 +118,8 @@ class TMoveFilesAction : public TCustomCopyFilesAction {
 
  protected:
   int DoCopyMove(const std::string& source, const std::string& destination) override;
+  // A rename reads nothing; across file systems the layer moves only regular files.
+  bool OpensSources() const override { return false; }
 };
 
 }  // namespace quillon

@@ -11,6 +11,7 @@
 #include "core/base/trim.h"
 #include "core/utils/file_search.h"
 #include "platform/filesystem/file_system.h"
+#include "platform/filesystem/named_entry.h"
 
 namespace quillon {
 
@@ -62,9 +63,9 @@ bool TCustomDeleteFilesAction::Execute() {
 
   bool result = true;
   // Without a folder the files would be whatever the current folder holds; the root is never
-  // swept.
+  // swept, however it is written.
   const std::string folder = file_paths::FolderOf(spec);
-  if (folder.empty() || folder == "/") {
+  if (folder.empty() || IsRootFolder(folder)) {
     SendMessage("Unable to delete files: " + spec, TStatusTag::Error);
     SendMessage("File spec must include a path", TStatusTag::Error);
     result = false;

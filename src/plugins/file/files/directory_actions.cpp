@@ -9,7 +9,7 @@
 #include "core/base/trim.h"
 #include "core/base/wait_clock.h"
 #include "platform/filesystem/file_system.h"
-#include "platform/filesystem/tree_deleter.h"
+#include "platform/filesystem/named_entry.h"
 #include "plugins/file/files/directory_emptier.h"
 
 namespace quillon {
@@ -37,16 +37,6 @@ QUILLON_IMPLEMENT_CLASS(TCleanDirectoryAction) {
   c.Property("FailIfNoDirectory", &T::FailIfNoDirectory);
   c.Property("EnableDelay", &T::EnableDelay);
 }
-
-namespace {
-
-// What a link leads to is not the tree's: the link itself is the entry.
-bool IsLink(IFileSystem& files, const std::string& path) {
-  TFileEntry entry;
-  return files.GetEntry(path, entry) == 0 && entry.IsLink;
-}
-
-}  // namespace
 
 // ---- The shared base.
 
@@ -153,9 +143,9 @@ bool TDeleteDirectoryAction::Execute() {
       return !FailIfNoDirectory;
     }
     if (IsRootFolder(directory)) throw Exception(kRootFolderRefused);
-    // A link to a folder is removed itself; what it leads to is kept.
-    if (IsLink(Files(), directory)) {
-      if (const int error = Files().DeleteFile(file_paths::WithoutTrailingDelimiter(directory))) {
+    // A link to a folder, however it is written, is removed itself; what it leads to is kept.
+    if (NamesLink(Files(), directory)) {
+      if (const int error = Files().DeleteFile(EntryPath(directory))) {
         throw Exception("Error deleting directory : [" + ErrnoText(error) + "] ");
       }
       SendMessage("Directory deleted: " + directory, TStatusTag::Success);
@@ -187,7 +177,7 @@ bool TDeleteDirectoryAction::Execute() {
 }
 
 bool TDeleteDirectoryAction::RemoveTop(const std::string& directory) {
-  const std::string path = file_paths::WithoutTrailingDelimiter(directory);
+  const std::string path = EntryPath(directory);
   if (EnableDelay) Wait(std::chrono::milliseconds(100));
   int error = Files().RemoveFolder(path);
   if (error != 0) {
@@ -221,7 +211,7 @@ bool TCleanDirectoryAction::Execute() {
   try {
     SendMessage("Cleaning directory : " + directory, TStatusTag::Information);
     // Emptying through a link would empty a folder outside the one named.
-    if (IsLink(Files(), directory)) throw Exception(directory + " is a symbolic link, not a directory");
+    if (NamesLink(Files(), directory)) throw Exception(directory + " is a symbolic link, not a directory");
     TDirectoryEmptier::TRules rules;
     rules.ClearReadOnly = true;
     rules.Delay = EnableDelay;

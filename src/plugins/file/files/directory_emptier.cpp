@@ -8,7 +8,7 @@
 #include "core/utils/file_search.h"
 #include "core/utils/os_error.h"
 #include "platform/filesystem/file_system.h"
-#include "platform/filesystem/tree_deleter.h"
+#include "platform/filesystem/named_entry.h"
 #include "plugins/file/files/file_action_support.h"
 
 namespace quillon {

@@ -41,16 +41,17 @@ bool HasWildcards(std::string_view text) { return text.find_first_of("*?") != st
 
 }  // namespace file_paths
 
-int ForceFolders(IFileSystem& files, const std::string& folder) {
+int ForceFolders(IFileSystem& files, const std::string& folder, std::vector<std::string>* made) {
   const std::string path = file_paths::WithoutTrailingDelimiter(folder);
   if (path.empty()) return 0;
   TFileEntry entry;
   if (files.GetEntry(path, entry) == 0) return entry.Kind == TEntryKind::Directory ? 0 : ENOTDIR;
   const size_t cut = path.rfind('/');
   if (cut != std::string::npos && cut > 0) {
-    if (const int error = ForceFolders(files, path.substr(0, cut))) return error;
+    if (const int error = ForceFolders(files, path.substr(0, cut), made)) return error;
   }
   const int error = files.MakeFolder(path);
+  if (error == 0 && made != nullptr) made->push_back(path);
   // Another run may have made it meanwhile.
   return error == EEXIST && FolderExists(files, path) ? 0 : error;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/types/action_types.h"
 
@@ -48,7 +49,8 @@ bool HasWildcards(std::string_view text);
 }  // namespace file_paths
 
 // Makes folder with every missing parent; 0 when it is there afterwards, else an errno value.
-int ForceFolders(IFileSystem& files, const std::string& folder);
+// The folders it made are added to made, parents first, when one is given.
+int ForceFolders(IFileSystem& files, const std::string& folder, std::vector<std::string>* made = nullptr);
 // Whether path names a folder (a link to one included) or a file.
 bool FolderExists(IFileSystem& files, const std::string& path);
 bool FileExists(IFileSystem& files, const std::string& path);

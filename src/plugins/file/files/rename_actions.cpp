@@ -5,6 +5,7 @@
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "platform/filesystem/file_system.h"
+#include "platform/filesystem/named_entry.h"
 
 namespace quillon {
 
@@ -63,8 +64,9 @@ bool TKWMoveDirectoryAction::Execute() {
   if (!TryExpandExpression("DestinationDirectory", DestinationDirectory, destination, true)) return false;
   source = file_paths::Native(source);
   destination = file_paths::Native(destination);
-  const int error = Files().MoveFile(file_paths::WithoutTrailingDelimiter(source),
-                                     file_paths::WithoutTrailingDelimiter(destination), TMoveOptions{});
+  // A link, however it is written, moves itself, never the folder it leads to.
+  const int error =
+      Files().MoveFile(EntryPath(source), file_paths::WithoutTrailingDelimiter(destination), TMoveOptions{});
   if (error == 0) {
     SendMessage("Directory : " + source + " moved to : " + destination, TStatusTag::Success);
     return true;

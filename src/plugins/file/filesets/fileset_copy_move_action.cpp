@@ -12,6 +12,7 @@
 #include "core/variables/filesets/fileset_interfaces.h"
 #include "platform/filesystem/file_system.h"
 #include "plugins/file/files/file_action_support.h"
+#include "plugins/file/files/own_output.h"
 #include "plugins/file/iterators/fileset_items.h"
 
 namespace quillon {
@@ -93,9 +94,24 @@ bool TKWFileSetCopyMoveAction::DoFileSetOperation(IKWFileSet& set) {
 bool TKWFileSetCopyMoveAction::CopyEntries(const std::string& base, const std::string& destination,
                                            const std::vector<std::string>& files) {
   TMessageGroupScope group(*this, true, Verb() + " " + std::to_string(files.size()) + " files");
+  TOwnOutput output(Files());
+  output.SetTarget(file_paths::WithoutTrailingDelimiter(destination));
   for (const std::string& file : files) {
     if (GetTerminated()) return false;
-    if (!FileExists(Files(), file)) {
+    TFileEntry entry;
+    const bool there = Files().GetEntry(file, entry) == 0;
+    if (there && entry.Kind == TEntryKind::Special) {
+      SendMessage("Skipping " + file + ": neither a file nor a folder (a pipe, a device or a socket)",
+                  TStatusTag::Warning);
+      continue;
+    }
+    // A destination inside the set's tree holds what an earlier run put there: copied again it
+    // would land one level deeper each run.
+    if (there && output.Contains(file)) {
+      SendMessage("Skipping " + file + ": it lies in the destination folder", TStatusTag::Information);
+      continue;
+    }
+    if (!there || entry.Kind != TEntryKind::File) {
       if (failIfFileNotFound_) throw ECopyMoveError("File not found : " + file);
       SendMessage("Skipping file not found : " + file, TStatusTag::Warning);
       continue;

@@ -13,6 +13,8 @@
 #include "core/base/fake_wait_clock.h"
 #include "core/variables/filesets/fileset_test_tree.h"
 #include "platform/filesystem/faulty_file_system.h"
+#include "platform/filesystem/named_entry.h"
+#include "platform/filesystem/root_stand_in.h"
 
 namespace quillon {
 namespace {
@@ -127,6 +129,32 @@ TEST_F(FileSetDeleteTest, AListedLinkToAFolderIsUnlinked) {
   EXPECT_FALSE(Exists("link"));
   EXPECT_TRUE(fs::exists(outside / "precious.txt"));
   EXPECT_EQ(context_->Messages().back(), "Success: Deleted 1 files.");
+}
+
+// However a listed link is written, the link goes and what it leads to stays, the root's
+// stand-in included.
+TEST_F(FileSetDeleteTest, AListedLinkInAnySpellingIsUnlinked) {
+  testing::RootStandIn root;
+  testing::TempFolder outside;
+  outside.Write("precious.txt", "p");
+  for (const char* spelling : {"lnk", "lnk/", "lnk//", "lnk/.", "./lnk/", "lnk2/", "rootlink/", "rootlink/."}) {
+    fs::create_directory_symlink(outside.Path(), folder_ / "lnk");
+    fs::create_symlink(folder_ / "lnk", folder_ / "lnk2");
+    fs::create_directory_symlink(root.Path(), folder_ / "rootlink");
+    set_->GetFileList().Clear();
+    set_->GetFileList().Add(folder_ / spelling);
+    for (bool purge : {true, false}) {
+      action_->PurgeFolders = purge;
+      ASSERT_TRUE(Run(*action_)) << spelling;
+      EXPECT_EQ(context_->Messages().back(), "Success: Deleted 1 files.") << spelling;
+      const std::string link = EntryPath(folder_ / spelling);
+      EXPECT_FALSE(fs::exists(fs::symlink_status(link))) << spelling;
+      EXPECT_TRUE(fs::exists(outside / "precious.txt")) << spelling;
+      EXPECT_TRUE(root.Intact()) << spelling;
+      if (!fs::is_symlink(fs::symlink_status(link))) fs::create_symlink(outside.Path(), link);
+    }
+    for (const char* name : {"lnk", "lnk2", "rootlink"}) fs::remove(folder_ / name);
+  }
 }
 
 TEST_F(FileSetDeleteTest, AFolderWithoutPurgingFailsAsAFile) {

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -52,6 +53,48 @@ TEST_F(CopyFilesTest, ARecursiveCopyMirrorsTheTreeBelowThePatternsFolder) {
   EXPECT_TRUE(Logged("Information: Copied " + folder_ / "src/a/b.txt" + " to " + folder_ / "out/a/b.txt"));
   EXPECT_EQ(Lines().back(), "Success: 3 files copied");
   EXPECT_EQ(context_->Records(TFakeActionContext::Call::StartGroup).at(0).name, "Files Copied");
+}
+
+// A target inside the source tree, and the folders made on the way to it, are never walked: the
+// files are copied once, not again into a copy of the copy.
+TEST_F(CopyFilesTest, ARecursiveCopyNeverWalksItsOwnOutput) {
+  for (const char* target : {"src/backup", "src/made/on/the/way", "src/./backup/", "src/link-to-out"}) {
+    fs::remove_all(folder_ / "src");
+    fs::remove_all(folder_ / "out");
+    Put("src/a.txt", "a");
+    Put("src/b.txt", "b");
+    MakeFolder("out");
+    fs::create_directory_symlink(folder_ / "out", folder_ / "src/link-to-out");
+    auto action = Copy(folder_ / "src/*.txt", folder_ / target);
+    action->SetRecurse(true);
+    action->SetForce(true);
+    ASSERT_TRUE(Run(*action)) << target << "\n" << Log();
+    EXPECT_EQ(action->GetFilesAffected(), 2) << target << "\n" << Log();
+    EXPECT_EQ(Lines().back(), "Success: 2 files copied") << target;
+    const std::string copy = folder_ / (std::string(target) + "/a.txt");
+    EXPECT_EQ(testing::TempFolder::Read(copy), "a") << target;
+  }
+  EXPECT_FALSE(Exists("out/link-to-out"));
+  EXPECT_FALSE(Exists("src/made/on/the/way/made"));
+}
+
+// A pipe, however it is reached, is never opened: the run goes on past it with a warning.
+TEST_F(CopyFilesTest, APipeIsSkippedWithAWarningNamingIt) {
+  Put("src/a.txt", "a");
+  MakeFolder("src/sub");
+  ASSERT_EQ(::mkfifo((folder_ / "src/sub/pipe.txt").c_str(), 0644), 0);
+  fs::create_symlink(folder_ / "src/sub/pipe.txt", folder_ / "src/sub/to-pipe.txt");
+  auto action = Copy(folder_ / "src/*.txt", folder_ / "out");
+  action->SetRecurse(true);
+  action->SetForce(true);
+  ASSERT_TRUE(Run(*action)) << Log();
+  EXPECT_EQ(action->GetFilesAffected(), 1);
+  for (const char* name : {"pipe.txt", "to-pipe.txt"}) {
+    EXPECT_TRUE(Logged("Warning: Skipping " + folder_ / "src/sub/" + name +
+                       ": neither a file nor a folder (a pipe, a device or a socket)"))
+        << Log();
+    EXPECT_FALSE(Exists(std::string("out/sub/") + name));
+  }
 }
 
 TEST_F(CopyFilesTest, BackslashesInThePatternAreDelimiters) {

@@ -15,6 +15,7 @@
 
 #include "core/base/errno_text.h"
 #include "file_action_fixture.h"
+#include "platform/filesystem/root_stand_in.h"
 
 namespace quillon {
 namespace {
@@ -154,15 +155,23 @@ TEST_F(DirectoryActionsTest, ALinkNamedAsTheFolderIsRemovedItself) {
   EXPECT_TRUE(fs::exists(outside / "precious.txt"));
 }
 
+// Against a stand-in, refused as "/" is, in the spellings that lead to it.
 TEST_F(DirectoryActionsTest, TheRootIsNeverDeletedOrCleaned) {
-  auto action = Delete("/");
-  action->DeleteTree = true;
-  EXPECT_FALSE(Run(*action));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"Error: The root folder is never deleted",
-                                               "Error: Failed to delete directory : /"}));
-  EXPECT_FALSE(Run(*Clean("\\")));
-  EXPECT_EQ(Lines().at(1), "Error: Unable to clean directory : /");
-  EXPECT_EQ(Lines().at(2), "Error: The root folder is never deleted");
+  testing::RootStandIn root;
+  fs::create_directory_symlink(root.Path(), folder_ / "rootlink");
+  for (const std::string& path : {root.Path(), root.Path() + "//", root.Path() + "\\.", folder_ / "rootlink/sub/.."}) {
+    auto action = Delete(path);
+    action->DeleteTree = true;
+    EXPECT_FALSE(Run(*action)) << path;
+    const std::string native = file_paths::Native(path);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Error: The root folder is never deleted",
+                                                 "Error: Failed to delete directory : " + native}));
+    EXPECT_FALSE(Run(*Clean(path))) << path;
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Information: Cleaning directory : " + native,
+                                                 "Error: Unable to clean directory : " + native,
+                                                 "Error: The root folder is never deleted"}));
+  }
+  EXPECT_TRUE(root.Intact());
 }
 
 TEST_F(DirectoryActionsTest, CleanEmptiesTheFolderAndKeepsIt) {

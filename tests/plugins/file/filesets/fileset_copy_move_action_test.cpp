@@ -4,6 +4,7 @@
 #include "plugins/file/filesets/fileset_copy_move_action.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -105,6 +106,42 @@ TEST_F(FileSetCopyMoveTest, AVanishedEntryIsSkippedUnlessItMustBeThere) {
   action->SetOverwriteMode(owOverwrite);
   EXPECT_FALSE(Run(*action));
   EXPECT_TRUE(HasMessage(TStatusTag::Error, "File not found : " + In("s/top.txt")));
+}
+
+// A destination inside the set's tree holds an earlier run's copies: they are not copied again,
+// a level deeper, and each move or copy happens once.
+TEST_F(FileSetCopyMoveTest, WhatLiesInADestinationInsideTheSetIsLeftAlone) {
+  for (bool move : {false, true}) {
+    Put("s/top.txt", "top");
+    Put("s/a/b.txt", "b");
+    Put("s/backup/top.txt", "earlier");
+    set_->RefreshFileSet(nullptr);
+    auto action = Copy();
+    action->SetDestinationFolder(In("s/./backup/"));
+    action->SetOverwriteMode(owOverwrite);
+    action->SetMove(move);
+    ASSERT_TRUE(Run(*action)) << Log();
+    EXPECT_EQ(folder_.Read(In("s/backup/top.txt")), "top");
+    EXPECT_EQ(folder_.Read(In("s/backup/a/b.txt")), "b");
+    EXPECT_FALSE(fs::exists(In("s/backup/backup"))) << move;
+    EXPECT_TRUE(HasMessage(TStatusTag::Information,
+                           "Skipping " + In("s/backup/top.txt") + ": it lies in the destination folder"))
+        << Log();
+  }
+}
+
+// A pipe in the set is never opened: skipped with a warning, it is no missing file either.
+TEST_F(FileSetCopyMoveTest, APipeIsSkippedWithAWarningNamingIt) {
+  ASSERT_EQ(::mkfifo(In("s/pipe.txt").c_str(), 0644), 0);
+  set_->GetFileList().Add(In("s/pipe.txt"));
+  auto action = Copy();
+  action->SetFailIfFileNotFound(true);
+  ASSERT_TRUE(Run(*action)) << Log();
+  EXPECT_TRUE(HasMessage(TStatusTag::Warning, "Skipping " + In("s/pipe.txt") +
+                                                  ": neither a file nor a folder (a pipe, a device or a socket)"))
+      << Log();
+  EXPECT_FALSE(fs::exists(In("out/pipe.txt")));
+  EXPECT_EQ(folder_.Read(In("out/top.txt")), "top");
 }
 
 TEST_F(FileSetCopyMoveTest, AMoveTakesTheFilesAway) {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/stepping/project_runner_message_service.h"
+#include "core/contracts/project_runner_messages.h"
 
 namespace quillon {
 

@@ -12,7 +12,7 @@
 
 #include "core/base/cancellation_token.h"
 #include "core/stepping/debug_target_nested.h"
-#include "core/stepping/project_runner_message_service.h"
+#include "core/contracts/project_runner_messages.h"
 
 namespace quillon {
 

@@ -11,7 +11,7 @@
 
 #include "core/base/event.h"
 #include "core/stepping/project_run_fixture.h"
-#include "core/stepping/project_runner_message_service.h"
+#include "core/contracts/project_runner_messages.h"
 #include "core/stepping/project_task.h"
 #include "core/stepping/stepper.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "core/stepping/project_runner_message_service.h"
+#include "core/contracts/project_runner_messages.h"
 #include "plugins/file/system/mutex_action.h"
 
 namespace quillon {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/base/fake_wait_clock.h"
-#include "core/stepping/project_runner_message_service.h"
+#include "core/contracts/project_runner_messages.h"
 #include "platform/file_mutex.h"
 #include "platform/special_folders_sandbox.h"
 #include "plugins/file/file_action_fixture.h"

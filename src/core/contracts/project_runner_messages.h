@@ -1,5 +1,5 @@
-// The process-wide point where a project run announces that it started and that it completed:
-// subscribers get both events synchronously, on the publishing thread, before the run goes on.
+// What a project run announces to subscribers, plug-ins included: that it started and that it
+// completed, delivered synchronously on the publishing thread before the run goes on.
 #pragma once
 
 #include <cstdint>
@@ -72,7 +72,8 @@ class IProjectRunnerMessageService : public virtual IInterface {
   virtual void SendProjectMessage(const TProjectRunnerMessage& message) = 0;
 };
 
-// The one service of the process, made on first use (safely from any thread).
+// The one service of the process, made on first use (safely from any thread). The run engine
+// provides it; a subscriber needs nothing else of the engine.
 std::shared_ptr<IProjectRunnerMessageService> ProjectRunnerMessageService();
 
 }  // namespace quillon

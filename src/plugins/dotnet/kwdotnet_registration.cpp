@@ -6,6 +6,7 @@
 #include "core/options/option_page.h"
 #include "core/options/options_service.h"
 #include "core/contracts/package_contract.h"
+#include "core/serialization/serialization_registry.h"
 #include "plugins/dotnet/aspnet_compiler_action.h"
 #include "plugins/dotnet/aspnet_regiis_action.h"
 #include "plugins/dotnet/assemblyinfo/assembly_info_propset_action.h"
@@ -256,6 +257,7 @@ void RegisterKWDotNetPackage(IPackageLoadContext& context) {
     ActionService()->RegisterActionType(kDotNetToolsCategory, row.Class(), row.IconResource);
     if (context.GetIsIDE()) ActionService()->RegisterPropertyPages(*row.Class().Info, row.Pages());
   }
+  RegisterCarriedDotNetTypes(context);
 }
 
 const std::vector<TKWDotNetActionRow>& KWDotNetCarriedRows() {
@@ -317,10 +319,11 @@ const std::vector<TKWDotNetActionRow>& KWDotNetCarriedRows() {
   return rows;
 }
 
-void RegisterCarriedDotNetTypes(IPackageLoadContext* context) {
-  const bool ide = context && context->GetIsIDE();
+void RegisterCarriedDotNetTypes(IPackageLoadContext& context) {
+  const bool ide = context.GetIsIDE();
   for (const TKWDotNetActionRow& row : KWDotNetCarriedRows()) {
-    ActionService()->RegisterActionType(kDotNetCarriedCategory, row.Class(), row.IconResource);
+    // Readers find the class by the name projects store; the palette never hears of it.
+    TSerializationRegistry::RegisterClassInfo(*row.Class().Info, row.ClassName, false);
     if (ide) ActionService()->RegisterPropertyPages(*row.Class().Info, row.Pages());
   }
   // The tool locations come before any action that runs a tool.

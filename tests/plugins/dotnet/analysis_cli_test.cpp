@@ -1,5 +1,5 @@
-// FxCop and the three obfuscators through the quillon program with the test package that
-// registers the carried types and option objects; the machine settings name the fakes. FxCop's
+// FxCop and the three obfuscators through the quillon program with the plug-ins it finds
+// beside itself; the machine settings name the fakes. FxCop's
 // failing exit code fails the run, the obfuscators get their golden arguments, and a XenoCode
 // pass phrase from a password variable never reaches the output.
 #include <filesystem>
@@ -52,8 +52,7 @@ class DotNetAnalysisCliTest : public RunnerTest {
         << "    end\n  end\n  variable\n  begin\n    name = Pw\n    variablescope = vtProject\n"
            "    variabletype = btPassword\n  end\nend\n";
     const std::string arguments = Path("run.args");
-    std::ofstream(arguments) << "-packages:" << TestPluginDir() << "/libKWDotNetCarriedTypes.so\n"
-                             << "-var:Pw=" << kAnalysisCanary << "\n"
+    std::ofstream(arguments) << "-var:Pw=" << kAnalysisCanary << "\n"
                              << Path("analysis.tqp5") << "\n";
     return "@" + arguments;
   }

@@ -1,5 +1,5 @@
-// NAnt, NDoc and XslTransform through the quillon program with the test package that registers
-// the carried types and option objects; the machine settings name the fakes, and each fake's
+// NAnt, NDoc and XslTransform through the quillon program with the plug-ins it finds beside
+// itself; the machine settings name the fakes, and each fake's
 // arguments equal their golden. A missing build file fails the run, and a password variable in
 // a NAnt property never reaches the output.
 #include <filesystem>
@@ -66,8 +66,7 @@ class DotNetConsolesCliTest : public RunnerTest {
         << "    end\n  end\n  variable\n  begin\n    name = Pw\n    variablescope = vtProject\n"
            "    variabletype = btPassword\n  end\nend\n";
     const std::string arguments = Path("run.args");
-    std::ofstream(arguments) << "-packages:" << TestPluginDir() << "/libKWDotNetCarriedTypes.so\n"
-                             << "-var:Pw=" << kConsoleCanary << "\n"
+    std::ofstream(arguments) << "-var:Pw=" << kConsoleCanary << "\n"
                              << Path("docs.tqp5") << "\n";
     return "@" + arguments;
   }

@@ -1,6 +1,6 @@
 // The .NET tool package's registration against its documented table: the seven types register
 // in table order under ".Net Tools", with their icons and, in the IDE only, their pages in tab
-// order.
+// order; the types it carries reach the readers' class table and never the palette.
 #include "plugins/dotnet/kwdotnet_registration.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,8 @@
 #include "core/base/names.h"
 #include "core/graphics/bitmap.h"
 #include "core/ioc/ioc_exceptions.h"
+#include "core/options/options_service.h"
+#include "core/serialization/serialization_registry.h"
 #include "core/actions/package_load_context.h"
 #include "plugins/dotnet/kwdotnet_icons.h"
 
@@ -101,6 +103,10 @@ class KWDotNetRegisterTest : public ::testing::TestWithParam<bool> {
       action_service::RegisterTypes();
     } catch (const EIoCException&) {  // another suite of this process registered them
     }
+    try {
+      RegisterOptionsService();  // the carried types' tool locations register there
+    } catch (const EIoCException&) {
+    }
     TActionServiceHost host;
     if (GetParam()) host.IconLoader = [this](const TKWActionClass&, const std::string& name, TBitmap& icon) {
       const auto bytes = KWDotNetIcon(name);
@@ -157,6 +163,23 @@ TEST_P(KWDotNetRegisterTest, PagesAndIconsOnlyInTheIDE) {
     }
   }
   EXPECT_EQ(iconsRead, expectedIcons);
+}
+
+TEST_P(KWDotNetRegisterTest, CarriedTypesLoadFromProjectsButAreNotOfferedAsNew) {
+  const bool ide = GetParam();
+  ASSERT_FALSE(KWDotNetCarriedRows().empty());
+  for (const TKWDotNetActionRow& row : KWDotNetCarriedRows()) {
+    SCOPED_TRACE(row.ClassName);
+    const TClassInfo* info = row.Class().Info;
+    EXPECT_EQ(TSerializationRegistry::FindClass(LowerAscii(row.ClassName)), info);
+    EXPECT_EQ(TSerializationRegistry::FindSerializeName(*info), LowerAscii(row.ClassName));
+    EXPECT_FALSE(ActionServiceInternal()->GetActionClassByName(row.DisplayName));
+    std::vector<TPropertyPageClass> pages;
+    EXPECT_EQ(ActionServiceInternal()->GetPropertyPages(*info, pages), ide);
+    EXPECT_EQ(pages.size(), ide ? row.Pages().size() : 0u);
+  }
+  // The palette heard of the seven types alone (RegistersTheTypesInTableOrderUnderOneCategory).
+  EXPECT_EQ(recorder->added.size(), kActions.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, KWDotNetRegisterTest, ::testing::Values(false, true),

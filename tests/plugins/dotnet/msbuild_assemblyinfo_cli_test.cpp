@@ -1,5 +1,5 @@
-// The MSBuild and AssemblyInfo actions through the quillon program with the test package that
-// registers the carried types: a version property set updates a C# and a VB AssemblyInfo file,
+// The MSBuild and AssemblyInfo actions through the quillon program with the plug-ins it finds
+// beside itself: a version property set updates a C# and a VB AssemblyInfo file,
 // one is read back into a second set, and MSBuild runs against a fake that prints the logger's
 // tagged lines, with a password variable among its properties.
 #include <filesystem>
@@ -35,8 +35,7 @@ class MSBuildAssemblyInfoCliTest : public RunnerTest {
   }
   std::string Arguments(const std::string& project) {
     const std::string file = Path("run.args");
-    std::ofstream(file) << "-packages:" << TestPluginDir() << "/libKWDotNetCarriedTypes.so\n"
-                        << "-var:Pw=" << kMSBuildCanary << "\n"
+    std::ofstream(file) << "-var:Pw=" << kMSBuildCanary << "\n"
                         << "-export:" << Path("run.txt") << "\n"
                         << project << "\n";
     return "@" + file;

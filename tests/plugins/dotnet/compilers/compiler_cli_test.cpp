@@ -1,7 +1,7 @@
-// The compiler actions through the quillon program with the package that registers the carried
-// types: a real compile of the Visual Studio 2003 fixture with the managed runtime's compiler
-// standing in for csc.exe, a compiler that reports an error, and a password kept out of the
-// output while it reaches the response file.
+// The compiler actions through the quillon program with the plug-ins it finds beside itself:
+// real compiles of a hello world and of the Visual Studio 2003 fixture with the managed
+// runtime's compiler standing in for csc.exe, a compiler that reports an error, and a password
+// kept out of the output while it reaches the response file.
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,6 +26,18 @@ constexpr const char* kRuntime = "/usr/lib/mono/4.5";
 
 bool OnPath(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// What the managed runtime's program prints, error output included.
+std::string RunManaged(const std::string& program) {
+  const std::string command = "mono \"" + program + "\" 2>&1";
+  std::string printed;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) printed += buffer;
+    ::pclose(pipe);
+  }
+  return printed;
 }
 
 class CompilerCliTest : public RunnerTest {
@@ -63,7 +75,7 @@ class CompilerCliTest : public RunnerTest {
     ASSERT_TRUE(written);
   }
 
-  // The runner's arguments: the carried types' package, the password's value, the project of one
+  // The runner's arguments: the password's value, the project of one
   // list holding the actions.
   std::string Arguments(const std::string& actions) {
     const std::string project = Path("compile.tqp5");
@@ -74,7 +86,7 @@ class CompilerCliTest : public RunnerTest {
         << "    end\n  end\n  variable\n  begin\n    name = Pw\n    variablescope = vtProject\n"
            "    variabletype = btPassword\n  end\nend\n";
     const std::string file = Path("run.args");
-    std::ofstream(file) << "-packages:" << TestPluginDir() << "/libKWDotNetCarriedTypes.so\n-var:Pw=" << kCanary << "\n"
+    std::ofstream(file) << "-var:Pw=" << kCanary << "\n"
                         << project << "\n";
     return "@" + file;
   }
@@ -97,14 +109,23 @@ TEST_F(CompilerCliTest, TheProjectCompilerBuildsAnAssemblyTheRuntimeRuns) {
   const TRun run = Run(Arguments(ProjectAction()));
   ASSERT_EQ(run.Status, 0) << run.Out << run.Err;
   EXPECT_NE(run.Out.find("Project Compiled OK."), std::string::npos) << run.Out;
-  const std::string command = "mono \"" + project_ + "/bin/Debug/Hello.exe\" 2>&1";
-  std::string printed;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) printed += buffer;
-    ::pclose(pipe);
+  EXPECT_EQ(RunManaged(project_ + "/bin/Debug/Hello.exe"), "Hello from a compiled resource\n");
+}
+
+TEST_F(CompilerCliTest, TheCSharpCompilerBuildsAHelloWorldTheRuntimeRuns) {
+  if (!OnPath("mono") || !std::filesystem::exists(std::string(kRuntime) + "/mcs.exe")) {
+    GTEST_SKIP() << "the managed runtime (mono-devel) is not installed";
   }
-  EXPECT_EQ(printed, "Hello from a compiled resource\n");
+  std::filesystem::copy_file(std::string(kRuntime) + "/mcs.exe", framework_ + "/csc.exe");
+  std::ofstream(project_ + "/World.cs")
+      << "public static class World\n{\n    public static void Main()\n    {\n"
+         "        System.Console.WriteLine(\"Hello, world\");\n    }\n}\n";
+  const std::string actions = "      tkwcsharpcompileraction\n      begin\n        files = World.cs\n"
+                              "        outputfile = \"" + project_ + "/world.exe\"\n        projectdir = \"" +
+                              project_ + "\"\n        target = Exe\n      end\n";
+  const TRun run = Run(Arguments(actions));
+  ASSERT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_EQ(RunManaged(project_ + "/world.exe"), "Hello, world\n");
 }
 
 TEST_F(CompilerCliTest, ACompilerErrorFailsTheRun) {

@@ -19,7 +19,7 @@ namespace {
 TEST(KWDotNetCompilersRoundTrip, ReadingAndWritingBackKeepsEveryByte) {
   InitCore();
   TPackageLoadContext context(false);
-  RegisterCarriedDotNetTypes(&context);
+  RegisterCarriedDotNetTypes(context);
   const std::string fixture = testing::FixturesDir() + "/dotnet/all_compilers.tqp5";
   const std::string original = testing::TempFolder::Read(fixture);
   auto project = TProjectReaderFactory::CreateReader(fixture)->LoadFromFile(fixture);

@@ -1,5 +1,5 @@
 // The SDK tool, IL assembler, manifest and NUnit actions through the quillon program with the
-// test package that registers the carried types: the fake machine's framework folder holds
+// plug-ins it finds beside itself: the fake machine's framework folder holds
 // copies of the runtime's sn.exe and ilasm.exe and a fake mage.exe, and NUnit's association
 // names a fake console that writes a passing result. Skipped without mono.
 #include <algorithm>
@@ -86,8 +86,7 @@ class SdkNUnitCliTest : public RunnerTest {
   }
   std::string Arguments(const std::string& project) {
     const std::string file = Path("run.args");
-    std::ofstream(file) << "-packages:" << TestPluginDir() << "/libKWDotNetCarriedTypes.so\n"
-                        << "-var:Pw=" << kPasswordCanary << "\n"
+    std::ofstream(file) << "-var:Pw=" << kPasswordCanary << "\n"
                         << "-export:" << Path("run.txt") << "\n"
                         << project << "\n";
     return "@" + file;

@@ -36,6 +36,7 @@
 #include "quillon/run_history.h"
 #include "quillon/runner_options.h"
 #include "quillon/signal_watch.h"
+#include "quillon/unbound_actions.h"
 #include "quillon/validation_report.h"
 #include "quillon/variable_assignments.h"
 
@@ -238,6 +239,7 @@ bool TRunnerApp::LoadActionDefinitions(const std::optional<std::string>& package
 }
 
 int TRunnerApp::LoadFailureStatus(const std::string& projectFile, const std::string& message) {
+  if (unboundActionFound_) return UnboundActionStatus(projectFile, message);
   if (!missingClasses_.empty() && !failedPackages_.empty()) {
     err_ << LoadErrorLines(projectFile, message);
     err_ << "The action type " << missingClasses_.front() << " needs a package that did not load:";
@@ -247,6 +249,26 @@ int TRunnerApp::LoadFailureStatus(const std::string& projectFile, const std::str
   }
   err_ << LoadErrorLines(projectFile, message);
   return rcProjectLoadError;
+}
+
+int TRunnerApp::UnboundActionStatus(const std::string& projectFile, const std::string& message) {
+  std::vector<TUnboundAction> actions;
+  try {
+    actions = FindUnboundActions(projectFile);
+  } catch (const std::exception&) {
+    // The engine's own words below say what it met.
+  }
+  if (actions.empty()) err_ << LoadErrorLines(projectFile, message);
+  const std::vector<std::string> packages = TCoreCustomActions::Services()->GetPackageFiles();
+  for (const TUnboundAction& action : actions) err_ << UnboundActionText(projectFile, action, packages) << '\n';
+  if (failedPackages_.empty()) return rcProjectLoadError;
+  const std::string type = actions.empty() ? std::string("of the action")
+                           : !actions.front().TypeID.empty() ? actions.front().TypeID
+                                                             : actions.front().StoredName;
+  err_ << "The action type " << type << " may need a package that did not load:";
+  for (const std::string& name : failedPackages_) err_ << ' ' << name;
+  err_ << '\n';
+  return rcRequiredPackageNotLoaded;
 }
 
 int TRunnerApp::RunWithEngine(const std::string& projectFile, const TRunnerOptions& options, TSignalWatch& signals) {
@@ -307,6 +329,16 @@ int TRunnerApp::LoadAndRun(const std::string& projectFile, const TRunnerOptions&
   instance->SetDisableSaveLogtoArchive(!runLog);
   auto* application = dynamic_cast<TKWApplication*>(instance.get());
   if (application && !chosenLog.empty()) application->SetLogFileName(chosenLog);
+  // A package action whose type no loaded package defines stops the load, and so the run:
+  // the engine would otherwise leave the action out unseen. -validate loads on and names each
+  // one; reading a past run from the log needs none of the actions.
+  const bool readsLogOnly = options.History || options.Run;
+  if (!options.Validate && !readsLogOnly) {
+    instance->SetKWAPDefnNotFoundProc([this](const std::string&, bool& abort) {
+      unboundActionFound_ = true;
+      abort = true;
+    });
+  }
   // The project closes however the run ends.
   struct TCloseProject {
     IKWApplicationInstance& Instance;

@@ -37,6 +37,9 @@ class TRunnerApp {
   // The status of a load that failed: a class that only a package that failed to load could
   // have provided is a missing package rather than a broken project.
   int LoadFailureStatus(const std::string& projectFile, const std::string& message);
+  // The status of a load stopped by a package action whose type no loaded package defines,
+  // after naming each such action of the project with its line.
+  int UnboundActionStatus(const std::string& projectFile, const std::string& message);
   // Sets every variable to its default before the run; answers the status to go on with.
   int ResetVariables(IKWApplicationInstance& instance);
   // -history and -export of a past run; the project and its log are open.
@@ -53,6 +56,8 @@ class TRunnerApp {
   // Packages that failed to load, and classes a project load asked for and did not find.
   std::vector<std::string> failedPackages_;
   std::vector<std::string> missingClasses_;
+  // The load met a package action whose type no loaded package defines.
+  bool unboundActionFound_ = false;
 };
 
 }  // namespace quillon

@@ -1,15 +1,16 @@
 #include "quillon/validation_report.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "core/actions/action_interfaces.h"
-#include "core/base/stream.h"
+#include "core/actions/custom/custom_action_services.h"
 #include "core/base/string_list.h"
 #include "core/contracts/application_instance_interface.h"
 #include "core/contracts/project_interface.h"
-#include "core/project/formats/dsl_reader.h"
-#include "core/project/formats/ignored_property.h"
-#include "core/project/formats/project_file_version.h"
-#include "core/project/formats/project_zip_stream.h"
-#include "core/project/formats/xml_reader.h"
+#include "quillon/project_reread.h"
+#include "quillon/unbound_actions.h"
 
 namespace quillon {
 
@@ -37,38 +38,34 @@ int ReportActions(const std::shared_ptr<IKWApplicationInstance>& instance, std::
   return count;
 }
 
-// Reads the project file a second time, in its current format, to hear of the members the
-// load dropped; the formats of former versions drop retired names by design and are not asked.
-int ReportIgnoredMembers(const std::string& projectFile, std::ostream& err) {
-  int count = 0;
-  const TIgnoredPropertyProc report = [&](const TIgnoredProperty& member) {
-    err << projectFile << ':' << member.Line;
-    if (member.Column > 0) err << ':' << member.Column;
-    err << ": \"" << member.Name << "\" is no property of " << member.ObjectName << "; the reader ignores it\n";
-    ++count;
+// Reads the project file a second time, to hear of the members the load dropped and of the
+// package actions it left out because no loaded package defines their type; each with its
+// line, in the order of the file.
+int ReportReadAgain(const std::string& projectFile, std::ostream& err) {
+  std::vector<std::pair<int, std::string>> lines;
+  const TIgnoredPropertyProc ignored = [&](const TIgnoredProperty& member) {
+    std::string text = projectFile + ':' + std::to_string(member.Line);
+    if (member.Column > 0) text += ':' + std::to_string(member.Column);
+    text += ": \"" + member.Name + "\" is no property of " + member.ObjectName + "; the reader ignores it";
+    lines.emplace_back(member.Line, std::move(text));
   };
-  const std::string extension = ProjectFileExtension(projectFile);
-  if (extension == ".tqp5" || extension == ".tqz5") {
-    TDSLReader reader;
-    reader.SetOnIgnoredProperty(report);
-    if (extension == ".tqp5") {
-      reader.LoadFromFile(projectFile);
-    } else {
-      reader.LoadFromStream(*OpenProjectArchiveEntry(projectFile, ProjectArchiveEntryName(cCurrentProjectFileVersion)));
-    }
-  } else if (extension == ".tqx5") {
-    TXMLReader reader;
-    reader.SetOnIgnoredProperty(report);
-    if (reader.LoadFile(projectFile)) reader.Deserialize(nullptr);
-  }
-  return count;
+  const std::vector<std::string> packages = TCoreCustomActions::Services()->GetPackageFiles();
+  const TObjectReadProc read = [&](const TReadObject& object) {
+    TUnboundAction action;
+    if (IsUnboundAction(object, action)) lines.emplace_back(action.Line, UnboundActionText(projectFile, action, packages));
+  };
+  ReadProjectAgain(projectFile, ignored, read);
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& line : lines) err << line.second << '\n';
+  return static_cast<int>(lines.size());
 }
 
 }  // namespace
 
 int ReportValidation(const std::shared_ptr<IKWApplicationInstance>& instance, const std::string& projectFile,
                      std::ostream& err) {
-  return ReportIgnoredMembers(projectFile, err) + ReportActions(instance, err);
+  return ReportReadAgain(projectFile, err) + ReportActions(instance, err);
 }
 
 }  // namespace quillon

@@ -1,6 +1,7 @@
-// What -validate reports: the project's own validation of its actions, and every member of a
+// What -validate reports: the project's own validation of its actions, every member of a
 // text project that its reader ignored because no property bears that name (a While whose
-// condition property is misspelt would otherwise run without end, unwarned).
+// condition property is misspelt would otherwise run without end, unwarned), and every package
+// action the load left out because no loaded package defines its type.
 #pragma once
 
 #include <memory>

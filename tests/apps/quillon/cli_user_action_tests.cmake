@@ -20,6 +20,30 @@ quillon_cli_test(user_action_onloaded_error STATUS 0 ARGS "-packages:actions.pkg
 # Without the package (an empty saved list) the project names types nothing provides.
 quillon_cli_test(user_actions_without_package STATUS 9 ARGS "actions.tqp5"
   WORKDIR ${QUILLON_USER_ACTIONS} LAST_LINE "Run result: PROJECTLOADERROR")
+# A package action whose type ID no loaded package defines, or that gives none, is never left
+# out unseen: the load stops and names it with its line, the ID and the packages searched, and
+# -validate names it and goes on to the other actions.
+quillon_cli_test(user_action_unknown_type STATUS 9 ARGS "-packages:actions.pkg|unknown_type_id.tqp5"
+  WORKDIR ${QUILLON_USER_ACTIONS} FILES ${QUILLON_USER_ACTIONS}
+  ERR_HAS "unknown_type_id.tqp5:10: samples.logtext: Action Definition (kwap) Missing for this action. No loaded package defines its action type {B5A1C0DE-0009-4A00-8000-000000000009}|packages searched: |/actions.pkg"
+  OUT_LACKS "Information" LAST_LINE "Run result: PROJECTLOADERROR")
+quillon_cli_test(user_action_without_type_id STATUS 9 ARGS "-packages:actions.pkg|no_type_id.tqp5"
+  WORKDIR ${QUILLON_USER_ACTIONS} FILES ${QUILLON_USER_ACTIONS}
+  ERR_HAS "no_type_id.tqp5:17: samples.logtext: Action Definition (kwap) Missing for this action. It has no action type ID (actiontypeid)|/actions.pkg"
+  OUT_LACKS "Information" LAST_LINE "Run result: PROJECTLOADERROR")
+quillon_cli_test(user_action_unknown_type_validate STATUS 11 ARGS "-validate|-packages:actions.pkg|unknown_type_id.tqp5"
+  WORKDIR ${QUILLON_USER_ACTIONS} FILES ${QUILLON_USER_ACTIONS}
+  ERR_HAS "unknown_type_id.tqp5:10: samples.logtext: Action Definition (kwap) Missing for this action. No loaded package defines its action type {B5A1C0DE-0009-4A00-8000-000000000009}"
+  LAST_LINE "Run result: VALIDATIONERROR")
+quillon_cli_test(user_action_without_type_id_validate STATUS 11 ARGS "-validate|-packages:actions.pkg|no_type_id.tqp5"
+  WORKDIR ${QUILLON_USER_ACTIONS} FILES ${QUILLON_USER_ACTIONS}
+  ERR_HAS "no_type_id.tqp5:17: samples.logtext: Action Definition (kwap) Missing for this action. It has no action type ID (actiontypeid)"
+  LAST_LINE "Run result: VALIDATIONERROR")
+# With a package of the saved list that did not load, the same project is missing a package.
+add_test(NAME cli_user_action_unknown_type_package_failed
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/unbound_action_test.sh $<TARGET_FILE:quillon>
+          ${QUILLON_USER_ACTIONS} ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/unbound_action_package_failed)
+set_tests_properties(cli_user_action_unknown_type_package_failed PROPERTIES TIMEOUT 60)
 # Exit Loop below a package decision and a package standard action ends the package loop that
 # holds them: standard and decision types are no loops.
 quillon_cli_test(user_action_exit_loop STATUS 0 ARGS "-packages:actions.pkg|exit_loop.tqp5"

@@ -83,8 +83,10 @@ void TKWBaseUserAction::BindToDefinition(const std::string& resolved) {
   if (!definition) {
     TKWAction::SetActionTypeID({});
     isValid_ = false;
+    unboundTypeID_ = resolved;
     return;
   }
+  unboundTypeID_.clear();
   ActionDefLoaded(*definition);
   AddDefinedProperties(*definition);
   baseEventCount_ = GetScriptCount();

@@ -59,6 +59,9 @@ class TKWBaseUserAction : public TKWAction,
   // properties and edited scripts stay.
   void ReloadFromActionDef() override;
   bool GetIsValid() const { return isValid_; }
+  // The type ID last asked for that no loaded package defines, so a report of the action can
+  // name it after the action dropped it; empty once a definition was found.
+  const std::string& GetUnboundActionTypeID() const { return unboundTypeID_; }
   // StandardAction without a definition.
   TKWUserActionBaseType GetBaseActionType();
   bool GetEncryptedPackage() const { return encryptedPackage_; }
@@ -197,6 +200,7 @@ class TKWBaseUserAction : public TKWAction,
   std::string quickHelpFilename_;
   int32_t helpTopicID_ = -1;
   bool isValid_ = false;
+  std::string unboundTypeID_;
   double lastLoadedFromActionDef_ = 0;
   int32_t baseEventCount_ = 0;
   std::shared_ptr<IKWActionValidationError> validationError_;

@@ -156,6 +156,13 @@ void TKWCustomActionServices::ReportFeedback(const std::string& text) {
   if (callback) callback(text);
 }
 
+std::vector<std::string> TKWCustomActionServices::GetPackageFiles() {
+  std::shared_lock guard(lock_);
+  std::vector<std::string> files;
+  for (const auto& entry : packages_) files.push_back(entry.first);
+  return files;
+}
+
 TKWCustomActionServices::TPackage TKWCustomActionServices::PackageByKey(const std::string& key) {
   std::shared_lock guard(lock_);
   for (const auto& [name, package] : packages_) {

@@ -29,6 +29,7 @@ class TKWCustomActionServices final : public IKWCustomActionServices {
                              std::shared_ptr<IKWUserActionPackageDef>& definition) override;
   void LoadPackageFromEncryptedStream(TStream& stream, const std::string& name, bool isIDE,
                                       std::shared_ptr<IKWUserActionPackageDef>& definition) override;
+  std::vector<std::string> GetPackageFiles() override;
   std::shared_ptr<IKWUserActionDef> FindActionDef(const std::string& typeID) override;
   std::shared_ptr<IKWUserOptionsDef> FindOptionsDef(const std::string& optionsID) override;
   std::shared_ptr<IKWUserActionPackageDef> FindActionPackage(const std::string& typeID) override;

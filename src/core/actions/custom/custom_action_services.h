@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/actions/action_class.h"
 #include "core/actions/custom/custom_action_types.h"
@@ -46,6 +47,8 @@ class IKWCustomActionServices : public virtual IInterface {
                                      std::shared_ptr<IKWUserActionPackageDef>& definition) = 0;
   virtual void LoadPackageFromEncryptedStream(TStream& stream, const std::string& name, bool isIDE,
                                               std::shared_ptr<IKWUserActionPackageDef>& definition) = 0;
+  // The files of the packages loaded, in load order: where a type ID was looked for.
+  virtual std::vector<std::string> GetPackageFiles() = 0;
   // A retired type ID finds the type that replaced it; letter case is ignored.
   virtual std::shared_ptr<IKWUserActionDef> FindActionDef(const std::string& typeID) = 0;
   virtual std::shared_ptr<IKWUserOptionsDef> FindOptionsDef(const std::string& optionsID) = 0;

@@ -424,6 +424,7 @@ bool TDSLParser::MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPt
       child->SetObjectStates({});
       return false;
     }
+    if (onObjectRead_) onObjectRead_(TReadObject{*child, name, open.line});
     parent->AddChildObject(child);
     return true;
   }

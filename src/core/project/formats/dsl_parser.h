@@ -15,6 +15,7 @@
 #include "core/project/formats/dsl_scanner.h"
 #include "core/project/formats/dsl_types.h"
 #include "core/project/formats/ignored_property.h"
+#include "core/project/formats/read_object.h"
 
 namespace quillon {
 
@@ -53,6 +54,8 @@ class TDSLParser {
   void SetOnIgnoredProperty(TIgnoredPropertyProc value) {
     onIgnoredProperty_ = std::move(value);
   }
+  // Told of each object below the project once its body is read, in the order objects end.
+  void SetOnObjectRead(TObjectReadProc value) { onObjectRead_ = std::move(value); }
   // Told, as each object starts, the 0-based offset in the source before which the parse will
   // read nothing again but the few bytes an error message quotes from just before it.
   using TTextPassedProc = std::function<void(std::size_t offset)>;
@@ -151,6 +154,7 @@ class TDSLParser {
   std::shared_ptr<IKWProject> project_;
   std::shared_ptr<TProjectASTNode> node_;
   TIgnoredPropertyProc onIgnoredProperty_;
+  TObjectReadProc onObjectRead_;
   TTextPassedProc onTextPassed_;
 };
 

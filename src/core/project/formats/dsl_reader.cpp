@@ -35,9 +35,11 @@ bool StartsWithProjectKeyword(std::string_view text) {
   return end != std::string_view::npos && GetKeyword(text.substr(0, end), true) == TDSLTokenKind::tkProject;
 }
 
-std::shared_ptr<IKWProject> Parse(TTextReader& reader, const TIgnoredPropertyProc& onIgnored) {
+std::shared_ptr<IKWProject> Parse(TTextReader& reader, const TIgnoredPropertyProc& onIgnored,
+                                  const TObjectReadProc& onObjectRead) {
   TDSLParser parser;
   parser.SetOnIgnoredProperty(onIgnored);
+  parser.SetOnObjectRead(onObjectRead);
   // The reader's text is read once and dropped after the parse: the part passed need not stay
   // resident while the rest of the project is made.
   TPassedTextPages passed(reader.Content());
@@ -65,13 +67,13 @@ std::shared_ptr<IKWProject> TDSLReader::LoadFromStream(TStream& stream) {
     // A text that does not open with the keyword is refused from its first bytes: a file of
     // gigabytes that is no project is never read whole.
     TTextReader head(DecodeProjectText(bytes, true));
-    if (!StartsWithProjectKeyword(head.Content())) return Parse(head, onIgnoredProperty_);
+    if (!StartsWithProjectKeyword(head.Content())) return Parse(head, onIgnoredProperty_, onObjectRead_);
     AppendRestOfStream(stream, bytes);
   }
   // The file's bytes become the text, in their own buffer where they can: a large project is
   // not held twice while the objects it describes are made.
   TTextReader reader(DecodeWholeProjectText(std::move(bytes)));
-  return Parse(reader, onIgnoredProperty_);
+  return Parse(reader, onIgnoredProperty_, onObjectRead_);
 }
 
 std::shared_ptr<IKWProject> TDSLReader::LoadFromFile(const std::string& fileName) {

@@ -10,6 +10,7 @@
 
 #include "core/base/interface.h"
 #include "core/project/formats/ignored_property.h"
+#include "core/project/formats/read_object.h"
 
 namespace quillon {
 
@@ -34,9 +35,12 @@ class TDSLReader : public IDSLReader {
   void SetOnIgnoredProperty(TIgnoredPropertyProc value) {
     onIgnoredProperty_ = std::move(value);
   }
+  // Told of each object below the project once it is read, with its header's line.
+  void SetOnObjectRead(TObjectReadProc value) { onObjectRead_ = std::move(value); }
 
  private:
   TIgnoredPropertyProc onIgnoredProperty_;
+  TObjectReadProc onObjectRead_;
 };
 
 struct TDSLReaderFactory {

@@ -177,6 +177,7 @@ void TXMLReader::ReadObject(const std::shared_ptr<ISerializable>& object, const 
       currentElement_ = child;
       ReadObject(made, root);
       currentElement_ = element;
+      if (onObjectRead_) onObjectRead_(TReadObject{*made, name, child.Line()});
       object->AddChildObject(made);
       continue;
     }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/project/formats/ignored_property.h"
+#include "core/project/formats/read_object.h"
 #include "core/project/formats/xml_filer.h"
 #include "core/serialization/serializable.h"
 
@@ -48,6 +49,8 @@ class TXMLReader : public TXMLFiler, public IXMLReader {
 
   // Told of each element the reader drops because no property of its object bears its name.
   void SetOnIgnoredProperty(TIgnoredPropertyProc value) { onIgnoredProperty_ = std::move(value); }
+  // Told of each object below the root once it is read, with its element's line.
+  void SetOnObjectRead(TObjectReadProc value) { onObjectRead_ = std::move(value); }
 
   // One custom property kept in the attribute form of compact XML, handed to UpdateProperty.
   static void DoReadCustomProp(TXmlNode element, ICustomPropertyObject& object);
@@ -61,6 +64,7 @@ class TXMLReader : public TXMLFiler, public IXMLReader {
   std::shared_ptr<IKWProject> project_;
   TXmlNode startElement_;  // set by the parent-element constructor
   TIgnoredPropertyProc onIgnoredProperty_;
+  TObjectReadProc onObjectRead_;
 };
 
 // A new tree with the same property values and IDs, made by writing the source and reading it

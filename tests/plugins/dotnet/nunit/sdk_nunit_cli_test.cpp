@@ -1,7 +1,9 @@
-// The SDK tool, IL assembler, manifest and NUnit actions through the quillon program with the
-// plug-ins it finds beside itself: the fake machine's framework folder holds
-// copies of the runtime's sn.exe and ilasm.exe and a fake mage.exe, and NUnit's association
-// names a fake console that writes a passing result. Skipped without mono.
+// The SDK tool, IL assembler, manifest, resource, GAC and NUnit actions through the quillon
+// program with the plug-ins it finds beside itself: the fake machine's framework folder holds
+// copies of the runtime's sn, ilasm, resgen, al and gacutil and a fake mage.exe, and NUnit's
+// association names a fake console that writes a passing result. Resources are compiled,
+// linked into a signed assembly and installed in a cache under the test's folder. Skipped
+// without mono.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -21,20 +23,31 @@ namespace {
 
 // Letters outside hexadecimal digits, so no identifier or number in a log can hold them.
 constexpr const char* kPasswordCanary = "QZXWVKRTJM";
+constexpr const char* kRuntime = "/usr/lib/mono/4.5/";
+constexpr const char* kRuntimeTools[] = {"sn.exe", "ilasm.exe", "resgen.exe", "al.exe", "gacutil.exe"};
+
+bool CacheHolds(const std::string& root, const std::string& file) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error)) {
+    if (entry.path().filename() == file) return true;
+  }
+  return false;
+}
 
 class SdkNUnitCliTest : public RunnerTest {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists("/usr/bin/mono") || !std::filesystem::exists("/usr/lib/mono/4.5/sn.exe") ||
-        !std::filesystem::exists("/usr/lib/mono/4.5/ilasm.exe")) {
-      GTEST_SKIP() << "the managed runtime (mono-devel) is not installed";
+    for (const char* tool : kRuntimeTools) {
+      if (!std::filesystem::exists("/usr/bin/mono") || !std::filesystem::exists(std::string(kRuntime) + tool)) {
+        GTEST_SKIP() << "the managed runtime (mono-devel) is not installed";
+      }
     }
     RunnerTest::SetUp();
     environment_.push_back("QUILLON_MANAGED_RUNTIME_DIR=" + Path("sandbox/MANAGED_RUNTIME"));
     framework_ = Path("sandbox/MANAGED_RUNTIME/4.5");
     std::filesystem::create_directories(framework_);
-    for (const char* tool : {"sn.exe", "ilasm.exe"}) {
-      std::filesystem::copy_file(std::string("/usr/lib/mono/4.5/") + tool, framework_ + "/" + tool);
+    for (const char* tool : kRuntimeTools) {
+      std::filesystem::copy_file(std::string(kRuntime) + tool, framework_ + "/" + tool);
     }
     mage_ = TFakeDotNetMachine::AddTool(framework_, "mage.exe");
     // As with the runtime, the SDK tools lie in the framework folder.
@@ -140,6 +153,27 @@ TEST_F(SdkNUnitCliTest, KeyPairAssemblerAndNUnitRunAndTheManifestPasswordStaysMa
   for (const auto& entry : std::filesystem::directory_iterator(Path("sandbox/TEMP"), error)) {
     EXPECT_FALSE(entry.path().filename().string().starts_with("KWN")) << entry.path();
   }
+}
+
+TEST_F(SdkNUnitCliTest, ResourcesAreCompiledLinkedSignedAndInstalledInAPrivateCache) {
+  const std::string dir = Path("");
+  const std::string root = dir + "gacroot";
+  std::ofstream(Path("strings.txt")) << "greeting=hello\n";
+  const std::string project = Project(
+      "      tsngeneratekeypair\n      begin\n        outputfile = \"" + dir + "key.snk\"\n      end\n"
+      "      tkwresgenaction\n      begin\n        inputfiles = \"strings.txt\" +\r\n          \"\"\r\n"
+      "        outputfile = strings.resources\n        workingdirectory = \"" + dir + "\"\n      end\n"
+      "      talgenerical\n      begin\n"
+      "        options = \"/out:Strings.dll /embed:strings.resources /keyfile:key.snk /version:1.2.3.4\"\n"
+      "        startdir = \"" + dir + "\"\n      end\n"
+      "      tgacinstallaction\n      begin\n        assemblypath = \"" + dir + "Strings.dll\"\n"
+      "        extracmdlineparamsatend = \"-root " + root + "\"\n      end\n");
+  const TRun run = Run(Arguments(project));
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_TRUE(std::filesystem::exists(Path("strings.resources"))) << run.Out;
+  EXPECT_TRUE(std::filesystem::exists(Path("Strings.dll"))) << run.Out;
+  // Only a signed assembly enters a cache: the key, the resources and the link all took.
+  EXPECT_TRUE(CacheHolds(root, "Strings.dll")) << run.Out;
 }
 
 }  // namespace

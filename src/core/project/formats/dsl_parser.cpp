@@ -233,7 +233,7 @@ bool TDSLParser::MatchProperty(const ObjectPtr& object, const ObjectPtr& root, i
   SkipWhiteSpace();
   switch (Kind()) {
     case K::tkEquals: return MatchPropertyValue(object, member, open);
-    case K::tkLineEnd: return MatchObjectWithRecovery(object, root, member.name, depth);
+    case K::tkLineEnd: return MatchObjectWithRecovery(object, root, member, depth);
     case K::tkGreaterThan: return MatchScriptProperty(object, member, open);
     default:
       ReportError(E::ExpectedEqualsOrGreaterThanOrLineEnd);
@@ -391,8 +391,9 @@ bool TDSLParser::ReadScriptProperty(std::string& text) {
   return true;
 }
 
-bool TDSLParser::MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPtr& root, std::string_view header,
+bool TDSLParser::MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPtr& root, const TMemberAt& member,
                                          int depth) {
+  const std::string_view header = member.name;
   if (depth >= kMaxNestingDepth) {
     ReportError(E::NestingTooDeep);
     return false;
@@ -424,7 +425,7 @@ bool TDSLParser::MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPt
       child->SetObjectStates({});
       return false;
     }
-    if (onObjectRead_) onObjectRead_(TReadObject{*child, name, open.line});
+    if (onObjectRead_) onObjectRead_(TReadObject{*child, name, member.token.line});
     parent->AddChildObject(child);
     return true;
   }

@@ -113,7 +113,7 @@ class TDSLParser {
   bool TakePropertyValue(const ObjectPtr& object, const TMemberAt& member, const TOpenObject& open, bool read);
   bool MatchScriptProperty(const ObjectPtr& object, const TMemberAt& member, const TOpenObject& open);
   void ReportIgnored(const TMemberAt& member, const TOpenObject& open) const;
-  bool MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPtr& root, std::string_view header, int depth);
+  bool MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPtr& root, const TMemberAt& member, int depth);
   bool ReadPropertyValue(std::string& value);
   bool CheckQuotedTextClosed();
   bool AtNul() const;

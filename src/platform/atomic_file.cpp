@@ -145,6 +145,8 @@ void WriteFileAtomically(const std::string& path, std::string_view data, unsigne
   file.Commit();
 }
 
+std::string FileLinksEndAt(const std::string& path) { return FollowLinks(path); }
+
 std::string ReadWholeFile(const std::string& path) {
   std::string data;
   if (!ReadFileIfExists(path, data)) FailRead("Cannot open", path, ENOENT);

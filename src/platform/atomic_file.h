@@ -55,6 +55,10 @@ class TAtomicFile {
 void WriteFileAtomically(const std::string& path, std::string_view data, unsigned newFileMode = 0666,
                          TLinkAtPath links = TLinkAtPath::Replace);
 
+// The file a chain of symbolic links at path ends at, as TLinkAtPath::Follow replaces it; the
+// path itself when it is no link.
+std::string FileLinksEndAt(const std::string& path);
+
 // The whole file, read without following a symbolic link at path. Raises EStreamError.
 std::string ReadWholeFile(const std::string& path);
 // The same, answering false when there is no file at path.

@@ -26,3 +26,16 @@ add_test(NAME cli_copy_own_output
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/copy_own_output_test.sh $<TARGET_FILE:quillon>
           ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/copy_own_output)
 set_tests_properties(cli_copy_own_output PROPERTIES TIMEOUT 120)
+
+# The ini and variable INI actions over a symbolic link and over a chain of two, to a file in
+# the ANSI code page: each reads or rewrites the file the links end at, the links stay links,
+# and every line no action changed keeps its bytes.
+quillon_cli_test(kwfile_ini_links STATUS 0 ARGS "ini_files.tqp5" WORKDIR ${QUILLON_KWFILE_FIXTURES}
+  GOLDEN ${QUILLON_KWFILE_FIXTURES}/ini_files.golden LAST_LINE "Run result: OK")
+
+# Two runners at once writing keys, saving sections and erasing sections of their own in
+# shared ini files: nothing one of them wrote or erased is undone by the other.
+add_test(NAME cli_ini_writers
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/ini_writers_test.sh $<TARGET_FILE:quillon>
+          ${QUILLON_KWFILE_FIXTURES}/ini_writers.tqp5 ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/ini_writers 300)
+set_tests_properties(cli_ini_writers PROPERTIES TIMEOUT 600)

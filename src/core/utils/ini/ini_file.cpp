@@ -7,6 +7,7 @@
 #include "core/base/unicode.h"
 #include "core/utils/encodings.h"
 #include "platform/atomic_file.h"
+#include "platform/file_update_lock.h"
 
 namespace quillon {
 
@@ -20,7 +21,9 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-// The file as lines, with the encoding and byte-order mark it is written back in.
+// The file as lines, with the encoding, byte-order mark and line break it is written back in,
+// so that the lines an update leaves alone keep their bytes. A file without a mark is UTF-8
+// when its bytes are, else the ANSI code page. Links at the path are followed.
 struct TProfileText {
   const TEncoding* Encoding = &TEncoding::Utf8();
   bool Marked = false;
@@ -31,20 +34,47 @@ struct TProfileText {
   static TProfileText Load(const std::string& fileName) {
     TProfileText text;
     std::string bytes;
-    if (!ReadFileIfExists(fileName, bytes)) return text;
+    if (!ReadFileIfExists(FileLinksEndAt(fileName), bytes)) return text;
     std::size_t markLength = 0;
     if (const TEncoding* marked = TEncoding::DetectPreamble(bytes, markLength)) {
       text.Encoding = marked;
       text.Marked = true;
+    } else if (!IsValidUtf8(bytes)) {
+      text.Encoding = &TEncoding::Ansi();
     }
-    text.Lines.SetText(text.Encoding->Decode(std::string_view(bytes).substr(markLength)));
+    const std::string decoded = text.Encoding->Decode(std::string_view(bytes).substr(markLength));
+    const std::size_t lineFeed = decoded.find('\n');
+    if (lineFeed != std::string::npos && (lineFeed == 0 || decoded[lineFeed - 1] != '\r')) {
+      text.Lines.SetLineBreak("\n");
+    }
+    text.Lines.SetText(decoded);
     return text;
   }
 
+  // Raises EEncodingError naming the first character the file's encoding cannot hold rather
+  // than writing it as "?".
   void Save(const std::string& fileName) const {
+    const std::string lines = Lines.Text();
     std::string bytes = Marked ? std::string(Encoding->Preamble()) : std::string();
-    Encoding->Encode(Lines.Text(), bytes);
+    Encoding->Encode(lines, bytes);
+    if (Encoding == &TEncoding::Ansi() && Encoding->Decode(bytes) != lines) RefuseCharacter(lines);
     WriteFileAtomically(fileName, bytes, 0666, TLinkAtPath::Follow);
+  }
+
+  [[noreturn]] void RefuseCharacter(std::string_view lines) const {
+    std::size_t at = 0;
+    while (at < lines.size()) {
+      const std::size_t length =
+          DecodeUtf8(reinterpret_cast<const unsigned char*>(lines.data()) + at, lines.size() - at).length;
+      const std::string_view character = lines.substr(at, length);
+      if (Encoding->Decode(Encoding->Encode(character)) != character) {
+        throw EEncodingError("the character \"" + std::string(character) + "\" cannot be stored in the file's " +
+                             std::string(Encoding->Name()) + " encoding (" + Encoding->Charset() + ")");
+      }
+      at += length;
+    }
+    throw EEncodingError("the text cannot be stored in the file's " + std::string(Encoding->Name()) + " encoding (" +
+                         Encoding->Charset() + ")");
   }
 
   // The section name of a header line.
@@ -109,13 +139,18 @@ void RefuseLineBreaks(const std::string& fileName, std::string_view section, con
   for (const std::string& line : lines) RefuseLineBreak(fileName, line);
 }
 
-// Reads the file, lets edit change its lines and writes it back when edit answers true; a
-// file that cannot be read or written raises EIniFileException "Unable to write to <file>".
+// Reads the file, lets edit change its lines and writes it back when edit answers true, all
+// under the file's update lock so that no update made meanwhile is lost; a file that cannot be
+// read or written raises EIniFileException "Unable to write to <file>", followed by the reason
+// when it is the file's encoding that cannot hold the new text.
 template <class Edit>
 void RewriteProfile(const std::string& fileName, Edit edit) {
   try {
-    TProfileText text = TProfileText::Load(fileName);
-    if (edit(text)) text.Save(fileName);
+    const TFileUpdateLock lock(fileName);
+    TProfileText text = TProfileText::Load(lock.FileName());
+    if (edit(text)) text.Save(lock.FileName());
+  } catch (const EEncodingError& e) {
+    throw EIniFileException("Unable to write to " + fileName + ": " + e.Message());
   } catch (const Exception&) {
     throw EIniFileException("Unable to write to " + fileName);
   }
@@ -243,13 +278,13 @@ void TIniFile::WriteSection(std::string_view section, const TStringList& lines) 
 
 void TIniFile::DeleteKey(std::string_view section, std::string_view name) {
   try {
-    TProfileText text = TProfileText::Load(FileName());
-    int begin = 0, end = 0;
-    if (!text.FindSection(section, begin, end)) return;
-    if (auto at = text.FindKey(begin, end, name)) {
-      text.Lines.Delete(*at);
-      text.Save(FileName());
-    }
+    RewriteProfile(FileName(), [&](TProfileText& text) {
+      int begin = 0, end = 0;
+      if (!text.FindSection(section, begin, end)) return false;
+      const auto at = text.FindKey(begin, end, name);
+      if (at) text.Lines.Delete(*at);
+      return at.has_value();
+    });
   } catch (const Exception&) {
     // Removing a value that cannot be removed is not reported.
   }

@@ -4,9 +4,14 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/base/string_list.h"
+#include "core/utils/encodings.h"
 #include "core/utils/temp_folder.h"
 
 namespace quillon {
@@ -96,6 +101,135 @@ TEST_F(IniFileTest, FailedWritesRaiseAndLineBreaksAreRefused) {
     EXPECT_EQ(e.Message(), "Unable to write to " + (folder_ / "missing-folder/x.ini"));
   }
   EXPECT_NO_THROW(nowhere.DeleteKey("S", "k"));
+}
+
+// Little-endian UTF-16 bytes, after their byte-order mark.
+std::string Utf16LeFile(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
+struct EncodingCase {
+  const char* label;
+  std::string before;
+  const char* value;  // written under [S] k
+  std::string after;
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* out) { *out << c.label; }
+
+class IniFileEncodingTest : public IniFileTest, public ::testing::WithParamInterface<EncodingCase> {};
+
+// A write changes the bytes of its own line only: every other line keeps the encoding, the
+// byte-order mark and the line break the file came with.
+TEST_P(IniFileEncodingTest, AWriteKeepsTheBytesOfEveryOtherLine) {
+  const EncodingCase& c = GetParam();
+  const std::string file = folder_.Write("e.ini", c.before);
+  TIniFile ini(file);
+  ini.WriteString("S", "k", c.value);
+  EXPECT_EQ(testing::TempFolder::Read(file), c.after);
+  EXPECT_EQ(ini.ReadString("S", "k", ""), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IniFileEncodingTest,
+    ::testing::Values(
+        EncodingCase{"AnsiWithoutMark", "[S]\nname=caf\xE9\n", "v", "[S]\nname=caf\xE9\nk=v\n"},
+        EncodingCase{"AnsiTakesTheNewValue", "[S]\r\nname=caf\xE9\r\n", "\xC3\xA9\xE2\x82\xAC",
+                     "[S]\r\nname=caf\xE9\r\nk=\xE9\x80\r\n"},
+        EncodingCase{"AnsiBytesTheCodePageLeavesUndefined", "[S]\nodd=\x81\x8D\x9D\n", "v",
+                     "[S]\nodd=\x81\x8D\x9D\nk=v\n"},
+        EncodingCase{"Utf8WithoutMark", "[S]\nname=caf\xC3\xA9\n", "\xC3\xA9",
+                     "[S]\nname=caf\xC3\xA9\nk=\xC3\xA9\n"},
+        EncodingCase{"AsciiStaysUtf8", "[S]\nname=plain\n", "\xC3\xA9", "[S]\nname=plain\nk=\xC3\xA9\n"},
+        EncodingCase{"Utf8WithMark", "\xEF\xBB\xBF[S]\r\nname=caf\xC3\xA9\r\n", "\xC3\xA9",
+                     "\xEF\xBB\xBF[S]\r\nname=caf\xC3\xA9\r\nk=\xC3\xA9\r\n"},
+        EncodingCase{"Utf16WithMark", Utf16LeFile(u"[S]\r\nname=caf\u00E9\r\n"), "\xE2\x82\xAC",
+                     Utf16LeFile(u"[S]\r\nname=caf\u00E9\r\nk=\u20AC\r\n")}),
+    [](const ::testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.label); });
+
+TEST_F(IniFileTest, AnAnsiFileReadsAsItsCodePage) {
+  const std::string file = folder_.Write("a.ini", "[S]\nname=caf\xE9\n");
+  EXPECT_EQ(TIniFile(file).ReadString("S", "name", ""), "caf\xC3\xA9");
+}
+
+TEST_F(IniFileTest, ACharacterTheAnsiCodePageCannotHoldIsRefused) {
+  const std::string before = "[S]\nname=caf\xE9\n";
+  const std::string file = folder_.Write("a.ini", before);
+  TIniFile ini(file);
+  try {
+    ini.WriteString("S", "k", "smile \xF0\x9F\x98\x80");
+    FAIL() << "wrote a character the code page lacks";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(e.Message(), "Unable to write to " + file +
+                               ": the character \"\xF0\x9F\x98\x80\" cannot be stored in the file's ANSI encoding "
+                               "(WINDOWS-1252)");
+  }
+  EXPECT_EQ(testing::TempFolder::Read(file), before);
+}
+
+class IniFileAnsiSettingTest : public IniFileTest {
+ protected:
+  void TearDown() override { TEncodingSettings::Reset(); }
+};
+
+TEST_F(IniFileAnsiSettingTest, TheAnsiCodePageIsTheOneTheSettingsName) {
+  TEncodingSettings::SetAnsiCharset("ISO-8859-7");
+  const std::string file = folder_.Write("greek.ini", "[S]\nalpha=\xE1\n");
+  TIniFile ini(file);
+  EXPECT_EQ(ini.ReadString("S", "alpha", ""), "\xCE\xB1");
+  ini.WriteString("S", "beta", "\xCE\xB2");
+  EXPECT_EQ(testing::TempFolder::Read(file), "[S]\nalpha=\xE1\nbeta=\xE2\n");
+}
+
+// Every read and write goes to the file the links end at, and the links stay links.
+TEST_F(IniFileTest, LinksAtThePathAreFollowed) {
+  namespace fs = std::filesystem;
+  fs::create_directories(folder_ / "real");
+  const std::string target = folder_.Write("real/t.ini", "[A]\nx=1\n[B]\ny=2\n");
+  fs::create_symlink("real/t.ini", folder_ / "first.ini");
+  fs::create_symlink("first.ini", folder_ / "second.ini");
+  TIniFile ini(folder_ / "second.ini");
+  EXPECT_EQ(ini.ReadString("A", "x", ""), "1");
+  TStringList list;
+  ini.ReadSections(list);
+  EXPECT_EQ(list.CommaText(), "A,B");
+  ini.WriteString("A", "z", "3");
+  ini.DeleteKey("A", "x");
+  ini.EraseSection("B");
+  list.SetText("p=1");
+  ini.WriteSection("C", list);
+  ini.WriteStrings("C", list);
+  EXPECT_EQ(testing::TempFolder::Read(target), "[A]\nz=3\n[C]\np=1\n");
+  for (const char* link : {"first.ini", "second.ini"}) EXPECT_TRUE(fs::is_symlink(folder_ / link)) << link;
+
+  // A link that leads nowhere yet: the write makes the file it names.
+  fs::create_symlink("real/later.ini", folder_ / "dangling.ini");
+  TIniFile(folder_ / "dangling.ini").WriteString("S", "k", "v");
+  EXPECT_TRUE(fs::is_symlink(folder_ / "dangling.ini"));
+  EXPECT_EQ(testing::TempFolder::Read(folder_ / "real/later.ini"), "[S]\r\nk=v\r\n");
+}
+
+// Each write reads and replaces the file under its lock, so writers at once lose nothing.
+TEST_F(IniFileTest, WritersAtOnceKeepEveryKey) {
+  const std::string file = folder_ / "shared.ini";
+  constexpr int kWriters = 4, kKeys = 100;
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([&, w] {
+      for (int k = 0; k < kKeys; ++k) {
+        TIniFile(file).WriteString("S", "w" + std::to_string(w) + "_" + std::to_string(k), "v");
+      }
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  TStringList names;
+  TIniFile(file).ReadSection("S", names);
+  EXPECT_EQ(names.Count(), kWriters * kKeys);
 }
 
 }  // namespace

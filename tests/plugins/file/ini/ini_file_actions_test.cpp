@@ -171,7 +171,8 @@ TEST_P(IniWriteTest, WritesTheValueAsItsTypeStoresIt) {
   const WriteCase& c = GetParam();
   folder_.Write("a.ini", "; kept\n[S]\nOther=1\n");
   ASSERT_TRUE(Run(*Writer(Ini(), "K", c.type, c.value))) << Log();
-  EXPECT_EQ(Bytes(Ini()), std::string("; kept\r\n[S]\r\nOther=1\r\nK=") + c.stored + "\r\n");
+  // The file keeps its own line break.
+  EXPECT_EQ(Bytes(Ini()), std::string("; kept\n[S]\nOther=1\nK=") + c.stored + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, IniWriteTest,
@@ -204,10 +205,10 @@ TEST_F(IniActionTest, DeleteIfBlankRemovesTheEntryElseWritesItEmpty) {
   folder_.Write("a.ini", "[S]\nK=old\nL=1\n");
   auto action = Writer(Ini(), "K", "vtString", "%Blank%");
   ASSERT_TRUE(Run(*action)) << Log();
-  EXPECT_EQ(Bytes(Ini()), "[S]\r\nK=\r\nL=1\r\n");
+  EXPECT_EQ(Bytes(Ini()), "[S]\nK=\nL=1\n");
   Set(*action, "DeleteIfBlank", "True");
   ASSERT_TRUE(Run(*action)) << Log();
-  EXPECT_EQ(Bytes(Ini()), "[S]\r\nL=1\r\n");
+  EXPECT_EQ(Bytes(Ini()), "[S]\nL=1\n");
 }
 
 TEST_F(IniActionTest, APasswordValueIsWrittenButNotLogged) {
@@ -237,7 +238,7 @@ TEST_F(IniActionTest, EraseRemovesOneSectionOfAnExistingFile) {
   EXPECT_TRUE(Logged("Error: File does not Exist!"));
   folder_.Write("a.ini", "[A]\nx=1\n[S]\nK=1\n[B]\ny=2\n");
   ASSERT_TRUE(Run(*action)) << Log();
-  EXPECT_EQ(Bytes(Ini()), "[A]\r\nx=1\r\n[B]\r\ny=2\r\n");
+  EXPECT_EQ(Bytes(Ini()), "[A]\nx=1\n[B]\ny=2\n");
   EXPECT_TRUE(Logged("Information: Writing to IniFile: " + Ini() + " - Erasing Section : S"));
 }
 

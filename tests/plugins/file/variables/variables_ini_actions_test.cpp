@@ -89,10 +89,10 @@ TEST_F(VariablesIniTest, EraseSectionDecidesWhetherOtherEntriesStay) {
   auto action = Saver("A");
   action->SetEraseSection(false);
   ASSERT_TRUE(Run(*action)) << Log();
-  EXPECT_EQ(Bytes(), "; note\r\n[S]\r\nOld=x\r\nA=1\r\n\r\n[T]\r\nB=2\r\n");
+  EXPECT_EQ(Bytes(), "; note\n[S]\nOld=x\nA=1\n\n[T]\nB=2\n");
   action->SetEraseSection(true);
   ASSERT_TRUE(Run(*action)) << Log();
-  EXPECT_EQ(Bytes(), "; note\r\n[S]\r\nA=1\r\n\r\n[T]\r\nB=2\r\n");
+  EXPECT_EQ(Bytes(), "; note\n[S]\nA=1\n\n[T]\nB=2\n");
 }
 
 TEST_F(VariablesIniTest, AListedNameThatIsNoVariableFailsKeepingTheEntriesBeforeIt) {

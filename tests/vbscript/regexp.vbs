@@ -22,6 +22,15 @@ Set re2 = New RegExp
 re2.Pattern = "é(.)"
 Set m2 = re2.Execute("aaé€")
 ok m2(0).FirstIndex = 2 And m2(0).SubMatches(0) = "€", "positions count UTF-16 units"
+' VBScript's classes are ASCII ranges: \w is [A-Za-z0-9_], so "é" is no word character and
+' "caf" is a whole word in "café".
+re2.Pattern = "\w+"
+re2.Global = True
+Set m3 = re2.Execute("josé")
+ok m3.Count = 1 And m3(0).Value = "jos", "\w is ASCII"
+re2.Pattern = "\bcaf\b"
+ok re2.Test("café"), "\b is ASCII"
+re2.Global = False
 On Error Resume Next
 re2.Pattern = "(unclosed"
 re2.Test "x"

@@ -43,7 +43,8 @@ std::shared_ptr<IDotNetFrameWorkInfoService> SetDotNetFrameWorkInfoService(
 }
 
 int32_t VersionToBigInt(std::string_view version) {
-  const std::string digits = RegEx::Replace(version, "^\\w*(\\d)\\.(\\d).*", "$1$2");
+  // ASCII digits only: a digit of another script would not convert.
+  const std::string digits = RegEx::Replace(version, "^\\w*([0-9])\\.([0-9]).*", "$1$2");
   return StrToIntDef(digits, 0);
 }
 

@@ -16,8 +16,9 @@ std::string EngineMessage(int code) {
   return std::string(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
 }
 
-uint32_t CompileFlags(RegExOptions options) {
+uint32_t CompileFlags(RegExOptions options, TRegExClasses classes) {
   uint32_t flags = PCRE2_UTF;
+  if (classes == TRegExClasses::Unicode) flags |= PCRE2_UCP;
   if (options.Contains(RegExOption::IgnoreCase)) flags |= PCRE2_CASELESS;
   if (options.Contains(RegExOption::MultiLine)) flags |= PCRE2_MULTILINE;
   if (options.Contains(RegExOption::ExplicitCapture)) flags |= PCRE2_NO_AUTO_CAPTURE;
@@ -38,32 +39,41 @@ void TRegExSpans::Assign(const TRegExSpan* spans, int count) {
   for (int i = 0; i < count; ++i) (*this)[i] = spans[i];
 }
 
-TPerlRegEx::TPerlRegEx(std::string_view pattern, RegExOptions options)
-    : pattern_(pattern), options_(options) {}
+TPerlRegEx::TPerlRegEx(std::string_view pattern, RegExOptions options, TRegExClasses classes)
+    : pattern_(pattern), options_(options), classes_(classes) {}
 
 TPerlRegEx::~TPerlRegEx() {
   pcre2_jit_stack_free(jitStack_);
   pcre2_match_context_free(context_);
   pcre2_match_data_free(matchData_);
+  pcre2_code_free(asciiCode_);
   pcre2_code_free(code_);
+}
+
+pcre2_real_code_8* TPerlRegEx::CompileCode(TRegExClasses classes, bool& jit) const {
+  pcre2_compile_context* compileContext = pcre2_compile_context_create(nullptr);
+  pcre2_set_newline(compileContext, PCRE2_NEWLINE_ANY);
+  int error = 0;
+  PCRE2_SIZE offset = 0;
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern_.data()), pattern_.size(),
+                                   CompileFlags(options_, classes), &error, &offset, compileContext);
+  pcre2_compile_context_free(compileContext);
+  if (!code) {
+    throw ERegularExpressionError("Error in regular expression at offset " + IntToStr(int64_t(offset)) +
+                                  ": " + EngineMessage(error));
+  }
+  // Without the just-in-time compiler (another platform, a pattern it refuses) the
+  // interpreter does the same work under the depth and heap limits.
+  jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
+  return code;
 }
 
 void TPerlRegEx::Compile() {
   if (code_) return;
   if (pattern_.empty()) throw ERegularExpressionError("A regular expression specified in RegEx is required");
 
-  pcre2_compile_context* compileContext = pcre2_compile_context_create(nullptr);
-  pcre2_set_newline(compileContext, PCRE2_NEWLINE_ANY);
-  int error = 0;
-  PCRE2_SIZE offset = 0;
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern_.data()), pattern_.size(),
-                                   CompileFlags(options_), &error, &offset, compileContext);
-  pcre2_compile_context_free(compileContext);
-  if (!code) {
-    throw ERegularExpressionError("Error in regular expression at offset " + IntToStr(int64_t(offset)) +
-                                  ": " + EngineMessage(error));
-  }
-
+  bool jit = false;
+  pcre2_code* code = CompileCode(classes_, jit);
   uint32_t captures = 0;
   pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &captures);
   pcre2_match_data* matchData = pcre2_match_data_create_from_pattern(code, nullptr);
@@ -79,12 +89,19 @@ void TPerlRegEx::Compile() {
   pcre2_set_heap_limit(context, kHeapLimitKiB);
 
   code_ = code;
+  jit_ = jit;
+  // Caseless, the Unicode classes of lower and upper case letters take one case alone, the
+  // ASCII ones both; a pattern that names them is always searched with the properties.
+  asciiAlike_ = classes_ == TRegExClasses::Unicode && pattern_.find(":lower:]") == std::string::npos &&
+                pattern_.find(":upper:]") == std::string::npos;
   matchData_ = matchData;
   context_ = context;
   captureCount_ = static_cast<int>(captures);
-  // Without the just-in-time compiler (another platform, a pattern it refuses) the
-  // interpreter does the same work under the depth and heap limits.
-  jit_ = pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE) == 0;
+}
+
+void TPerlRegEx::CompileAscii() {
+  if (asciiCode_) return;
+  asciiCode_ = CompileCode(TRegExClasses::Ascii, asciiJit_);
 }
 
 int TPerlRegEx::CaptureCount() {
@@ -99,27 +116,36 @@ int TPerlRegEx::GroupNumber(std::string_view name) {
   return number >= 0 ? number : -1;
 }
 
-int TPerlRegEx::Run(std::string_view subject, std::size_t start) {
+int TPerlRegEx::Run(std::string_view subject, std::size_t start, bool asciiSubject) {
+  // On text of ASCII alone, letters, digits and blanks are the same with Unicode properties
+  // and without; without, the engine skips ahead to a possible start far faster.
+  pcre2_code* code = code_;
+  bool jit = jit_;
+  if (asciiSubject && asciiAlike_) {
+    CompileAscii();
+    code = asciiCode_;
+    jit = asciiJit_;
+  }
   const auto* text = reinterpret_cast<PCRE2_SPTR>(subject.data());
   // The subject was checked (or repaired) once by the caller; checking it again on every
   // search would make a pass over all matches quadratic.
   const uint32_t flags = PCRE2_NOTEMPTY | PCRE2_NO_UTF_CHECK;
-  if (jit_) {
-    int rc = pcre2_jit_match(code_, text, subject.size(), start, flags, matchData_, context_);
+  if (jit) {
+    int rc = pcre2_jit_match(code, text, subject.size(), start, flags, matchData_, context_);
     if (rc != PCRE2_ERROR_JIT_STACKLIMIT || jitStack_) return rc;
     // The machine stack's 32 KiB did not do; grow into a stack of our own, once.
     jitStack_ = pcre2_jit_stack_create(32 * 1024, kJitStackMax, nullptr);
     if (!jitStack_) throw std::bad_alloc();
     pcre2_jit_stack_assign(context_, nullptr, jitStack_);
-    return pcre2_jit_match(code_, text, subject.size(), start, flags, matchData_, context_);
+    return pcre2_jit_match(code, text, subject.size(), start, flags, matchData_, context_);
   }
-  return pcre2_match(code_, text, subject.size(), start, flags, matchData_, context_);
+  return pcre2_match(code, text, subject.size(), start, flags, matchData_, context_);
 }
 
-bool TPerlRegEx::Search(std::string_view subject, std::size_t start, TRegExSpans& spans) {
+bool TPerlRegEx::Search(std::string_view subject, std::size_t start, TRegExSpans& spans, bool asciiSubject) {
   Compile();
   if (start > subject.size()) return false;
-  const int rc = Run(subject, start);
+  const int rc = Run(subject, start, asciiSubject);
   if (rc == PCRE2_ERROR_NOMATCH) return false;
   if (rc < 0) RaiseMatchError(rc);
 

@@ -1,6 +1,6 @@
 // The compiled pattern under the regular-expression objects: compiles once (UTF-8, any line
-// break ends a line), searches byte ranges for non-empty matches under fixed limits, and
-// reports group offsets in bytes.
+// break ends a line, \w \d \s \b by Unicode properties unless asked otherwise), searches byte
+// ranges for non-empty matches under fixed limits, and reports group offsets in bytes.
 #pragma once
 
 #include <array>
@@ -45,6 +45,11 @@ class TRegExSpans {
   int count_ = 0;
 };
 
+// What \w, \d, \s, \b and the POSIX classes take for letters, digits and blanks: every script's
+// (as a Perl-compatible engine does with Unicode properties), or ASCII's alone for a language
+// whose documented classes are ASCII ranges (VBScript's RegExp: \w is [A-Za-z0-9_]).
+enum class TRegExClasses { Unicode, Ascii };
+
 class TPerlRegEx {
  public:
   // Limits of one search: steps of backtracking, nesting of backtracking (interpreter) and
@@ -54,7 +59,7 @@ class TPerlRegEx {
   static constexpr uint32_t kHeapLimitKiB = 256 * 1024;
   static constexpr std::size_t kJitStackMax = 16 * 1024 * 1024;
 
-  TPerlRegEx(std::string_view pattern, RegExOptions options);
+  TPerlRegEx(std::string_view pattern, RegExOptions options, TRegExClasses classes = TRegExClasses::Unicode);
   TPerlRegEx(const TPerlRegEx&) = delete;
   TPerlRegEx& operator=(const TPerlRegEx&) = delete;
   ~TPerlRegEx();
@@ -67,17 +72,25 @@ class TPerlRegEx {
   int GroupNumber(std::string_view name);
 
   // Searches subject from byte start for the first non-empty match and fills spans with groups
-  // 0 .. CaptureCount(). The subject must be valid UTF-8 and start a character boundary.
+  // 0 .. CaptureCount(). The subject must be valid UTF-8 and start a character boundary;
+  // asciiSubject says it holds ASCII alone, which a faster search then serves.
   // Raises ERegularExpressionError when a limit is reached.
-  bool Search(std::string_view subject, std::size_t start, TRegExSpans& spans);
+  bool Search(std::string_view subject, std::size_t start, TRegExSpans& spans, bool asciiSubject = false);
 
  private:
-  int Run(std::string_view subject, std::size_t start);
+  pcre2_real_code_8* CompileCode(TRegExClasses classes, bool& jit) const;
+  // The pattern without Unicode properties, for subjects of ASCII alone; made when first needed.
+  void CompileAscii();
+  int Run(std::string_view subject, std::size_t start, bool asciiSubject);
   [[noreturn]] void RaiseMatchError(int code) const;
 
   std::string pattern_;
   RegExOptions options_;
+  TRegExClasses classes_;
   pcre2_real_code_8* code_ = nullptr;
+  pcre2_real_code_8* asciiCode_ = nullptr;
+  bool asciiJit_ = false;
+  bool asciiAlike_ = false;  // ASCII subjects find the same without Unicode properties
   pcre2_real_match_data_8* matchData_ = nullptr;
   pcre2_real_match_context_8* context_ = nullptr;
   pcre2_real_jit_stack_8* jitStack_ = nullptr;  // made when the default stack is too small

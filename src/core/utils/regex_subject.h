@@ -36,7 +36,7 @@ class TRegExSubject {
   std::size_t Stop() const { return stop_; }
 
   bool Search(std::size_t start, TRegExSpans& spans) const {
-    return engine_->Search(text_.substr(0, stop_), start, spans);
+    return engine_->Search(text_.substr(0, stop_), start, spans, ascii_);
   }
   // Where the search after a match goes on: its end, and always past the previous start.
   std::size_t NextStart(const TRegExSpan& match) const;

@@ -6,3 +6,8 @@ quillon_cli_test(kwfile_text STATUS 0 ARGS "-var:Secret=canary42|text.tqp5"
   WORKDIR ${CMAKE_SOURCE_DIR}/tests/fixtures/kwfile FILES ${CMAKE_SOURCE_DIR}/tests/fixtures/kwfile/text_files
   GOLDEN ${CMAKE_SOURCE_DIR}/tests/fixtures/kwfile/text.golden OUT_LACKS "canary" ERR_LACKS "canary"
   LAST_LINE "Run result: OK")
+# Whole words and \w follow Unicode letters: "caf" is no word inside "café" or "cafés", "élan"
+# is one, and "josé" is found whole before "@".
+quillon_cli_test(kwfile_unicode_words STATUS 0 ARGS "unicode_words.tqp5"
+  WORKDIR ${CMAKE_SOURCE_DIR}/tests/fixtures/kwfile
+  OUT_HAS "Set Variable Shown to [ [café cafés CAF ELAN <josé>] ]" LAST_LINE "Run result: OK")

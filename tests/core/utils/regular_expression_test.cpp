@@ -73,6 +73,18 @@ INSTANTIATE_TEST_SUITE_P(
                     PositionCase{"été", "t.", {"2:2:té"}},
                     PositionCase{"日本語テキスト", "テ.", {"4:2:テキ"}}));
 
+// \w, \d, \s, \b and the POSIX classes take every script's letters, digits and blanks.
+INSTANTIATE_TEST_SUITE_P(
+    UnicodeClasses, RegExPositions,
+    ::testing::Values(PositionCase{"café cafés caf", "\\bcaf\\b", {"12:3:caf"}},
+                      PositionCase{"un élan, Élan", "\\bélan\\b", {"4:4:élan"}},
+                      PositionCase{"mail josé@x.com", "(\\w+)@x\\.com", {"6:10:josé@x.com"}},
+                      PositionCase{"😀naïve_1 x", "\\w+", {"3:7:naïve_1", "11:1:x"}},
+                      PositionCase{"x٣4 ۵", "\\d+", {"2:2:٣4", "5:1:۵"}},
+                      PositionCase{"a\u00A0b\u2003c", "\\s", {"2:1:\u00A0", "4:1:\u2003"}},
+                      PositionCase{"Ωmega 日本", "[[:alpha:]]+", {"1:5:Ωmega", "7:2:日本"}},
+                      PositionCase{"été", "\\B.\\B", {"2:1:t"}}));
+
 TEST(RegularExpression, StartPositionsAreUtf16) {
   const auto re = Expr("\\d");
   const std::string subject = "😀1é2€3";  // units: 😀=1-2, 1=3, é=4, 2=5, €=6, 3=7
@@ -248,7 +260,7 @@ TEST(RegularExpression, EarlierResultsSurviveLaterCalls) {
   EXPECT_EQ(second->Count(), 3);
   for (int round = 0; round < 3; ++round) {  // results dropped at once: memory is taken again
     EXPECT_EQ(re->Matches("one two")->Item(1)->Value(), "two");
-    EXPECT_EQ(re->Matches("été x")->Item(0)->Length(), 1);  // \w is ASCII: "t"
+    EXPECT_EQ(re->Matches("été x")->Item(0)->Length(), 3);  // \w takes every script's letters
   }
   EXPECT_EQ(first->Item(0)->Value(), "alpha");
 }

@@ -138,7 +138,8 @@ TPerlRegEx& RegExpObject::Compiled() {
     RegExOptions options;
     if (ignoreCase_) options.Include(RegExOption::IgnoreCase);
     if (multiLine_) options.Include(RegExOption::MultiLine);
-    auto regex = std::make_unique<TPerlRegEx>(pattern_, options);
+    // VBScript documents its classes as ASCII ranges (\w is [A-Za-z0-9_]); scripts rely on it.
+    auto regex = std::make_unique<TPerlRegEx>(pattern_, options, TRegExClasses::Ascii);
     try {
       regex->Compile();
     } catch (const Exception&) {

@@ -83,7 +83,8 @@ void TAssemblyInfoToPropSetAction::ParseVersion(const std::string& value, const 
                                                 const std::string& prefix) {
   std::string text = StripQuotes(value);
   for (std::size_t at; (at = text.find(".*")) != std::string::npos;) text.erase(at, 2);
-  TPerlRegEx pattern(R"((\d+)\.(\d+)\.?(\d+)?\.?(\d+)?)", RegExOptions{RegExOption::IgnoreCase});
+  // A version's parts are ASCII digits, as the compilers read them.
+  TPerlRegEx pattern(R"(([0-9]+)\.([0-9]+)\.?([0-9]+)?\.?([0-9]+)?)", RegExOptions{RegExOption::IgnoreCase});
   TRegExSpans spans;
   if (!pattern.Search(text, 0, spans)) throw EFailAction("Unable to parse " + label + " string : " + value);
   // The groups up to the last that took part, and the whole match.

@@ -1,5 +1,7 @@
 #include "core/logging/build_history_item.h"
 
+#include <algorithm>
+
 #include "core/base/string_list.h"
 #include "core/logging/log_file_names.h"
 #include "core/logging/sqlite_database.h"
@@ -62,7 +64,7 @@ constexpr const char* kLikeTitle = "unicode_lower(ItemName) LIKE unicode_lower(?
 
 const char* const kHistoryColumns =
     "BuildID, LogID, StartTime, EndTime, Result, BuildTitle, Deleted, ErrorActions, IgnoredActions, SkippedActions, "
-    "SuccessfulActions, TotalActions";
+    "SuccessfulActions, TotalActions, BuildStopped";
 
 TBuildHistoryRow ReadHistoryRow(const TSQLiteStatement& statement) {
   TBuildHistoryRow row;
@@ -78,7 +80,20 @@ TBuildHistoryRow ReadHistoryRow(const TSQLiteStatement& statement) {
   row.SkippedActions = int32_t(statement.Int(9));
   row.SuccessfulActions = int32_t(statement.Int(10));
   row.TotalActions = int32_t(statement.Int(11));
+  row.Stopped = statement.Int(12) != 0;
   return row;
+}
+
+TDateTime RunEndTime(TLogConnection& connection, const TBuildHistoryRow& run) {
+  if (run.EndTime > 0) return run.EndTime;
+  if (!run.Stopped) return Now();
+  std::lock_guard use(connection.Db().UseLock());
+  TSQLiteStatement statement = connection.Db().Prepare(
+      "SELECT max(max(StartTime, coalesce(EndTime, StartTime))) FROM " + connection.Names().Main +
+      " WHERE BuildID = ?");
+  statement.Bind(1, std::string_view(run.BuildID));
+  if (!statement.Step() || statement.IsNull(0)) return run.StartTime;
+  return std::max(run.StartTime, TDateTime(statement.Real(0)));
 }
 
 std::shared_ptr<TLogConnection> LockConnection(const std::weak_ptr<TLogConnection>& connection) {
@@ -106,8 +121,9 @@ std::shared_ptr<TKWBuildHistoryItem> TKWBuildHistoryItem::Load(const std::shared
 }
 
 TDateTime TKWBuildHistoryItem::GetRunTime() {
-  if (row_.EndTime == kNotEndedTime) return Now() - row_.StartTime;
-  return row_.EndTime - row_.StartTime;
+  if (row_.EndTime != kNotEndedTime) return row_.EndTime - row_.StartTime;
+  if (!row_.Stopped) return Now() - row_.StartTime;
+  return RunEndTime(*LockConnection(connection_), row_) - row_.StartTime;
 }
 
 template <typename Binder>

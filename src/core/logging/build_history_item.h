@@ -29,11 +29,16 @@ struct TBuildHistoryRow {
   int32_t SkippedActions = 0;
   int32_t SuccessfulActions = 0;
   int32_t TotalActions = 0;
+  bool Stopped = false;  // closed without an end when the log was next opened: cut short
 };
 
 // The columns ReadHistoryRow expects, in its order, for "SELECT <these> FROM history ...".
 extern const char* const kHistoryColumns;
 TBuildHistoryRow ReadHistoryRow(const TSQLiteStatement& statement);
+
+// When the run ended. A run cut short (killed, the machine stopped) never ended: it ends at
+// the last time it logged. The run being written ends now.
+TDateTime RunEndTime(TLogConnection& connection, const TBuildHistoryRow& run);
 
 class TKWBuildHistoryItem : public IKWBuildHistoryItemPrivate {
  public:

@@ -139,8 +139,17 @@ void TKWLogArchiveDBImpl::Open(const TDBProgressCallback& progressCallback) {
     UpgradeLogDatabase(ReadLogVersion(Db(), names), Db(), names);
     if (progressCallback) progressCallback("Upgrading Log File...", 100, true);
   }
-  // A log just made holds no run to close.
-  if (!created && !openedReadOnly_ && !IsReadOnlyFile(fileName_)) CloseUnfinishedRuns();
+  // A log just made holds no run to close. On a full disk (often filled by this log's own
+  // write-ahead file, which the full disk keeps from being folded back into the log) the runs
+  // wait for a later open, and the log opens as it would on a disk filled before the run: the
+  // run's first write finds no room and the run goes on unlogged.
+  if (!created && !openedReadOnly_ && !IsReadOnlyFile(fileName_)) {
+    try {
+      CloseUnfinishedRuns();
+    } catch (const ELogStorageFull&) {
+      Db().RollbackQuietly();
+    }
+  }
 }
 
 // One writer holds the file, so a run without an end time was cut short (killed, or the

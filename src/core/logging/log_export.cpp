@@ -168,7 +168,7 @@ bool ExportRunLog(TLogConnection& connection, const TBuildHistoryRow& run, const
   heading.ProjectFileName = request.ProjectFileName;
   heading.LogTitle = request.LogTitle.empty() ? run.LogTitle : request.LogTitle;
   heading.StartTime = run.StartTime;
-  heading.EndTime = run.EndTime <= 0 ? Now() : run.EndTime;
+  heading.EndTime = run.EndTime <= 0 ? RunEndTime(connection, run) : run.EndTime;
   heading.Result = run.Result;
 
   TExportWalk walk(connection, request, *writer);

@@ -28,6 +28,8 @@ QUILLON_DECLARE_EXCEPTION(EDatabaseError, Exception);
 // limit is full, the file or its folder may not be written, or the device reported an I/O
 // error. Nothing says the file is damaged: it stays where it is.
 QUILLON_DECLARE_EXCEPTION(ELogStorageRefused, EDatabaseError);
+// The storage refused for want of room: a full disk, a quota, the file size limit.
+QUILLON_DECLARE_EXCEPTION(ELogStorageFull, ELogStorageRefused);
 
 QUILLON_ENUM(TLogItemType, liAction, liActionList)
 // The kind of run statistics.

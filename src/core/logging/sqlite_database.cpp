@@ -77,7 +77,10 @@ bool StorageRefused(int code, int systemError) {
 [[noreturn]] void Raise(sqlite3* db, int code, std::string message, int callerErrno) {
   const int systemError = callerErrno != 0 ? callerErrno : db != nullptr ? sqlite3_system_errno(db) : 0;
   if (!StorageRefused(code, systemError)) throw ESQLiteError(std::move(message));
+  const bool full = (code & 0xff) == SQLITE_FULL || systemError == ENOSPC || systemError == EFBIG ||
+                    systemError == EDQUOT;
   if (systemError != 0) message += std::string(" (") + ErrnoText(systemError) + ")";
+  if (full) throw ELogStorageFull(std::move(message));
   throw ELogStorageRefused(std::move(message));
 }
 

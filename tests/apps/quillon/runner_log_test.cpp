@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -145,6 +148,44 @@ TEST_F(RunnerLogTest, ALogPastTheFileSizeLimitKeepsItsRunsAndTheRunEndsWithLogFi
   EXPECT_EQ(QueryRows(Path("run_mode.log5"), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
 }
 
+// A disk filled by the log's own write-ahead file, which the full disk keeps from being folded
+// back into the log, gets the answer a disk full before the run gets: the run goes on unlogged.
+// Once there is room again, the log takes runs as before.
+TEST_F(RunnerLogTest, AWriteAheadFileLeftByAFullDiskLeavesLaterRunsUnloggedNotRefused) {
+  const std::string project = Copy(FixturesDir() + "/quillon", "run_mode.tqp5");
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(Run(project).Status, 0);
+  {
+    // Committed changes left in the write-ahead file: folding them back would grow the log by
+    // more than the file size limit below lets it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path("run_mode.log5").c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE \"run_mode:KWBuildHistory\" SET UserNotes = hex(randomblob(500000))",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  // Room for the log as it is and 200 KiB more: not for what the write-ahead file holds, nor
+  // for the write-ahead file to grow.
+  const std::uintmax_t limit = std::filesystem::file_size(Path("run_mode.log5")) + 200 * 1024;
+  ASSERT_GT(std::filesystem::file_size(Path("run_mode.log5-wal")), limit);
+  const std::string ulimit = "ulimit -f " + std::to_string(limit / 512);  // blocks of 512 bytes
+  const TRun run = Run(project, "full", {"/bin/sh", "-c", ulimit + " && exec \"$0\" \"$1\""});
+  EXPECT_EQ(run.Status, 5) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find("Information: console=True"), std::string::npos) << run.Out;
+  EXPECT_TRUE(run.Out.ends_with("Run result: LOGFILEPROBLEM\n")) << run.Out;
+  EXPECT_NE(run.Err.find("The log file run_mode.log5 cannot be written: "), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find("Unable to read log file"), std::string::npos) << run.Err;
+  EXPECT_FALSE(std::filesystem::exists(Path("run_mode.1.log5")));
+
+  const TRun roomy = Run(project, "roomy");
+  EXPECT_EQ(roomy.Status, 0) << roomy.Out << roomy.Err;
+  EXPECT_EQ(QueryRows(Path("run_mode.log5"), "SELECT count(*) FROM \"run_mode:KWBuildHistory\""),
+            std::vector<std::string>{"3"});
+  EXPECT_EQ(QueryRows(Path("run_mode.log5"), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+}
+
 // A user who may not write in the project's folder hears so; nothing there is touched.
 TEST_F(RunnerLogTest, AFolderTheUserMayNotWriteInIsReportedAsSuch) {
   std::vector<std::string> launcher;
@@ -221,6 +262,50 @@ TEST_F(RunnerLogTest, AKillDuringADelayLeavesAWholeLog) {
   auto delay = archive.FindActionsWithDescription(latest->GetBuildID(), "message:Delay 10 seconds");
   ASSERT_NE(delay, nullptr);
   EXPECT_EQ(delay->GetCount(), 1);
+}
+
+// A killed run never ended: the history and the exports end it at the last time it logged,
+// however much later they are asked, instead of at the moment they are asked.
+TEST_F(RunnerLogTest, AKilledRunEndsAtTheLastTimeItLogged) {
+  const std::string project = Copy(FixturesDir() + "/quillon", "delay.tqp5");
+  const pid_t child = Start(project, "killed");
+  WaitForOutput("killed", "Information: Delay 10 seconds");
+  ::sleep(3);  // past the log's first commit, which holds the Delay's start
+  ::kill(child, SIGKILL);
+  EXPECT_EQ(Finish(child, "killed").Status, 128 + SIGKILL);
+
+  // The seconds column of -history, and the end the XML export gives the run.
+  auto seconds = [&](const std::string& tag) {
+    const TRun history = Run(project, tag, {"/bin/sh", "-c", "exec \"$0\" -history \"$1\""});
+    EXPECT_EQ(history.Status, 0) << history.Err;
+    std::istringstream lines(history.Out);
+    std::string heading, line, field;
+    std::getline(lines, heading);
+    std::getline(lines, line);
+    std::istringstream fields(line);
+    for (int i = 0; i < 3; ++i) std::getline(fields, field, '\t');
+    return field;
+  };
+  auto exportedEnd = [&](const std::string& tag) {
+    const TRun exported =
+        Run(project, tag, {"/bin/sh", "-c", "exec \"$1\" -export:\"$0.xml\" -run:1 \"$2\"", Path(tag)});
+    EXPECT_EQ(exported.Status, 0) << exported.Err;
+    const std::string xml = ReadFile(Path(tag) + ".xml");
+    const std::size_t at = xml.find("<kw6log ");
+    const std::size_t end = xml.find('>', at);
+    EXPECT_NE(end, std::string::npos) << xml;
+    std::string tagText = at == std::string::npos ? std::string() : xml.substr(at, end - at);
+    // The machine's name and address say nothing of the run.
+    const std::size_t times = tagText.find("starttime");
+    return times == std::string::npos ? tagText : tagText.substr(times);
+  };
+  const std::string first = seconds("history1");
+  const std::string firstEnd = exportedEnd("export1");
+  ::sleep(2);
+  EXPECT_EQ(seconds("history2"), first);
+  EXPECT_EQ(exportedEnd("export2"), firstEnd);
+  EXPECT_NE(firstEnd.find("elapsedtime=\"00h00m0"), std::string::npos) << firstEnd;
+  EXPECT_LT(std::stod(first), 3.0) << first;
 }
 
 }  // namespace

@@ -139,15 +139,22 @@ TEST_P(LogStorageFaultTest, TheLogStaysWholeAndTheFailureSaysWhatItWas) {
   const bool fired = vfs_->Fired();
   vfs_.reset();
   ASSERT_TRUE(fired) << "the operation never happened at this point";
-  ASSERT_TRUE(failure) << "the failure went unreported";
-  // Each says what the storage did; none is taken for a damaged file.
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ELogStorageRefused& error) {
-    const std::string what = c.Kind == TFaultKind::ShortWrite ? "full" : ErrnoText(c.Kind == TFaultKind::NoSpace ? ENOSPC : EIO);
-    EXPECT_NE(std::string(error.what()).find(what), std::string::npos) << error.what();
-  } catch (const std::exception& error) {
-    ADD_FAILURE() << "not reported as a failure of the storage: " << error.what();
+  if (c.Point == TPoint::OpeningTheLog && c.Kind != TFaultKind::IoError) {
+    // A full disk met while closing the runs cut short leaves them for a later open: the log
+    // opens as it would on a disk full before the run, whose first write then says so.
+    EXPECT_FALSE(failure) << "a full disk refused the log on opening";
+  } else {
+    ASSERT_TRUE(failure) << "the failure went unreported";
+    // Each says what the storage did; none is taken for a damaged file.
+    try {
+      std::rethrow_exception(failure);
+    } catch (const ELogStorageRefused& error) {
+      const std::string what =
+          c.Kind == TFaultKind::ShortWrite ? "full" : ErrnoText(c.Kind == TFaultKind::NoSpace ? ENOSPC : EIO);
+      EXPECT_NE(std::string(error.what()).find(what), std::string::npos) << error.what();
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << "not reported as a failure of the storage: " << error.what();
+    }
   }
 
   // A log whose making failed is not there at all, nor its temporary file; any other is whole.

@@ -10,6 +10,9 @@ namespace quillon {
 namespace {
 
 constexpr int kContextWidth = 50;
+// Each token is shown whole up to this many units, far beyond any real name or word; a longer
+// one (a gigabyte-long line) keeps only the end nearest the caret.
+constexpr int kTokenBound = 4096;
 constexpr int kExcerptWidth = 80;
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -58,21 +61,14 @@ std::string ParseErrorContext(std::string_view source, int prevStart, int prevEn
   std::string_view prev = Span(source, prevStart, prevEnd);
   std::string_view cur = Span(source, curStart, curEnd);
   // Only the tokens' ends next to the caret are measured: a token may be the whole file.
-  const int half = kContextWidth / 2;
-  const int prevUnits = int(Utf16Length(Before(prev, prev.size(), kContextWidth + 1)));
-  const int curUnits = int(Utf16Length(After(cur, 0, kContextWidth + 1)));
-  const int curShare = std::min(curUnits, std::max(half, kContextWidth - prevUnits));
-  const int prevShare = std::min(prevUnits, kContextWidth - curShare);
-  const bool prevCut = prevUnits > prevShare;
-  const bool curCut = curUnits > curShare;
-  prev = Before(prev, prev.size(), prevShare);
-  cur = After(cur, 0, curShare);
-  const int pad = (kContextWidth - prevShare - curShare) / 2;
+  prev = Before(prev, prev.size(), kTokenBound);
+  cur = After(cur, 0, kTokenBound);
+  const int pad = (kContextWidth - int(Utf16Length(prev)) - int(Utf16Length(cur))) / 2;
   std::string_view before;
   std::string_view after;
   if (pad > 0) {
-    if (prevStart >= 1 && !prevCut) before = Before(source, std::size_t(prevStart - 1), pad);
-    if (curStart >= 1 && !curCut) after = After(source, std::size_t(curEnd < 1 ? 0 : curEnd - 1), pad);
+    if (prevStart >= 1) before = Before(source, std::size_t(prevStart - 1), pad);
+    if (curStart >= 1) after = After(source, std::size_t(curEnd < 1 ? 0 : curEnd - 1), pad);
   }
   return Format("[%s%s%s%s%s]", {before, prev, "\xE2\x80\xB8", cur, after});
 }

@@ -155,3 +155,6 @@ quillon_cli_test(burn_iso STATUS 0 ARGS "burn_iso.tqp5" FILES ${QUILLON_CLI_FIXT
 quillon_cli_test(burn_iso_undefined STATUS 1 ARGS "burn_iso_undefined.tqp5" FILES ${QUILLON_CLI_FIXTURES}/burn_iso/tree
   SEED ${QUILLON_BURN_SEED}
   OUT_HAS "Error: Error : invalid Burner Alias format - please redefine your alias" LAST_LINE "Run result: BUILDFAILED")
+# An expression error's context shows a name longer than its fifty characters whole.
+quillon_cli_test(long_name_error STATUS 0 ARGS "long_name_error.tqp5"
+  OUT_HAS "does not exist! [AVeryLongVariableNameThatDoesNotExistAnywhereAtAll12345‸%]" LAST_LINE "Run result: OK")

@@ -102,6 +102,46 @@ TEST(BaseParser, ContextHoldsAboutFiftyCharactersWithoutSplittingOne) {
   EXPECT_EQ(ErrorAfterQ(odd), "[Expression Error]: Expected ) but got \" \". [" + oddBefore + "a (q\xE2\x80\xB8 x]");
 }
 
+// Reports "expected )" at the second token, the first being the previous one.
+std::string ErrorAtSecondToken(const std::string& text) {
+  toy::Parser parser;
+  parser.script = [](toy::Parser& p) {
+    p.AdvanceToNext();
+    p.AdvanceToNext();
+    p.ReportError(Error::ExpectedClose);
+  };
+  return parser.Parse(text).GetErrors().GetItem(0)->GetErrorDescription();
+}
+
+// The tokens beside the marker show whole, however much of the fifty characters they take; only
+// a token past 4,096 units keeps just its end nearest the marker.
+TEST(BaseParser, ContextShowsWholeTokensUpToTheirBound) {
+  const std::string marker = "\xE2\x80\xB8";
+  const std::string prefix = "[Expression Error]: Expected ) but got \" \". [";
+  struct Case {
+    std::string word;   // the previous token
+    std::string shown;  // what of it the context holds
+    std::string after;  // what follows the current token (a blank) in the context
+  };
+  const std::string eAcute = "\xC3\xA9";
+  std::string longWord(60, 'w');
+  std::string wideWord;
+  for (int i = 0; i < 100; ++i) wideWord += eAcute;
+  std::string bound(4096, 'b');
+  const Case cases[] = {
+      {std::string(44, 'x'), std::string(44, 'x'), "ta"},  // with the blank 45 units: 2 after
+      {longWord, longWord, ""},
+      {wideWord, wideWord, ""},
+      {bound, bound, ""},
+      {"head" + bound, bound, ""},
+      {std::string(10000, 'a') + "z" + bound.substr(1), "z" + bound.substr(1), ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ErrorAtSecondToken(c.word + " tail"), prefix + c.shown + marker + " " + c.after + "]")
+        << c.word.size();
+  }
+}
+
 TEST(BaseParser, ErrorAtTheEndIsNotDroppedByOneAtTheSamePlace) {
   toy::Parser parser;
   parser.script = [](toy::Parser& p) {

@@ -320,7 +320,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "Source (1,-1)\n  VariableExpression -> VAR (1,5)\n    VariableName VAR (2,5)\n"},
         ErrorCase{"%!%",
                   {"[Expression Error]: Variable\\Object \"%\" does not exist! [%!\xE2\x80\xB8" "%]"},
-                  "Source (1,4)\n"}));
+                  "Source (1,4)\n"},
+        // A name longer than the context's 50 characters still shows whole before the marker.
+        ErrorCase{"%AVeryLongVariableNameThatDoesNotExistAnywhereAtAll12345%",
+                  {"[Expression Error]: Variable\\Object \"AVeryLongVariableNameThatDoesNotExistAnywhereAtAll12345\" "
+                   "does not exist! [AVeryLongVariableNameThatDoesNotExistAnywhereAtAll12345\xE2\x80\xB8" "%]"},
+                  "Source (1,58)\n  VariableExpression (1,58)\n"
+                  "    VariableName AVeryLongVariableNameThatDoesNotExistAnywhereAtAll12345 (2,57)\n"}));
 
 // Error positions are those users see: line and UTF-16 column of the offending token.
 TEST(OrvenelParser, ErrorsKeepLineAndColumn) {

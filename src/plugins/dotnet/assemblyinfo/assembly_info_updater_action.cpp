@@ -162,7 +162,8 @@ void TKWAssemblyInfoUpdaterAction::SearchFolder(const std::string& folder, const
       if (recurse_ && !entry.IsLink) SearchFolder(prefix + entry.Name, mask, files);
       continue;
     }
-    // The mask matches without regard to case, as the file names of the Part's platform do.
+    // The mask matches without regard to case, as file names do on the system these projects
+    // come from ("AssemblyInfo.cs" and "assemblyinfo.cs" name one file there).
     if (MatchesIncludeMask(LowerAscii(entry.Name), mask)) files.push_back(prefix + entry.Name);
   }
 }

@@ -20,9 +20,14 @@ quillon_cli_test(truncated_text_project STATUS 9 ARGS "truncated.tqp5" WORKDIR $
 quillon_cli_test(unterminated_quote STATUS 9 ARGS "unterminated_quote.tqp5" WORKDIR ${QUILLON_PROJECT_FILES}
   ERR_HAS "unterminated_quote.tqp5:14:21: [Expression Error]: The quoted value that starts here has no closing quote."
   OUT_LACKS "Set Variable" LAST_LINE "Run result: PROJECTLOADERROR")
-# A load error quotes an excerpt of a long line, not the line.
+# "project" is a keyword only as the text's first word: a text that does not open with it is
+# refused where it ends, with nothing quoted, however long its line.
 quillon_cli_test(long_first_line STATUS 9 ARGS "long_first_line.tqp5" WORKDIR ${QUILLON_PROJECT_FILES}
-  ERR_HAS "Expected project but got \"xxxxxxxxxx" ERR_LACKS "TAILMARK" LAST_LINE "Run result: PROJECTLOADERROR")
+  ERR_HAS "long_first_line.tqp5:1:3009: [Expression Error]: Expected project but got \"\". [‸]"
+  ERR_LACKS "TAILMARK|xxxxxxxxxx" LAST_LINE "Run result: PROJECTLOADERROR")
+quillon_cli_test(blank_before_project STATUS 9 ARGS "blank_before_project.tqp5" WORKDIR ${QUILLON_PROJECT_FILES}
+  ERR_HAS "blank_before_project.tqp5:7:1: [Expression Error]: Expected project but got \"\". [‸]"
+  ERR_LACKS "White Space" LAST_LINE "Run result: PROJECTLOADERROR")
 
 # A second "Default" list is kept under a name no list of the file has; the first one runs.
 quillon_cli_test(two_default_lists STATUS 1 ARGS "two_defaults.tqp5" WORKDIR ${QUILLON_PROJECT_FILES}

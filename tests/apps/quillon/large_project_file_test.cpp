@@ -1,5 +1,6 @@
 // The runner on a compressed project whose entry is a huge text that is no project: the load
-// fails from the entry's first bytes, with a short message, without unpacking the rest.
+// fails where the text ends, with a short message, the entry unpacked as it is counted and
+// never held whole.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +14,7 @@
 namespace quillon {
 namespace {
 
-TEST(LargeProjectFile, AnArchiveOfBlanksFailsAtOnceWithAShortMessage) {
+TEST(LargeProjectFile, AnArchiveOfBlanksFailsAtItsEndWithAShortMessage) {
   testing::TempFolder folder;
   {
     TMemoryStream blanks;
@@ -34,7 +35,8 @@ TEST(LargeProjectFile, AnArchiveOfBlanksFailsAtOnceWithAShortMessage) {
   EXPECT_EQ(WEXITSTATUS(status), 9);
   const std::string err = testing::TempFolder::Read(folder / "err");
   EXPECT_LT(err.size(), 1000u) << err.substr(0, 1000);
-  EXPECT_NE(err.find("Expected project but got \"White Space\"."), std::string::npos) << err.substr(0, 1000);
+  EXPECT_NE(err.find(":1:134217729: [Expression Error]: Expected project but got \"\"."), std::string::npos)
+      << err.substr(0, 1000);
 }
 
 }  // namespace

@@ -29,4 +29,9 @@ std::string DSLErrorText(TDSLParserErrorType errorType, const std::string& token
   return {};
 }
 
+std::string DSLErrorMessage(TDSLParserErrorType errorType, const std::string& tokenText, const std::string& extra,
+                            const std::string& context) {
+  return "[Expression Error]: " + DSLErrorText(errorType, tokenText, extra) + " " + context;
+}
+
 }  // namespace quillon

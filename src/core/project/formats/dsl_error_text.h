@@ -11,5 +11,9 @@ namespace quillon {
 // tokenText is the token found, as the message quotes it; extra says more where an error needs
 // it (the object left open, the reason a member was refused).
 std::string DSLErrorText(TDSLParserErrorType errorType, const std::string& tokenText, const std::string& extra);
+// The whole message of an error: "[Expression Error]: ", its text, a blank and the context
+// snippet that shows where it lies.
+std::string DSLErrorMessage(TDSLParserErrorType errorType, const std::string& tokenText, const std::string& extra,
+                            const std::string& context);
 
 }  // namespace quillon

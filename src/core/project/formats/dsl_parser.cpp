@@ -114,8 +114,8 @@ void TDSLParser::ReportErrorAt(TDSLParserErrorType errorType, const TTextPositio
   const std::string context =
       ParseErrorContext(scanner_.Source(), offset(hasPrev_, prev_.start), offset(hasPrev_, prev_.end),
                         offset(hasCurrent_, current_.start), offset(hasCurrent_, current_.end));
-  errors.Add(TParseError<TDSLParserErrorType>(
-      "[Expression Error]: " + DSLErrorText(errorType, tokenText, extra) + " " + context, start, end, errorType));
+  errors.Add(TParseError<TDSLParserErrorType>(DSLErrorMessage(errorType, tokenText, extra, context), start, end,
+                                              errorType));
 }
 
 // The scanner ends the text at a NUL as at its real end; only the position tells them apart.
@@ -137,9 +137,11 @@ bool TDSLParser::CheckQuotedTextClosed() {
 
 void TDSLParser::MatchProject() {
   Advance();
-  // The keyword can only be the first token: anything else is the error, found here rather
-  // than after a walk over the rest of the text.
   if (Kind() != K::tkProject) {
+    // The search for the keyword goes on to the end of the text (or a NUL), where the error is
+    // found with nothing to quote: "project" is a keyword only as the text's first word, so no
+    // later token is one. The previous token stays as it was.
+    while (Kind() != K::tkEOF) current_ = scanner_.Next();
     ReportError(E::ExpectedProject);
     return;
   }

@@ -6,7 +6,10 @@
 #include "core/base/exception.h"
 #include "core/base/stream.h"
 #include "core/expr/text_reader.h"
+#include "core/expr/parse_error_context.h"
+#include "core/project/formats/dsl_error_text.h"
 #include "core/project/formats/dsl_parser.h"
+#include "core/project/formats/dsl_text_end.h"
 #include "core/project/formats/dsl_text_decoding.h"
 #include "core/project/formats/dsl_types.h"
 #include "core/utils/file_reader.h"
@@ -15,8 +18,10 @@
 namespace quillon {
 namespace {
 
-// Enough for a byte-order mark and the keyword in any encoding, and for an excerpt of the text.
+// Enough for a byte-order mark and the keyword in any encoding.
 constexpr std::size_t kHeadBytes = 4096;
+// What is read at a time of a text that is no project.
+constexpr std::size_t kBlockBytes = 65536;
 
 std::string ReadHead(TStream& stream) {
   std::string head(kHeadBytes, '\0');
@@ -35,6 +40,38 @@ bool StartsWithProjectKeyword(std::string_view text) {
   return end != std::string_view::npos && GetKeyword(text.substr(0, end), true) == TDSLTokenKind::tkProject;
 }
 
+// "Error parsing project. Errors Reported: " and each error with its line and column.
+[[noreturn]] void RaiseParseErrors(const TDSLParseResult& result) {
+  std::string message = "Error parsing project. Errors Reported: ";
+  int number = 0;
+  for (const auto& error : result.GetErrors()) {
+    const TTextPosition& start = error.GetTextPositionRange().StartPosition();
+    message += "Error " + std::to_string(++number) + " [" + std::to_string(start.Line()) + "],[" +
+               std::to_string(start.Character()) + "] " + error.GetErrorDescription() + "\r\n";
+  }
+  throw Exception(std::move(message));
+}
+
+// A text that does not open with the keyword holds none, since "project" is a keyword only as
+// the first word: the parser's search for it ends where the text ends, and the error is found
+// there. The rest of the text is only counted as it streams past, never held.
+[[noreturn]] void RaiseNoProject(const std::string& head, TStream& stream) {
+  TDSLTextEnd end(head);
+  std::string block(kBlockBytes, '\0');
+  while (!end.Settled()) {
+    const std::size_t n = stream.Read(block.data(), block.size());
+    if (n == 0) break;
+    end.Add(std::string_view(block).substr(0, n));
+  }
+  const TTextPosition at(end.Offset(), end.Line(), end.Column());
+  // No previous token, and the end's empty token; at a NUL, what follows it.
+  const std::string context = ParseErrorContext(end.FromNul(), -1, -1, 1, 1);
+  const auto type = end.AtNul() ? TDSLParserErrorType::NulCharacter : TDSLParserErrorType::ExpectedProject;
+  TDSLParseResult result;
+  result.GetErrors().Add(TParseError<TDSLParserErrorType>(DSLErrorMessage(type, "", "", context), at, at, type));
+  RaiseParseErrors(result);
+}
+
 std::shared_ptr<IKWProject> Parse(TTextReader& reader, const TIgnoredPropertyProc& onIgnored,
                                   const TObjectReadProc& onObjectRead) {
   TDSLParser parser;
@@ -45,16 +82,7 @@ std::shared_ptr<IKWProject> Parse(TTextReader& reader, const TIgnoredPropertyPro
   TPassedTextPages passed(reader.Content());
   parser.SetOnTextPassed([&passed](std::size_t offset) { passed.Passed(offset); });
   const TDSLParseResult result = parser.Parse(reader);
-  if (result.GetHasErrors()) {
-    std::string message = "Error parsing project. Errors Reported: ";
-    int number = 0;
-    for (const auto& error : result.GetErrors()) {
-      const TTextPosition& start = error.GetTextPositionRange().StartPosition();
-      message += "Error " + std::to_string(++number) + " [" + std::to_string(start.Line()) + "],[" +
-                 std::to_string(start.Character()) + "] " + error.GetErrorDescription() + "\r\n";
-    }
-    throw Exception(std::move(message));
-  }
+  if (result.GetHasErrors()) RaiseParseErrors(result);
   auto node = std::dynamic_pointer_cast<TProjectASTNode>(result.GetAST());
   return node ? node->GetProject() : nullptr;
 }
@@ -64,10 +92,9 @@ std::shared_ptr<IKWProject> Parse(TTextReader& reader, const TIgnoredPropertyPro
 std::shared_ptr<IKWProject> TDSLReader::LoadFromStream(TStream& stream) {
   std::string bytes = ReadHead(stream);
   if (bytes.size() == kHeadBytes) {
-    // A text that does not open with the keyword is refused from its first bytes: a file of
-    // gigabytes that is no project is never read whole.
-    TTextReader head(DecodeProjectText(bytes, true));
-    if (!StartsWithProjectKeyword(head.Content())) return Parse(head, onIgnoredProperty_, onObjectRead_);
+    // A file of gigabytes that is no project is known as such from its first bytes and is
+    // never held whole.
+    if (!StartsWithProjectKeyword(DecodeProjectText(bytes, true))) RaiseNoProject(bytes, stream);
     AppendRestOfStream(stream, bytes);
   }
   // The file's bytes become the text, in their own buffer where they can: a large project is

@@ -77,8 +77,20 @@ uint64_t NextTemporaryNumber() {
 
 }  // namespace
 
+void RefuseReadOnlyFile(const std::string& path, unsigned mode) {
+  // A rename needs only the folder, and root may open any file, so the file's own bits stop
+  // nothing by themselves; a file its owner may not write is one the user asked to keep.
+  if (S_ISREG(mode) && (mode & S_IWUSR) == 0) throw EStreamError("Cannot write file \"" + path + "\". The file is read-only");
+}
+
+void TAtomicFile::RefuseReadOnlyTarget() const {
+  struct stat existing;
+  if (::lstat(target_.c_str(), &existing) == 0) RefuseReadOnlyFile(path_, existing.st_mode);
+}
+
 TAtomicFile::TAtomicFile(const std::string& path, TLinkAtPath links, unsigned newFileMode)
     : path_(path), target_(links == TLinkAtPath::Follow ? FollowLinks(path) : path) {
+  RefuseReadOnlyTarget();
   // Beside the file: rename is atomic only within one file system.
   const std::size_t slash = target_.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
@@ -134,6 +146,8 @@ void TAtomicFile::Commit() {
   result = ::close(fd_);
   fd_ = -1;
   if (result != 0) Fail("Cannot write file", errno);
+  // The file may have been made read-only while the new contents were written.
+  RefuseReadOnlyTarget();
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) Fail("Cannot write file", errno);
   committed_ = true;
   temporary_.clear();

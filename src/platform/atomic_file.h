@@ -16,9 +16,11 @@ enum class TLinkAtPath {
 // The new contents of a file, written under a temporary name beside it and renamed over it on
 // Commit; without a commit the destructor removes the temporary file and the file stays as it
 // was. Readers see the old contents or the new, never a part. A replaced file keeps its
-// permission bits; a new one gets newFileMode less the process's umask. Failures raise
-// EStreamError "Cannot create file "<path>". <reason>" or "Cannot write file ..." naming the
-// path as the caller gave it.
+// permission bits; a new one gets newFileMode less the process's umask. An existing file its
+// owner may not write (no S_IWUSR) is never replaced, also for root: the constructor and
+// Commit raise EStreamError "Cannot write file "<path>". The file is read-only". Other failures
+// raise EStreamError "Cannot create file "<path>". <reason>" or "Cannot write file ..." naming
+// the path as the caller gave it.
 class TAtomicFile {
  public:
   explicit TAtomicFile(const std::string& path, TLinkAtPath links = TLinkAtPath::Replace,
@@ -43,6 +45,7 @@ class TAtomicFile {
 
  private:
   [[noreturn]] void Fail(std::string_view what, int error) const;
+  void RefuseReadOnlyTarget() const;  // RefuseReadOnlyFile for the file at target_
 
   std::string path_;    // as the caller named it, for messages
   std::string target_;
@@ -50,6 +53,11 @@ class TAtomicFile {
   int fd_ = -1;
   bool committed_ = false;
 };
+
+// Raises EStreamError "Cannot write file "<path>". The file is read-only" when mode, the mode
+// of an existing regular file at path, lacks the owner's write bit: the one rule by which any
+// rewrite or append keeps such a file as it is, whoever runs it.
+void RefuseReadOnlyFile(const std::string& path, unsigned mode);
 
 // The whole of data as the file's new contents, through a TAtomicFile.
 void WriteFileAtomically(const std::string& path, std::string_view data, unsigned newFileMode = 0666,

@@ -86,6 +86,45 @@ TEST(AtomicFile, FailuresNameThePathAndLeaveNoTrace) {
   EXPECT_EQ(Listing(temp), (std::vector<std::string>{"dir", "plain"}));
 }
 
+// A file its owner may not write is kept as it is, by whoever runs the rewrite (tests run as
+// root too, for whom the bits alone stop nothing): through a followed link, and also when the
+// file turns read-only while its new contents are being written.
+TEST(AtomicFile, AFileItsOwnerMayNotWriteIsNeverReplaced) {
+  TempFolder temp;
+  const std::string file = temp.Write("f", "kept");
+  ::chmod(file.c_str(), 0444);
+  fs::create_symlink("f", temp / "link");
+  const std::string refusal = "Cannot write file \"" + file + "\". The file is read-only";
+  for (const std::string& path : {file, std::string(temp / "link")}) {
+    try {
+      WriteFileAtomically(path, "new", 0666, TLinkAtPath::Follow);
+      FAIL() << "replaced " << path;
+    } catch (const EStreamError& e) {
+      EXPECT_EQ(e.Message(), "Cannot write file \"" + path + "\". The file is read-only");
+    }
+  }
+  ::chmod(file.c_str(), 0644);
+  {
+    TAtomicFile replacement(file);
+    replacement.Write("new");
+    ::chmod(file.c_str(), 0400);
+    try {
+      replacement.Commit();
+      FAIL() << "replaced at commit";
+    } catch (const EStreamError& e) {
+      EXPECT_EQ(e.Message(), refusal);
+    }
+    EXPECT_FALSE(replacement.Committed());
+  }
+  EXPECT_EQ(TempFolder::Read(file), "kept");
+  EXPECT_EQ(ModeOf(file), 0400u);
+  EXPECT_EQ(Listing(temp), (std::vector<std::string>{"f", "link"}));
+  // A link the rewrite replaces is no file of the user's: the read-only file behind it stays.
+  WriteFileAtomically(temp / "link", "own file");
+  EXPECT_EQ(TempFolder::Read(temp / "link"), "own file");
+  EXPECT_EQ(TempFolder::Read(file), "kept");
+}
+
 // Rewrites of one file that overlap, from several threads, each get a temporary file of
 // their own.
 TEST(AtomicFile, OverlappingRewritesGetTheirOwnTemporaryFiles) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <random>
 #include <utility>
 
 #include "core/base/exception.h"
@@ -14,6 +13,7 @@
 #include "core/base/unicode.h"
 #include "libs/http/errors.h"
 #include "libs/http/http_types.h"
+#include "platform/atomic_file.h"
 
 namespace quillon::http {
 
@@ -48,21 +48,12 @@ bool IsPlainFileName(std::string_view name) {
 // Writes through a temporary file beside the target, renamed over it when complete.
 template <class WriteBody>
 void ReplaceFile(const fs::path& target, WriteBody writeBody) {
-  std::random_device random;
-  std::string name = ".";
-  name.append(target.filename().string()).append(".").append(std::to_string(random())).append(".tmp");
-  const fs::path temporary = target.parent_path() / name;
-  try {
-    {
-      TFileStream file(temporary.string(), fmCreate);
-      writeBody(file);
-    }
-    fs::rename(temporary, target);
-  } catch (...) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    throw;
+  TAtomicFile replacement(target.string(), TLinkAtPath::Follow);
+  {
+    TFileStream file(replacement.TemporaryName(), fmOpenWrite);
+    writeBody(file);
   }
+  replacement.Commit();
 }
 
 }  // namespace

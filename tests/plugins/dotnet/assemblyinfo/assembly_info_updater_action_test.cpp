@@ -4,8 +4,10 @@
 #include "plugins/dotnet/assemblyinfo/assembly_info_updater_action.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,19 @@ TEST_F(AssemblyInfoUpdaterTest, AMissingFirstFileStopsTheRunBeforeTheSecond) {
   EXPECT_EQ(Read(second), "[assembly: AssemblyTitle(\"A\")]\n");
   EXPECT_TRUE(Logged("Information: File : " + folder_.Path() + "/missing.cs- does not exist!")) << Log();
   EXPECT_FALSE(Logged("Information: Processing File : " + second)) << Log();
+}
+
+// A file its owner may not write stays as it was, also when root runs the action, and no backup
+// or temporary file is left beside it.
+TEST_F(AssemblyInfoUpdaterTest, AReadOnlyFileFailsTheRunAndStaysAsItWas) {
+  const std::string file = Write("AssemblyInfo.cs", "[assembly: AssemblyTitle(\"A\")]\n");
+  ::chmod(file.c_str(), 0444);
+  auto action = Updater("%Dir%/AssemblyInfo.cs", "AssemblyTitle=B");
+  EXPECT_FALSE(RunWithScripts(*action));
+  EXPECT_TRUE(Logged("Information: File : " + file + "- is read only!")) << Log();
+  EXPECT_EQ(Read(file), "[assembly: AssemblyTitle(\"A\")]\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST_F(AssemblyInfoUpdaterTest, ScriptsSeeTheFileAndChangeValues) {

@@ -1,9 +1,13 @@
 // The text actions at the sizes the issue names, each beside the system tool doing the same
 // on the same file: a regular-expression replace over 10 MB with 100,000 matches (beside
 // sed -E, with the heap's growth against the file's size), and Sort Text List over 1,000,000
-// lines in ASCII and in natural order (beside "LC_ALL=C sort -f").
+// lines in ASCII and in natural order (beside "LC_ALL=C sort -f"). Write to Text File's append
+// to a 1 GB file beside the same append to an empty one: its peak heap and resident memory.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -16,6 +20,7 @@
 #include "heap_counter.h"
 #include "plugins/file/text/sort_action.h"
 #include "plugins/file/text/text_find_action.h"
+#include "plugins/file/text/write_to_text_file_action.h"
 #include "run_tool.h"
 
 namespace quillon {
@@ -122,6 +127,47 @@ void BM_SystemSortIgnoringCase1M(benchmark::State& state) {
   for (auto _ : state) bench::RunShell(command);
 }
 BENCHMARK(BM_SystemSortIgnoringCase1M)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The resident set's high-water mark in KiB, and its reset to the present size.
+long PeakResidentKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// One word appended to a file of state.range(0) bytes: a first line, then a hole, so that the
+// gigabyte costs no disk. Within 10 MiB of the empty file's figures, or the run reports an error.
+void BM_WriteToTextFileAppend(benchmark::State& state) {
+  const std::string file = Scratch() / ("append-" + std::to_string(state.range(0)) + ".log");
+  std::ofstream(file, std::ios::binary) << (state.range(0) > 0 ? "first line\n" : "");
+  if (state.range(0) > 0 && ::truncate(file.c_str(), off_t(state.range(0))) != 0) {
+    state.SkipWithError("cannot make the file");
+    return;
+  }
+  Project project;
+  auto action = bench::MakeAction<TKWWriteToTextFileAction>(project.project);
+  bench::SetStored(*action, "FileName", file);
+  bench::SetStored(*action, "NewContent", "word");
+  bench::SetStored(*action, "WriteToPosition", "toEnd");
+  double heap = 0;
+  double resident = 0;
+  for (auto _ : state) {
+    ResetPeakResident();
+    const long residentBase = PeakResidentKb();
+    const std::size_t heapBase = heap_counter::StartHeapWatch();
+    if (!bench::RunAction(*action)) state.SkipWithError("the append failed");
+    heap = std::max(heap, double(heap_counter::HeapGrowthSince(heapBase)));
+    resident = std::max(resident, double(PeakResidentKb() - residentBase) * 1024);
+  }
+  state.counters["peak_heap_growth_bytes"] = heap;
+  state.counters["peak_rss_growth_bytes"] = resident;
+  if (heap > 10 * 1024 * 1024 || resident > 10 * 1024 * 1024) state.SkipWithError("the append took over 10 MiB");
+  std::filesystem::remove(file);
+}
+BENCHMARK(BM_WriteToTextFileAppend)->Arg(0)->Arg(int64_t(1) << 30)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 }  // namespace quillon

@@ -1,40 +1,15 @@
 #include "plugins/file/text/write_to_text_file_action.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 
 #include "core/actions/action_interfaces.h"
-#include "core/base/errno_text.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/utils/encodings.h"
+#include "plugins/file/text/text_file_append.h"
 #include "plugins/file/text/text_file_bytes.h"
 
 namespace quillon {
-
-namespace {
-
-// Adds bytes at the end of an existing file; what was there stays whatever happens.
-void AppendBytes(const std::string& file, std::string_view bytes) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0) ThrowFileError<EStreamError>("Cannot open file", file, errno);
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      ThrowFileError<EStreamError>("Cannot write file", file, error);
-    }
-    bytes.remove_prefix(std::size_t(written));
-  }
-  if (::close(fd) != 0) ThrowFileError<EStreamError>("Cannot write file", file, errno);
-}
-
-}  // namespace
 
 QUILLON_IMPLEMENT_CLASS(TKWWriteToTextFileAction) {
   using A = TKWWriteToTextFileAction;
@@ -131,14 +106,7 @@ void TKWWriteToTextFileAction::Create(const std::string& file, const std::string
 }
 
 void TKWWriteToTextFileAction::Append(const std::string& file, const std::string& content) const {
-  const std::string old = ReadFileBytes(file);
-  if (old.empty()) {
-    AppendBytes(file, EncodeText(ChosenEncoding(), content));
-    return;
-  }
-  std::size_t markLength = 0;
-  const TEncoding& encoding = DetectFileEncoding(old, markLength);
-  AppendBytes(file, EncodeText(encoding, "\n" + content));
+  AppendToTextFile(file, content, ChosenEncoding());
 }
 
 void TKWWriteToTextFileAction::Prepend(const std::string& file, const std::string& content) const {

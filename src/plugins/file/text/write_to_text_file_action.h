@@ -41,7 +41,7 @@ class TKWWriteToTextFileAction : public TKWAction {
  private:
   // A new or replaced file in Encoding, with its mark when WriteBOM asks for one.
   void Create(const std::string& file, const std::string& content) const;
-  // The content after a line break at the end, in the file's own encoding.
+  // The content after a line break at the end, in the file's own encoding; the file is not read.
   void Append(const std::string& file, const std::string& content) const;
   // The content, a line break and the old text, in the file's own encoding.
   void Prepend(const std::string& file, const std::string& content) const;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "plugins/file/text/text_action_fixture.h"
+#include "plugins/file/text/text_file_append.h"
 
 namespace quillon {
 namespace {
@@ -192,7 +193,35 @@ TEST_P(WriteToTextFileFailureTest, AWriteThatFailsHalfWayLeavesTheOldBytesAndNoS
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Dir()), fs::directory_iterator()), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, WriteToTextFileFailureTest, ::testing::Values("toStart", "toOverwrite"));
+// An append cut short keeps none of its text: the file goes back to its old length.
+INSTANTIATE_TEST_SUITE_P(Positions, WriteToTextFileFailureTest, ::testing::Values("toStart", "toOverwrite", "toEnd"));
+
+// A file its owner may not write stays as it was at every position, also for root.
+TEST_P(WriteToTextFileFailureTest, AReadOnlyFileIsNeitherRewrittenNorAppendedTo) {
+  const std::string file = folder_.Write("f.txt", "old text");
+  ::chmod(file.c_str(), 0444);
+  EXPECT_FALSE(Run(*Writer(file, "new", GetParam())));
+  EXPECT_TRUE(Logged("Error: Error writing to text file:")) << Log();
+  EXPECT_TRUE(Logged("Error: Cannot write file \"" + file + "\". The file is read-only")) << Log();
+  ::chmod(file.c_str(), 0644);
+  EXPECT_EQ(testing::TempFolder::Read(file), "old text");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Dir()), fs::directory_iterator()), 1);
+}
+
+// An append takes the encoding from the file's first bytes alone: UTF-8 text there whose last
+// character the probe's end cuts in two still counts as UTF-8, and text further on is not read.
+TEST_F(WriteToTextFileTest, AnAppendJudgesTheEncodingByTheFilesStart) {
+  const std::string cut = kUtf8E + std::string(kEncodingProbeBytes - 3, 'a') + kUtf8E;
+  ASSERT_EQ(cut.size(), kEncodingProbeBytes + 1);
+  const std::string utf8 = folder_.Write("cut.txt", cut);
+  ASSERT_TRUE(Run(*Writer(utf8, kUtf8U, "toEnd"))) << Log();
+  EXPECT_TRUE(testing::TempFolder::Read(utf8) == cut + "\n" + kUtf8U);
+
+  const std::string late = std::string(kEncodingProbeBytes, 'a') + kUtf8E;
+  const std::string ansi = folder_.Write("late.txt", late);
+  ASSERT_TRUE(Run(*Writer(ansi, kUtf8U, "toEnd"))) << Log();
+  EXPECT_TRUE(testing::TempFolder::Read(ansi) == late + "\n\xFC");
+}
 
 }  // namespace
 }  // namespace quillon

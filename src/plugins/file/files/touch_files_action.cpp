@@ -190,13 +190,14 @@ bool TCustomTouchFilesAction::Walk(const std::string& spec, TDateTime when, TMes
     for (const TFileEntry& entry : found) {
       if (!Touches(TouchOperation, entry)) continue;
       const std::string path = file_paths::Join(pattern.Folder, entry.Name);
-      if (!TouchEntry(path, when)) {
+      const TTouchResult result = TouchEntry(path, when);
+      if (result == TTouchResult::Failed) {
         group.Close();
         SendMessage("Error touching file: " + path, TStatusTag::Error);
         answer = false;
         break;
       }
-      if (LogFilesAffected) SendMessage("Touched: " + path, TStatusTag::Information);
+      if (result == TTouchResult::Touched && LogFilesAffected) SendMessage("Touched: " + path, TStatusTag::Information);
     }
     if (!Recurse) return answer;
     std::vector<TFileEntry> folders;
@@ -214,21 +215,21 @@ bool TCustomTouchFilesAction::Walk(const std::string& spec, TDateTime when, TMes
   return answer;
 }
 
-bool TCustomTouchFilesAction::TouchEntry(const std::string& path, TDateTime when) {
+TCustomTouchFilesAction::TTouchResult TCustomTouchFilesAction::TouchEntry(const std::string& path, TDateTime when) {
   IFileSystem& files = Files();
   TFileEntry entry;
-  if (files.GetEntry(path, entry) != 0) return false;
+  if (files.GetEntry(path, entry) != 0) return TTouchResult::Failed;
   std::optional<TReadOnlyRestorer> restorer;
   if (entry.Attributes & file_attributes::kReadOnly) {
-    if (!TouchReadOnly) return true;
-    if (files.SetAttributes(path, entry.Attributes & ~file_attributes::kReadOnly) != 0) return false;
+    if (!TouchReadOnly) return TTouchResult::Skipped;
+    if (files.SetAttributes(path, entry.Attributes & ~file_attributes::kReadOnly) != 0) return TTouchResult::Failed;
     restorer.emplace(files, path, entry.Attributes);
   }
-  if (!Touches(TouchOperation, entry)) return false;
+  if (!Touches(TouchOperation, entry)) return TTouchResult::Failed;
   const std::optional<int64_t> written = ReplaceDosDateTime(entry.WriteTimeNs, when, TouchDate, TouchTime);
-  if (!written || files.SetWriteTime(path, *written) != 0) return false;
+  if (!written || files.SetWriteTime(path, *written) != 0) return TTouchResult::Failed;
   ++fileCount_;
-  return true;
+  return TTouchResult::Touched;
 }
 
 }  // namespace quillon

@@ -59,8 +59,9 @@ class TCustomTouchFilesAction : public TKWAction, public TFileSystemUser {
   bool RunFileSet(TDateTime when);
   bool RunFileSpec(TDateTime when);
   bool Walk(const std::string& spec, TDateTime when, TMessageGroupScope& group);
-  // False when the entry could not be touched.
-  bool TouchEntry(const std::string& path, TDateTime when);
+  enum class TTouchResult { Touched, Skipped, Failed };
+  // Skipped: a read-only entry left alone without TouchReadOnly.
+  TTouchResult TouchEntry(const std::string& path, TDateTime when);
 
   int32_t fileCount_ = 0;
 };

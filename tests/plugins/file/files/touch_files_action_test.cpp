@@ -71,20 +71,24 @@ TEST_F(TouchFilesTest, OnlyTheDateKeepsTheTimeOfDay) {
   EXPECT_TRUE(Logged("Information: Touched: " + folder_ / "a.txt"));
 }
 
+// A read-only file passed over is not logged as touched; once asked for, it is.
 TEST_F(TouchFilesTest, AReadOnlyFileIsPassedOverUnlessAskedAndStaysReadOnly) {
   Put("ro.txt", "r");
   SetWritten("ro.txt", old_);
   MakeReadOnly("ro.txt");
   auto action = Touch(folder_ / "ro.txt");
+  action->LogFilesAffected = true;
   ASSERT_TRUE(Run(*action)) << Log();
   EXPECT_EQ(Written("ro.txt"), old_);
   EXPECT_EQ(action->GetFileCount(), 0);
+  EXPECT_FALSE(Logged("Information: Touched: " + folder_ / "ro.txt")) << Log();
 
   action->TouchReadOnly = true;
   ASSERT_TRUE(Run(*action)) << Log();
   EXPECT_EQ(Written("ro.txt"), Utc(2024, 1, 31, 13, 37, 20));
   EXPECT_EQ(action->GetFileCount(), 1);
   EXPECT_TRUE(ReadOnly("ro.txt"));
+  EXPECT_TRUE(Logged("Information: Touched: " + folder_ / "ro.txt")) << Log();
 }
 
 TEST_F(TouchFilesTest, TheReadOnlyBitComesBackWhenTheTouchFails) {

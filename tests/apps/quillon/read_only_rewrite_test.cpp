@@ -1,8 +1,7 @@
 // Every action that rewrites a file, run by quillon on a file its owner may not write: the run
 // fails with the action's own failure text (Touch passes the file over without a word), and the
 // file keeps its bytes, mode and date, with nothing left beside it. Run as root, for whom the
-// permission bits stop nothing, and as an ordinary user who owns the file and its folder. (The
-// AssemblyInfo Updater, which the runner does not register, is tested beside its action.)
+// permission bits stop nothing, and as an ordinary user who owns the file and its folder.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,6 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "      tkwvariablessaveaction\n      begin\n        inifile = @FILE@\n        variables = Name\n"
                     "      end",
                     {"Error: Error Opening Ini File : Unable to write to @FILE@"}},
+        RewriteCase{"AssemblyInfoUpdater", "AssemblyInfo.cs", "[assembly: AssemblyTitle(\"old\")]\n",
+                    "      tkwassemblyinfoupdateraction\n      begin\n        attributes = \"AssemblyTitle=new\"\n"
+                    "        backupfiles = false\n        selection = @FILE@\n      end",
+                    {"Information: File : @FILE@- is read only!"}},
         RewriteCase{"ImageManipulationInPlace", "f.png", nullptr,
                     "      tkwimagesaction\n      begin\n        inputfilename = @FILE@\n"
                     "        outputlocation = EditInputImages\n        rotateimage = Rotate90\n      end",

@@ -23,3 +23,15 @@ quillon_cli_test(xcopy_arguments STATUS 1 ARGS "xcopy_quoting.tqp5" WORKDIR ${CM
   OUT_HAS "Using command line: xcopy \"XC\\src\\*.txt\" \"XC\\dest dir\\\\\" /Y /I|started in: XC/src|<XC\\src\\*.txt>|<XC\\dest dir\\>|</Y>|</I>|Error: The specified starting directory does not exist."
   OUT_LACKS "Failed to execute program")
 
+# A lock path that is a folder fails the Mutex/Lock File action at once, saying so.
+quillon_cli_test(lock_file_folder STATUS 1 ARGS "lock_folder.tqp5" WORKDIR ${CMAKE_SOURCE_DIR}/tests/fixtures/kwfile
+  FILES ${CMAKE_SOURCE_DIR}/tests/fixtures/kwfile/lock_files
+  OUT_HAS "The lock file path names a folder, not a file: held.d" OUT_LACKS "inside the lock")
+set_tests_properties(cli_lock_file_folder PROPERTIES TIMEOUT 60)
+
+# A lock file in a folder that does not exist yet: one warning, then the lock once it can be made.
+add_test(NAME cli_lock_missing_folder
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/lock_missing_folder_test.sh $<TARGET_FILE:quillon>
+          ${CMAKE_SOURCE_DIR}/tests/fixtures/kwfile/lock_missing_folder.tqp5
+          ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/lock_missing_folder)
+set_tests_properties(cli_lock_missing_folder PROPERTIES TIMEOUT 90)

@@ -33,8 +33,8 @@ std::shared_ptr<quillon::IRegistryStore> FilledWithKeys(const RegistryBenchFolde
   quillon::TRegistryHive hive;
   std::vector<std::string> names;
   for (int i = 0; i < keys; ++i) {
-    if (i % depth == 0) names = {"Software", "Chain" + std::to_string(i / depth)};
-    names.push_back("Level" + std::to_string(i % depth));
+    if (i % depth == 0) names = {"Software"};
+    names.push_back((i % depth == 0 ? "Chain" : "Level") + std::to_string(i % depth == 0 ? i / depth : i % depth));
     const std::vector<std::string_view> path(names.begin(), names.end());
     hive.Create(path).SetValue("Value", {quillon::REG_DWORD, std::string(4, 'x')});
   }

@@ -1,11 +1,15 @@
 // The file-backed registry store: a read re-reads the root's file, a write locks, rewrites and
-// renames it; both grow with the number of values the root holds.
+// renames it; both grow with what the root holds, in values and in keys, however deep the keys.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <vector>
 
+#include "platform/registry_hive.h"
 #include "platform/registry_store.h"
 #include "bench_folder.h"
 
@@ -20,6 +24,25 @@ std::shared_ptr<quillon::IRegistryStore> Filled(const RegistryBenchFolder& folde
                       "Value" + std::to_string(i), {quillon::REG_SZ, "some text value" + std::string(1, '\0')});
   }
   return store;
+}
+
+// A store of keys in chains of the given depth (1: all side by side), one value each, written
+// whole at once (a change at a time would cost the square of the keys to set up).
+std::shared_ptr<quillon::IRegistryStore> FilledWithKeys(const RegistryBenchFolder& folder, int keys, int depth,
+                                                        std::string& deepest) {
+  quillon::TRegistryHive hive;
+  std::vector<std::string> names;
+  for (int i = 0; i < keys; ++i) {
+    if (i % depth == 0) names = {"Software"};
+    names.push_back((i % depth == 0 ? "Chain" : "Level") + std::to_string(i % depth == 0 ? i / depth : i % depth));
+    const std::vector<std::string_view> path(names.begin(), names.end());
+    hive.Create(path).SetValue("Value", {quillon::REG_DWORD, std::string(4, 'x')});
+  }
+  deepest.clear();
+  for (const std::string& name : names) deepest += (deepest.empty() ? "" : "\\") + name;
+  std::filesystem::create_directories(folder.Path() + "/user");
+  std::ofstream(folder.Path() + "/user/HKEY_CURRENT_USER.store", std::ios::binary) << hive.Serialize();
+  return quillon::NewFileRegistryStore(folder.Path() + "/user", folder.Path() + "/machine");
 }
 
 }  // namespace
@@ -43,3 +66,20 @@ static void BM_RegistryWrite(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RegistryWrite)->Arg(10)->Arg(1000);
+
+// One write into a store of 10,000 keys, side by side or in chains 100 and 500 deep: the cost
+// and the store's size (the counters) should not grow with the depth.
+static void BM_RegistryWriteAmongKeys(benchmark::State& state) {
+  RegistryBenchFolder folder;
+  std::string deepest;
+  auto store = FilledWithKeys(folder, int(state.range(0)), int(state.range(1)), deepest);
+  int i = 0;
+  for (auto _ : state) {
+    store->WriteValue(quillon::TRegistryRoot::CurrentUser, deepest, "Value", {quillon::REG_DWORD, std::string(4, char(++i))});
+  }
+  std::error_code error;
+  const auto bytes = std::filesystem::file_size(folder.Path() + "/user/HKEY_CURRENT_USER.store", error);
+  state.counters["store_bytes"] = double(bytes);
+  state.counters["bytes_per_key"] = double(bytes) / double(state.range(0));
+}
+BENCHMARK(BM_RegistryWriteAmongKeys)->Args({10000, 1})->Args({10000, 100})->Args({10000, 500})->Unit(benchmark::kMillisecond);

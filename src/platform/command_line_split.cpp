@@ -69,21 +69,25 @@ std::vector<std::string> SplitCommandLine(std::string_view text) {
 
 std::string QuoteCommandLineArgument(std::string_view argument) {
   std::string quoted = "\"";
+  AppendCommandLineText(quoted, argument, true);
+  quoted += '"';
+  return quoted;
+}
+
+void AppendCommandLineText(std::string& out, std::string_view text, bool beforeClosingQuote) {
   std::size_t slashes = 0;
-  for (char c : argument) {
+  for (char c : text) {
     if (c == '\\') {
       ++slashes;
       continue;
     }
     // Backslashes before a quote are doubled, and the quote itself escaped.
-    quoted.append(c == '"' ? 2 * slashes + 1 : slashes, '\\');
-    quoted += c;
+    out.append(c == '"' ? 2 * slashes + 1 : slashes, '\\');
+    out += c;
     slashes = 0;
   }
   // So the closing quote is not escaped.
-  quoted.append(2 * slashes, '\\');
-  quoted += '"';
-  return quoted;
+  out.append(beforeClosingQuote ? 2 * slashes : slashes, '\\');
 }
 
 }  // namespace quillon

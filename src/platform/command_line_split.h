@@ -21,4 +21,9 @@ std::vector<std::string> SplitCommandLine(std::string_view text);
 // quotes, with the quotes and the backslashes before them escaped.
 std::string QuoteCommandLineArgument(std::string_view argument);
 
+// Appends text with each double quote escaped and the backslashes before it doubled, so that
+// the splitter reads them as they are. With beforeClosingQuote set the backslashes at its end
+// are doubled too, for a closing double quote the caller appends next.
+void AppendCommandLineText(std::string& out, std::string_view text, bool beforeClosingQuote);
+
 }  // namespace quillon

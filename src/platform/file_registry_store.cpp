@@ -56,7 +56,8 @@ class TFileRegistryStore final : public IRegistryStore {
   }
 
   bool CreateKey(TRegistryRoot root, std::string_view key) override {
-    return Change(root, key, [](TRegistryHive& hive, const std::vector<std::string_view>& names, bool& changed) {
+    return Change(root, key, [root](TRegistryHive& hive, const std::vector<std::string_view>& names, bool& changed) {
+      CheckRegistryKeyLimits(RegistryRootName(root), names);
       if (hive.Find(names) != nullptr) return true;
       hive.Create(names);
       changed = true;
@@ -87,6 +88,8 @@ class TFileRegistryStore final : public IRegistryStore {
   bool WriteValue(TRegistryRoot root, std::string_view key, std::string_view name,
                   const TRegistryValue& value) override {
     return Change(root, key, [&](TRegistryHive& hive, const std::vector<std::string_view>& names, bool& changed) {
+      CheckRegistryKeyLimits(RegistryRootName(root), names);
+      CheckRegistryValueNameLimit(name);
       TRegistryKey& target = hive.Create(names);
       const TRegistryValue* stored = target.Value(name);
       if (stored == nullptr || !(*stored == value)) {

@@ -1,12 +1,15 @@
 #include "platform/registry_hive.h"
 
-#include <functional>
+#include "core/base/unicode.h"
 
 namespace quillon {
 
 namespace {
 
-constexpr std::string_view kHeader = "QUILLON-REGISTRY 1";
+// The earlier form spelt each key's whole path on its line; the current one gives its depth
+// and its own name.
+constexpr std::string_view kPathHeader = "QUILLON-REGISTRY 1";
+constexpr std::string_view kHeader = "QUILLON-REGISTRY 2";
 
 struct TypeName {
   uint32_t type;
@@ -170,7 +173,69 @@ uint32_t ParseType(LineReader& reader) {
   return type;
 }
 
+// A key line's depth: a decimal number from 1 to maxDepth.
+std::size_t ParseDepth(LineReader& reader, std::size_t maxDepth) {
+  std::string_view word = reader.Word();
+  std::size_t depth = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9' || depth > maxDepth) reader.Fail("a key's depth is not a number up to its parent's depth + 1");
+    depth = depth * 10 + std::size_t(c - '0');
+  }
+  if (depth < 1 || depth > maxDepth) reader.Fail("a key's depth is not a number up to its parent's depth + 1");
+  return depth;
+}
+
+std::string KeyName(LineReader& reader) {
+  std::string name = reader.Quoted();
+  if (name.empty() || name.find('\\') != std::string::npos) reader.Fail("a key name is empty or holds \"\\\"");
+  return name;
+}
+
+void AppendValueLine(std::string& out, const std::string& name, const TRegistryValue& value) {
+  out += "value ";
+  AppendQuoted(out, name);
+  out += ' ';
+  bool named = false;
+  for (const auto& entry : kTypeNames) {
+    if (entry.type == value.Type) {
+      out += entry.name;
+      named = true;
+    }
+  }
+  if (!named) out += std::to_string(value.Type);
+  out += ' ';
+  if (IsTextType(value.Type)) {
+    AppendQuoted(out, value.Data);
+  } else {
+    AppendHex(out, value.Data);
+  }
+  out += '\n';
+}
+
+// A name or path as a message shows it: its beginning, when it is long.
+std::string Shown(std::string_view text) {
+  constexpr std::size_t kShown = 80;
+  if (text.size() <= kShown) return "\"" + std::string(text) + "\"";
+  std::size_t end = kShown;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;  // whole characters
+  return "\"" + std::string(text.substr(0, end)) + "...\"";
+}
+
 }  // namespace
+
+TRegistryKey::~TRegistryKey() {
+  std::vector<std::unique_ptr<TRegistryKey>> pending;
+  auto takeSubKeys = [&pending](TRegistryKey& key) {
+    for (auto& entry : key.subKeys_) pending.push_back(std::move(entry.second));
+    key.subKeys_.clear();
+  };
+  takeSubKeys(*this);
+  while (!pending.empty()) {
+    std::unique_ptr<TRegistryKey> key = std::move(pending.back());
+    pending.pop_back();
+    takeSubKeys(*key);
+  }
+}
 
 TRegistryKey* TRegistryKey::SubKey(std::string_view name) const {
   auto found = subKeys_.find(name);
@@ -249,6 +314,30 @@ bool SplitRegistryKeyPath(std::string_view path, std::vector<std::string_view>& 
   }
 }
 
+void CheckRegistryKeyLimits(std::string_view rootName, const std::vector<std::string_view>& names) {
+  for (std::string_view name : names) {
+    const std::size_t length = Utf16Length(name);
+    if (length > kMaxRegistryKeyNameLength) {
+      throw ERegistryStoreError("Registry key name is " + std::to_string(length) + " characters long; at most " +
+                                std::to_string(kMaxRegistryKeyNameLength) + " are allowed: " + Shown(name));
+    }
+  }
+  if (names.size() > kMaxRegistryKeyDepth) {
+    std::string path(rootName);
+    for (std::size_t i = 0; i < names.size() && path.size() <= 80; ++i) (path += '\\') += names[i];
+    throw ERegistryStoreError("Registry key path is " + std::to_string(names.size()) + " levels deep; at most " +
+                              std::to_string(kMaxRegistryKeyDepth) + " are allowed: " + Shown(path));
+  }
+}
+
+void CheckRegistryValueNameLimit(std::string_view name) {
+  const std::size_t length = Utf16Length(name);
+  if (length > kMaxRegistryValueNameLength) {
+    throw ERegistryStoreError("Registry value name is " + std::to_string(length) + " characters long; at most " +
+                              std::to_string(kMaxRegistryValueNameLength) + " are allowed: " + Shown(name));
+  }
+}
+
 TRegistryKey* TRegistryHive::Find(const std::vector<std::string_view>& names) {
   TRegistryKey* key = &root_;
   for (std::string_view name : names) {
@@ -267,50 +356,33 @@ TRegistryKey& TRegistryHive::Create(const std::vector<std::string_view>& names) 
 std::string TRegistryHive::Serialize() const {
   std::string out(kHeader);
   out += '\n';
-  std::vector<const TRegistryKey*> path;
-  std::function<void(const TRegistryKey&)> write = [&](const TRegistryKey& key) {
-    // Every key gets its line, so that keys without values survive.
-    if (!path.empty() || key.HasValues()) {
-      out += "key";
-      for (const TRegistryKey* part : path) {
-        out += ' ';
-        AppendQuoted(out, part->Name());
-      }
-      out += '\n';
-    }
-    for (const auto& [name, value] : key.values_) {
-      out += "value ";
-      AppendQuoted(out, name);
-      out += ' ';
-      bool named = false;
-      for (const auto& entry : kTypeNames) {
-        if (entry.type == value.Type) {
-          out += entry.name;
-          named = true;
-        }
-      }
-      if (!named) out += std::to_string(value.Type);
-      out += ' ';
-      if (IsTextType(value.Type)) {
-        AppendQuoted(out, value.Data);
-      } else {
-        AppendHex(out, value.Data);
-      }
-      out += '\n';
-    }
-    for (const auto& [name, subKey] : key.subKeys_) {
-      path.push_back(subKey.get());
-      write(*subKey);
-      path.pop_back();
-    }
+  for (const auto& [name, value] : root_.values_) AppendValueLine(out, name, value);
+  // Depth first, each key before its subkeys, without recursion: every key gets its line, so
+  // that keys without values survive.
+  std::vector<std::pair<const TRegistryKey*, std::size_t>> pending;
+  auto pushSubKeys = [&pending](const TRegistryKey& key, std::size_t depth) {
+    for (auto it = key.subKeys_.rbegin(); it != key.subKeys_.rend(); ++it) pending.emplace_back(it->second.get(), depth);
   };
-  write(root_);
+  pushSubKeys(root_, 1);
+  while (!pending.empty()) {
+    const auto [key, depth] = pending.back();
+    pending.pop_back();
+    out += "key ";
+    out += std::to_string(depth);
+    out += ' ';
+    AppendQuoted(out, key->Name());
+    out += '\n';
+    for (const auto& [name, value] : key->values_) AppendValueLine(out, name, value);
+    pushSubKeys(*key, depth + 1);
+  }
   return out;
 }
 
 TRegistryHive TRegistryHive::Parse(std::string_view text, std::string_view fileName) {
   TRegistryHive hive;
-  TRegistryKey* current = &hive.root_;
+  // The keys from the root down to the current one.
+  std::vector<TRegistryKey*> path{&hive.root_};
+  bool pathForm = false;
   std::size_t lineNumber = 0;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -321,25 +393,27 @@ TRegistryHive TRegistryHive::Parse(std::string_view text, std::string_view fileN
     ++lineNumber;
     LineReader reader(line, fileName, lineNumber);
     if (lineNumber == 1) {
-      if (line != kHeader) reader.Fail("this is not a registry store");
+      if (line != kHeader && line != kPathHeader) reader.Fail("this is not a registry store");
+      pathForm = line == kPathHeader;
       continue;
     }
     if (reader.AtEnd()) continue;
     std::string_view word = reader.Word();
-    if (word == "key") {
-      current = &hive.root_;
-      while (!reader.AtEnd()) {
-        std::string name = reader.Quoted();
-        if (name.empty() || name.find('\\') != std::string::npos) reader.Fail("a key name is empty or holds \"\\\"");
-        current = &current->AddSubKey(name);
-      }
+    if (word == "key" && pathForm) {
+      path.resize(1);
+      while (!reader.AtEnd()) path.push_back(&path.back()->AddSubKey(KeyName(reader)));
+    } else if (word == "key") {
+      const std::size_t depth = ParseDepth(reader, path.size());
+      path.resize(depth);
+      path.push_back(&path.back()->AddSubKey(KeyName(reader)));
+      if (!reader.AtEnd()) reader.Fail("unexpected text after the key name");
     } else if (word == "value") {
       std::string name = reader.Quoted();
       TRegistryValue value;
       value.Type = ParseType(reader);
       value.Data = reader.Data();
       if (!reader.AtEnd()) reader.Fail("unexpected text after the value");
-      current->SetValue(name, std::move(value));
+      path.back()->SetValue(name, std::move(value));
     } else {
       reader.Fail("a line must begin with key or value");
     }

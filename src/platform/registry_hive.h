@@ -16,6 +16,10 @@ namespace quillon {
 class TRegistryKey {
  public:
   explicit TRegistryKey(std::string name) : name_(std::move(name)) {}
+  // Frees the subkeys level by level, so a deep chain of them never recurses.
+  ~TRegistryKey();
+  TRegistryKey(TRegistryKey&&) = default;
+  TRegistryKey& operator=(TRegistryKey&&) = default;
 
   const std::string& Name() const { return name_; }
 
@@ -44,6 +48,17 @@ class TRegistryKey {
 // trailing "\" is allowed and ignored. The empty path gives no names: the root.
 bool SplitRegistryKeyPath(std::string_view path, std::vector<std::string_view>& names);
 
+// The limits the registry sets on what may be made: levels of keys below a root, and the
+// lengths of key and value names in UTF-16 code units.
+constexpr std::size_t kMaxRegistryKeyDepth = 512;
+constexpr std::size_t kMaxRegistryKeyNameLength = 255;
+constexpr std::size_t kMaxRegistryValueNameLength = 16383;
+
+// Raise ERegistryStoreError naming the limit that a key path (split into names) below the
+// root of that name, or a value name, passes.
+void CheckRegistryKeyLimits(std::string_view rootName, const std::vector<std::string_view>& names);
+void CheckRegistryValueNameLimit(std::string_view name);
+
 class TRegistryHive {
  public:
   TRegistryHive() : root_("") {}
@@ -52,8 +67,10 @@ class TRegistryHive {
   TRegistryKey* Find(const std::vector<std::string_view>& names);
   TRegistryKey& Create(const std::vector<std::string_view>& names);
 
-  // The stored text form, one line per key and per value. Parse raises ERegistryStoreError
-  // naming the file and line of anything it does not recognise.
+  // The stored text form, one line per key and per value; a key's line names its depth and its
+  // own name, so the text grows with the names it holds and not with the depth. Parse also
+  // reads the earlier form, whose key lines spelt the whole path. It raises
+  // ERegistryStoreError naming the file and line of anything it does not recognise.
   std::string Serialize() const;
   static TRegistryHive Parse(std::string_view text, std::string_view fileName);
 

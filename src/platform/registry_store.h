@@ -60,6 +60,9 @@ QUILLON_DECLARE_EXCEPTION(ERegistryStoreError, Exception);
 //
 // Operations answer false when a key or value is missing, the path is invalid or the root has
 // no store; they raise ERegistryStoreError when the store itself cannot be read or written.
+// CreateKey and WriteValue also raise it, changing nothing, for a path more than 512 keys deep,
+// a key name longer than 255 characters or a value name longer than 16383 (the registry's own
+// limits, in UTF-16 code units); keys stored before may still be read and deleted.
 // Every change is one transaction: concurrent writers in other threads or processes never lose
 // each other's changes.
 class IRegistryStore : public virtual IInterface {

@@ -118,6 +118,8 @@ std::string DefaultPath(TSpecialFolder folder) {
                   "Locks");
     case TSpecialFolder::ManagedRuntimeLibrary:
       return "/usr/lib/mono";
+    case TSpecialFolder::System:
+      return "/usr/bin";
   }
   return {};
 }
@@ -139,6 +141,7 @@ std::string_view SpecialFolderVariable(TSpecialFolder folder) {
     case TSpecialFolder::MachineRegistry: return "QUILLON_MACHINE_REGISTRY_DIR";
     case TSpecialFolder::MachineLocks: return "QUILLON_MACHINE_LOCKS_DIR";
     case TSpecialFolder::ManagedRuntimeLibrary: return "QUILLON_MANAGED_RUNTIME_DIR";
+    case TSpecialFolder::System: return "QUILLON_SYSTEM_DIR";
   }
   return {};
 }

@@ -27,6 +27,7 @@ enum class TSpecialFolder {
   MachineRegistry,  // the registry store of the machine's keys: MachineSettings/Quillon/Tessera5/Registry
   MachineLocks,     // lock files every user's processes share: MachineSettings/Quillon/Tessera5/Locks
   ManagedRuntimeLibrary,  // the managed runtime's framework folders, when one is installed: /usr/lib/mono
+  System,           // where the system's own programs lie (the tools some actions run): /usr/bin
 };
 
 // The absolute path of the folder, without a trailing "/". The environment variable that

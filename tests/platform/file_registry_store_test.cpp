@@ -176,6 +176,15 @@ TEST(RegistryHiveTest, RejectsWhatItDoesNotKnow) {
       {"QUILLON-REGISTRY 1\nkey \"a\\\\b\"\n", "line 2"},
       {"QUILLON-REGISTRY 1\nkey \"\"\n", "line 2"},
       {"QUILLON-REGISTRY 1\nvalue\n", "line 2"},
+      {"QUILLON-REGISTRY 2\nkey 2 \"a\"\n", "line 2"},  // deeper than its parent + 1
+      {"QUILLON-REGISTRY 2\nkey 1 \"a\"\nkey 3 \"b\"\n", "line 3"},
+      {"QUILLON-REGISTRY 2\nkey 0 \"a\"\n", "line 2"},
+      {"QUILLON-REGISTRY 2\nkey x \"a\"\n", "line 2"},
+      {"QUILLON-REGISTRY 2\nkey 99999999999999999999999 \"a\"\n", "line 2"},
+      {"QUILLON-REGISTRY 2\nkey \"a\"\n", "line 2"},
+      {"QUILLON-REGISTRY 2\nkey 1 \"a\" \"b\"\n", "line 2"},
+      {"QUILLON-REGISTRY 2\nkey 1\n", "line 2"},
+      {"QUILLON-REGISTRY 3\n", "line 1"},
   };
   for (const auto& [text, line] : damaged) {
     try {
@@ -190,6 +199,129 @@ TEST(RegistryHiveTest, RejectsWhatItDoesNotKnow) {
   std::vector<std::string_view> names{"A", "B"};
   ASSERT_NE(hive.Find(names), nullptr);
   EXPECT_EQ(hive.Find(names)->Value("V")->Data, std::string("\1\0\0\0", 4));
+}
+
+// A path at the registry's limits is made; one past them is refused with the limit named, and
+// the store is left as it was.
+TEST_F(FileRegistryStoreTest, KeysPastTheRegistryLimitsAreRefused) {
+  auto path = [](std::size_t depth, const std::string& name) {
+    std::string key = name;
+    for (std::size_t i = 1; i < depth; ++i) key += "\\" + name;
+    return key;
+  };
+  std::string emoji;
+  for (int i = 0; i < 128; ++i) emoji += "\xF0\x9F\x98\x80";  // 256 UTF-16 units in 512 bytes
+  std::string accents;
+  for (int i = 0; i < 255; ++i) accents += "\xC3\xA9";  // 255 units in 510 bytes
+  ASSERT_TRUE(store_->WriteValue(Root::CurrentUser, "Seed", "v", Text("x")));
+  const fs::path file = fs::path(User()) / "HKEY_CURRENT_USER.store";
+
+  const struct {
+    std::string key;
+    std::string value;
+    const char* refusal;  // nullptr: allowed
+  } cases[] = {
+      {path(512, "k"), "v", nullptr},
+      {path(513, "k"), "v", "Registry key path is 513 levels deep; at most 512 are allowed: \"HKEY_CURRENT_USER\\k\\k"},
+      {path(20000, "k"), "v", "20000 levels deep"},
+      {std::string(255, 'n'), "v", nullptr},
+      {"a\\" + std::string(256, 'n'), "v", "Registry key name is 256 characters long; at most 255 are allowed"},
+      {accents, "v", nullptr},
+      {emoji, "v", "Registry key name is 256 characters long"},
+      {"a", std::string(16383, 'v'), nullptr},
+      {"a", std::string(16384, 'v'), "Registry value name is 16384 characters long; at most 16383 are allowed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key.substr(0, 40) + " / " + c.value.substr(0, 20));
+    if (c.refusal == nullptr) {
+      EXPECT_TRUE(store_->CreateKey(Root::CurrentUser, c.key));
+      EXPECT_TRUE(store_->WriteValue(Root::CurrentUser, c.key, c.value, Text("x")));
+      TRegistryValue read;
+      EXPECT_TRUE(NewFileRegistryStore(User(), Machine())->ReadValue(Root::CurrentUser, c.key, c.value, read));
+      continue;
+    }
+    const std::string before = [&] {
+      std::ifstream in(file, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    const bool keyRefused = std::string_view(c.refusal).find("value name") == std::string_view::npos;
+    for (int operation = keyRefused ? 0 : 1; operation < 2; ++operation) {
+      try {
+        if (operation == 0) store_->CreateKey(Root::CurrentUser, c.key);
+        if (operation == 1) store_->WriteValue(Root::CurrentUser, c.key, c.value, Text("x"));
+        ADD_FAILURE() << "accepted, operation " << operation;
+      } catch (const ERegistryStoreError& error) {
+        EXPECT_NE(error.Message().find(c.refusal), std::string::npos) << error.Message();
+        EXPECT_LT(error.Message().size(), 400u) << "a message shows the beginning of a long path only";
+      }
+    }
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+  }
+}
+
+// Each key's line holds its own name, never its parents': a chain of keys as deep as the
+// registry allows takes room in proportion to the keys.
+TEST_F(FileRegistryStoreTest, TheStoreGrowsWithItsKeysNotWithTheirDepth) {
+  const std::string name(40, 'k');
+  std::string key = name;
+  for (int i = 1; i < 512; ++i) key += "\\" + name;
+  ASSERT_TRUE(store_->WriteValue(Root::CurrentUser, key, "v", Text("x")));
+  const auto size = fs::file_size(fs::path(User()) / "HKEY_CURRENT_USER.store");
+  EXPECT_LT(size, 512u * (name.size() + 16) + 100) << "the whole path stored per key grows with the square";
+  std::vector<std::string> names;
+  ASSERT_TRUE(NewFileRegistryStore(User(), Machine())->SubKeyNames(Root::CurrentUser, key.substr(0, key.size() - 41), names));
+  EXPECT_EQ(names, std::vector<std::string>{name});
+}
+
+// A store written in the earlier form, where each key line spelt the whole path, still reads;
+// the next change writes it in the current form with everything it held.
+TEST_F(FileRegistryStoreTest, AStoreInTheEarlierFormIsReadAndRewrittenInTheCurrentOne) {
+  fs::create_directories(User());
+  const fs::path file = fs::path(User()) / "HKEY_CURRENT_USER.store";
+  std::ofstream(file) << "QUILLON-REGISTRY 1\n"
+                      << "key\nvalue \"\" sz \"root default\\0\"\n"
+                      << "key \"Software\"\n"
+                      << "key \"Software\" \"Maker\"\nvalue \"Count\" dword hex:2a000000\n"
+                      << "key \"Software\" \"Maker\" \"Empty\"\n"
+                      << "key \"Other\"\nvalue \"Name\" sz \"x\\0\"\n";
+  auto check = [&](IRegistryStore& store) {
+    TRegistryValue value;
+    ASSERT_TRUE(store.ReadValue(Root::CurrentUser, "", "", value));
+    EXPECT_EQ(value, Text("root default"));
+    ASSERT_TRUE(store.ReadValue(Root::CurrentUser, "Software\\Maker", "Count", value));
+    EXPECT_EQ(value, (TRegistryValue{REG_DWORD, std::string("\x2a\0\0\0", 4)}));
+    EXPECT_TRUE(store.KeyExists(Root::CurrentUser, "Software\\Maker\\Empty"));
+    ASSERT_TRUE(store.ReadValue(Root::CurrentUser, "Other", "Name", value));
+    EXPECT_EQ(value, Text("x"));
+  };
+  check(*store_);
+  ASSERT_TRUE(store_->WriteValue(Root::CurrentUser, "Other", "New", Text("y")));
+  std::ifstream in(file);
+  std::string header;
+  std::getline(in, header);
+  EXPECT_EQ(header, "QUILLON-REGISTRY 2");
+  check(*NewFileRegistryStore(User(), Machine()));
+}
+
+// A store from before the limits may hold keys far deeper than they allow: it is read,
+// rewritten and deleted from without recursing once per level.
+TEST_F(FileRegistryStoreTest, AStoredChainPastTheLimitsIsReadRewrittenAndDeleted) {
+  fs::create_directories(User());
+  const fs::path file = fs::path(User()) / "HKEY_CURRENT_USER.store";
+  {
+    std::ofstream out(file);
+    out << "QUILLON-REGISTRY 2\n";
+    for (int depth = 1; depth <= 50000; ++depth) out << "key " << depth << " \"k\"\n";
+    out << "value \"deepest\" sz \"x\\0\"\n";
+  }
+  ASSERT_TRUE(store_->WriteValue(Root::CurrentUser, "Elsewhere", "v", Text("y")));
+  std::vector<std::string> names;
+  ASSERT_TRUE(store_->SubKeyNames(Root::CurrentUser, "", names));
+  EXPECT_EQ(names, (std::vector<std::string>{"Elsewhere", "k"}));
+  EXPECT_TRUE(store_->DeleteKey(Root::CurrentUser, "k", true));
+  EXPECT_FALSE(store_->KeyExists(Root::CurrentUser, "k"));
+  EXPECT_LT(fs::file_size(file), 200u);
 }
 
 // Every writer changes the same file; each change must survive the others.

@@ -71,6 +71,7 @@ TEST_F(SpecialFoldersTest, DefaultsFollowTheXdgRules) {
       {TSpecialFolder::MachineRegistry, "/etc/xdg/Quillon/Tessera5/Registry"},
       {TSpecialFolder::MachineLocks, "/etc/xdg/Quillon/Tessera5/Locks"},
       {TSpecialFolder::ManagedRuntimeLibrary, "/usr/lib/mono"},
+      {TSpecialFolder::System, "/usr/bin"},
   };
   for (const auto& [folder, path] : defaults) EXPECT_EQ(SpecialFolderPath(folder), path) << SpecialFolderVariable(folder);
 }

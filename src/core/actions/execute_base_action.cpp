@@ -294,7 +294,9 @@ bool TKWExecuteAbstractAction::Execute() {
 
   std::string startDir;
   try {
-    startDir = Trimmed(GetStartingDir(executable));
+    // The folder written with "\" is checked and used in its "/" form, so the program starts
+    // in the folder the check found.
+    startDir = path_text::ToSlashes(Trimmed(GetStartingDir(executable)));
   } catch (const std::exception& e) {
     SendMessage(std::string("Failed to get starting directory : ") + e.what(), TStatusTag::Error);
     OnFailure(kPrepareFailed);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/utils/string_quote.h"
+#include "platform/command_line_split.h"
 
 namespace quillon {
 
@@ -22,14 +23,19 @@ void AppendQuoted(std::string& out, std::string_view text, TQuoted quoted) {
 }  // namespace
 
 std::string QuoteArgumentText(std::string_view text, TQuoted quoted) {
-  switch (quoted) {
-    case TQuoted::qtNone: return std::string(text);
-    case TQuoted::qtSingle: return QuoteString(text);
-    case TQuoted::qtDouble: return DoubleQuoteString(text);
-    case TQuoted::qtAutoSingle: return QuoteString(text, true);
-    case TQuoted::qtAutoDouble: return DoubleQuoteString(text, true);
-  }
-  return std::string(text);
+  if (quoted == TQuoted::qtNone) return std::string(text);
+  const std::string stripped = StripQuotes(text);
+  const bool autoForm = quoted == TQuoted::qtAutoSingle || quoted == TQuoted::qtAutoDouble;
+  const bool enclose = !autoForm || stripped.find(' ') != std::string::npos;
+  const char quote = quoted == TQuoted::qtSingle || quoted == TQuoted::qtAutoSingle ? '\'' : '"';
+  // The program's arguments are split by the platform's rules, which read double quotes and
+  // the backslashes before them: escaped, the value reaches the program as the log shows it.
+  std::string result;
+  result.reserve(stripped.size() + 2);
+  if (enclose) result += quote;
+  AppendCommandLineText(result, stripped, enclose && quote == '"');
+  if (enclose) result += quote;
+  return result;
 }
 
 TArgument::TArgument(std::string name, std::string value, TQuoted quoted, bool password, std::string nameSep,

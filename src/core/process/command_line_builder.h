@@ -18,7 +18,9 @@ class TCommandLine;
 
 enum class TQuoted { qtNone, qtSingle, qtDouble, qtAutoSingle, qtAutoDouble };
 
-// Quotes a text by the rule; every rule but qtNone first removes quotes already around it.
+// Quotes a text by the rule; every rule but qtNone first removes quotes already around it,
+// then escapes double quotes inside, and the backslashes before them or before a closing double
+// quote, as the platform's command-line splitter reads them (SplitCommandLineArguments).
 std::string QuoteArgumentText(std::string_view text, TQuoted quoted);
 
 class IArgument : public virtual IInterface {

@@ -42,7 +42,7 @@ std::string ExistingFolder(TSpecialFolder folder, std::string_view errorPrefix, 
 
 }  // namespace
 
-std::string TPathUtils::GetSysDirectory() { return "/usr/bin"; }
+std::string TPathUtils::GetSysDirectory() { return SpecialFolderPath(TSpecialFolder::System); }
 
 std::string TPathUtils::GetWinDirectory() { return "/usr"; }
 

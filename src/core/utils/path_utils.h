@@ -18,8 +18,8 @@ class TPathUtils {
  public:
   TPathUtils() = delete;
 
-  // Where the system's own programs and files lie: "/usr/bin" and "/usr", as Linux has no
-  // Windows folders.
+  // Where the system's own programs and files lie: "/usr/bin" (the special folder System,
+  // which its variable can move) and "/usr", as Linux has no Windows folders.
   static std::string GetSysDirectory();
   static std::string GetWinDirectory();
   // The temporary folder (see platform/special_folders.h), made with its parents when missing,

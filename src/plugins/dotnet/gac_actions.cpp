@@ -3,12 +3,14 @@
 #include "core/actions/action_interfaces.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/process/command_line_builder.h"
+#include "platform/command_line_split.h"
 
 namespace quillon {
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+// A text in double quotes that the tool receives as one argument, whatever it holds.
+std::string Quoted(const std::string& text) { return QuoteCommandLineArgument(text); }
 
 }  // namespace
 
@@ -52,11 +54,11 @@ bool TKWGACAction::GetCommandLine(ICommandLineBuilder& builder) {
     if (!ExpandToolText("Scheme", refScheme_, true, scheme)) return false;
     if (!ExpandToolText("ID", refID_, true, id)) return false;
     if (!ExpandToolText("Description", refDescription_, true, description)) return false;
-    // One value of three quoted texts: the quoting strips the outer pair and puts it back,
-    // so the tool receives the three texts as arguments of their own.
+    // One value of three quoted texts, written as they are (quoting the whole would escape
+    // their quotes), so the tool receives the three texts as arguments of their own.
     const TToolText reference{Quoted(scheme.Value) + " " + Quoted(id.Value) + " " + Quoted(description.Value),
                               Quoted(scheme.Shown) + " " + Quoted(id.Shown) + " " + Quoted(description.Shown)};
-    AddToolArgument(builder, "/r", reference, TQuoted::qtDouble);
+    AddToolArgument(builder, "/r", reference, TQuoted::qtNone);
   }
   return true;
 }

@@ -13,6 +13,9 @@ quillon_cli_test(file_actions STATUS 0 ARGS "files.tqp5" WORKDIR ${QUILLON_KWFIL
 quillon_cli_test(kwfile_settings STATUS 0 ARGS "-var:Secret=canary42|settings.tqp5" WORKDIR ${QUILLON_KWFILE_FIXTURES}
   GOLDEN ${QUILLON_KWFILE_FIXTURES}/settings.golden OUT_LACKS "canary42" ERR_LACKS "canary42"
   LAST_LINE "Run result: OK")
+# A registry key one level deeper than the registry allows is refused, the limit named.
+quillon_cli_test(registry_key_too_deep STATUS 1 ARGS "registry_limits.tqp5" WORKDIR ${QUILLON_KWFILE_FIXTURES}
+  OUT_HAS "Registry key path is 513 levels deep; at most 512 are allowed" LAST_LINE "Run result: BUILDFAILED")
 
 # Every remover given a link in each spelling removes or refuses the link and never touches what
 # it leads to; a stand-in root is refused in every spelling.

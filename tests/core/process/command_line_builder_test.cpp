@@ -33,7 +33,73 @@ INSTANTIATE_TEST_SUITE_P(
                       QuoteCase{"\"ab\"", TQuoted::qtAutoDouble, "ab"},  // quotes removed, none needed
                       QuoteCase{"C:\\My Files", TQuoted::qtAutoDouble, "\"C:\\My Files\""},
                       QuoteCase{"\"C:\\My Files\"", TQuoted::qtAutoDouble, "\"C:\\My Files\""},
-                      QuoteCase{"", TQuoted::qtDouble, "\"\""}));
+                      QuoteCase{"", TQuoted::qtDouble, "\"\""},
+                      // The backslashes before the closing quote are doubled, embedded quotes escaped.
+                      QuoteCase{R"(dir\)", TQuoted::qtDouble, R"("dir\\")"},
+                      QuoteCase{R"(C:\My Files\)", TQuoted::qtAutoDouble, R"("C:\My Files\\")"},
+                      QuoteCase{R"(dir\)", TQuoted::qtAutoDouble, R"(dir\)"},
+                      QuoteCase{R"(say "hi")", TQuoted::qtDouble, R"("say \"hi\"")"},
+                      QuoteCase{R"(a\"b)", TQuoted::qtAutoDouble, R"(a\\\"b)"},
+                      QuoteCase{R"(dir\)", TQuoted::qtSingle, R"('dir\')"},
+                      QuoteCase{R"(a"b)", TQuoted::qtSingle, R"('a\"b')"}));
+
+// Whatever a value ends in, the program receives it as one argument, and the next argument
+// stays its own: the builder's text goes through the splitter that starts the program.
+struct RoundTripCase {
+  TQuoted quoted;
+  const char* value;
+  const char* received;  // the argument the program gets
+};
+
+class BuilderThroughSplitterTest : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(BuilderThroughSplitterTest, TheProgramGetsTheValueAsOneArgument) {
+  const RoundTripCase& c = GetParam();
+  TCommandLine builder;
+  builder.SetDefValueSep("");
+  builder.AddArgument("", c.value, c.quoted);
+  builder.AddArgument("/LOG:", c.value, c.quoted);
+  builder.AddArgument("/Y", "", TQuoted::qtNone);
+  const std::string text = builder.GetAsString();
+  EXPECT_EQ(SplitCommandLineArguments(text),
+            (std::vector<std::string>{c.received, std::string("/LOG:") + c.received, "/Y"}))
+      << text;
+  // The log shows the same text, so what it shows is what the program got.
+  EXPECT_EQ(builder.GetAsLogString(), text);
+}
+
+std::vector<RoundTripCase> RoundTripCases() {
+  // Values without a blank, which every form keeps in one word, and values with one, which
+  // only the double-quoted forms group.
+  const char* const plain[] = {R"(dir\)", R"(dir\\)", R"(say")", R"(a"b)", R"(a\"b)", R"(\)", R"(")",
+                               R"(\\server\share\)", "é€😀"};
+  const char* const blank[] = {R"(XC\dest dir\)", R"(XC\dest dir\\)", R"(say "hi")", R"(log dir\"x)",
+                               R"(a b\\\)"};
+  std::vector<RoundTripCase> cases;
+  for (const char* value : plain) {
+    cases.push_back({TQuoted::qtDouble, value, value});
+    cases.push_back({TQuoted::qtAutoDouble, value, value});
+    cases.push_back({TQuoted::qtAutoSingle, value, value});
+  }
+  for (const char* value : blank) {
+    cases.push_back({TQuoted::qtDouble, value, value});
+    cases.push_back({TQuoted::qtAutoDouble, value, value});
+  }
+  // Quotes that already enclose the value are the builder's to replace.
+  cases.push_back({TQuoted::qtDouble, R"("XC\dest dir\")", R"(XC\dest dir\)"});
+  cases.push_back({TQuoted::qtAutoDouble, R"('dir\')", R"(dir\)"});
+  // The single-quoted forms keep their apostrophes, which the splitter leaves alone.
+  cases.push_back({TQuoted::qtSingle, R"(dir\)", R"('dir\')"});
+  cases.push_back({TQuoted::qtSingle, R"(dir\\)", R"('dir\\')"});
+  cases.push_back({TQuoted::qtSingle, R"(say")", R"('say"')"});
+  // Written as it is: the caller's text is the command line.
+  cases.push_back({TQuoted::qtNone, R"(dir\)", R"(dir\)"});
+  cases.push_back({TQuoted::qtNone, R"(dir\\)", R"(dir\\)"});
+  cases.push_back({TQuoted::qtNone, R"(\"quoted\")", R"("quoted")"});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BuilderThroughSplitterTest, ::testing::ValuesIn(RoundTripCases()));
 
 TEST(CommandLineBuilderTest, JoinsArgumentsWithTheirSeparators) {
   TCommandLine builder;

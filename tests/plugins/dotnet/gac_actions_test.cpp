@@ -72,6 +72,12 @@ void CountedInstall(TKWGACAction& a) {
   a.SetRefID("id");
   a.SetRefDescription("d e");
 }
+// Texts with quotes and a closing backslash still reach the tool as three arguments.
+void CountedInstallWithQuotes(TKWGACAction& a) {
+  CountedInstall(a);
+  a.SetRefID(R"(say "id")");
+  a.SetRefDescription(R"(C:\d e\)");
+}
 void ListAndPathUninstall(TKWGACAction& a) {
   a.SetUseListFile(true);
   static_cast<TGACUninstallAction&>(a).SetUseAssemblyPath(true);
@@ -101,6 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         GacCase{"QuotedPathInstall", Kind::Install, PathInstall, "/i \"<dir>/x.dll\"", {"/i", "<dir>/x.dll"}},
         GacCase{"ReferenceTriple", Kind::Install, CountedInstall, "/r \"s\" \"id\" \"d e\" /i \"x.dll\"",
                 {"/r", "s", "id", "d e", "/i", "x.dll"}},
+        GacCase{"ReferenceTripleWithQuotes", Kind::Install, CountedInstallWithQuotes,
+                R"(/r "s" "say \"id\"" "C:\d e\\" /i "x.dll")", {"/r", "s", R"(say "id")", R"(C:\d e\)", "/i", "x.dll"}},
         GacCase{"ListFileWins", Kind::Uninstall, ListAndPathUninstall, "/ul \"l.txt\"", {"/ul", "l.txt"}},
         GacCase{"PathUninstall", Kind::Uninstall, PathUninstall, "/u \"p.dll\"", {"/u", "p.dll"}},
         GacCase{"NameUninstall", Kind::Uninstall, NameUninstall, "/f /u \"Lib, Version=1.0.0.0\"",

@@ -58,6 +58,7 @@ TExclusiveLockFile::TTry TExclusiveLockFile::TryLock(const std::string& path, bo
   const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) {
     error = errno;
+    if (error == EISDIR) return TTry::Folder;
     return error == ENOENT && !create ? TTry::Missing : TTry::Failed;
   }
   return Lock(fd, path, held, error);

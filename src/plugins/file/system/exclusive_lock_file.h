@@ -10,7 +10,8 @@ namespace quillon {
 
 class TExclusiveLockFile {
  public:
-  enum class TTry { Locked, Busy, Missing, Failed };
+  // Missing: no file and none may be made; Folder: the path names a folder, which never opens.
+  enum class TTry { Locked, Busy, Missing, Folder, Failed };
 
   TExclusiveLockFile(const TExclusiveLockFile&) = delete;
   TExclusiveLockFile& operator=(const TExclusiveLockFile&) = delete;

@@ -1,6 +1,7 @@
 #include "plugins/file/system/mutex_action.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
 
 #include "core/base/reflection/class_builder.h"
@@ -21,6 +22,14 @@ struct TMutexHold {
 namespace {
 
 std::string SystemText(int error) { return std::system_category().message(error); }
+
+// Why a lock file could not be opened: its folder is missing, or the system's text.
+std::string OpenFailure(const std::string& path, int error) {
+  if (error != ENOENT) return SystemText(error);
+  const auto slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, std::max<std::size_t>(slash, 1));
+  return "the folder " + folder + " does not exist";
+}
 
 // The lock file and the presence file of a machine-wide name, in the machine's lock folder.
 std::string NamedLockPath(const std::string& fullName) {
@@ -110,6 +119,7 @@ void TKWMutexAction::Acquire() {
 void TKWMutexAction::Hold(std::unique_ptr<TMutexHold> hold) { held_.store(hold.release()); }
 
 void TKWMutexAction::AcquireFile(const std::string& path) {
+  bool warned = false;
   while (!Holding() && !GetTimedOut()) {
     if (StopRequested()) break;
     Pause(kRetryMilliseconds);
@@ -122,6 +132,14 @@ void TKWMutexAction::AcquireFile(const std::string& path) {
       Hold(std::move(hold));
     } else if (result == TExclusiveLockFile::TTry::Missing) {
       throw EFailAction("File not found and \"Create New File\" not enabled.");
+    } else if (result == TExclusiveLockFile::TTry::Folder) {
+      throw EFailAction("The lock file path names a folder, not a file: " + path);
+    } else if (result == TExclusiveLockFile::TTry::Failed && !warned) {
+      // Said once, so a wait that may last until someone makes the folder is never silent.
+      SendMessage("Cannot open lock file " + path + " : " + OpenFailure(path, error) +
+                      ". Trying again until it opens or the action is stopped.",
+                  TStatusTag::Warning);
+      warned = true;
     }
     // A file taken, or one that cannot be opened now, is tried again.
   }

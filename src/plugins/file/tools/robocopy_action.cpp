@@ -120,12 +120,7 @@ bool TKWRobocopyAction::InterpretResult(int32_t exitCode) {
   return code < 4;
 }
 
-std::string TKWRobocopyAction::QuoteIfBlank(std::string text) {
-  if (text.size() >= 3 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front()) {
-    text = text.substr(1, text.size() - 2);
-  }
-  return text.find(' ') == std::string::npos ? text : "\"" + text + "\"";
-}
+std::string TKWRobocopyAction::QuoteIfBlank(std::string text) { return QuoteArgumentText(text, TQuoted::qtAutoDouble); }
 
 bool TKWRobocopyAction::JoinedEntries(const TStringList& list, const std::string& caption,
                                       bool dropTrailingDelimiter, TToolText& joined) {

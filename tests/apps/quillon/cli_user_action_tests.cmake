@@ -70,3 +70,22 @@ quillon_cli_test(user_action_com STATUS 0 ARGS "-packages:com.pkg|com.tqp5"
 quillon_cli_test(user_action_dotnet_unloaded STATUS 9 ARGS "-packages:dotnet.pkg|dotnet.tqp5"
   WORKDIR ${QUILLON_USER_ACTIONS}/dotnet FILES ${QUILLON_USER_ACTIONS}/dotnet
   ERR_HAS "class : samples.managedgreeting not registered" LAST_LINE "Run result: PROJECTLOADERROR")
+
+# Package actions in each script language: one loops for ever, one raises, one does not
+# compile, one reads its events; and a program type whose program sleeps.
+set(QUILLON_PACKAGE_SCRIPTS ${QUILLON_CLI_FIXTURES}/package_scripts)
+# SIGINT ends the program or the endless script at once, as it ends the engine's own actions;
+# the program type judges no result of a program it stopped. The limit leaves room for a
+# loaded machine: unstopped, the program sleeps 30 s and the scripts never end.
+add_test(NAME cli_sigint_during_package_program
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/sigint_test.sh $<TARGET_FILE:quillon>
+          ${QUILLON_PACKAGE_SCRIPTS}/sleep_program.tqp5 ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/sigint_package_program
+          "Information: sleeping" 10000 ${QUILLON_PACKAGE_SCRIPTS}/kinds.pkg "the result was interpreted")
+set_tests_properties(cli_sigint_during_package_program PROPERTIES TIMEOUT 60)
+foreach(language js vbs py)
+  add_test(NAME cli_sigint_during_package_${language}_loop
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/sigint_test.sh $<TARGET_FILE:quillon>
+            ${QUILLON_PACKAGE_SCRIPTS}/spin_${language}.tqp5 ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/sigint_package_${language}
+            "Information: looping" 10000 ${QUILLON_PACKAGE_SCRIPTS}/kinds.pkg)
+  set_tests_properties(cli_sigint_during_package_${language}_loop PROPERTIES TIMEOUT 60)
+endforeach()

@@ -89,3 +89,19 @@ foreach(language js vbs py)
             "Information: looping" 10000 ${QUILLON_PACKAGE_SCRIPTS}/kinds.pkg)
   set_tests_properties(cli_sigint_during_package_${language}_loop PROPERTIES TIMEOUT 60)
 endforeach()
+# A failing event script says what failed and where, in every language: the error raised on the
+# script's second line (the third of its frame, whose first line is the heading) or the line
+# that does not compile; then the action fails.
+set(QUILLON_SYNTAX_ERROR_js "SyntaxError: empty expression not allowed")
+set(QUILLON_SYNTAX_ERROR_vbs "Expected expression")
+set(QUILLON_SYNTAX_ERROR_py "SyntaxError: '(' was never closed")
+foreach(language js vbs py)
+  quillon_cli_test(package_${language}_raise STATUS 1 ARGS "-packages:kinds.pkg|raise_${language}.tqp5"
+    WORKDIR ${QUILLON_PACKAGE_SCRIPTS} FILES ${QUILLON_PACKAGE_SCRIPTS}
+    OUT_HAS "  Error: Error Executing script : OnExecute|boom from the script|  Error: Line: 3|Failed action: Raise"
+    LAST_LINE "Run result: BUILDFAILED")
+  quillon_cli_test(package_${language}_syntax_error STATUS 1 ARGS "-packages:kinds.pkg|syntax_${language}.tqp5"
+    WORKDIR ${QUILLON_PACKAGE_SCRIPTS} FILES ${QUILLON_PACKAGE_SCRIPTS}
+    OUT_HAS "  Error: Error Executing script : OnExecute|${QUILLON_SYNTAX_ERROR_${language}}|  Error: Line: 3|Failed action: Syntax"
+    LAST_LINE "Run result: BUILDFAILED")
+endforeach()

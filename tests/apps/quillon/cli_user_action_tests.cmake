@@ -104,4 +104,8 @@ foreach(language js vbs py)
     WORKDIR ${QUILLON_PACKAGE_SCRIPTS} FILES ${QUILLON_PACKAGE_SCRIPTS}
     OUT_HAS "  Error: Error Executing script : OnExecute|${QUILLON_SYNTAX_ERROR_${language}}|  Error: Line: 3|Failed action: Syntax"
     LAST_LINE "Run result: BUILDFAILED")
+  # The script reaches the action's events by number and by name, and an event's parameters.
+  quillon_cli_test(package_${language}_events STATUS 0 ARGS "-packages:kinds.pkg|events_${language}.tqp5"
+    WORKDIR ${QUILLON_PACKAGE_SCRIPTS} FILES ${QUILLON_PACKAGE_SCRIPTS}
+    OUT_HAS "  Information: first event OnNoted, named event OnNoted, its parameter Note" LAST_LINE "Run result: OK")
 endforeach()

@@ -93,6 +93,9 @@ class ITargetRunnerStateSetter : public virtual ISteppingTargetStateSetter {
   // The runner lends the current action an engine for one of its event scripts and takes it
   // back: the snapshot follows the loan, since the script starts after the action became current.
   virtual void SetCurrentActionEngineIsRunning(bool value) = 0;
+  // An action may become terminable only once it runs (a package action that starts its
+  // program): the snapshot follows, or a stop would never reach the action.
+  virtual void SetCurrentActionCanTerminate(bool value) = 0;
 };
 
 }  // namespace quillon

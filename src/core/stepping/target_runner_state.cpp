@@ -136,6 +136,12 @@ void TTargetRunnerState::SetCurrentActionEngineIsRunning(bool value) {
   });
 }
 
+void TTargetRunnerState::SetCurrentActionCanTerminate(bool value) {
+  UpdateSnapshot([&](TSnapshot& snapshot) {
+    if (snapshot.current.has) snapshot.current.canTerminate = value;
+  });
+}
+
 bool TTargetRunnerState::GetHasCurrentAction() { return CurrentPart(Packed()) & kHasBit; }
 TKWActionType TTargetRunnerState::GetCurrentActionType() { return TypeOf(CurrentPart(Packed())); }
 bool TTargetRunnerState::GetCurrentActionCanTerminate() { return CurrentPart(Packed()) & kCanTerminateBit; }

@@ -42,6 +42,7 @@ class TTargetRunnerState : public TSteppingTargetState, public virtual ITargetRu
   void SetNextAction(const std::shared_ptr<IKWAction>& action) override;
   void SetCurrentActionCanSkipPause(bool value) override;
   void SetCurrentActionEngineIsRunning(bool value) override;
+  void SetCurrentActionCanTerminate(bool value) override;
 
  private:
   struct TActionSnapshot {

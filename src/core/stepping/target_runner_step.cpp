@@ -203,7 +203,15 @@ void TTargetRunner::OpenTerminateWindow(TStepOutcome& step) {
   step.windowOpen_ = true;
   State().SetCanTerminate(true);
   State().SendStateUpdate();
-  if (nextAction_) step.action_.SetCanTerminateChanged([this](bool) { OnNextActionCanTerminateChanged(); });
+  const bool followNext = nextAction_ != nullptr;
+  step.action_.SetCanTerminateChanged([this, followNext](bool value) {
+    State().SetCurrentActionCanTerminate(value);
+    if (followNext) {
+      OnNextActionCanTerminateChanged();
+    } else {
+      State().SendStateUpdate();
+    }
+  });
 }
 
 void TTargetRunner::CloseTerminateWindow(TStepOutcome& step) {

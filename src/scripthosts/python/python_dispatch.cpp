@@ -220,7 +220,9 @@ PyObject* MethodCall(PyObject* self, PyObject* args, PyObject* kwargs) {
   std::vector<TVariant> values;
   if (!ArgumentsOf(args, values)) return nullptr;
   auto* method = reinterpret_cast<TMethodObject*>(self);
-  return Invoke(**method->Target, method->Id, DISPATCH_METHOD, values);
+  // As the other script languages call a member: an object may answer a call of an indexed
+  // property (an event by its number) as a read with arguments.
+  return Invoke(**method->Target, method->Id, DISPATCH_METHOD | DISPATCH_PROPERTYGET, values);
 }
 
 PyType_Slot proxySlots[] = {

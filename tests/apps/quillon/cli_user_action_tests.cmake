@@ -71,3 +71,42 @@ quillon_cli_test(user_action_dotnet_unloaded STATUS 9 ARGS "-packages:dotnet.pkg
   WORKDIR ${QUILLON_USER_ACTIONS}/dotnet FILES ${QUILLON_USER_ACTIONS}/dotnet
   ERR_HAS "class : samples.managedgreeting not registered|The action type samples.managedgreeting is a .NET action of |dotnet.pkg: the .NET runtime is not available here, so it cannot run."
   LAST_LINE "Run result: PROJECTLOADERROR")
+
+# Package actions in each script language: one loops for ever, one raises, one does not
+# compile, one reads its events; and a program type whose program sleeps.
+set(QUILLON_PACKAGE_SCRIPTS ${QUILLON_CLI_FIXTURES}/package_scripts)
+# SIGINT ends the program or the endless script at once, as it ends the engine's own actions;
+# the program type judges no result of a program it stopped. The limit leaves room for a
+# loaded machine: unstopped, the program sleeps 30 s and the scripts never end.
+add_test(NAME cli_sigint_during_package_program
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/sigint_test.sh $<TARGET_FILE:quillon>
+          ${QUILLON_PACKAGE_SCRIPTS}/sleep_program.tqp5 ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/sigint_package_program
+          "Information: sleeping" 10000 ${QUILLON_PACKAGE_SCRIPTS}/kinds.pkg "the result was interpreted")
+set_tests_properties(cli_sigint_during_package_program PROPERTIES TIMEOUT 60)
+foreach(language js vbs py)
+  add_test(NAME cli_sigint_during_package_${language}_loop
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/sigint_test.sh $<TARGET_FILE:quillon>
+            ${QUILLON_PACKAGE_SCRIPTS}/spin_${language}.tqp5 ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/sigint_package_${language}
+            "Information: looping" 10000 ${QUILLON_PACKAGE_SCRIPTS}/kinds.pkg)
+  set_tests_properties(cli_sigint_during_package_${language}_loop PROPERTIES TIMEOUT 60)
+endforeach()
+# A failing event script says what failed and where, in every language: the error raised on the
+# script's second line (the third of its frame, whose first line is the heading) or the line
+# that does not compile; then the action fails.
+set(QUILLON_SYNTAX_ERROR_js "SyntaxError: empty expression not allowed")
+set(QUILLON_SYNTAX_ERROR_vbs "Expected expression")
+set(QUILLON_SYNTAX_ERROR_py "SyntaxError: '(' was never closed")
+foreach(language js vbs py)
+  quillon_cli_test(package_${language}_raise STATUS 1 ARGS "-packages:kinds.pkg|raise_${language}.tqp5"
+    WORKDIR ${QUILLON_PACKAGE_SCRIPTS} FILES ${QUILLON_PACKAGE_SCRIPTS}
+    OUT_HAS "  Error: Error Executing script : OnExecute|boom from the script|  Error: Line: 3|Failed action: Raise"
+    LAST_LINE "Run result: BUILDFAILED")
+  quillon_cli_test(package_${language}_syntax_error STATUS 1 ARGS "-packages:kinds.pkg|syntax_${language}.tqp5"
+    WORKDIR ${QUILLON_PACKAGE_SCRIPTS} FILES ${QUILLON_PACKAGE_SCRIPTS}
+    OUT_HAS "  Error: Error Executing script : OnExecute|${QUILLON_SYNTAX_ERROR_${language}}|  Error: Line: 3|Failed action: Syntax"
+    LAST_LINE "Run result: BUILDFAILED")
+  # The script reaches the action's events by number and by name, and an event's parameters.
+  quillon_cli_test(package_${language}_events STATUS 0 ARGS "-packages:kinds.pkg|events_${language}.tqp5"
+    WORKDIR ${QUILLON_PACKAGE_SCRIPTS} FILES ${QUILLON_PACKAGE_SCRIPTS}
+    OUT_HAS "  Information: first event OnNoted, named event OnNoted, its parameter Note" LAST_LINE "Run result: OK")
+endforeach()

@@ -4,8 +4,11 @@
 # idle second, in clock ticks); with STARTED, the wait is whatever runs once the output shows
 # that text (a script's endless loop, which uses the CPU itself).
 # LIMIT is the most milliseconds from the signal to the runner's end (3000 by default).
-# Usage: sigint_test.sh PROGRAM PROJECT SANDBOX [STARTED [LIMIT]]
+# PACKAGES names a package file the runner loads; ABSENT a text the output must not hold (what
+# the stopped action would have done after its wait).
+# Usage: sigint_test.sh PROGRAM PROJECT SANDBOX [STARTED [LIMIT [PACKAGES [ABSENT]]]]
 program=$1 project=$2 sandbox=$3 started=${4:-"Information: Delay 10 seconds"} limit=${5:-3000}
+packages=$6 absent=$7
 rm -rf "$sandbox" && mkdir -p "$sandbox" || exit 1
 . "$(dirname "$0")/sandbox_folders.sh"
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -13,7 +16,12 @@ ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 # A copy: the runner logs beside the project.
 cp "$project" "$sandbox/" || exit 1
 project="$sandbox/$(basename "$project")"
-"$program" "$project" > "$sandbox/out.txt" 2>&1 &
+if [ -n "$packages" ]; then
+  cp "$packages" "$sandbox/" || exit 1
+  "$program" "-packages:$sandbox/$(basename "$packages")" "$project" > "$sandbox/out.txt" 2>&1 &
+else
+  "$program" "$project" > "$sandbox/out.txt" 2>&1 &
+fi
 pid=$!
 # Start-up (engine, packages, project) is not part of the idle second: wait for the Delay.
 waited=0
@@ -37,6 +45,10 @@ failed=0
 tail -n 1 "$sandbox/out.txt" | grep -qx "Run result: TERMINATED" || { echo "expected Run result: TERMINATED last"; failed=1; }
 # Well before the Delay would have ended by itself (the figure is quoted in the issue's note).
 [ $took -lt $limit ] || { echo "the run did not stop promptly"; failed=1; }
+if [ -n "$absent" ] && grep -qF "$absent" "$sandbox/out.txt"; then
+  echo "the output holds \"$absent\""
+  failed=1
+fi
 # 10 ticks = 0.1 s at the usual 100 ticks a second.
 if [ -z "$4" ]; then
   [ $((after - before)) -lt 10 ] || { echo "the runner used CPU time while the Delay waited"; failed=1; }

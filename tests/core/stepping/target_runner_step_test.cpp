@@ -82,5 +82,26 @@ TEST_F(TargetRunnerStepTest, AFaultOfTheClosingAfterAnActionsFaultLeavesTheActio
   EXPECT_FALSE(runner_->GetRunnerState()->GetCanTerminate());
 }
 
+// A package action learns that it can be terminated only when it starts its program; a stop
+// asks the runner's state, which must follow, or it would never reach the action.
+TEST_F(TargetRunnerStepTest, AnActionThatBecomesTerminableWhileItRunsCanBeTerminated) {
+  auto action = Add("late");
+  bool before = true;
+  bool after = false;
+  bool afterLetGo = true;
+  action->OnExecute = [&](TTracedAction& self) {
+    before = runner_->GetStepState()->CanTerminateAction();
+    self.SetCanTerminate(true);
+    after = runner_->GetStepState()->CanTerminateAction();
+    self.SetCanTerminate(false);
+    afterLetGo = runner_->GetStepState()->CanTerminateAction();
+    return true;
+  };
+  runner_->RunSelection({action});
+  EXPECT_FALSE(before);
+  EXPECT_TRUE(after);
+  EXPECT_FALSE(afterLetGo);
+}
+
 }  // namespace
 }  // namespace quillon

@@ -1,6 +1,7 @@
 // The .NET tool package through the quillon program, over a fake machine made in the run's
 // sandbox: the shipped configuration finds the framework in the managed runtime's folder and
 // the SDK through the machine registry, and each fake tool records what it was given.
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "apps/quillon/runner_fixture.h"
 #include "platform/registry_store.h"
@@ -111,6 +116,36 @@ TEST_F(KWDotNetCliTest, UsageTextFromTheIisToolFailsTheRun) {
   EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
   EXPECT_NE(run.Out.find("Run result: BUILDFAILED"), std::string::npos) << run.Out;
   EXPECT_EQ(TFakeDotNetMachine::RecordedArguments(regiis), (std::vector<std::string>{"-bogus"}));
+}
+
+// SIGINT while a tool runs stops it at once, as the engine's own program actions stop: the run
+// ends terminated and what the tool would have printed after its wait never comes.
+TEST_F(KWDotNetCliTest, SigintStopsARunningTool) {
+  const std::string regasm = framework_ + "/Regasm.exe";
+  std::ofstream(regasm) << "#!/bin/sh\necho the tool started\nsleep 30\necho the tool finished\n";
+  ::chmod(regasm.c_str(), 0755);
+  const std::string project =
+      Project("stop.tqp5", "      tkwregasmaction\n      begin\n        assemblypath = lib.dll\n      end\n");
+  const pid_t child = Start(Arguments(project), "stop");
+  WaitForOutput("stop", "the tool started");
+  ::kill(child, SIGINT);
+  // Generous for a loaded machine; unstopped, the tool sleeps 30 s.
+  int status = 0;
+  bool ended = false;
+  for (int i = 0; i < 300 && !ended; ++i) {
+    ended = ::waitpid(child, &status, WNOHANG) == child;
+    if (!ended) ::usleep(50000);
+  }
+  if (!ended) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
+  const std::string out = ReadFile(Path("stop.out"));
+  ASSERT_TRUE(ended) << out;
+  ASSERT_TRUE(WIFEXITED(status)) << out;
+  EXPECT_EQ(WEXITSTATUS(status), 130) << out;
+  EXPECT_NE(out.find("Run result: TERMINATED"), std::string::npos) << out;
+  EXPECT_EQ(out.find("the tool finished"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -60,11 +60,21 @@ class TWrapperDispatch : public IDispatch {
     return DISP_E_MEMBERNOTFOUND;
   }
 
+  // A member read with an index is called like a method in languages that tell a call from a
+  // property read: it cannot be read without its argument.
+  TDispatchMemberKind GetMemberKind(DISPID id) override {
+    const DISPID member = id - kFirstMember;
+    const auto members = Members();
+    if (member < 0 || member >= static_cast<DISPID>(members.size())) return TDispatchMemberKind::Unknown;
+    return Indexed(member) ? TDispatchMemberKind::Method : TDispatchMemberKind::Property;
+  }
+
  protected:
   static constexpr DISPID kFirstMember = 100;
   static bool MissingIndex(const std::vector<TVariant>& args) { return args.empty() || (args[0].IsEmpty() || args[0].IsNull()); }
 
   virtual std::vector<std::string_view> Members() const = 0;
+  virtual bool Indexed(DISPID) const { return false; }
   virtual HRESULT Get(DISPID member, const std::vector<TVariant>& args, TVariant& result) = 0;
   virtual HRESULT Put(DISPID, const std::vector<TVariant>&) { return E_NOTIMPL; }
 };
@@ -77,6 +87,7 @@ class TKWCustomScriptEventWrapper final : public TWrapperDispatch {
   std::vector<std::string_view> Members() const override {
     return {"eventname", "parametercount", "parameternames", "parametervalues"};
   }
+  bool Indexed(DISPID member) const override { return member == 2 || member == 3; }
   HRESULT Get(DISPID member, const std::vector<TVariant>& args, TVariant& result) override {
     auto params = script_->GetParams();
     switch (member) {
@@ -115,6 +126,7 @@ class TKWCustomActionEventsWrapper final : public TWrapperDispatch {
 
  protected:
   std::vector<std::string_view> Members() const override { return {"actionevents", "actioneventsbyname", "count"}; }
+  bool Indexed(DISPID member) const override { return member == 0 || member == 1; }
   HRESULT Get(DISPID member, const std::vector<TVariant>& args, TVariant& result) override {
     const int32_t base = events_->GetBaseEventCount();
     switch (member) {

@@ -32,7 +32,9 @@ void SetDeclaredParam(IKWUserScriptDef& script, const std::string& name, const T
 
 }  // namespace
 
-TKWScriptBasedAction::TKWScriptBasedAction() = default;
+// Every kind runs scripts, and a stop must be able to interrupt them as it interrupts the
+// engine's own event scripts; the program kind's program ends with the same request.
+TKWScriptBasedAction::TKWScriptBasedAction() { SetCanTerminate(true); }
 
 void TKWScriptBasedAction::ActionDefLoaded(IKWUserActionDef& definition) {
   TKWBaseUserAction::ActionDefLoaded(definition);

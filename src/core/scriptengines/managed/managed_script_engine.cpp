@@ -197,10 +197,25 @@ bool TKWManagedScriptEngine::ExecuteScript(const std::shared_ptr<IKWUserScriptDe
     if (ok) CopyBackParams(declared.get(), count, TKWEventParamType::ptInOut, *params);
     result = params->GetValue("Result");
     return ok;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     if (option) throw;
+    ReportPackageScriptError(script->GetName(), ExceptionMessage(error), {actionCommonScript, packageCommonScript});
     return false;
   }
+}
+
+// As the other languages report a failed package script: its name, the error's text and where
+// it is; a trace may quote a password the script read.
+void TKWManagedScriptEngine::ReportPackageScriptError(const std::string& scriptName, const std::string& message,
+                                                      const THostScriptLayout& layout) {
+  const THostErrorPlace error = LocateHostError(MaskPasswordValues(FVariableNameSpace.get(), message), layout);
+  const std::string header = "Error Executing script : " + scriptName;
+  if (!GetAction()) {
+    throw Exception(header + kLineBreak + error.Text + (error.Place.empty() ? "" : kLineBreak + error.Place));
+  }
+  SendLogMessage(header, TStatusTag::Error);
+  SendLogMessage(error.Text, TStatusTag::Error);
+  if (!error.Place.empty()) SendLogMessage(error.Place, TStatusTag::Error);
 }
 
 bool TKWManagedScriptEngine::Evaluate(const std::string& scriptName) {

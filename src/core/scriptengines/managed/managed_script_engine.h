@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/scriptengines/engine/script_engine_base.h"
+#include "core/scriptengines/managed/host_error_place.h"
 #include "core/scriptengines/managed/script_host_contract.h"
 
 namespace quillon {
@@ -64,6 +65,9 @@ class TKWManagedScriptEngine : public TKWScriptEngine {
   bool InternalExecute(const std::string& text, const std::shared_ptr<IQLScriptParamCollection>& params);
   // "DIVurorizav" and "KWVariables", then "KWTriggerFiles" when the run has trigger files.
   void AddAccessObjects(IQLScriptParamCollection& params);
+  // Logs a failed package script on the bound action; raises the same text without one.
+  void ReportPackageScriptError(const std::string& scriptName, const std::string& message,
+                                const THostScriptLayout& layout);
 
   std::shared_ptr<IQLScriptEngine> FEngine;
   std::atomic<bool> FIsRunning{false};

@@ -162,17 +162,28 @@ TEST_F(ManagedEngineTest, PackageScriptGetsTheCommonScriptsFirstAndWritesBackInO
   EXPECT_EQ(result.ToInteger(), 7);
 }
 
-TEST_F(ManagedEngineTest, PackageScriptFailureRaisesOnlyWhenAskedAndLogsNothing) {
-  auto def = std::make_shared<testing::TFakeUserScriptDef>("Build", "code", TKWScriptType::stProcedure);
+// Logged as a JavaScript or VBScript package script logs its failure: the script, the error's
+// text and its line in the event's frame.
+TEST_F(ManagedEngineTest, PackageScriptFailureRaisesWhenAskedAndElseLogsTheErrorAndItsPlace) {
+  auto def = std::make_shared<testing::TFakeUserScriptDef>("Build", "x = 1\nraise", TKWScriptType::stProcedure);
   powerShell_->Run = [](IQLScriptParamCollection&, IQLScriptCallback&, TScriptTerminateEvent&) -> bool {
-    throw Exception("script raised");
+    throw Exception("Traceback (most recent call last):\n  File \"<script>\", line 4, in <module>\n"
+                    "RuntimeError: script raised");
   };
   TLentScriptEngine engine("PowerShell");
   engine->SetAction(action_);
   TVariant result;
   EXPECT_FALSE(engine->ExecuteScript(def, result, false, {}, {}));
-  EXPECT_TRUE(action_->Messages.empty());
+  EXPECT_EQ(Logged(), (std::vector<std::string>{"Error: Error Executing script : Build",
+                                                "Error: RuntimeError: script raised", "Error: Line: 3"}));
   EXPECT_THROW(engine->ExecuteScript(def, result, true, {}, {}), Exception);
+  engine->SetAction(nullptr);
+  try {
+    engine->ExecuteScript(def, result, false, {}, {});
+    ADD_FAILURE() << "a package script without an action raises its failure";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Error Executing script : Build\nRuntimeError: script raised\nLine: 3");
+  }
 }
 
 TEST_F(ManagedEngineTest, AnErrorLineFailsARunThatGoesOnAndEveryCallbackLogsWithItsTag) {

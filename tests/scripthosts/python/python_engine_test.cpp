@@ -208,14 +208,16 @@ TEST_F(PythonEngineTest, WithoutAResultParameterTheCallersResultStays) {
   EXPECT_EQ(result.ToString(), "unchanged");
 }
 
-TEST_F(PythonEngineTest, APackageScriptThatRaisesAnswersFalseAndLogsNothing) {
+// The error's text and its line in the event's frame, as the other languages log them.
+TEST_F(PythonEngineTest, APackageScriptThatRaisesAnswersFalseAndLogsTheErrorAndItsLine) {
   auto def = std::make_shared<testing::TFakeUserScriptDef>("Build", "raise ValueError('no')", TKWScriptType::stProcedure);
   def->GetParams()->AddParam("Out", TKWEventParamType::ptInOut)->SetValue(TVariant(1));
   TLentScriptEngine engine("Python");
   engine->SetAction(action_);
   TVariant result;
   EXPECT_FALSE(engine->ExecuteScript(def, result, false, {}, {}));
-  EXPECT_TRUE(action_->Messages.empty());
+  EXPECT_EQ(Messages(TStatusTag::Error),
+            (std::vector<std::string>{"Error Executing script : Build", "ValueError: no", "Line: 2"}));
   def->SetScript("Out = Out + 1\nResult = 'done'");
   EXPECT_TRUE(engine->ExecuteScript(def, result, false, "a = 1", "b = 2"));
   EXPECT_EQ(def->GetParams()->FindParam("Out")->GetValue().ToInteger(), 2);

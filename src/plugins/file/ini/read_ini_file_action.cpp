@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "core/actions/action_interfaces.h"
-#include "core/actions/shown_text.h"
 #include "core/base/convert.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
@@ -12,7 +11,6 @@
 #include "core/base/variant.h"
 #include "core/utils/ini/ini_file.h"
 #include "core/utils/secret_text.h"
-#include "core/utils/string_replace.h"
 
 namespace quillon {
 
@@ -80,8 +78,7 @@ bool TReadIniFileAction::Execute() {
   if (!ExpandSection("Unable to Read from Section : ", section)) return false;
   if (!ExpandLogged("Unable to use default Value  : ", defaultValue_, fallback, &secretDefault)) return false;
   if (!CheckDefault(fallback)) return false;
-  SendMessage("Reading from IniFile: " + ShownText(*this, GetIniFile(), fileName) + " Section : " + ShownText(*this, GetSection(), section) +
-                  " ValueName: " + ShownText(*this, GetValueName(), name) +
+  SendMessage("Reading from IniFile: " + fileName + " Section : " + section + " ValueName: " + name +
                   " Default Value : " + (secretDefault ? std::string(kSecretMask) : fallback),
               TStatusTag::Information);
   try {
@@ -89,8 +86,7 @@ bool TReadIniFileAction::Execute() {
     ReadValue(ini, section, name, fallback);
     return true;
   } catch (const std::exception& e) {
-    const std::string shown = ShownText(*this, GetIniFile(), fileName);
-    LogFailure("Unable to Read from Ini File : " + shown, FastReplace(ExceptionMessage(e), fileName, shown, true));
+    LogFailure("Unable to Read from Ini File : " + fileName, ExceptionMessage(e));
     return false;
   }
 }

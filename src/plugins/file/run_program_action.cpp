@@ -237,7 +237,7 @@ std::string TCustomRunProgramAction::GetExecutable() {
   return WithoutQuotes(executable);
 }
 
-std::string TCustomRunProgramAction::GetExecutableToLog(const std::string& /*executable*/) {
+std::string TCustomRunProgramAction::GetExecutableToLog() {
   return WithoutQuotes(SafeExpandExpression(programName_, false));
 }
 

@@ -1,6 +1,5 @@
 #include "core/utils/ini/ini_file.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -99,9 +98,7 @@ TEST_F(IniFileTest, FailedWritesRaiseAndLineBreaksAreRefused) {
     nowhere.WriteString("S", "k", "v");
     FAIL() << "wrote into a missing folder";
   } catch (const EIniFileException& e) {
-    // The system's reason follows the file's name.
-    EXPECT_THAT(e.Message(), ::testing::StartsWith("Unable to write to " + (folder_ / "missing-folder/x.ini") + ": "));
-    EXPECT_THAT(e.Message(), ::testing::HasSubstr("No such file or directory"));
+    EXPECT_EQ(e.Message(), "Unable to write to " + (folder_ / "missing-folder/x.ini"));
   }
   EXPECT_NO_THROW(nowhere.DeleteKey("S", "k"));
 }

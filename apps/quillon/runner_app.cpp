@@ -5,6 +5,8 @@
 
 #include "core/actions/base_action.h"
 #include "core/actions/custom/custom_action_services.h"
+#include "core/actions/custom/user_action_def.h"
+#include "core/actions/custom/user_package_def.h"
 #include "core/base/event.h"
 #include "core/base/exception.h"
 #include "core/contracts/application_instance_interface.h"
@@ -248,6 +250,16 @@ int TRunnerApp::LoadFailureStatus(const std::string& projectFile, const std::str
     return rcRequiredPackageNotLoaded;
   }
   err_ << LoadErrorLines(projectFile, message);
+  // A package's .NET action is known but has no class while the runtime is absent: say so,
+  // rather than leave the user with a type that seems not to exist.
+  for (const std::string& name : missingClasses_) {
+    auto action = TCoreCustomActions::Services()->FindUnavailableAction(name);
+    if (!action || action->GetActionImplType() != atDotNet) continue;
+    auto package = TCoreCustomActions::Services()->FindActionPackage(action->GetActionID());
+    err_ << "The action type " << name << " is a .NET action" << (package ? " of " + package->GetFileName() : "")
+         << ": the .NET runtime is not available here, so it cannot run.\n";
+    break;
+  }
   return rcProjectLoadError;
 }
 

@@ -17,6 +17,7 @@
 #include "core/utils/encodings.h"
 #include "core/utils/path_text.h"
 #include "core/utils/path_utils.h"
+#include "core/utils/secret_text.h"
 #include "core/utils/string_replace.h"
 #include "core/variables/variable_exceptions.h"
 
@@ -227,6 +228,18 @@ IArgumentPtr TKWExecuteAbstractAction::AddToolArgument(ICommandLineBuilder& buil
   return argument;
 }
 
+std::string TKWExecuteAbstractAction::GetExecutableToLog(const std::string& executable) {
+  std::string shown = executable;
+  for (const auto& name : commandLineSecrets_) {
+    try {
+      shown = MaskSecret(shown, GetVariableAsString(name));
+    } catch (const std::exception&) {
+      // A variable that cannot be read leaves nothing of its value to mask.
+    }
+  }
+  return shown;
+}
+
 void TKWExecuteAbstractAction::WarnOfCommandLineSecrets() {
   for (const auto& name : commandLineSecrets_) {
     SendMessage("The command line of " + shownExecutable_ + " holds the value of password variable " + name +
@@ -308,7 +321,7 @@ bool TKWExecuteAbstractAction::Execute() {
   }
   const std::string resolved = TPathUtils::ExpandRelativePath(executable, startDir);
   if (IsFile(resolved)) executable = resolved;
-  shownExecutable_ = commandLineSecrets_.empty() ? executable : GetExecutableToLog();
+  shownExecutable_ = commandLineSecrets_.empty() ? executable : GetExecutableToLog(executable);
   // A bare program name is left to the search along PATH.
   if (HasSeparator(executable) && !IsFile(executable)) {
     OnExeNotFound(shownExecutable_);

@@ -96,9 +96,9 @@ class TKWExecuteAbstractAction : public TKWMultiExecAction, public IStdIOCallbac
   virtual bool GetCommandLine(ICommandLineBuilder& /*builder*/) { return true; }
   // The program to run; may contain expressions.
   virtual std::string GetExecutable() = 0;
-  // The program as the log shows it: password values masked. Asked only when the program's
-  // text reads a secret.
-  virtual std::string GetExecutableToLog() { return "*****"; }
+  // The program as the log shows it, given the one that runs: its name, with the value of each
+  // password its command line holds masked. Asked only when the command line holds one.
+  virtual std::string GetExecutableToLog(const std::string& executable);
   virtual std::string GetStartingDir(const std::string& executable);
   virtual bool BeforeGetCommandLine() { return true; }
   virtual bool AfterGetCommandLine() { return true; }

@@ -237,7 +237,7 @@ std::string TCustomRunProgramAction::GetExecutable() {
   return WithoutQuotes(executable);
 }
 
-std::string TCustomRunProgramAction::GetExecutableToLog() {
+std::string TCustomRunProgramAction::GetExecutableToLog(const std::string& /*executable*/) {
   return WithoutQuotes(SafeExpandExpression(programName_, false));
 }
 

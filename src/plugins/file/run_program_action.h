@@ -63,7 +63,7 @@ class TCustomRunProgramAction : public TKWExecuteAbstractAction {
  protected:
   bool GetCommandLine(ICommandLineBuilder& builder) override;
   std::string GetExecutable() override;
-  std::string GetExecutableToLog() override;
+  std::string GetExecutableToLog(const std::string& executable) override;
   std::string GetStartingDir(const std::string& executable) override;
   void BeforeExecute(ICommandLineBuilder& builder) override;
   bool InterpretResult(int32_t exitCode) override;
@@ -117,6 +117,10 @@ class TCustomRunDosCMDAction : public TCustomRunProgramAction {
 
  protected:
   std::string GetExecutable() override;
+  // The interpreter, named as the base names any program: it has no program name of its own.
+  std::string GetExecutableToLog(const std::string& executable) override {
+    return TKWExecuteAbstractAction::GetExecutableToLog(executable);
+  }
   std::string GetCommandLineParams() override;
   std::string GetCommandLineParamsToLog() override;
   // The interpreter runs the command text given after "-c" (where cmd.exe had "/c").

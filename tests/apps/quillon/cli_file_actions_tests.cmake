@@ -42,3 +42,11 @@ add_test(NAME cli_ini_writers
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/ini_writers_test.sh $<TARGET_FILE:quillon>
           ${QUILLON_KWFILE_FIXTURES}/ini_writers.tqp5 ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/ini_writers 300)
 set_tests_properties(cli_ini_writers PROPERTIES TIMEOUT 600)
+
+# Loading with a key other than the one the values were saved with fails on the first value and
+# leaves the variable as it was; saving into a folder that does not exist reports no value saved
+# and gives the system's reason.
+quillon_cli_test(kwfile_variables_faults STATUS 0 ARGS "variables_faults.tqp5" WORKDIR ${QUILLON_KWFILE_FIXTURES}
+  OUT_HAS "Error setting variable Name the value cannot be deciphered with this encryption key|Name = changed|Error Opening Ini File : Unable to write to ./missing/vars.ini: |No such file or directory"
+  OUT_LACKS "Variables successfully loaded|Other\" value saved"
+  LAST_LINE "Run result: OK")

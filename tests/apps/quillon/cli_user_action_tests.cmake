@@ -66,10 +66,11 @@ quillon_cli_test(user_action_com STATUS 0 ARGS "-packages:com.pkg|com.tqp5"
   WORKDIR ${QUILLON_USER_ACTIONS}/com FILES ${QUILLON_COM_ACTIONS}
   OUT_HAS "Information: hello world from a plug-in object" LAST_LINE "Run result: OK")
 # The managed runtime does not start here, so the .NET kind has no class and the project that
-# uses one of its types does not load.
+# uses one of its types does not load; the refusal says the runtime is what is missing.
 quillon_cli_test(user_action_dotnet_unloaded STATUS 9 ARGS "-packages:dotnet.pkg|dotnet.tqp5"
   WORKDIR ${QUILLON_USER_ACTIONS}/dotnet FILES ${QUILLON_USER_ACTIONS}/dotnet
-  ERR_HAS "class : samples.managedgreeting not registered" LAST_LINE "Run result: PROJECTLOADERROR")
+  ERR_HAS "class : samples.managedgreeting not registered|The action type samples.managedgreeting is a .NET action of |dotnet.pkg: the .NET runtime is not available here, so it cannot run."
+  LAST_LINE "Run result: PROJECTLOADERROR")
 
 # Package actions in each script language: one loops for ever, one raises, one does not
 # compile, one reads its events; and a program type whose program sleeps.

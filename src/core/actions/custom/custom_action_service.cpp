@@ -100,6 +100,16 @@ std::shared_ptr<IKWUserActionDef> TKWCustomActionServices::FindActionDef(const s
   return found == actionIndex_.end() ? nullptr : found->second.Action;
 }
 
+std::shared_ptr<IKWUserActionDef> TKWCustomActionServices::FindUnavailableAction(const std::string& storedName) {
+  std::shared_lock guard(lock_);
+  for (const auto& [id, entry] : actionIndex_) {
+    if (SameText(entry.Action->GetSerializeAs(), storedName) && !UserActionImplClass(entry.Action->GetActionImplType())) {
+      return entry.Action;
+    }
+  }
+  return nullptr;
+}
+
 std::shared_ptr<IKWUserActionPackageDef> TKWCustomActionServices::FindActionPackage(const std::string& typeID) {
   const std::string key = LowerAscii(ResolveActionTypeID(typeID));
   std::shared_lock guard(lock_);

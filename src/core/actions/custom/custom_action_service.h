@@ -35,6 +35,7 @@ class TKWCustomActionServices final : public IKWCustomActionServices {
   std::shared_ptr<IKWUserActionPackageDef> FindActionPackage(const std::string& typeID) override;
   std::shared_ptr<IKWUserActionPackageDef> FindOptionsPackage(const std::string& optionsID) override;
   std::string ResolveActionTypeID(const std::string& typeID) override;
+  std::shared_ptr<IKWUserActionDef> FindUnavailableAction(const std::string& storedName) override;
   void Clear() override;
   void SetPackageErrorCallback(TPackageLoadErrorCallback callback) override;
   void SetPackageFeedbackCallback(TPackageLoadFeedbackProc callback) override;

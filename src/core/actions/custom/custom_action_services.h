@@ -55,6 +55,9 @@ class IKWCustomActionServices : public virtual IInterface {
   virtual std::shared_ptr<IKWUserActionPackageDef> FindActionPackage(const std::string& typeID) = 0;
   virtual std::shared_ptr<IKWUserActionPackageDef> FindOptionsPackage(const std::string& optionsID) = 0;
   virtual std::string ResolveActionTypeID(const std::string& typeID) = 0;
+  // The indexed type a project stores under storedName (letter case ignored) whose kind has no
+  // action class here, so it cannot be made (a .NET action without the runtime); none otherwise.
+  virtual std::shared_ptr<IKWUserActionDef> FindUnavailableAction(const std::string& storedName) = 0;
   // Drops every package, both indexes and both callbacks.
   virtual void Clear() = 0;
   virtual void SetPackageErrorCallback(TPackageLoadErrorCallback callback) = 0;

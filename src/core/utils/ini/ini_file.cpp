@@ -141,18 +141,16 @@ void RefuseLineBreaks(const std::string& fileName, std::string_view section, con
 
 // Reads the file, lets edit change its lines and writes it back when edit answers true, all
 // under the file's update lock so that no update made meanwhile is lost; a file that cannot be
-// read or written raises EIniFileException "Unable to write to <file>", followed by the reason
-// when it is the file's encoding that cannot hold the new text.
+// read or written raises EIniFileException "Unable to write to <file>: " followed by the reason
+// (the system's, or the file's encoding that cannot hold the new text).
 template <class Edit>
 void RewriteProfile(const std::string& fileName, Edit edit) {
   try {
     const TFileUpdateLock lock(fileName);
     TProfileText text = TProfileText::Load(lock.FileName());
     if (edit(text)) text.Save(lock.FileName());
-  } catch (const EEncodingError& e) {
+  } catch (const Exception& e) {
     throw EIniFileException("Unable to write to " + fileName + ": " + e.Message());
-  } catch (const Exception&) {
-    throw EIniFileException("Unable to write to " + fileName);
   }
 }
 

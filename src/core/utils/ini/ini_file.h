@@ -17,8 +17,8 @@ class TIniFile : public TCustomIniFile {
 
   // Values longer than 2047 characters come back cut to that length.
   std::string ReadString(std::string_view section, std::string_view name, std::string_view fallback) override;
-  // Raises EIniFileException "Unable to write to <file>" when the file cannot be written or
-  // the section, name or value holds a line break.
+  // Raises EIniFileException "Unable to write to <file>: <reason>" when the file cannot be
+  // written or the section, name or value holds a line break.
   void WriteString(std::string_view section, std::string_view name, std::string_view value) override;
   void ReadSection(std::string_view section, TStringList& names) override;
   using TCustomIniFile::ReadSections;

@@ -133,6 +133,19 @@ void TKWNUnitAction::BeforeExecute(ICommandLineBuilder& builder) {
   runStart_ = Now();
 }
 
+bool TKWNUnitAction::Execute() {
+  // The file is made when the command line is, long before the console may fail to start.
+  struct TResultsCleanup {
+    TKWNUnitAction& Action;
+    ~TResultsCleanup() {
+      if (!Action.resultsTemporary_) return;
+      std::remove(Action.resultsPath_.c_str());
+      Action.resultsTemporary_ = false;
+    }
+  } cleanup{*this};
+  return TKWExecuteAbstractAction::Execute();
+}
+
 bool TKWNUnitAction::GetCommandLine(ICommandLineBuilder& builder) {
   builder.SetDefValueSep("");
   resultsPath_.clear();
@@ -251,6 +264,8 @@ bool TKWNUnitAction::InterpretResult(int32_t exitCode) {
   } catch (const std::exception& e) {
     SendMessage(std::string("Could not interpret NUnit results: ") + e.what(), TStatusTag::Error);
     SendMessage("NUnit test results file: " + resultsPath_, TStatusTag::Error);
+    // Named in the log, the file stays for the user to look into.
+    resultsTemporary_ = false;
     return false;
   }
   if (resultsTemporary_) {
@@ -258,6 +273,7 @@ bool TKWNUnitAction::InterpretResult(int32_t exitCode) {
       SendMessage("Action using temporary file for results, cannot register with Meridian CI", TStatusTag::Warning);
     }
     std::remove(resultsPath_.c_str());
+    resultsTemporary_ = false;
   } else if (meridianRegisterResults_ && UnderMeridian()) {
     RegisterWithMeridian();
   }

@@ -79,6 +79,9 @@ class TKWNUnitAction : public TKWExecuteAbstractAction {
   int32_t GetHelpTopicID() override { return 2610; }
 
  protected:
+  // Runs the console; a temporary result file the run made and did not read (the console
+  // never started, or the run stopped) is removed.
+  bool Execute() override;
   bool GetCommandLine(ICommandLineBuilder& builder) override;
   std::string GetExecutable() override;
   std::string GetStartingDir(const std::string& executable) override;

@@ -81,6 +81,14 @@ std::optional<TOrientationSlot> FindOrientation(std::string_view jpeg) {
   return std::nullopt;
 }
 
+bool WriteOrientation(std::string& data, const std::optional<TOrientationSlot>& slot, int orientation) {
+  if (!slot) return false;
+  const auto value = uint16_t(orientation);
+  data[slot->Offset] = char(slot->BigEndian ? value >> 8 : value & 0xFF);
+  data[slot->Offset + 1] = char(slot->BigEndian ? value & 0xFF : value >> 8);
+  return true;
+}
+
 }  // namespace
 
 int ReadExifOrientation(std::string_view jpeg) {
@@ -89,12 +97,15 @@ int ReadExifOrientation(std::string_view jpeg) {
 }
 
 bool PatchExifOrientation(std::string& jpeg, int orientation) {
-  const std::optional<TOrientationSlot> slot = FindOrientation(jpeg);
-  if (!slot) return false;
-  const auto value = uint16_t(orientation);
-  jpeg[slot->Offset] = char(slot->BigEndian ? value >> 8 : value & 0xFF);
-  jpeg[slot->Offset + 1] = char(slot->BigEndian ? value & 0xFF : value >> 8);
-  return true;
+  return WriteOrientation(jpeg, FindOrientation(jpeg), orientation);
+}
+
+bool PatchExifBlockOrientation(std::string& exif, int orientation) {
+  const std::string_view block = exif;
+  const std::string_view header("Exif\0\0", 6);
+  const std::optional<TOrientationSlot> slot =
+      block.substr(0, 6) == header ? FindInTiff(block.substr(6), 6) : FindInTiff(block, 0);
+  return WriteOrientation(exif, slot, orientation);
 }
 
 std::string ReadFileHead(const std::string& path, std::size_t limit) {

@@ -16,7 +16,8 @@ inline constexpr int kResampleFilterCount = 14;
 // The lossless JPEG transforms; rotations are clockwise.
 enum class TLosslessTransform { HorizFlip, VertFlip, Transpose, Transverse, Rotate90, Rotate180, Rotate270 };
 
-// One decoded image. Failures raise std::runtime_error with the library's message.
+// One decoded image. Failures raise std::runtime_error with the library's message; so does an
+// input the decoder reports as damaged, which is never handed out half read.
 class IPackImage {
  public:
   virtual ~IPackImage() = default;
@@ -29,6 +30,9 @@ class IPackImage {
   // -1 for one side: it follows from the other at the same aspect ratio. filter is a
   // TResampleFilter ordinal.
   virtual void Resample(int width, int height, int filter) = 0;
+  // Marks the pixels as upright: the orientation kept beside them (the format's own tag and
+  // the EXIF block's) says 1 in whatever format the image is then saved in.
+  virtual void ResetOrientation() = 0;
   // Encodes to path in the format named ("PNG", "JPEG", ...; empty: by the path's extension,
   // else the format the image was read in).
   virtual void Save(const std::string& path, const std::string& format) = 0;

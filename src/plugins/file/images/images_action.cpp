@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <exception>
-#include <fstream>
 #include <memory>
 
 #include "core/base/exception.h"
@@ -14,7 +13,6 @@
 #include "platform/filesystem/file_system.h"
 #include "plugins/file/files/file_action_support.h"
 #include "plugins/file/images/exif_orientation.h"
-#include "plugins/file/images/image_errors.h"
 #include "plugins/file/images/image_pack.h"
 #include "plugins/file/images/image_run.h"
 
@@ -30,22 +28,6 @@ constexpr TFormatRow kFormats[] = {
     {"", ""},          {".gif", "GIF"}, {".jpg", "JPEG"}, {".bmp", "BMP"},
     {".png", "PNG"},   {".pdf", "PDF"}, {".tiff", "TIFF"},
 };
-
-// Rewrites a file nobody else sees yet (the temporary one) in place.
-void OverwriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  out.close();
-  if (!out) throw EImagePackError("Cannot write file " + path);
-}
-
-// Whether the file that path names is written as JPEG: the EXIF block to patch lives there.
-bool IsJpegOutput(TOutputFormat format, const std::string& path) {
-  if (format == ofJPG) return true;
-  if (format != ofNoChange) return false;
-  const std::string extension = ExtractFileExt(path);
-  return SameText(extension, ".jpg") || SameText(extension, ".jpeg") || SameText(extension, ".jpe");
-}
 
 // The encoder for a save without a format of its own: the one the extension names.
 std::string EncoderForExtension(const std::string& path) {
@@ -300,13 +282,10 @@ bool TKWImagesAction::Save(IPackImage& image, const std::string& outputPath, boo
   // The image is encoded beside the target and renamed over it: a failure never leaves half
   // an image, nor loses the file it was to replace.
   TAtomicFile target(path, TLinkAtPath::Follow);
+  // The pixels were turned upright: the orientation written beside them must say so, or
+  // viewers turn the image a second time.
+  if (resetOrientation) image.ResetOrientation();
   image.Save(target.TemporaryName(), *format.Encoder ? format.Encoder : EncoderForExtension(path));
-  if (resetOrientation && IsJpegOutput(outputFormat_, path)) {
-    // The library writes the EXIF block it read: its orientation is set to 1 by patching the
-    // two bytes, never by encoding the image again.
-    std::string bytes = ReadWholeFile(target.TemporaryName());
-    if (PatchExifOrientation(bytes, 1)) OverwriteFile(target.TemporaryName(), bytes);
-  }
   target.Commit();
   Detail("Saved to " + path, TStatusTag::Success);
   return true;

@@ -13,7 +13,9 @@ class TKWCommandToolAction : public TKWExecuteAbstractAction {
 
  protected:
   // The program's text holds no secret of its own: shown in its display expansion.
-  std::string GetExecutableToLog() override { return SafeExpandExpression(GetExecutable(), false); }
+  std::string GetExecutableToLog(const std::string& /*executable*/) override {
+    return SafeExpandExpression(GetExecutable(), false);
+  }
 };
 
 }  // namespace quillon

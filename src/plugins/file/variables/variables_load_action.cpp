@@ -1,17 +1,36 @@
 #include "plugins/file/variables/variables_load_action.h"
 
 #include <exception>
+#include <string_view>
 
 #include "core/base/convert.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/base/variant.h"
+#include "core/utils/crypto_utils.h"
 #include "core/utils/ini/ini_file.h"
 #include "core/utils/secret_text.h"
 #include "plugins/file/ini/ini_file_exists.h"
 
 namespace quillon {
+namespace {
+
+// Deciphering under a wrong key does not fail by itself: it yields arbitrary bytes, which come
+// back with U+FFFD for each run that is no UTF-8 and mostly hold control characters. The saver
+// writes a variable's text, which holds neither (beyond tabs and line breaks), so either one
+// means the key is not the one the value was saved with.
+bool LooksDeciphered(std::string_view text) {
+  static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  if (text.find(kReplacement) != std::string_view::npos) return false;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7F) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 QUILLON_IMPLEMENT_CLASS(TKWVariablesLoadAction) {
   using A = TKWVariablesLoadAction;
@@ -115,7 +134,13 @@ bool TKWVariablesLoadAction::SetFromEntry(TCustomIniFile& ini, const std::string
   const std::string current = GetVariableAsString(name);
   if (type == "STRING") {
     std::string value = ini.ReadString(section, name, current);
-    if (!GetEncryptionKey().empty()) value = DecryptStringWithKey(value, GetEncryptionKey());
+    if (!GetEncryptionKey().empty()) {
+      value = DecryptStringWithKey(value, GetEncryptionKey());
+      if (!LooksDeciphered(value)) {
+        throw ECryptoError("the value cannot be deciphered with this encryption key: it was saved with another key "
+                           "or without one");
+      }
+    }
     SetVariable(name, TVariant(value));
     const std::string shown = IsSecret(name) ? std::string(kSecretMask) : value;
     SendMessage("Set string variable " + Quoted(name) + " to: " + Quoted(shown), TStatusTag::Information);

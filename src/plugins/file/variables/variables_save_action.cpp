@@ -40,7 +40,6 @@ bool TKWVariablesSaveAction::AddEntry(TStringList& entries, const std::string& n
   const TVariableType type = GetVariableType(name);
   const bool encipher = !key.empty() && (secret || type == btVariant || type == btString);
   entries.Add(name + "=" + (encipher ? EncryptStringWithKey(value, key) : value));
-  SendMessage("Variable " + Quoted(name) + " value saved", TStatusTag::Information);
   return true;
 }
 
@@ -62,6 +61,7 @@ bool TKWVariablesSaveAction::Execute() {
   SendMessage("Saving variables to INI file: " + file, TStatusTag::Information);
   TStringList entries;
   bool result = true;
+  std::string expansionError;
   try {
     if (saveAll_) {
       TStringList names;
@@ -84,7 +84,7 @@ bool TKWVariablesSaveAction::Execute() {
         try {
           value = ExpandExpression("%" + name + "%", true);
         } catch (const std::exception&) {
-          SendMessage("Error expanding variable: " + name, TStatusTag::Error);
+          expansionError = "Error expanding variable: " + name;
           result = false;
           break;
         }
@@ -94,9 +94,16 @@ bool TKWVariablesSaveAction::Execute() {
     // A failed run still leaves the entries before the failure in the file.
     WriteEntries(file, section, entries);
   } catch (const std::exception& e) {
+    // Nothing of the run reached the file: no value is reported saved.
+    if (!expansionError.empty()) SendMessage(expansionError, TStatusTag::Error);
     SendMessage("Error Opening Ini File : " + ExceptionMessage(e), TStatusTag::Error);
     return false;
   }
+  // Only now that the file holds them are the values saved.
+  for (const std::string& entry : entries) {
+    SendMessage("Variable " + Quoted(entry.substr(0, entry.find('='))) + " value saved", TStatusTag::Information);
+  }
+  if (!expansionError.empty()) SendMessage(expansionError, TStatusTag::Error);
   if (result) SendMessage("Variables successfully saved", TStatusTag::Information);
   return result;
 }

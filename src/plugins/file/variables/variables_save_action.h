@@ -27,7 +27,7 @@ class TKWVariablesSaveAction : public TKWVariablesSaveLoadAction {
 
  private:
   // Adds name=value for one variable, enciphered as its type asks; false when it may not be
-  // written (a password without a key), after a warning.
+  // written (a password without a key), after a warning. It is reported saved once written.
   bool AddEntry(TStringList& entries, const std::string& name, const std::string& value);
   // The entries of the run, all in one rewrite of the file.
   void WriteEntries(const std::string& file, const std::string& section, const TStringList& entries);

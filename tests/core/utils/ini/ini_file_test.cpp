@@ -1,5 +1,6 @@
 #include "core/utils/ini/ini_file.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -98,7 +99,9 @@ TEST_F(IniFileTest, FailedWritesRaiseAndLineBreaksAreRefused) {
     nowhere.WriteString("S", "k", "v");
     FAIL() << "wrote into a missing folder";
   } catch (const EIniFileException& e) {
-    EXPECT_EQ(e.Message(), "Unable to write to " + (folder_ / "missing-folder/x.ini"));
+    // The system's reason follows the file's name.
+    EXPECT_THAT(e.Message(), ::testing::StartsWith("Unable to write to " + (folder_ / "missing-folder/x.ini") + ": "));
+    EXPECT_THAT(e.Message(), ::testing::HasSubstr("No such file or directory"));
   }
   EXPECT_NO_THROW(nowhere.DeleteKey("S", "k"));
 }

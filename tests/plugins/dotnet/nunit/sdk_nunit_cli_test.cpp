@@ -138,6 +138,10 @@ TEST_F(SdkNUnitCliTest, KeyPairAssemblerAndNUnitRunAndTheManifestPasswordStaysMa
   EXPECT_NE(run.Out.find("Command line : ilasm"), std::string::npos) << run.Out;
   EXPECT_NE(run.Out.find("Command Line: \"" + dir + "tests.dll\" /xml=\""), std::string::npos) << run.Out;
   EXPECT_NE(run.Out.find("-Password ****"), std::string::npos) << run.Out;
+  // The warning names the tool whose command line holds the password, not a mask.
+  EXPECT_NE(run.Out.find("The command line of " + mage_ + " holds the value of password variable Pw;"),
+            std::string::npos)
+      << run.Out;
   const std::vector<std::string> mageArguments = TFakeDotNetMachine::RecordedArguments(mage_);
   const auto password = std::find(mageArguments.begin(), mageArguments.end(), "-Password");
   ASSERT_NE(password, mageArguments.end()) << run.Out;
@@ -174,6 +178,25 @@ TEST_F(SdkNUnitCliTest, ResourcesAreCompiledLinkedSignedAndInstalledInAPrivateCa
   EXPECT_TRUE(std::filesystem::exists(Path("Strings.dll"))) << run.Out;
   // Only a signed assembly enters a cache: the key, the resources and the link all took.
   EXPECT_TRUE(CacheHolds(root, "Strings.dll")) << run.Out;
+}
+
+// A console that cannot start leaves no temporary result file behind, run after run.
+TEST_F(SdkNUnitCliTest, AConsoleThatCannotStartLeavesNoResultFile) {
+  std::filesystem::remove(console_);
+  std::filesystem::create_directories(Path("sandbox/TEMP"));
+  const std::string project = Project("      tkwnunitaction\n      begin\n        useprojectfile = false\n"
+                                      "        assemblies = \"" + Path("") + "tests.dll\"\n      end\n");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const TRun run = Run(Arguments(project));
+    EXPECT_NE(run.Status, 0) << run.Out << run.Err;
+    EXPECT_NE(run.Out.find("nunit-console.exe"), std::string::npos) << run.Out;
+    // The result file was chosen: the command line names it.
+    EXPECT_NE(run.Out.find("/xml=\"" + Path("sandbox/TEMP/KWN")), std::string::npos) << run.Out;
+  }
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(Path("sandbox/TEMP"), error)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with("KWN")) << entry.path();
+  }
 }
 
 }  // namespace

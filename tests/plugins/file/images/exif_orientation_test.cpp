@@ -58,6 +58,24 @@ TEST(ExifOrientation, EveryTruncationReadsAsNoExif) {
   }
 }
 
+// The block as image libraries keep it: the APP1 payload, with its "Exif" header or bare.
+TEST(ExifOrientation, PatchesABlockWithOrWithoutItsHeader) {
+  for (bool bigEndian : {false, true}) {
+    const std::string jpeg = Jpeg(bigEndian, 6);
+    const std::string payload = jpeg.substr(6, jpeg.find("\xFF\xFE", 6) - 6);
+    for (const std::string& block : {payload, payload.substr(6)}) {
+      std::string patched = block;
+      ASSERT_TRUE(PatchExifBlockOrientation(patched, 1)) << bigEndian;
+      // The same block put back into the JPEG reads as upright.
+      std::string rebuilt = jpeg;
+      rebuilt.replace(6 + payload.size() - patched.size(), patched.size(), patched);
+      EXPECT_EQ(ReadExifOrientation(rebuilt), 1) << bigEndian << " " << block.size();
+    }
+  }
+  std::string none("Exif\0\0MM", 8);
+  EXPECT_FALSE(PatchExifBlockOrientation(none, 1));
+}
+
 TEST(ExifOrientation, NoExifBlockOrNoJpegIsZero) {
   EXPECT_EQ(ReadExifOrientation(std::string("\xFF\xD8\xFF\xDA", 4)), 0);
   EXPECT_EQ(ReadExifOrientation("\x89PNG\r\n"), 0);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "plugins/file/images/exif_orientation.h"
 #include "plugins/file/images/image_pack.h"
 
 namespace quillon {
@@ -44,13 +45,19 @@ class TGraphicsImage : public IPackImage {
  public:
   explicit TGraphicsImage(const std::string& path) {
     try {
-      image_.quiet(true);
+      // Warnings are raised while reading, so a damaged file is seen; later steps keep quiet.
+      image_.quiet(false);
       image_.read(path);
+    } catch (const Magick::WarningCorruptImage& e) {
+      // A damaged file (a truncated JPEG, say) still decodes, its missing part filled in grey:
+      // saved, it would pass for the image.
+      Raise(e);
     } catch (const Magick::Warning&) {
-      // A warning leaves a readable image.
+      // Any other warning leaves a readable image.
     } catch (const std::exception& e) {
       Raise(e);
     }
+    image_.quiet(true);
     if (!image_.isValid() || image_.columns() == 0) throw std::runtime_error("No image read from " + path);
   }
 
@@ -78,6 +85,16 @@ class TGraphicsImage : public IPackImage {
     size.aspect(true);  // exactly this size
     const int index = filter >= 0 && filter < kResampleFilterCount ? filter : 10;
     Guard([&] { image_.resize(size, kFilters[index]); });
+  }
+
+  void ResetOrientation() override {
+    Guard([&] {
+      image_.orientation(MagickLib::TopLeftOrientation);
+      const Magick::Blob exif = image_.profile("EXIF");
+      if (exif.length() == 0) return;
+      std::string block(static_cast<const char*>(exif.data()), exif.length());
+      if (PatchExifBlockOrientation(block, 1)) image_.profile("EXIF", Magick::Blob(block.data(), block.size()));
+    });
   }
 
   void Save(const std::string& path, const std::string& format) override {

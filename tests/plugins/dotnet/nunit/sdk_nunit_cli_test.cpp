@@ -189,7 +189,7 @@ TEST_F(SdkNUnitCliTest, AConsoleThatCannotStartLeavesNoResultFile) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     const TRun run = Run(Arguments(project));
     EXPECT_NE(run.Status, 0) << run.Out << run.Err;
-    EXPECT_NE(run.Out.find("nunit-console.exe"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("Failed action: NUnit"), std::string::npos) << run.Out;
     // The result file was chosen: the command line names it.
     EXPECT_NE(run.Out.find("/xml=\"" + Path("sandbox/TEMP/KWN")), std::string::npos) << run.Out;
   }

@@ -63,9 +63,11 @@ TEST_F(VariablesIniTest, AKeyEnciphersTextAndLeavesNumbersPlain) {
   EXPECT_EQ(Value("Text").ToString(), "hello world");
   EXPECT_TRUE(Logged("Information: Set string variable \"Text\" to: \"hello world\""));
   EXPECT_TRUE(Logged("Success: Variables successfully loaded"));
-  // Another key gives something else back, never the text.
-  Run(*Loader("Text", "STRING", "other"));
-  EXPECT_NE(Value("Text").ToString(), "hello world");
+  // Another key deciphers nothing: the load fails and the variable keeps its value.
+  EXPECT_FALSE(Run(*Loader("Text", "STRING", "other")));
+  EXPECT_EQ(Value("Text").ToString(), "hello world");
+  EXPECT_TRUE(Logged("Error: Error setting variable Text the value cannot be deciphered with this encryption key: it "
+                     "was saved with another key or without one"));
 }
 
 TEST_F(VariablesIniTest, APasswordIsEncipheredWithAKeyAndNotWrittenWithoutOne) {

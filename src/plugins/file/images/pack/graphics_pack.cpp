@@ -88,13 +88,17 @@ class TGraphicsImage : public IPackImage {
   }
 
   void ResetOrientation() override {
-    Guard([&] {
-      image_.orientation(MagickLib::TopLeftOrientation);
-      const Magick::Blob exif = image_.profile("EXIF");
-      if (exif.length() == 0) return;
-      std::string block(static_cast<const char*>(exif.data()), exif.length());
-      if (PatchExifBlockOrientation(block, 1)) image_.profile("EXIF", Magick::Blob(block.data(), block.size()));
-    });
+    Guard([&] { image_.orientation(MagickLib::TopLeftOrientation); });
+    Magick::Blob exif;
+    try {
+      exif = image_.profile("EXIF");
+    } catch (const std::exception&) {
+      return;  // the library raises for an image without an EXIF block
+    }
+    if (exif.length() == 0) return;
+    std::string block(static_cast<const char*>(exif.data()), exif.length());
+    if (!PatchExifBlockOrientation(block, 1)) return;
+    Guard([&] { image_.profile("EXIF", Magick::Blob(block.data(), block.size())); });
   }
 
   void Save(const std::string& path, const std::string& format) override {

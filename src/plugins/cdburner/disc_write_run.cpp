@@ -31,6 +31,15 @@ void TDiscWriteRun::RequestAbort() {
   // Logged before the flag is set, so "Aborting burn" and "Aborted." always follow it.
   action_.SendMessage("Waiting to abort...", TStatusTag::Information);
   aborting_.store(true);
+  const std::lock_guard<std::mutex> lock(writerMutex_);
+  if (writing_) CancelOnce(*writing_);
+}
+
+void TDiscWriteRun::CancelOnce(IDiscDataWriter& writer) {
+  if (cancelSent_) return;
+  cancelSent_ = true;
+  action_.SendMessage("Aborting burn", TStatusTag::Warning);
+  writer.CancelWrite();
 }
 
 std::unique_ptr<IDiscDataWriter> TDiscWriteRun::OpenWriter(IDiscRecorder& recorder, bool closeDisc) {
@@ -75,8 +84,16 @@ bool TDiscWriteRun::Write(IDiscDataWriter& writer, IDiscImageStream& stream, boo
     action_.SendMessage("Test Write mode active.. not actually burning.", TStatusTag::Information);
   } else {
     try {
+      {
+        const std::lock_guard<std::mutex> lock(writerMutex_);
+        writing_ = &writer;
+        // A termination that came before the writer was known cancels it now.
+        if (Aborting()) CancelOnce(writer);
+      }
       writer.Write(stream);
+      ForgetWriter();
     } catch (const std::exception& e) {
+      ForgetWriter();
       // A write the termination cancelled ends as aborted, below.
       if (!Aborting()) {
         action_.SendMessage(std::string("Error burning : ") + e.what(), TStatusTag::Error);
@@ -91,13 +108,15 @@ bool TDiscWriteRun::Write(IDiscDataWriter& writer, IDiscImageStream& stream, boo
   return true;
 }
 
+void TDiscWriteRun::ForgetWriter() {
+  const std::lock_guard<std::mutex> lock(writerMutex_);
+  writing_ = nullptr;
+}
+
 void TDiscWriteRun::Update(IDiscDataWriter& writer, const TDataWriterProgress& progress) {
   if (Aborting()) {
-    if (!cancelSent_) {
-      cancelSent_ = true;
-      action_.SendMessage("Aborting burn", TStatusTag::Warning);
-      writer.CancelWrite();
-    }
+    const std::lock_guard<std::mutex> lock(writerMutex_);
+    CancelOnce(writer);
     return;
   }
   // The recorder library counts sectors, not time: the percent is the share of sectors written.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "plugins/cdburner/imapi2_texts.h"
 
@@ -23,7 +24,8 @@ class TDiscWriteRun {
 
   // At the start of every run: the aborting flag cleared and the progress reset.
   void Reset();
-  // From another thread: sets the flag once and logs "Waiting to abort...".
+  // From another thread: sets the flag once, logs "Waiting to abort..." and cancels a write
+  // under way at once (a burn that is closing or formatting reports no progress for a while).
   void RequestAbort();
   bool Aborting() const { return aborting_.load(); }
 
@@ -39,9 +41,15 @@ class TDiscWriteRun {
 
  private:
   void Update(IDiscDataWriter& writer, const TDataWriterProgress& progress);
+  // Sends the cancel to the writer once a run; the caller holds writerMutex_.
+  void CancelOnce(IDiscDataWriter& writer);
+  void ForgetWriter();
 
   TKWCDBurnerBaseAction& action_;
   std::atomic<bool> aborting_{false};
+  // The writer while its Write runs, so a termination can reach it.
+  std::mutex writerMutex_;
+  IDiscDataWriter* writing_ = nullptr;
   bool cancelSent_ = false;
   int32_t lastAction_ = 7;
   int32_t lastPercent_ = 0;

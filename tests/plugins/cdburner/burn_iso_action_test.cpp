@@ -127,5 +127,23 @@ TEST_F(BurnISOActionTest, ATerminationDuringTheWriteCancelsAtTheNextProgressAndT
   EXPECT_EQ(context_->Messages().back(), "Success: Burn successful.");
 }
 
+// A recorder closing or formatting reports no progress for a while: the cancel must not wait for it.
+TEST_F(BurnISOActionTest, ATerminationReachesTheWriterBeforeAnyFurtherProgress) {
+  UseFakeRecorder();
+  std::shared_ptr<TTestBurnISO> action = NewAction("Fake", Iso(4));
+  bool cancelledAtOnce = false;
+  FakeRecorder().BeforeProgressStep = [&](int step) {
+    if (step != 2) return;
+    action->TerminateAction();
+    const std::vector<std::string> calls = log_->Calls();
+    cancelledAtOnce = std::find(calls.begin(), calls.end(), "Cancel") != calls.end();
+  };
+  EXPECT_FALSE(action->Run());
+  EXPECT_TRUE(cancelledAtOnce) << Log();
+  EXPECT_EQ(context_->Messages().back(), "Error: Aborted.");
+  const std::vector<std::string> calls = log_->Calls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Cancel"), 1);
+}
+
 }  // namespace
 }  // namespace quillon

@@ -49,7 +49,7 @@ class IDiscDataWriter {
   virtual void SetUpdate(TUpdate update) = 0;
   // Returns when the burn has ended; raises EDiscError on a failure and after a cancel.
   virtual void Write(IDiscImageStream& stream) = 0;
-  // Safe from the update handler.
+  // Safe from the update handler and from another thread while Write runs.
   virtual void CancelWrite() = 0;
 };
 

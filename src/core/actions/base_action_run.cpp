@@ -21,6 +21,7 @@
 #include "core/serialization/rtti.h"
 #include "core/utils/global_error.h"
 #include "core/utils/kw_string_builder.h"
+#include "core/variables/step_secret_scope.h"
 
 namespace quillon {
 
@@ -304,6 +305,9 @@ bool TKWAction::InternalExecute() {
     errors_.clear();
   }
   bool result = false;
+  // Whatever this attempt stores after reading a secret is marked secret (its children, run
+  // inside it, answer for their own).
+  const TStepSecretScope secrets;
   try {
     try {
       BeforeActionExecute();

@@ -6,10 +6,12 @@
 
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/event_script_call.h"
+#include "core/actions/shown_text.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/base/trim.h"
 #include "core/base/variant.h"
+#include "core/variables/step_secret_scope.h"
 
 namespace quillon {
 
@@ -307,6 +309,7 @@ void TKWBaseIterator::InitialiseIterator() {
   SetExitLoopCalled(false);
   CallOnFirstRunScriptEvent(*this);
   if (!BeforeFirstIteration()) throw Exception(std::string());
+  itemsHoldSecret_ = TStepSecretScope::SecretRead();
   SetCurrentIteration(1);
   SetInitialised(true);
   CheckLoopStart(*this, failIfNoIterations_ && NoMoreIterations(), kwVariable_,
@@ -328,10 +331,12 @@ void TKWBaseIterator::DoIteratorTail() {
 }
 
 void TKWBaseIterator::SetLoopVariable() {
+  if (itemsHoldSecret_) TStepSecretScope::NoteSecretRead();
   const TVariant value = GetCurrentValue();
   if (kwVariable_.empty()) return;
   SetVariable(kwVariable_, value);
-  SendMessage("Variable " + kwVariable_ + " set to " + value.ToString(), TStatusTag::Information);
+  SendMessage("Variable " + kwVariable_ + " set to " + ShownDerivedText(*this, value.ToString(), "", ""),
+              TStatusTag::Information);
 }
 
 void TKWBaseIterator::GetNextActionSource(TKWNextActionSourceState state, TKWNextAction& answer) {

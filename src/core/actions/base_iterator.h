@@ -107,6 +107,8 @@ class TKWBaseIterator : public TKWAction,
   std::string kwVariable_;
   std::string pendingError_;
   bool initialised_ = false;
+  // The items were found by a pass that had read a secret: every pass reads one.
+  bool itemsHoldSecret_ = false;
   int32_t internalRunCount_ = 0;
   int32_t currentIteration_ = 0;
   int32_t iterationCount_ = 0;

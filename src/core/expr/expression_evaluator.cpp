@@ -14,6 +14,7 @@
 #include "core/expr/text_descriptor.h"
 #include "core/expr/variable_descriptors.h"
 #include "core/variables/anti_recursion.h"
+#include "core/variables/step_secret_scope.h"
 #include "core/variables/variable_exceptions.h"
 #include "core/variables/remembered_lookup.h"
 
@@ -206,6 +207,7 @@ IDescriptorPtr TOrvenelEvaluator::VariableValue(IVariable& variable, bool useDef
       text = "*****";
       return nullptr;
     }
+    TStepSecretScope::NoteSecretRead();
   }
   TVariableType kind = variable.GetVariableType();
   if (kind == TVariableType::btVariant && variable.CanConvertToString()) kind = KindOfVariant(variable.GetVariantType());
@@ -262,6 +264,7 @@ bool ReadPlainText(IVariable& variable, bool maskPasswords, const TAntiRecursion
       masked = true;
       return true;
     }
+    TStepSecretScope::NoteSecretRead();
   }
   TVariableType kind = variable.GetVariableType();
   if (kind == TVariableType::btVariant && variable.CanConvertToString()) kind = KindOfVariant(variable.GetVariantType());

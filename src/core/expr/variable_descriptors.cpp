@@ -9,6 +9,7 @@
 #include "core/expr/number_descriptors.h"
 #include "core/expr/text_descriptor.h"
 #include "core/variables/anti_recursion.h"
+#include "core/variables/step_secret_scope.h"
 #include "core/variables/variable_interfaces.h"
 
 namespace quillon {
@@ -21,6 +22,7 @@ IDescriptorPtr ReadVariable(IVariable& variable, const TAntiRecursionPtr& antiRe
     // The same mask as the display expansion's plain reference, so a member chain tells
     // nothing either, not even the length.
     if (maskPasswords) return std::make_shared<TTextDescriptor>(std::string("*****"));
+    TStepSecretScope::NoteSecretRead();
   }
   switch (variable.GetVariableType()) {
     case TVariableType::btVariant:

@@ -13,6 +13,7 @@
 #include "core/messaging/message_records.h"
 #include "core/serialization/serialization_registry.h"
 #include "core/variables/default_value.h"
+#include "core/variables/step_secret_scope.h"
 #include "core/variables/expansion_hook.h"
 #include "core/variables/variable.h"
 #include "core/variables/variable_exceptions.h"
@@ -283,6 +284,7 @@ bool TVariableNamespace::CanConvertToString(std::string_view variableName) {
 TVariant TVariableNamespace::GetVariableValue(std::string_view variableName) {
   auto variable = ResolveVariable(variableName);
   if (!variable) return TVariant(std::string());
+  if (variable->GetHoldsSecret()) TStepSecretScope::NoteSecretRead();
   TVariant value = variable->GetAsVariant();
   if (value.IsNull() || value.IsEmpty()) return TVariant(std::string());
   return value;
@@ -298,7 +300,9 @@ void TVariableNamespace::SetVariableValue(std::string_view variableName, const T
 
 void TVariableNamespace::AssignToVariable(IVariable& variable, TVariant value, bool holdsSecret) {
   variable.SetAsVariant(value);
-  variable.SetSecretMark(holdsSecret);
+  // A value an action stores after reading a secret may be made from it, whatever the action
+  // itself tells: the step decides, so that no action can forget to.
+  variable.SetSecretMark(holdsSecret || TStepSecretScope::SecretRead());
   AnnounceAssignment(variable, std::move(value));
 }
 
@@ -325,7 +329,7 @@ void TVariableNamespace::AppendToVariable(std::string_view variableName, const s
   text += value.ToString();
   TVariant newValue(std::move(text));
   variable->SetAsVariant(newValue);
-  if (holdsSecret) variable->SetSecretMark(true);
+  if (holdsSecret || TStepSecretScope::SecretRead()) variable->SetSecretMark(true);
   AnnounceAssignment(*variable, std::move(newValue));
 }
 

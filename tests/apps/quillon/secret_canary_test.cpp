@@ -1,6 +1,7 @@
 // A password's value run through every path a project can give it, end to end through the
 // quillon program: no byte the run writes for users holds it, a child's command line that
 // holds it is warned of, and masking changes nothing the actions compute.
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -53,6 +54,16 @@ std::string SetVariable(const std::string& name, const std::string& value, const
                                         {"variablename", name}});
 }
 
+// The same, storing the value as written.
+std::string SetVerbatim(const std::string& name, const std::string& value) {
+  return Action("action.variable.set", {{"applytoexisting", "false"},
+                                        {"doexpandexpression", "false"},
+                                        {"forcetype", "ftDefault"},
+                                        {"modifier", "smNone"},
+                                        {"newvalue", value},
+                                        {"variablename", name}});
+}
+
 std::string RunProgram(const std::string& program, const std::string& params) {
   return Action("trunprogramaction", {{"params", params}, {"programname", program}, {"timeoutlength", "0"}});
 }
@@ -71,10 +82,16 @@ class SecretCanaryTest : public RunnerTest {
   // The canary project with the actions inside its Try, beside the test.
   std::string WriteProject(const std::string& actions) {
     std::string text = ReadFile(FixturesDir() + "/quillon/secrets/canary.tqp5.in");
-    text = FastReplace(text, "@CASE@\n", actions, true);
+    text = FastReplace(text, "@CASE@\n", FastReplace(actions, "@DIR@", Path("files"), true), true);
     text = FastReplace(text, "@PASSWORD@",
                        "\"" + EscapeString(TCryptoUtils::EncryptString(TCryptoAlgorithm::Blowfish, kCanary)) + "\"",
                        true);
+    // A folder and a file named after the password, and an INI value that refers to it, for
+    // the actions that read or name files.
+    std::filesystem::create_directories(Path("files/src-") + kCanary);
+    std::ofstream(Path("files/src-") + kCanary + "/a.txt", std::ios::binary) << "text\n";
+    std::filesystem::create_directories(Path("files/src-") + kCanary + "/sub");
+    std::ofstream(Path("files/canary.ini"), std::ios::binary) << "[S]\nK=k%Pw%\n";
     const std::string project = Path("canary.tqp5");
     std::ofstream(project, std::ios::binary) << text;
     return project;
@@ -147,6 +164,64 @@ const std::string kDefined = Action("action.variable.define", {{"defaultvalue", 
 const std::string kArgument = RunProgram("sh", "-c \"test -n $0\" %Pw%");
 const std::string kShell = Action("trundoscmdaction", {{"command", "test -n %Pw%"}, {"params", "test -n %Pw%"}, {"timeoutlength", "0"}});
 
+// Values made from the password by actions that store a variable their own way; each ends by
+// logging every variable's value, which must show the stored one masked.
+const std::string kLogged = Action("tkwlogvariablesaction", {{"logallvariables", "true"}});
+const std::string kReplacedTemplate =
+    SetVerbatim("Copy2", "t-$(Pw)-%Pw%") +
+    Action("tkwreplacevariablesaction", {{"desttype", "rfVariable"},
+                                         {"destvariable", "Copy"},
+                                         {"sourcetype", "rfVariable"},
+                                         {"sourcevariable", "Copy2"},
+                                         {"writebacktosource", "false"},
+                                         {"writetolog", "true"}}) +
+    SetVerbatim("Copy2", "-") + kLogged;
+const std::string kFoundReplaced =
+    SetVerbatim("Copy2", "abc") + Action("tkwtextfindaction", {{"destinationvariable", "Copy"},
+                                                               {"expandvarswhenreplacing", "true"},
+                                                               {"kwvariable", "Copy2"},
+                                                               {"replacementmode", "trDestinationVariable"},
+                                                               {"replacementtext", "%Pw%"},
+                                                               {"searchstring", "b"},
+                                                               {"substitute", "true"},
+                                                               {"usevariable", "true"}}) +
+    kLogged;
+const std::string kIniValue = Action("treadinifileaction", {{"expandvariablesinvalue", "true"},
+                                                            {"inifile", "@DIR@/canary.ini"},
+                                                            {"section", "S"},
+                                                            {"valuename", "K"},
+                                                            {"variablename", "Copy"}}) +
+                              kLogged;
+const std::string kSorted = Action("tkwsortaction", {{"outvariable", "Copy"}, {"sourcetext", "b%Pw%\na"}}) + kLogged;
+const std::string kAtIndex = Action("tkwtextgetlineaction", {{"customlinesepchar", ","},
+                                                             {"lineseptype", "tlsCustom"},
+                                                             {"linetoget", "tlFirst"},
+                                                             {"outvariable", "Copy"},
+                                                             {"sourcetext", "%Pw%,z"}}) +
+                             kLogged;
+const std::string kFolderNames =
+    Action("tfolderiterator", {{"startingfolder", "@DIR@/src-%Pw%"}, {"variablename", "Copy"}}, kLogged) + kLogged;
+// Files named after the password: every message that quotes a path or a name.
+const std::string kFolder = "@DIR@/src-%Pw%";
+const std::string kLockFile = Action("tkwmutexaction", {{"filename", "@DIR@/lock-%Pw%"}, {"mode", "mmFileLock"}});
+const std::string kMutex = Action("tkwmutexaction", {{"mode", "mmGlobalMutex"}, {"mutexname", "m-%Pw%"}});
+const std::string kExists = Action("tfileexistsaction", {{"existsmode", "feIgnore"}, {"fileordirectory", kFolder + "/a.txt"}}) +
+                            Action("tfileexistsaction", {{"existsmode", "feIgnore"}, {"fileordirectory", kFolder}}) +
+                            Action("tfileexistsaction", {{"existsmode", "feIgnore"}, {"fileordirectory", kFolder + "/*.none"}});
+const std::string kCopied2 = Action("tcopyfilesaction", {{"filespec", kFolder + "/*.txt"},
+                                                         {"logfilesaffected", "true"},
+                                                         {"target", "@DIR@/dst-%Pw%"},
+                                                         {"targetisdir", "true"}});
+const std::string kDeleted = Action("tdeletefilesaction", {{"filespec", kFolder + "/*.txt"}});
+const std::string kSums = Action("tkwfilecrcaction", {{"comparetocrc", "%Pw%"},
+                                                      {"failifdifftocrc", "true"},
+                                                      {"filename", kFolder + "/a.txt"},
+                                                      {"kwvariable", "Out"}}) +
+                          Action("tkwfilemd5action", {{"comparetomd5", "%Pw%"},
+                                                      {"failifdifftomd5", "true"},
+                                                      {"filename", kFolder + "/a.txt"},
+                                                      {"kwvariable", "Out"}});
+
 const TCanaryCase kCases[] = {
     {"RaisedMessage", kRaised.c_str(), "", false},
     {"ForcedInteger", kInteger.c_str(), "", false},
@@ -161,6 +236,18 @@ const TCanaryCase kCases[] = {
     {"DefinedVariable", kDefined.c_str(), "", false},
     {"ProgramArgument", kArgument.c_str(), "", true},
     {"ShellCommand", kShell.c_str(), "", true},
+    {"ReplacedTemplate", kReplacedTemplate.c_str(), "", false},
+    {"FoundAndReplaced", kFoundReplaced.c_str(), "", false},
+    {"IniValueExpanded", kIniValue.c_str(), "", false},
+    {"SortedList", kSorted.c_str(), "", false},
+    {"TextAtIndex", kAtIndex.c_str(), "", false},
+    {"FolderNames", kFolderNames.c_str(), "", false},
+    {"LockFileName", kLockFile.c_str(), "", false},
+    {"MutexName", kMutex.c_str(), "", false},
+    {"FileExists", kExists.c_str(), "", false},
+    {"CopiedFiles", kCopied2.c_str(), "", false},
+    {"DeletedFiles", kDeleted.c_str(), "", false},
+    {"Checksums", kSums.c_str(), "", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, SecretCanaryPathTest, ::testing::ValuesIn(kCases),

@@ -1,6 +1,7 @@
 #include "core/actions/lists/list_actions.h"
 
 #include "core/actions/action_service.h"
+#include "core/actions/shown_text.h"
 #include "core/base/convert.h"
 #include "core/base/interfaced_string_list.h"
 #include "core/base/reflection/class_builder.h"
@@ -68,7 +69,8 @@ bool TKWListLogItemsAction::DoListOperation(IKWList& list) {
   try {
     auto items = list.GetListItems();
     std::string text;
-    for (int i = 0; i < items->GetCount(); ++i) text += items->GetString(i) + "\r\n";
+    // Items a step added after reading a secret read as masked.
+    for (int i = 0; i < items->GetCount(); ++i) text += ShownDerivedText(*this, items->GetString(i), "", "") + "\r\n";
     SendMessage(text, TStatusTag::Information);
     return true;
   } catch (const std::exception& e) {
@@ -89,7 +91,7 @@ bool TKWListPushAction::DoListOperation(IKWList& list) {
       SendMessage("Pushed: " + std::to_string(lines.Count()) + " items", TStatusTag::Information);
     } else {
       list.Push(item);
-      SendMessage("Pushed: " + ShortItem(item), TStatusTag::Information);
+      SendMessage("Pushed: " + ShortItem(ShownDerivedText(*this, item, Item, item)), TStatusTag::Information);
     }
     return true;
   } catch (const std::exception& e) {
@@ -101,7 +103,7 @@ bool TKWListPushAction::DoListOperation(IKWList& list) {
 bool TKWListPopAction::Deliver(const std::string& value) {
   std::string item = value;
   if (ExpandVars && !TryExpandExpression("Popped value", value, item, false)) return false;
-  SendMessage("Item popped: " + item, TStatusTag::Information);
+  SendMessage("Item popped: " + ShownDerivedText(*this, item, "", ""), TStatusTag::Information);
   if (!SaveToVariable.empty()) SetVariable(SaveToVariable, TVariant(item));
   return true;
 }
@@ -163,7 +165,7 @@ bool TKWListPeekAction::DoListOperation(IKWList& list) {
     const std::string value = list.Peek();
     std::string item = value;
     if (ExpandVars && !TryExpandExpression("Peeked value", value, item, false)) return false;
-    SendMessage("Item peeked: " + item, TStatusTag::Information);
+    SendMessage("Item peeked: " + ShownDerivedText(*this, item, "", ""), TStatusTag::Information);
     if (!SaveToVariable.empty()) SetVariable(SaveToVariable, TVariant(item));
     return true;
   } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/utils/line_split.h"
+#include "core/variables/step_secret_scope.h"
 
 namespace quillon {
 
@@ -37,6 +38,7 @@ void TKWListObject::SetName(const std::string& name) {
 void TKWListObject::ClearList() {
   std::lock_guard guard(lock_);
   FList.clear();
+  FHoldsSecret = false;
 }
 
 int TKWListObject::GetCount() {
@@ -54,6 +56,7 @@ void TKWListObject::SetListType(TKWListType value) {
 }
 
 void TKWListObject::AddLocked(std::string text) {
+  FHoldsSecret = FHoldsSecret || TStepSecretScope::SecretRead();
   if (FListType == ltStack) {
     FList.push_front(std::move(text));
   } else {
@@ -98,6 +101,7 @@ std::string TKWListObject::Pop(int timeoutSeconds) {
     if (timeoutSeconds <= 0) throw Exception("No items in the list.");
     throw Exception("No items in the list. Timed out after " + std::to_string(timeoutSeconds) + " seconds.");
   }
+  if (FHoldsSecret) TStepSecretScope::NoteSecretRead();
   std::string item = std::move(FList.front());
   FList.pop_front();
   return item;
@@ -106,6 +110,7 @@ std::string TKWListObject::Pop(int timeoutSeconds) {
 std::string TKWListObject::Peek() {
   std::lock_guard guard(lock_);
   if (FList.empty()) throw Exception("No items in the list");
+  if (FHoldsSecret) TStepSecretScope::NoteSecretRead();
   return FList.front();
 }
 
@@ -127,6 +132,7 @@ std::shared_ptr<IInterfacedStringList> TKWListObject::GetListItems() {
   std::string text;
   {
     std::lock_guard guard(lock_);
+    if (FHoldsSecret) TStepSecretScope::NoteSecretRead();
     for (const std::string& item : FList) text.append(item).append("\r\n");
   }
   auto items = std::make_shared<TBaseInterfacedStringList>();

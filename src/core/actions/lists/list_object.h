@@ -54,6 +54,9 @@ class TKWListObject : public TSerializableObject, public IKWList {
   std::string FName;
   TKWListType FListType = ltQueue;
   std::deque<std::string> FList;
+  // An item was added by a step that had read a secret: the list holds a secret until cleared,
+  // and every step that reads an item has read one.
+  bool FHoldsSecret = false;
 };
 
 }  // namespace quillon

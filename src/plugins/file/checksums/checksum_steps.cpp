@@ -1,10 +1,11 @@
 #include "plugins/file/checksums/checksum_steps.h"
 
 #include "core/actions/base_action.h"
+#include "core/actions/shown_text.h"
 #include "core/base/names.h"
+#include "core/base/variant.h"
 #include "core/utils/file_name_text.h"
 #include "core/utils/path_text.h"
-#include "core/base/variant.h"
 #include "platform/filesystem/file_system.h"
 
 namespace quillon {
@@ -28,19 +29,20 @@ bool RunChecksumSteps(TKWAction& action, IFileSystem& fileSystem, const TChecksu
   std::string file;
   if (!action.TryExpandExpression("FileName", settings.FileName, file, true)) return false;
   if (!IsFile(fileSystem, file)) {
-    action.SendMessage("File not found: " + file, TStatusTag::Error);
+    action.SendMessage("File not found: " + ShownText(action, settings.FileName, file), TStatusTag::Error);
     return false;
   }
   std::string sum;
   if (!compute(file, false, sum)) return false;
-  action.SendMessage(std::string(words.Title) + " for " + file + " is " + sum, TStatusTag::Information);
+  action.SendMessage(std::string(words.Title) + " for " + ShownText(action, settings.FileName, file) + " is " + sum,
+                     TStatusTag::Information);
   if (!settings.Variable.empty()) action.SetVariable(settings.Variable, TVariant(sum));
 
   if (settings.FailIfDiffToFile) {
     std::string second;
     if (!action.TryExpandExpression("Compare to File", settings.CompareToFile, second, true)) return false;
     if (!IsFile(fileSystem, second)) {
-      action.SendMessage("File not found: " + second, TStatusTag::Error);
+      action.SendMessage("File not found: " + ShownText(action, settings.CompareToFile, second), TStatusTag::Error);
       return false;
     }
     std::string secondSum;
@@ -50,7 +52,7 @@ bool RunChecksumSteps(TKWAction& action, IFileSystem& fileSystem, const TChecksu
       action.SendMessage("File 2 " + shortName + ": " + secondSum, TStatusTag::Error);
       return false;
     }
-    action.SendMessage(shortName + " matches file: " + second, TStatusTag::Success);
+    action.SendMessage(shortName + " matches file: " + ShownText(action, settings.CompareToFile, second), TStatusTag::Success);
   }
 
   if (settings.FailIfDiffToSum) {
@@ -58,10 +60,10 @@ bool RunChecksumSteps(TKWAction& action, IFileSystem& fileSystem, const TChecksu
     if (!action.TryExpandExpression("Compare to " + shortName, settings.CompareToSum, given, true)) return false;
     if (!SameSum(words, sum, given)) {
       action.SendMessage(shortName + " don't match", TStatusTag::Error);
-      action.SendMessage("Compare to " + shortName + ": " + given, TStatusTag::Error);
+      action.SendMessage("Compare to " + shortName + ": " + ShownText(action, settings.CompareToSum, given), TStatusTag::Error);
       return false;
     }
-    action.SendMessage(words.MatchesPrefix + settings.CompareToSum, TStatusTag::Success);
+    action.SendMessage(words.MatchesPrefix + ShownText(action, settings.CompareToSum, given), TStatusTag::Success);
   }
   action.SendMessage("Success", TStatusTag::Success);
   return true;

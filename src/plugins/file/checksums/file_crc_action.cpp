@@ -4,12 +4,14 @@
 #include <exception>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/shown_text.h"
 #include "core/base/exception.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/utils/file_info.h"
-#include "plugins/file/checksums/checksum_steps.h"
+#include "core/utils/string_replace.h"
 #include "platform/filesystem/file_system.h"
+#include "plugins/file/checksums/checksum_steps.h"
 
 namespace quillon {
 
@@ -75,7 +77,10 @@ bool TKWFileCRCAction::Compute(const std::string& file, bool secondFile, std::st
     if (useDecimal_) sum = std::to_string(uint32_t(std::stoul(sum.substr(1), nullptr, 16)));
     return true;
   } catch (const std::exception& e) {
-    SendMessage((secondFile ? "Error getting crc32 for file 2 : " : "Error getting crc32 : ") + ExceptionMessage(e),
+    // The error names the file: as the message shows it.
+    const std::string shown = ShownText(*this, secondFile ? compareToFile_ : fileName_, file);
+    SendMessage((secondFile ? "Error getting crc32 for file 2 : " : "Error getting crc32 : ") +
+                    FastReplace(ExceptionMessage(e), file, shown, true),
                 TStatusTag::Error);
     return false;
   }

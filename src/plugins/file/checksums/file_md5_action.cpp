@@ -3,12 +3,14 @@
 #include <exception>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/shown_text.h"
 #include "core/base/exception.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
+#include "core/utils/string_replace.h"
+#include "platform/filesystem/file_system.h"
 #include "plugins/file/checksums/checksum_steps.h"
 #include "plugins/file/checksums/hash_alg_md5.h"
-#include "platform/filesystem/file_system.h"
 
 namespace quillon {
 
@@ -59,23 +61,24 @@ bool TKWFileMD5Action::Execute() {
   static constexpr TChecksumWords kWords{"MD5", "MD5", "MD5 matches ", true};
   return RunChecksumSteps(*this, Files(),
                           {fileName_, variable_, failIfDiffToFile_, compareToFile_, failIfDiffToMD5_, compareToMD5_},
-                          kWords, [this](const std::string& file, bool, std::string& sum) { return Compute(file, sum); });
+                          kWords, [this](const std::string& file, bool secondFile, std::string& sum) { return Compute(file, secondFile, sum); });
 }
 
-bool TKWFileMD5Action::Compute(const std::string& file, std::string& sum) {
+bool TKWFileMD5Action::Compute(const std::string& file, bool secondFile, std::string& sum) {
   try {
     THashAlgMD5 md5(Files());
     THashDigest digest{};
     THashAlg::ClearHash(digest);
     if (!md5.HashFile(file, digest)) {
-      SendMessage("Hash of file " + file + " failed", TStatusTag::Error);
+      SendMessage("Hash of file " + ShownText(*this, secondFile ? compareToFile_ : fileName_, file) + " failed", TStatusTag::Error);
       return false;
     }
     sum = md5.HashToDisplay(digest);
     return true;
   } catch (const std::exception& e) {
     SendMessage("Couldn't compute MD5:", TStatusTag::Error);
-    SendMessage(ExceptionMessage(e), TStatusTag::Error);
+    const std::string shown = ShownText(*this, secondFile ? compareToFile_ : fileName_, file);
+    SendMessage(FastReplace(ExceptionMessage(e), file, shown, true), TStatusTag::Error);
     return false;
   }
 }

@@ -33,7 +33,7 @@ class TKWFileMD5Action : public TKWAction, public TFileSystemUser {
   bool failIfDiffToMD5_ = false;
   std::string compareToMD5_;
 
-  bool Compute(const std::string& file, std::string& sum);
+  bool Compute(const std::string& file, bool secondFile, std::string& sum);
 };
 
 }  // namespace quillon

@@ -115,7 +115,9 @@ bool TCustomCopyFilesAction::Execute() {
   if (!TryExpandExpression("Target File Spec", target_, target, true)) return false;
   source = file_paths::Native(TrimControlAndBlanks(source));
   target = file_paths::Native(TrimControlAndBlanks(target));
-  SendMessage(VerbTrans() + " files: " + source + " -> " + target, TStatusTag::Information);
+  sourceSpec_ = source;
+  targetSpec_ = target;
+  SendMessage(VerbTrans() + " files: " + ShownSource(source) + " -> " + ShownTarget(target), TStatusTag::Information);
 
   const std::string done = " files " + LowerAscii(VerbPast());
   bool result = false;
@@ -156,7 +158,7 @@ bool TCustomCopyFilesAction::Walk(const std::string& spec, const std::string& ta
 
   if (topLevel && failIfZeroFiles_ && found.empty() && !recurse_) {
     group.Close();
-    SendMessage("File not found \"" + spec + "\"", TStatusTag::Error);
+    SendMessage("File not found \"" + ShownSource(spec) + "\"", TStatusTag::Error);
     return true;
   }
   const std::string targetFolder = file_paths::WithoutTrailingDelimiter(target);
@@ -178,7 +180,7 @@ bool TCustomCopyFilesAction::Walk(const std::string& spec, const std::string& ta
       if (error != 0) {
         group.Close();
         SendMessage("Failed to create directory structure for directory \"" +
-                        file_paths::WithoutTrailingDelimiter(folder) + "\". " + ErrnoText(error),
+                        ShownTarget(file_paths::WithoutTrailingDelimiter(folder)) + "\". " + ErrnoText(error),
                     TStatusTag::Error);
         return false;
       }
@@ -206,7 +208,7 @@ bool TCustomCopyFilesAction::ProcessFile(const std::string& source, const std::s
   if (Files().GetEntry(destination, existing) == 0 && existing.Kind != TEntryKind::Directory) {
     if (failIfExists_) return Fail(group, source, destination, "File Already Exists!");
     if (!overwrite_) {
-      SendMessage("Skipping existing file " + destination, TStatusTag::Information);
+      SendMessage("Skipping existing file " + ShownTarget(destination), TStatusTag::Information);
       return true;
     }
     if (existing.Attributes & file_attributes::kReadOnly) {
@@ -218,21 +220,22 @@ bool TCustomCopyFilesAction::ProcessFile(const std::string& source, const std::s
   }
 
   lastPercent_ = 0;
-  progressText_ = VerbTrans() + " File : " + source + " to : " + destination;
+  progressText_ = VerbTrans() + " File : " + ShownSource(source) + " to : " + ShownTarget(destination);
   SendProgress(progressText_, 0);
   if (const int error = DoCopyMove(source, destination)) {
     return Fail(group, source, destination, "Win32 Error : " + ErrnoText(error));
   }
   ++filesAffected_;
   if (clearAttributes_) Files().SetAttributes(destination, file_attributes::kNormal);
-  if (logFilesAffected_) SendMessage(VerbPast() + " " + source + " to " + destination, TStatusTag::Information);
+  if (logFilesAffected_) SendMessage(VerbPast() + " " + ShownSource(source) + " to " + ShownTarget(destination), TStatusTag::Information);
   return true;
 }
 
 bool TCustomCopyFilesAction::Fail(TMessageGroupScope& group, const std::string& source,
                                   const std::string& destination, const std::string& reason) {
   group.Close();
-  SendMessage("Failed to " + LowerAscii(Verb()) + " File : " + source + " -> " + destination, TStatusTag::Error);
+  SendMessage("Failed to " + LowerAscii(Verb()) + " File : " + ShownSource(source) + " -> " + ShownTarget(destination),
+              TStatusTag::Error);
   SendMessage(reason, TStatusTag::Error);
   return false;
 }
@@ -254,7 +257,7 @@ int TCopyFilesAction::DoCopyMove(const std::string& source, const std::string& d
 
 int TMoveFilesAction::DoCopyMove(const std::string& source, const std::string& destination) {
   if (source == destination) {
-    SendMessage("Skipping same file " + source, TStatusTag::Information);
+    SendMessage("Skipping same file " + ShownSource(source), TStatusTag::Information);
     return 0;
   }
   TMoveOptions options;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/actions/base_action.h"
+#include "core/actions/shown_text.h"
 #include "plugins/file/files/file_action_support.h"
 
 namespace quillon {
@@ -57,6 +58,9 @@ class TCustomCopyFilesAction : public TKWAction, public TFileSystemUser {
   void GetPropertyHelp(TStringList& list) override;
 
  protected:
+  // A source or target name as messages quote it.
+  std::string ShownSource(const std::string& path) { return ShownDerivedText(*this, path, fileSpec_, sourceSpec_); }
+  std::string ShownTarget(const std::string& path) { return ShownDerivedText(*this, path, target_, targetSpec_); }
   bool Execute() override;
   // The work on one file: 0, or the errno value of the failure.
   virtual int DoCopyMove(const std::string& source, const std::string& destination) = 0;
@@ -84,6 +88,9 @@ class TCustomCopyFilesAction : public TKWAction, public TFileSystemUser {
   int32_t filesAffected_ = 0;
   bool logFilesAffected_ = true;
   std::string progressText_;
+  // The two specs as expanded for this run, to tell the names under them for messages.
+  std::string sourceSpec_;
+  std::string targetSpec_;
   int32_t lastPercent_ = 0;
   TOwnOutput* output_ = nullptr;  // while a run walks
 };

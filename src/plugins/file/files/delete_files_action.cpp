@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/shown_text.h"
 #include "core/base/convert.h"
 #include "core/base/errno_text.h"
 #include "core/base/reflection/class_builder.h"
@@ -66,11 +67,11 @@ bool TCustomDeleteFilesAction::Execute() {
   // swept, however it is written.
   const std::string folder = file_paths::FolderOf(spec);
   if (folder.empty() || IsRootFolder(folder)) {
-    SendMessage("Unable to delete files: " + spec, TStatusTag::Error);
+    SendMessage("Unable to delete files: " + ShownText(*this, FileSpec, spec), TStatusTag::Error);
     SendMessage("File spec must include a path", TStatusTag::Error);
     result = false;
   } else {
-    SendMessage("Deleting files matching filespec: " + spec, TStatusTag::Information);
+    SendMessage("Deleting files matching filespec: " + ShownText(*this, FileSpec, spec), TStatusTag::Information);
     result = DeleteMatches(spec, folder);
   }
 
@@ -100,14 +101,14 @@ bool TCustomDeleteFilesAction::DeleteMatches(const std::string& spec, const std:
       files.SetAttributes(path, attributes);
     }
     if (const int error = files.DeleteFile(path)) {
-      SendMessage("Error deleting file : " + path, TStatusTag::Error);
+      SendMessage("Error deleting file : " + ShownDerivedText(*this, path, FileSpec, spec), TStatusTag::Error);
       SendMessage("Error Reason: " + ErrnoText(error), TStatusTag::Error);
       return false;
     }
     // Where a deletion is only pending until the last handle closes, the name would stay.
     TFileEntry still;
     if (files.GetEntry(path, still) == 0) {
-      SendMessage("Error deleting file: " + path, TStatusTag::Error);
+      SendMessage("Error deleting file: " + ShownDerivedText(*this, path, FileSpec, spec), TStatusTag::Error);
       SendMessage("Error reason: " + ErrnoText(EBUSY), TStatusTag::Error);
       return false;
     }

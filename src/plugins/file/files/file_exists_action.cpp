@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/shown_text.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/base/variant.h"
@@ -94,24 +95,27 @@ bool TFileExistsAction::CheckFileSpec() {
     return false;
   }
   const std::string path = file_paths::Native(text);
+  const std::string shown = ShownText(*this, FileOrDirectory, text);
   if (FolderExists(Files(), path)) {
-    SendMessage("Treating [" + text + "] as a directory.", TStatusTag::Information);
-    SendMessage("Found directory \"" + text + "\"", TagFor(true));
+    SendMessage("Treating [" + shown + "] as a directory.", TStatusTag::Information);
+    SendMessage("Found directory \"" + shown + "\"", TagFor(true));
     return true;
   }
-  SendMessage("Treating [" + text + "] as a file.", TStatusTag::Information);
+  SendMessage("Treating [" + shown + "] as a file.", TStatusTag::Information);
   if (FileExists(Files(), path)) {
-    SendMessage("Found file \"" + text + "\"", TagFor(true));
+    SendMessage("Found file \"" + shown + "\"", TagFor(true));
     return true;
   }
   std::vector<TFileEntry> found;
   SearchPattern(Files(), file_paths::WithoutTrailingDelimiter(path), found);
   if (!found.empty()) {
     // The search order is the sorted one: the last entry is the last name in that order.
-    SendMessage("Found a match (" + found.back().Name + ") for the File Spec (" + text + ")", TagFor(true));
+    SendMessage("Found a match (" + ShownDerivedText(*this, found.back().Name, FileOrDirectory, text) + ") for the File Spec (" +
+                    shown + ")",
+                TagFor(true));
     return true;
   }
-  SendMessage("No match found for File Spec (" + text + ")", TagFor(false));
+  SendMessage("No match found for File Spec (" + shown + ")", TagFor(false));
   return false;
 }
 

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/shown_text.h"
 #include "core/base/convert.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
@@ -11,6 +12,7 @@
 #include "core/base/variant.h"
 #include "core/utils/ini/ini_file.h"
 #include "core/utils/secret_text.h"
+#include "core/utils/string_replace.h"
 
 namespace quillon {
 
@@ -78,7 +80,8 @@ bool TReadIniFileAction::Execute() {
   if (!ExpandSection("Unable to Read from Section : ", section)) return false;
   if (!ExpandLogged("Unable to use default Value  : ", defaultValue_, fallback, &secretDefault)) return false;
   if (!CheckDefault(fallback)) return false;
-  SendMessage("Reading from IniFile: " + fileName + " Section : " + section + " ValueName: " + name +
+  SendMessage("Reading from IniFile: " + ShownText(*this, GetIniFile(), fileName) + " Section : " + ShownText(*this, GetSection(), section) +
+                  " ValueName: " + ShownText(*this, GetValueName(), name) +
                   " Default Value : " + (secretDefault ? std::string(kSecretMask) : fallback),
               TStatusTag::Information);
   try {
@@ -86,7 +89,8 @@ bool TReadIniFileAction::Execute() {
     ReadValue(ini, section, name, fallback);
     return true;
   } catch (const std::exception& e) {
-    LogFailure("Unable to Read from Ini File : " + fileName, ExceptionMessage(e));
+    const std::string shown = ShownText(*this, GetIniFile(), fileName);
+    LogFailure("Unable to Read from Ini File : " + shown, FastReplace(ExceptionMessage(e), fileName, shown, true));
     return false;
   }
 }

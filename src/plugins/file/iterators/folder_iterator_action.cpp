@@ -1,6 +1,7 @@
 #include "plugins/file/iterators/folder_iterator_action.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/shown_text.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/base/variant.h"
@@ -78,7 +79,9 @@ bool TFolderIterator::BeforeFirstIteration() {
     Search(folder);
     StartMessageGroup("Found " + std::to_string(items_.size()) + " Folders", gtMessages, TStatusTag::Information);
     std::string text;
-    for (std::size_t i = 0; i < items_.size(); ++i) text += (i ? "\n" : "") + items_[i];
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      text += (i ? "\n" : "") + ShownDerivedText(*this, items_[i], startingFolder_, folder);
+    }
     if (!text.empty()) SendMessage(text, TStatusTag::Information);
     EndMessageGroup(TStatusTag::Information);
   } catch (const EIteratorException&) {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "core/actions/shown_text.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/wait_clock.h"
 #include "platform/file_mutex.h"
@@ -106,7 +107,7 @@ void TKWMutexAction::Acquire() {
   if (Mode == mmFileLock) {
     std::string path;
     if (!TryExpandExpression("File Path", FileName, path, true)) throw EFailAction("Failed to expand file path.");
-    SendMessage("Using file : " + path, TStatusTag::Information);
+    SendMessage("Using file : " + ShownText(*this, FileName, path), TStatusTag::Information);
     AcquireFile(path);
   } else {
     AcquireMutex();
@@ -149,7 +150,7 @@ void TKWMutexAction::AcquireMutex() {
   std::string name;
   if (!TryExpandExpression("Mutex Name", MutexName, name, true)) throw EFailAction("Failed to expand mutex name.");
   const std::string fullName = FullMutexName(name);
-  SendMessage("Accessing mutex " + fullName, TStatusTag::Information);
+  SendMessage("Accessing mutex " + FullMutexName(ShownText(*this, MutexName, name)), TStatusTag::Information);
   int error = 0;
   auto hold = std::make_unique<TMutexHold>();
   hold->Presence = TNamedLockPresence::Open(PresencePath(fullName), error);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/actions/action_script_interfaces.h"
+#include "core/actions/shown_text.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/base/variant.h"
@@ -221,7 +222,8 @@ void TKWTextFindAction::WriteReplacementString(const TSource& source) {
     SetVariable(variable, TVariant(output_));
     return;
   }
-  SendMessage("Writing replaced data to file " + file, TStatusTag::Information);
+  const std::string& fileText = replacementMode_ == trDestinationFile ? destinationFile_ : sourcePath_;
+  SendMessage("Writing replaced data to file " + ShownText(*this, fileText, file), TStatusTag::Information);
   std::error_code ignored;
   if (std::filesystem::exists(file, ignored) && !IsReplaceable(file)) {
     throw Exception("Unable to delete destination file.");

@@ -1,11 +1,13 @@
 #include "plugins/file/text/text_get_line_action.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/shown_text.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/base/unicode.h"
 #include "core/base/variant.h"
 #include "core/utils/file_reader.h"
+#include "core/utils/string_replace.h"
 
 namespace quillon {
 
@@ -119,10 +121,12 @@ bool TKWTextGetLineAction::SourceText(std::string& text) {
   try {
     text = TFileReader::LoadFromFile(file);
   } catch (const Exception& e) {
-    SendMessage("Unable to load [" + file + "]. Error that occurred [" + e.Message() + "]", TStatusTag::Error);
+    const std::string shown = ShownText(*this, fileName_, file);
+    SendMessage("Unable to load [" + shown + "]. Error that occurred [" + FastReplace(e.Message(), file, shown, true) + "]",
+                TStatusTag::Error);
     return false;
   }
-  SendMessage("Loaded text from [" + file + "].", TStatusTag::Information);
+  SendMessage("Loaded text from [" + ShownText(*this, fileName_, file) + "].", TStatusTag::Information);
   return true;
 }
 
@@ -137,6 +141,7 @@ bool TKWTextGetLineAction::Execute() {
     SendMessage("Unable to read line [" + PositionName() + "]. No text was provided.", TStatusTag::Error);
     return false;
   }
+  const std::string unexpanded = text;
   if (expandVars_) {
     std::string expanded;
     if (!TryExpandExpression("Source Text", text, expanded, true)) return false;
@@ -152,7 +157,8 @@ bool TKWTextGetLineAction::Execute() {
   }
   const std::string item(items[std::size_t(number)]);
   SetVariable(outVariable_, TVariant(item));
-  SendMessage("Text at [" + PositionName() + "] position is [" + item + "]", TStatusTag::Success);
+  SendMessage("Text at [" + PositionName() + "] position is [" + ShownDerivedText(*this, item, unexpanded, text) + "]",
+              TStatusTag::Success);
   return true;
 }
 

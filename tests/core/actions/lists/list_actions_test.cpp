@@ -98,6 +98,46 @@ TEST_F(ListActionsTest, PushAndPopFollowTheListKind) {
   }
 }
 
+// An item pushed from a password stays a secret: the pop, the peek and the log of the items,
+// each in a later step, mask it and store it marked.
+TEST_F(ListActionsTest, AnItemMadeFromAPasswordStaysSecret) {
+  variables_->AddVariable("PASS", "", TVariableType::btPassword, "", "canary42", false, false, false, "", "");
+  auto push = Make<TKWListPushAction>("Jobs");
+  push->Item = "i-%PASS%";
+  push->ExpandVars = true;
+  ASSERT_TRUE(Run(*push));
+  auto log = Make<TKWListLogItemsAction>("Jobs");
+  ASSERT_TRUE(Run(*log));
+  const std::string logged = context_->Messages().back();
+  auto peek = Make<TKWListPeekAction>("Jobs");
+  peek->SaveToVariable = "ITEM";
+  ASSERT_TRUE(Run(*peek));
+  const std::string peeked = context_->Messages().back();
+  auto pop = Make<TKWListPopAction>("Jobs");
+  pop->SaveToVariable = "OUT";
+  ASSERT_TRUE(Run(*pop));
+  EXPECT_EQ(Variable("OUT"), "i-canary42");
+  for (const char* name : {"OUT", "ITEM"}) {
+    std::shared_ptr<IVariable> variable;
+    ASSERT_TRUE(variables_->TryResolveVariable(name, variable));
+    EXPECT_TRUE(variable->GetHoldsSecret()) << name;
+  }
+  for (const std::string& message : {logged, peeked, context_->Messages().back()}) {
+    EXPECT_EQ(message.find("canary42"), std::string::npos) << message;
+  }
+  EXPECT_EQ(context_->Messages().back(), "Information: Item popped: *****");
+
+  // A cleared list holds no secret any more.
+  queue_->ClearList();
+  push->Item = "plain";
+  push->ExpandVars = false;
+  ASSERT_TRUE(Run(*push));
+  ASSERT_TRUE(Run(*pop));
+  std::shared_ptr<IVariable> out;
+  ASSERT_TRUE(variables_->TryResolveVariable("OUT", out));
+  EXPECT_FALSE(out->GetHoldsSecret());
+}
+
 TEST_F(ListActionsTest, PushTextsAndMultipleItems) {
   auto push = Make<TKWListPushAction>("Jobs");
   push->Item = "012345678901234567890123456789";

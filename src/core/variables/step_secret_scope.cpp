@@ -1,0 +1,22 @@
+#include "core/variables/step_secret_scope.h"
+
+namespace quillon {
+
+namespace {
+
+// An action runs on one thread from start to end; a parallel branch opens its own scope.
+thread_local TStepSecretScope* innermost = nullptr;
+
+}  // namespace
+
+TStepSecretScope::TStepSecretScope() : enclosing_(innermost) { innermost = this; }
+
+TStepSecretScope::~TStepSecretScope() { innermost = enclosing_; }
+
+void TStepSecretScope::NoteSecretRead() noexcept {
+  if (innermost) innermost->secretRead_ = true;
+}
+
+bool TStepSecretScope::SecretRead() noexcept { return innermost && innermost->secretRead_; }
+
+}  // namespace quillon

@@ -134,10 +134,11 @@ void TKWMutexAction::AcquireFile(const std::string& path) {
     } else if (result == TExclusiveLockFile::TTry::Missing) {
       throw EFailAction("File not found and \"Create New File\" not enabled.");
     } else if (result == TExclusiveLockFile::TTry::Folder) {
-      throw EFailAction("The lock file path names a folder, not a file: " + path);
+      throw EFailAction("The lock file path names a folder, not a file: " + ShownText(*this, FileName, path));
     } else if (result == TExclusiveLockFile::TTry::Failed && !warned) {
       // Said once, so a wait that may last until someone makes the folder is never silent.
-      SendMessage("Cannot open lock file " + path + " : " + OpenFailure(path, error) +
+      const std::string shown = ShownText(*this, FileName, path);
+      SendMessage("Cannot open lock file " + shown + " : " + OpenFailure(shown, error) +
                       ". Trying again until it opens or the action is stopped.",
                   TStatusTag::Warning);
       warned = true;

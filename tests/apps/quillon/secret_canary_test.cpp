@@ -33,14 +33,16 @@ struct TCanaryCase {
 
 std::ostream& operator<<(std::ostream& out, const TCanaryCase& c) { return out << c.Name; }
 
-// One action in the project format at the Try's depth, its values written as given.
+// One action in the project format at the Try's depth, its values written as given. A value of
+// several lines is written as the project writer writes one: a quoted line each, joined by "+".
 std::string Action(const std::string& type, const std::vector<std::pair<std::string, std::string>>& properties,
                    const std::string& children = "") {
   std::string text = "        " + type + "\n        begin\n";
   for (const auto& [name, value] : properties) {
     const std::string escaped = EscapeString(value);
-    const bool quoted = escaped.empty() || escaped.find_first_of(" \t") != std::string::npos;
-    text += "          " + name + " = " + (quoted ? "\"" + escaped + "\"" : escaped) + "\n";
+    const bool quoted = escaped.empty() || escaped.find_first_of(" \t\n") != std::string::npos;
+    const std::string lines = FastReplace(escaped, "\n", "\" +\n            \"", true);
+    text += "          " + name + " = " + (quoted ? "\"" + lines + "\"" : escaped) + "\n";
   }
   return text + children + "        end\n";
 }
@@ -110,7 +112,13 @@ class SecretCanaryTest : public RunnerTest {
     texts.emplace_back("history", rows);
     TKWLogArchive archive;
     EXPECT_TRUE(archive.Open(Path("canary.log5"), true, {}));
-    const std::string buildID = archive.GetLatestBuildHistoryItem()->GetBuildID();
+    // A run that never logged (a project that did not load) has no exports to search.
+    const auto latest = archive.GetLatestBuildHistoryItem();
+    if (latest == nullptr) {
+      ADD_FAILURE() << "no run in " << Path("canary.log5");
+      return texts;
+    }
+    const std::string buildID = latest->GetBuildID();
     const TKWLogExportOptions all{eoIncludeXMLRoot, eoIncludeActionOutput, eoIncludeHiddedActions,
                                   eoIncludeActionType};
     std::string text = Path("run.txt"), xml = Path("run.xml");
@@ -167,25 +175,24 @@ const std::string kShell = Action("trundoscmdaction", {{"command", "test -n %Pw%
 // Values made from the password by actions that store a variable their own way; each ends by
 // logging every variable's value, which must show the stored one masked.
 const std::string kLogged = Action("tkwlogvariablesaction", {{"logallvariables", "true"}});
-const std::string kReplacedTemplate =
-    SetVerbatim("Copy2", "t-$(Pw)-%Pw%") +
-    Action("tkwreplacevariablesaction", {{"desttype", "rfVariable"},
-                                         {"destvariable", "Copy"},
-                                         {"sourcetype", "rfVariable"},
-                                         {"sourcevariable", "Copy2"},
-                                         {"writebacktosource", "false"},
-                                         {"writetolog", "true"}}) +
-    SetVerbatim("Copy2", "-") + kLogged;
-const std::string kFoundReplaced =
-    SetVerbatim("Copy2", "abc") + Action("tkwtextfindaction", {{"destinationvariable", "Copy"},
-                                                               {"expandvarswhenreplacing", "true"},
-                                                               {"kwvariable", "Copy2"},
-                                                               {"replacementmode", "trDestinationVariable"},
-                                                               {"replacementtext", "%Pw%"},
-                                                               {"searchstring", "b"},
-                                                               {"substitute", "true"},
-                                                               {"usevariable", "true"}}) +
-    kLogged;
+const std::string kReplacedTemplate = SetVerbatim("Copy2", "t-$(Pw)-%Pw%") +
+                                      Action("tkwreplacevariablesaction", {{"desttype", "rfVariable"},
+                                                                           {"destvariable", "Copy"},
+                                                                           {"sourcetype", "rfVariable"},
+                                                                           {"sourcevariable", "Copy2"},
+                                                                           {"writebacktosource", "false"},
+                                                                           {"writetolog", "true"}}) +
+                                      SetVerbatim("Copy2", "-") + kLogged;
+const std::string kFoundReplaced = SetVerbatim("Copy2", "abc") +
+                                   Action("tkwtextfindaction", {{"destinationvariable", "Copy"},
+                                                                {"expandvarswhenreplacing", "true"},
+                                                                {"kwvariable", "Copy2"},
+                                                                {"replacementmode", "trDestinationVariable"},
+                                                                {"replacementtext", "%Pw%"},
+                                                                {"searchstring", "b"},
+                                                                {"substitute", "true"},
+                                                                {"usevariable", "true"}}) +
+                                   kLogged;
 const std::string kIniValue = Action("treadinifileaction", {{"expandvariablesinvalue", "true"},
                                                             {"inifile", "@DIR@/canary.ini"},
                                                             {"section", "S"},
@@ -205,9 +212,10 @@ const std::string kFolderNames =
 const std::string kFolder = "@DIR@/src-%Pw%";
 const std::string kLockFile = Action("tkwmutexaction", {{"filename", "@DIR@/lock-%Pw%"}, {"mode", "mmFileLock"}});
 const std::string kMutex = Action("tkwmutexaction", {{"mode", "mmGlobalMutex"}, {"mutexname", "m-%Pw%"}});
-const std::string kExists = Action("tfileexistsaction", {{"existsmode", "feIgnore"}, {"fileordirectory", kFolder + "/a.txt"}}) +
-                            Action("tfileexistsaction", {{"existsmode", "feIgnore"}, {"fileordirectory", kFolder}}) +
-                            Action("tfileexistsaction", {{"existsmode", "feIgnore"}, {"fileordirectory", kFolder + "/*.none"}});
+const std::string kExists =
+    Action("tfileexistsaction", {{"existsmode", "feIgnore"}, {"fileordirectory", kFolder + "/a.txt"}}) +
+    Action("tfileexistsaction", {{"existsmode", "feIgnore"}, {"fileordirectory", kFolder}}) +
+    Action("tfileexistsaction", {{"existsmode", "feIgnore"}, {"fileordirectory", kFolder + "/*.none"}});
 const std::string kCopied2 = Action("tcopyfilesaction", {{"filespec", kFolder + "/*.txt"},
                                                          {"logfilesaffected", "true"},
                                                          {"target", "@DIR@/dst-%Pw%"},

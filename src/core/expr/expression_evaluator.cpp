@@ -14,9 +14,9 @@
 #include "core/expr/text_descriptor.h"
 #include "core/expr/variable_descriptors.h"
 #include "core/variables/anti_recursion.h"
+#include "core/variables/remembered_lookup.h"
 #include "core/variables/step_secret_scope.h"
 #include "core/variables/variable_exceptions.h"
-#include "core/variables/remembered_lookup.h"
 
 namespace quillon {
 

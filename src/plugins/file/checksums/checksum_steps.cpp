@@ -52,7 +52,8 @@ bool RunChecksumSteps(TKWAction& action, IFileSystem& fileSystem, const TChecksu
       action.SendMessage("File 2 " + shortName + ": " + secondSum, TStatusTag::Error);
       return false;
     }
-    action.SendMessage(shortName + " matches file: " + ShownText(action, settings.CompareToFile, second), TStatusTag::Success);
+    action.SendMessage(shortName + " matches file: " + ShownText(action, settings.CompareToFile, second),
+                       TStatusTag::Success);
   }
 
   if (settings.FailIfDiffToSum) {
@@ -60,7 +61,8 @@ bool RunChecksumSteps(TKWAction& action, IFileSystem& fileSystem, const TChecksu
     if (!action.TryExpandExpression("Compare to " + shortName, settings.CompareToSum, given, true)) return false;
     if (!SameSum(words, sum, given)) {
       action.SendMessage(shortName + " don't match", TStatusTag::Error);
-      action.SendMessage("Compare to " + shortName + ": " + ShownText(action, settings.CompareToSum, given), TStatusTag::Error);
+      action.SendMessage("Compare to " + shortName + ": " + ShownText(action, settings.CompareToSum, given),
+                         TStatusTag::Error);
       return false;
     }
     action.SendMessage(words.MatchesPrefix + ShownText(action, settings.CompareToSum, given), TStatusTag::Success);

@@ -59,9 +59,10 @@ void TKWFileMD5Action::GetPropertyHelp(TStringList& list) {
 
 bool TKWFileMD5Action::Execute() {
   static constexpr TChecksumWords kWords{"MD5", "MD5", "MD5 matches ", true};
-  return RunChecksumSteps(*this, Files(),
-                          {fileName_, variable_, failIfDiffToFile_, compareToFile_, failIfDiffToMD5_, compareToMD5_},
-                          kWords, [this](const std::string& file, bool secondFile, std::string& sum) { return Compute(file, secondFile, sum); });
+  return RunChecksumSteps(
+      *this, Files(), {fileName_, variable_, failIfDiffToFile_, compareToFile_, failIfDiffToMD5_, compareToMD5_},
+      kWords,
+      [this](const std::string& file, bool secondFile, std::string& sum) { return Compute(file, secondFile, sum); });
 }
 
 bool TKWFileMD5Action::Compute(const std::string& file, bool secondFile, std::string& sum) {
@@ -70,7 +71,8 @@ bool TKWFileMD5Action::Compute(const std::string& file, bool secondFile, std::st
     THashDigest digest{};
     THashAlg::ClearHash(digest);
     if (!md5.HashFile(file, digest)) {
-      SendMessage("Hash of file " + ShownText(*this, secondFile ? compareToFile_ : fileName_, file) + " failed", TStatusTag::Error);
+      SendMessage("Hash of file " + ShownText(*this, secondFile ? compareToFile_ : fileName_, file) + " failed",
+                  TStatusTag::Error);
       return false;
     }
     sum = md5.HashToDisplay(digest);

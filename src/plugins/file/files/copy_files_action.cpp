@@ -227,7 +227,9 @@ bool TCustomCopyFilesAction::ProcessFile(const std::string& source, const std::s
   }
   ++filesAffected_;
   if (clearAttributes_) Files().SetAttributes(destination, file_attributes::kNormal);
-  if (logFilesAffected_) SendMessage(VerbPast() + " " + ShownSource(source) + " to " + ShownTarget(destination), TStatusTag::Information);
+  if (logFilesAffected_) {
+    SendMessage(VerbPast() + " " + ShownSource(source) + " to " + ShownTarget(destination), TStatusTag::Information);
+  }
   return true;
 }
 

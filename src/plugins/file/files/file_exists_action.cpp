@@ -110,8 +110,8 @@ bool TFileExistsAction::CheckFileSpec() {
   SearchPattern(Files(), file_paths::WithoutTrailingDelimiter(path), found);
   if (!found.empty()) {
     // The search order is the sorted one: the last entry is the last name in that order.
-    SendMessage("Found a match (" + ShownDerivedText(*this, found.back().Name, FileOrDirectory, text) + ") for the File Spec (" +
-                    shown + ")",
+    SendMessage("Found a match (" + ShownDerivedText(*this, found.back().Name, FileOrDirectory, text) +
+                    ") for the File Spec (" + shown + ")",
                 TagFor(true));
     return true;
   }

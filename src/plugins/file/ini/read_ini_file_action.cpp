@@ -80,8 +80,8 @@ bool TReadIniFileAction::Execute() {
   if (!ExpandSection("Unable to Read from Section : ", section)) return false;
   if (!ExpandLogged("Unable to use default Value  : ", defaultValue_, fallback, &secretDefault)) return false;
   if (!CheckDefault(fallback)) return false;
-  SendMessage("Reading from IniFile: " + ShownText(*this, GetIniFile(), fileName) + " Section : " + ShownText(*this, GetSection(), section) +
-                  " ValueName: " + ShownText(*this, GetValueName(), name) +
+  SendMessage("Reading from IniFile: " + ShownText(*this, GetIniFile(), fileName) + " Section : " +
+                  ShownText(*this, GetSection(), section) + " ValueName: " + ShownText(*this, GetValueName(), name) +
                   " Default Value : " + (secretDefault ? std::string(kSecretMask) : fallback),
               TStatusTag::Information);
   try {

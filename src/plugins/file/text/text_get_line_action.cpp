@@ -122,8 +122,9 @@ bool TKWTextGetLineAction::SourceText(std::string& text) {
     text = TFileReader::LoadFromFile(file);
   } catch (const Exception& e) {
     const std::string shown = ShownText(*this, fileName_, file);
-    SendMessage("Unable to load [" + shown + "]. Error that occurred [" + FastReplace(e.Message(), file, shown, true) + "]",
-                TStatusTag::Error);
+    SendMessage(
+        "Unable to load [" + shown + "]. Error that occurred [" + FastReplace(e.Message(), file, shown, true) + "]",
+        TStatusTag::Error);
     return false;
   }
   SendMessage("Loaded text from [" + ShownText(*this, fileName_, file) + "].", TStatusTag::Information);

@@ -5,31 +5,29 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "core/base/errno_text.h"
 #include "core/base/exception.h"
 #include "core/base/unicode.h"
 #include "core/utils/encodings.h"
 #include "platform/atomic_file.h"
+#include "plugins/file/text/text_file_writer.h"
 
 namespace quillon {
 
 namespace {
 
-bool IsAscii(std::string_view bytes) {
-  for (const char c : bytes) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
+bool IsAscii(std::string_view bytes) { return IsAsciiText(bytes); }
 
 // Single-byte code pages cannot hold every character; the UTF encodings can.
 bool CanHoldEverything(const TEncoding& encoding) {
   return &encoding == &TEncoding::Utf8() || &encoding == &TEncoding::Utf16() || &encoding == &TEncoding::Utf16BE();
 }
 
-[[noreturn]] void RefuseCharacter(const TEncoding& encoding, std::string_view utf8) {
+[[noreturn]] void RefuseCharacter(const TEncoding& encoding, std::string_view utf8, std::size_t offset) {
   // Find the first character that does not come back as it went in, to name it.
   std::size_t at = 0;
   while (at < utf8.size()) {
@@ -39,7 +37,7 @@ bool CanHoldEverything(const TEncoding& encoding) {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", unsigned(step.codePoint));
       throw EEncodingError("The character \"" + std::string(character) + "\" (" + code + ") at byte " +
-                           std::to_string(at) + " cannot be written in the " + std::string(encoding.Name()) +
+                           std::to_string(offset + at) + " cannot be written in the " + std::string(encoding.Name()) +
                            " encoding (" + encoding.Charset() + ")");
     }
     at += step.length;
@@ -48,6 +46,31 @@ bool CanHoldEverything(const TEncoding& encoding) {
 }
 
 }  // namespace
+
+bool IsAsciiText(std::string_view bytes) {
+  // Eight bytes a step: a large file is checked at the speed of reading it.
+  const char* p = bytes.data();
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  uint64_t high = 0;
+  for (; i + 32 <= n; i += 32) {
+    uint64_t words[4];
+    std::memcpy(words, p + i, sizeof words);
+    high |= words[0] | words[1] | words[2] | words[3];
+    if (high & 0x8080808080808080ull) return false;
+  }
+  for (; i < n; ++i) {
+    if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+  }
+  return true;
+}
+
+bool KeepsAscii(const TEncoding& encoding) {
+  if (&encoding == &TEncoding::Utf8()) return true;
+  std::string ascii;
+  for (int c = 1; c < 0x80; ++c) ascii += char(c);
+  return encoding.Encode(ascii) == ascii;
+}
 
 const TEncoding& DetectFileEncoding(std::string_view bytes, std::size_t& markLength) {
   markLength = 0;
@@ -62,8 +85,14 @@ TTextFileContents ReadTextFile(const std::string& fileName) {
   TTextFileContents contents;
   contents.Encoding = &DetectFileEncoding(bytes, markLength);
   contents.HasBOM = markLength > 0;
-  if (markLength == 0 && contents.Encoding == &TEncoding::Ansi() && IsAscii(bytes)) {
-    // ASCII reads the same in every code page: large files are taken without a second copy.
+  const std::string_view body = std::string_view(bytes).substr(markLength);
+  // ASCII reads the same in every code page, and valid UTF-8 is the engine's own text: large
+  // files are taken without a second copy.
+  const bool asIs = contents.Encoding == &TEncoding::Utf8() ? markLength == 0 || IsValidUtf8(body)
+                                                            : markLength == 0 && contents.Encoding == &TEncoding::Ansi() &&
+                                                                  IsAscii(bytes);
+  if (asIs) {
+    bytes.erase(0, markLength);
     contents.Text = std::move(bytes);
   } else {
     contents.Text = contents.Encoding->Decode(std::string_view(bytes).substr(markLength));
@@ -93,10 +122,10 @@ std::string ReadFileBytes(const std::string& fileName) {
   return data;
 }
 
-std::string EncodeText(const TEncoding& encoding, std::string_view utf8) {
+std::string EncodeText(const TEncoding& encoding, std::string_view utf8, std::size_t offset) {
   std::string bytes = encoding.Encode(utf8);
   if (!CanHoldEverything(encoding) && !IsAscii(utf8) && encoding.Decode(bytes) != utf8) {
-    RefuseCharacter(encoding, utf8);
+    RefuseCharacter(encoding, utf8, offset);
   }
   return bytes;
 }
@@ -108,15 +137,7 @@ void RewriteFile(const std::string& fileName, std::string_view bytes) {
 }
 
 void RewriteTextFile(const std::string& fileName, std::string_view utf8, const TEncoding& encoding, bool writeBOM) {
-  TAtomicFile file(fileName, TLinkAtPath::Follow);
-  if (writeBOM) file.Write(encoding.Preamble());
-  // The engine's text is UTF-8 already: large outputs are written without another copy.
-  if (&encoding == &TEncoding::Utf8()) {
-    file.Write(utf8);
-  } else {
-    file.Write(EncodeText(encoding, utf8));
-  }
-  file.Commit();
+  RewriteTextFileInPieces(fileName, encoding, writeBOM, [utf8](TTextFileWriter& writer) { writer.Write(utf8); });
 }
 
 bool IsReplaceable(const std::string& fileName) {

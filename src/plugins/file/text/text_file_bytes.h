@@ -16,7 +16,8 @@ class TEncoding;
 // else ANSI. A file of ASCII alone counts as ANSI.
 const TEncoding& DetectFileEncoding(std::string_view bytes, std::size_t& markLength);
 
-// A text file read whole (links followed), decoded by DetectFileEncoding.
+// A text file read whole (links followed), decoded by DetectFileEncoding. Where the bytes are
+// the text already (valid UTF-8, or ASCII read as ANSI) they are taken without a copy.
 struct TTextFileContents {
   std::string Text;
   const TEncoding* Encoding = nullptr;
@@ -28,8 +29,16 @@ TTextFileContents ReadTextFile(const std::string& fileName);
 std::string ReadFileBytes(const std::string& fileName);
 
 // The text in the encoding. A character the encoding cannot hold raises EEncodingError
-// naming the character and the encoding, rather than turning into "?".
-std::string EncodeText(const TEncoding& encoding, std::string_view utf8);
+// naming the character and the encoding, rather than turning into "?". offset is where utf8
+// begins in the whole text written, so that a text written in blocks names the right byte.
+std::string EncodeText(const TEncoding& encoding, std::string_view utf8, std::size_t offset = 0);
+
+// Whether text of ASCII alone keeps its bytes in the encoding (UTF-8 and the single-byte code
+// pages), so that it may be written without conversion.
+bool KeepsAscii(const TEncoding& encoding);
+
+// Whether every byte is below 128.
+bool IsAsciiText(std::string_view bytes);
 
 // Replaces the file (or creates it) with bytes through a temporary file beside it; a symbolic
 // link at the path stays and its file is replaced; permission bits are kept.

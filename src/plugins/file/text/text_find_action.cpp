@@ -12,6 +12,7 @@
 #include "core/utils/file_name_text.h"
 #include "core/variables/filesets/fileset_interfaces.h"
 #include "plugins/file/text/text_file_bytes.h"
+#include "plugins/file/text/text_file_writer.h"
 #include "plugins/file/text/text_find_pattern.h"
 
 namespace quillon {
@@ -91,6 +92,14 @@ bool TKWTextFindAction::Execute() {
   counter_ = 0;
   replaceText_.clear();
   if (ConfigurationError()) return false;
+  const bool result = FindReplace();
+  // The searched text belongs to the run that read it.
+  edits_.Reset({});
+  subject_.reset();
+  return result;
+}
+
+bool TKWTextFindAction::FindReplace() {
   try {
     if (!useFileSet_) {
       SingleFindReplace();
@@ -219,7 +228,7 @@ void TKWTextFindAction::WriteReplacementString(const TSource& source) {
   }
   if (file.empty()) {
     SendMessage("Writing replaced data to variable " + variable + "...", TStatusTag::Information);
-    SetVariable(variable, TVariant(output_));
+    SetVariable(variable, TVariant(edits_.Text()));
     return;
   }
   const std::string& fileText = replacementMode_ == trDestinationFile ? destinationFile_ : sourcePath_;
@@ -238,7 +247,9 @@ void TKWTextFindAction::WriteReplacementString(const TSource& source) {
 void TKWTextFindAction::WriteFile(const std::string& file, const TSource& source) const {
   // A variable's text has no encoding of its own: it is written as UTF-16.
   const TEncoding& encoding = source.Encoding ? *source.Encoding : TEncoding::Utf16();
-  RewriteTextFile(file, output_, encoding, source.HasBOM || writeBOM_);
+  RewriteTextFileInPieces(file, encoding, source.HasBOM || writeBOM_, [this](TTextFileWriter& writer) {
+    edits_.ForEachPiece([&writer](std::string_view piece) { writer.Write(piece); });
+  });
 }
 
 void TKWTextFindAction::CheckActionResult() {

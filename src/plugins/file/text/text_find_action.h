@@ -10,6 +10,7 @@
 
 #include "core/actions/base_action.h"
 #include "core/base/reflection/enum_info.h"
+#include "plugins/file/text/text_edits.h"
 
 namespace quillon {
 
@@ -54,6 +55,7 @@ class TKWTextFindAction : public TKWAction {
 
   // ---- Configuration and sources (text_find_action.cpp).
   bool ConfigurationError();
+  bool FindReplace();  // the run, its failures logged
   void SingleFindReplace();
   void FileSetFindReplace();
   TSource ReadSource(const std::string& file) const;
@@ -67,7 +69,7 @@ class TKWTextFindAction : public TKWAction {
   // Fills the output buffer when replacing; true when a replacement was made.
   bool SearchInsideSourceString(const std::string& text);
   void RunMatchLoop(TRegExSubject& subject, bool found, TRegExSpans& current, bool& replaced);
-  void ActOnMatch(TRegExSubject& subject, const TRegExSpans& match, std::size_t& position, bool& replaced);
+  void ActOnMatch(TRegExSubject& subject, const TRegExSpans& match, bool& replaced);
   std::string GetExpressionToMatch();
   std::string GetReplacementString();
 
@@ -98,7 +100,10 @@ class TKWTextFindAction : public TKWAction {
 
   // Run state.
   int32_t counter_ = 0;
-  std::string output_;
+  // The text searched last (the source's own bytes unless they needed repair) and what the
+  // replacements make of it, written out from there.
+  std::shared_ptr<TRegExSubject> subject_;
+  TTextEdits edits_;
   std::string replaceText_;  // what OnFindText's ReplaceText held last
   // The replacement template of the current search, and its substitution parsed once.
   std::string replacement_;

@@ -2,6 +2,7 @@
 // and the output assembled in one buffer.
 #include <chrono>
 #include <memory>
+#include <string_view>
 
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/event_script_call.h"
@@ -12,6 +13,7 @@
 #include "core/utils/regular_expression.h"
 #include "core/utils/secret_text.h"
 #include "core/utils/string_replace.h"
+#include "plugins/file/text/text_file_bytes.h"
 #include "plugins/file/text/text_find_action.h"
 #include "plugins/file/text/text_find_pattern.h"
 
@@ -23,6 +25,23 @@ RegExOptions TextFindOptions(bool caseSensitive) {
   return caseSensitive ? RegExOptions{RegExOption::MultiLine}
                        : RegExOptions{RegExOption::IgnoreCase, RegExOption::MultiLine};
 }
+
+// The UTF-16 positions of a pass's matches for its progress, counted forward from the last
+// one, so that a pass over a large text needs no position map.
+class TForwardUtf16 {
+ public:
+  explicit TForwardUtf16(std::string_view text) : text_(text) {}
+  std::size_t At(std::size_t byteOffset) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
+    for (; byte_ < byteOffset && byte_ < text_.size(); ++byte_) units_ += ((p[byte_] & 0xC0) != 0x80) + (p[byte_] >= 0xF0);
+    return units_;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t byte_ = 0;
+  std::size_t units_ = 0;
+};
 
 // The spans of a match as seen from its own text, for substituting the template into the
 // matched text alone.
@@ -76,10 +95,12 @@ std::string TKWTextFindAction::GetReplacementString() {
 }
 
 bool TKWTextFindAction::SearchInsideSourceString(const std::string& text) {
-  output_.clear();
+  edits_.Reset({});
   replacementReady_ = false;
   auto engine = std::make_shared<TPerlRegEx>(GetExpressionToMatch(), TextFindOptions(caseSensitive_));
-  TRegExSubject subject(engine, text, false);
+  subject_ = std::make_shared<TRegExSubject>(engine, text, false);
+  TRegExSubject& subject = *subject_;
+  edits_.Reset(subject.Text());
   TRegExSpans first;
   const auto started = std::chrono::steady_clock::now();
   // An invalid pattern, or a search that runs into the engine's limits, fails here as it stands.
@@ -100,14 +121,15 @@ bool TKWTextFindAction::SearchInsideSourceString(const std::string& text) {
 }
 
 void TKWTextFindAction::RunMatchLoop(TRegExSubject& subject, bool found, TRegExSpans& current, bool& replaced) {
-  if (replacementMode_ != trNone) output_.reserve(subject.Text().size() + subject.Text().size() / 8);
-  const std::size_t length = subject.Utf16Length();
-  std::size_t position = 0;
+  const bool ascii = IsAsciiText(subject.Text());
+  const std::size_t length = ascii ? subject.Text().size() : Utf16Length(subject.Text());
+  TForwardUtf16 progressAt(subject.Text());
   int32_t lastProgress = -1;
   TRegExSpans next;
   while (found) {
     if (!useFileSet_ && length > 0) {
-      const auto progress = int32_t((subject.ToUtf16(current[0].start) + 1) * 100 / length);
+      const std::size_t at = ascii ? current[0].start : progressAt.At(current[0].start);
+      const auto progress = int32_t((at + 1) * 100 / length);
       if (progress != lastProgress) {
         SendProgress("Found " + std::to_string(counter_) + " matches", progress);
         lastProgress = progress;
@@ -116,17 +138,15 @@ void TKWTextFindAction::RunMatchLoop(TRegExSubject& subject, bool found, TRegExS
     ++counter_;
     const bool hasNext = subject.Search(subject.NextStart(current[0]), next);
     if (!(matchType_ == mtLastOnly && hasNext)) {
-      ActOnMatch(subject, current, position, replaced);
+      ActOnMatch(subject, current, replaced);
       if (GetTerminated() || matchType_ == mtFirstOnly) break;
     }
     std::swap(current, next);
     found = hasNext;
   }
-  if (replacementMode_ != trNone) output_.append(subject.Text().substr(position));
 }
 
-void TKWTextFindAction::ActOnMatch(TRegExSubject& subject, const TRegExSpans& match, std::size_t& position,
-                                   bool& replaced) {
+void TKWTextFindAction::ActOnMatch(TRegExSubject& subject, const TRegExSpans& match, bool& replaced) {
   const std::string_view text = subject.Text();
   const std::string_view matched = text.substr(match[0].start, match[0].Length());
   const bool replacing = replacementMode_ != trNone;
@@ -169,9 +189,7 @@ void TKWTextFindAction::ActOnMatch(TRegExSubject& subject, const TRegExSpans& ma
     }
   }
   if (replacing) {
-    output_.append(text.substr(position, match[0].start - position));
-    output_ += replaceText_;
-    position = match[0].end;
+    edits_.Replace(match[0].start, match[0].end, replaceText_);
     replaced = true;
   }
 }

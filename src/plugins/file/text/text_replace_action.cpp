@@ -13,7 +13,9 @@
 #include "core/utils/regex_subject.h"
 #include "core/utils/regular_expression.h"
 #include "plugins/file/text/text_file_bytes.h"
-#include "plugins/file/text/text_lines.h"
+#include "plugins/file/text/text_edits.h"
+#include "plugins/file/text/text_file_writer.h"
+#include "plugins/file/text/text_line_rewrite.h"
 
 namespace quillon {
 
@@ -81,35 +83,27 @@ void TCustomTextReplaceAction::InitialiseScriptParams(const std::shared_ptr<IKWA
   }
 }
 
-TCustomTextReplaceAction::TLines TCustomTextReplaceAction::LoadLines(const std::string& file) {
+TCustomTextReplaceAction::TSource TCustomTextReplaceAction::LoadSource(const std::string& file) {
   TTextFileContents contents = ReadTextFile(file);
-  TLines lines;
-  lines.Encoding = contents.Encoding;
-  lines.HasBOM = contents.HasBOM;
-  const std::string& text = contents.Text;
+  TSource source;
+  source.Encoding = contents.Encoding;
+  source.HasBOM = contents.HasBOM;
+  source.Text = std::move(contents.Text);
+  const std::string& text = source.Text;
   // The file keeps the line break it was written with.
   const std::size_t firstBreak = text.find_first_of("\r\n");
   if (firstBreak != std::string::npos) {
-    lines.LineBreak = text.compare(firstBreak, 2, "\r\n") == 0 ? "\r\n" : std::string(1, text[firstBreak]);
+    source.LineBreak = text.compare(firstBreak, 2, "\r\n") == 0 ? "\r\n" : std::string(1, text[firstBreak]);
   }
-  lines.FinalBreak = !text.empty() && (text.back() == '\n' || text.back() == '\r');
-  for (const std::string_view line : SplitTextLines(text)) lines.Lines.emplace_back(line);
-  return lines;
+  source.FinalBreak = !text.empty() && (text.back() == '\n' || text.back() == '\r');
+  return source;
 }
 
-std::string TCustomTextReplaceAction::JoinLines(const TLines& lines) {
-  std::string text;
-  for (std::size_t i = 0; i < lines.Lines.size(); ++i) {
-    if (i > 0) text += lines.LineBreak;
-    text += lines.Lines[i];
-  }
-  return text;
-}
-
-void TCustomTextReplaceAction::SaveLines(const std::string& file, const TLines& lines) {
-  std::string text = JoinLines(lines);
-  if (lines.FinalBreak && !lines.Lines.empty()) text += lines.LineBreak;
-  RewriteTextFile(file, text, *lines.Encoding, lines.HasBOM);
+std::string TCustomTextReplaceAction::JoinLines(std::string_view text, const TSource& source) {
+  std::string joined;
+  TLineRewrite lines(text, source.LineBreak, false);
+  lines.Finish([&joined](std::string_view piece) { joined.append(piece); });
+  return joined;
 }
 
 bool TCustomTextReplaceAction::Execute() {
@@ -125,11 +119,12 @@ bool TCustomTextReplaceAction::Execute() {
     return false;
   }
   try {
-    TLines lines = LoadLines(file);
+    const TSource source = LoadSource(file);
+    std::string expanded;
+    std::string_view text = source.Text;
     if (doReplaceVariables_) {
-      const std::string expanded = ExpandExpression(JoinLines(lines), true);
-      lines.Lines.clear();
-      for (const std::string_view line : SplitTextLines(expanded)) lines.Lines.emplace_back(line);
+      expanded = ExpandExpression(JoinLines(text, source), true);
+      text = expanded;
     }
     TTally tally;
     std::string search;
@@ -141,21 +136,34 @@ bool TCustomTextReplaceAction::Execute() {
     const std::string& target = newFile.empty() ? file : newFile;
     if (doReplaceText_ && matchRegularExpression_) {
       // The lines held in memory are searched, variables expanded when that was asked.
-      std::string output = ReplaceMatches(JoinLines(lines), search, replacement, tally);
+      std::string joined = JoinLines(text, source);
+      TTextEdits edits(joined);
+      ReplaceMatches(edits, joined, search, replacement, tally);
       if (tally.ScriptFailed) return false;
-      if (lines.FinalBreak && !lines.Lines.empty()) output += lines.LineBreak;
       if (!newFile.empty() || tally.Replacements > 0 || doReplaceVariables_) {
-        RewriteTextFile(target, output, TEncoding::Utf8(), writeBOM_);
+        const bool finalBreak = source.FinalBreak && !text.empty();
+        RewriteTextFileInPieces(target, TEncoding::Utf8(), writeBOM_, [&](TTextFileWriter& writer) {
+          edits.ForEachPiece([&writer](std::string_view piece) { writer.Write(piece); });
+          if (finalBreak) writer.Write(source.LineBreak);
+        });
       }
     } else {
+      if (doReplaceText_ && search.find_first_of("\r\n") != std::string::npos) {
+        throw Exception("Cannot search for text containing CR/LF characters");
+      }
+      // The replacement is made at the first changed line; a run that changes nothing and
+      // copies nothing leaves the folder alone.
+      TLazyTextRewrite output(target, *source.Encoding, source.HasBOM);
+      const auto sink = [&output](std::string_view piece) { output.Write(piece); };
+      TLineRewrite lines(text, source.LineBreak, source.FinalBreak);
       if (doReplaceText_) {
-        if (search.find_first_of("\r\n") != std::string::npos) {
-          throw Exception("Cannot search for text containing CR/LF characters");
-        }
-        ReplaceInLines(lines, search, replacement, tally);
+        ReplaceInLines(lines, search, replacement, tally, sink);
         if (tally.ScriptFailed) return false;
       }
-      if (!newFile.empty() || tally.Replacements > 0 || doReplaceVariables_) SaveLines(target, lines);
+      if (!newFile.empty() || tally.Replacements > 0 || doReplaceVariables_) {
+        lines.Finish(sink);
+        output.Commit();
+      }
     }
     if (doReplaceVariables_) SendMessage("Variables replaced in file : " + file, TStatusTag::Information);
     if (doReplaceText_) {
@@ -192,16 +200,18 @@ bool TCustomTextReplaceAction::RunFindTextScript(int32_t count, const std::strin
   return true;
 }
 
-std::string TCustomTextReplaceAction::ReplaceMatches(const std::string& text, const std::string& pattern,
-                                                     const std::string& replacement, TTally& tally) {
-  std::string output;
+void TCustomTextReplaceAction::ReplaceMatches(TTextEdits& edits, std::string& text, const std::string& pattern,
+                                              const std::string& replacement, TTally& tally) {
   try {
     auto engine =
         std::make_shared<TPerlRegEx>(pattern, RegExOptions{RegExOption::IgnoreCase, RegExOption::MultiLine});
     const TRegExSubject subject(engine, text, false);
     const std::string_view subjectText = subject.Text();
-    output.reserve(subjectText.size());
-    std::size_t position = 0;  // bytes of the text already in the output
+    // A text the subject had to repair is searched and written as repaired.
+    if (subjectText.data() != text.data()) {
+      text.assign(subjectText);
+      edits.Reset(text);
+    }
     TRegExSpans match;
     for (bool found = subject.Search(0, match); found && BudgetLeft(tally);
          found = subject.Search(subject.NextStart(match[0]), match)) {
@@ -211,22 +221,16 @@ std::string TCustomTextReplaceAction::ReplaceMatches(const std::string& text, co
       bool doReplace = true;
       if (!RunFindTextScript(tally.Hits, matched, replace, doReplace)) {
         tally.ScriptFailed = true;
-        return {};
+        return;
       }
-      output.append(subjectText.substr(position, match[0].start - position));
       if (doReplace) {
-        output += replace;
+        edits.Replace(match[0].start, match[0].end, replace);
         ++tally.Replacements;
-      } else {
-        output += matched;
       }
-      position = match[0].end;
     }
-    output.append(subjectText.substr(position));
   } catch (const ERegularExpressionError& e) {
     throw Exception("An error occurred matching the regular expression : \r\n" + e.Message());
   }
-  return output;
 }
 
 }  // namespace quillon

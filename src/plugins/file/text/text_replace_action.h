@@ -1,18 +1,21 @@
 // Text Replace (Deprecated): the older line-based replace, kept so that projects that use it
 // still load and run. It searches a text file line by line (or as a whole with a regular
 // expression), optionally expands the variables in the whole file first, and lets two event
-// scripts decide about every hit.
+// scripts decide about every hit. Lines stream from the file's text to its replacement.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "core/actions/base_action.h"
 
 namespace quillon {
 
 class TEncoding;
+class TLineRewrite;
+class TTextEdits;
 
 class TCustomTextReplaceAction : public TKWAction {
   QUILLON_ACTION(TCustomTextReplaceAction, TKWAction)
@@ -35,12 +38,12 @@ class TCustomTextReplaceAction : public TKWAction {
   bool Execute() override;
 
  private:
-  // The file's lines and how they were stored, so that a rewrite keeps its form.
-  struct TLines {
-    std::vector<std::string> Lines;
+  // The file's text and how it was stored, so that a rewrite keeps its form.
+  struct TSource {
+    std::string Text;
     const TEncoding* Encoding = nullptr;
     bool HasBOM = false;
-    std::string LineBreak = "\n";
+    std::string LineBreak = "\n";  // the file's first
     bool FinalBreak = false;
   };
 
@@ -51,22 +54,26 @@ class TCustomTextReplaceAction : public TKWAction {
     bool ScriptFailed = false;
   };
 
-  static TLines LoadLines(const std::string& file);
-  static std::string JoinLines(const TLines& lines);
-  static void SaveLines(const std::string& file, const TLines& lines);
+  // Where the search text is in a line by the case and whole-word rules (text_replace_lines.cpp).
+  class THitFinder;
+
+  static TSource LoadSource(const std::string& file);
+  // The lines of text joined by the file's line break, none after the last.
+  static std::string JoinLines(std::string_view text, const TSource& source);
   bool BudgetLeft(const TTally& tally) const { return doRepeat_ <= 0 || tally.Replacements < doRepeat_; }
 
   // ---- Line mode (text_replace_lines.cpp).
-  void ReplaceInLines(TLines& lines, const std::string& search, const std::string& replacement, TTally& tally);
-  // The line after its hits were handled; false in tally when a script failed.
-  void ReplaceInLine(std::string& line, const std::string& search, const std::string& replacement, TTally& tally);
-  // The first hit of search in text at or after byte from that passes the whole-word rule.
-  std::size_t FindHit(std::string_view text, std::string_view search) const;
+  void ReplaceInLines(TLineRewrite& lines, const std::string& search, const std::string& replacement, TTally& tally,
+                      const std::function<void(std::string_view)>& sink);
+  // The line after its hits (the first at hit) were handled; false in tally when a script failed.
+  std::string ReplaceInLine(std::string_view line, std::size_t hit, THitFinder& finder, const std::string& search,
+                            const std::string& replacement, TTally& tally);
   bool RunProcessLineScript(std::string& line, TTally& tally);
 
   // ---- Regular-expression mode.
-  std::string ReplaceMatches(const std::string& text, const std::string& pattern, const std::string& replacement,
-                             TTally& tally);
+  // Fills edits for text, which a search turns valid UTF-8 where it was not.
+  void ReplaceMatches(TTextEdits& edits, std::string& text, const std::string& pattern,
+                      const std::string& replacement, TTally& tally);
   // Runs OnFindText for one hit; false when the script failed. replace and doReplace in and out.
   bool RunFindTextScript(int32_t count, const std::string& found, std::string& replace, bool& doReplace);
 

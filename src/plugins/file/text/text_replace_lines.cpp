@@ -7,6 +7,8 @@
 #include "core/base/names.h"
 #include "core/base/unicode.h"
 #include "core/base/variant.h"
+#include "plugins/file/text/text_file_bytes.h"
+#include "plugins/file/text/text_line_rewrite.h"
 #include "plugins/file/text/text_replace_action.h"
 
 namespace quillon {
@@ -27,45 +29,69 @@ std::string FoldCase(std::string_view text) {
 
 }  // namespace
 
-std::size_t TCustomTextReplaceAction::FindHit(std::string_view text, std::string_view search) const {
-  if (search.empty()) return std::string_view::npos;
-  std::string foldedText;
-  std::string foldedSearch;
-  if (!caseSensitive_) {
-    foldedText = FoldCase(text);
-    foldedSearch = FoldCase(search);
-    if (foldedText.size() == text.size() && foldedSearch.size() == search.size()) {
-      text = foldedText;
-      search = foldedSearch;
+// The search text folded once; each line folded into one buffer, ASCII lines without the
+// Unicode tables.
+class TCustomTextReplaceAction::THitFinder {
+ public:
+  THitFinder(std::string_view search, bool caseSensitive, bool wholeWords)
+      : search_(caseSensitive ? std::string(search) : FoldCase(search)),
+        caseSensitive_(caseSensitive),
+        wholeWords_(wholeWords) {}
+
+  // The first hit in text that passes the whole-word rule, the text's ends bounding words.
+  std::size_t Find(std::string_view text) {
+    if (search_.empty()) return std::string_view::npos;
+    if (!caseSensitive_) text = Fold(text);
+    const std::string_view search = search_;
+    for (std::size_t at = text.find(search); at != std::string_view::npos; at = text.find(search, at + 1)) {
+      if (!wholeWords_) return at;
+      const std::size_t end = at + search.size();
+      const bool startsWord = at == 0 || IsWordDelimiter(text[at - 1]);
+      const bool endsWord = end == text.size() || IsWordDelimiter(text[end]);
+      if (startsWord && endsWord) return at;
     }
+    return std::string_view::npos;
   }
-  for (std::size_t at = text.find(search); at != std::string_view::npos; at = text.find(search, at + 1)) {
-    if (!wholeWordsOnly_) return at;
-    const std::size_t end = at + search.size();
-    const bool startsWord = at == 0 || IsWordDelimiter(text[at - 1]);
-    const bool endsWord = end == text.size() || IsWordDelimiter(text[end]);
-    if (startsWord && endsWord) return at;
-  }
-  return std::string_view::npos;
-}
 
-void TCustomTextReplaceAction::ReplaceInLines(TLines& lines, const std::string& search,
-                                              const std::string& replacement, TTally& tally) {
-  for (std::string& line : lines.Lines) {
-    if (!BudgetLeft(tally)) return;
-    ReplaceInLine(line, search, replacement, tally);
+ private:
+  std::string_view Fold(std::string_view text) {
+    if (IsAsciiText(text)) {
+      folded_.resize(text.size());
+      for (std::size_t i = 0; i < text.size(); ++i) folded_[i] = ToLowerAscii(text[i]);
+    } else {
+      folded_ = FoldCase(text);
+    }
+    return folded_;
+  }
+
+  std::string search_;
+  bool caseSensitive_;
+  bool wholeWords_;
+  std::string folded_;
+};
+
+void TCustomTextReplaceAction::ReplaceInLines(TLineRewrite& lines, const std::string& search,
+                                              const std::string& replacement, TTally& tally,
+                                              const std::function<void(std::string_view)>& sink) {
+  THitFinder finder(search, caseSensitive_, wholeWordsOnly_);
+  std::string_view line;
+  while (BudgetLeft(tally) && lines.Next(line)) {
+    const std::size_t hit = finder.Find(line);
+    if (hit == std::string_view::npos) continue;
+    const std::string changed = ReplaceInLine(line, hit, finder, search, replacement, tally);
     if (tally.ScriptFailed) return;
+    lines.Change(changed, sink);
   }
 }
 
-void TCustomTextReplaceAction::ReplaceInLine(std::string& line, const std::string& search,
-                                             const std::string& replacement, TTally& tally) {
-  std::size_t hit = FindHit(line, search);
-  if (hit == std::string::npos) return;
+std::string TCustomTextReplaceAction::ReplaceInLine(std::string_view line, std::size_t hit, THitFinder& finder,
+                                                    const std::string& search, const std::string& replacement,
+                                                    TTally& tally) {
   if (GetScriptToRun(kOnProcessLineScript)) {
     // The script decides about the whole line, which is then not searched again.
-    tally.ScriptFailed = !RunProcessLineScript(line, tally);
-    return;
+    std::string text(line);
+    tally.ScriptFailed = !RunProcessLineScript(text, tally);
+    return text;
   }
   std::string output;
   std::string_view rest = line;
@@ -74,7 +100,7 @@ void TCustomTextReplaceAction::ReplaceInLine(std::string& line, const std::strin
     bool doReplace = true;
     if (!RunFindTextScript(tally.Hits, search, replace, doReplace)) {
       tally.ScriptFailed = true;
-      return;
+      return output;
     }
     if (doReplace) {
       output.append(rest.substr(0, hit));
@@ -85,10 +111,10 @@ void TCustomTextReplaceAction::ReplaceInLine(std::string& line, const std::strin
     }
     ++tally.Hits;
     rest.remove_prefix(hit + search.size());
-    hit = FindHit(rest, search);
+    hit = finder.Find(rest);
   }
   output.append(rest);
-  line = std::move(output);
+  return output;
 }
 
 bool TCustomTextReplaceAction::RunProcessLineScript(std::string& line, TTally& tally) {

@@ -74,6 +74,18 @@ bool OnlyProgramPlugins(const std::vector<std::string>& files, const std::string
   return true;
 }
 
+bool ListNamesPlugins(const std::string& list) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = list.find(';', start);
+    const std::string part = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string name = FileNameOf(part.substr(0, part.find('=')));
+    if (name.size() >= 3 && SameText(std::string_view(name).substr(name.size() - 3), ".so")) return true;
+    if (end == std::string::npos) return false;
+    start = end + 1;
+  }
+}
+
 bool SettingsNamePlugins(const std::vector<std::pair<std::string, bool>>& entries) {
   return std::any_of(entries.begin(), entries.end(), [](const auto& entry) {
     const std::string name = FileNameOf(entry.first);

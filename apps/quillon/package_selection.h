@@ -14,6 +14,10 @@ std::string AbsolutePackageList(const std::string& list, const std::string& curr
 // The plug-in libraries ("libKW*.so") in the folder, sorted by name, ";"-separated.
 std::string InstalledPackageList(const std::string& folder);
 
+// Whether a -packages list names a plug-in library (a ".so" file) among its action packages:
+// a list of action packages alone leaves the choice of plug-ins to the defaults.
+bool ListNamesPlugins(const std::string& list);
+
 // Whether any enabled entry of the settings names a plug-in library.
 bool SettingsNamePlugins(const std::vector<std::pair<std::string, bool>>& entries);
 

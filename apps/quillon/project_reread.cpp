@@ -9,12 +9,13 @@
 namespace quillon {
 
 void ReadProjectAgain(const std::string& projectFile, const TIgnoredPropertyProc& onIgnored,
-                      const TObjectReadProc& onObjectRead) {
+                      const TObjectReadProc& onObjectRead, const TDroppedValueProc& onDropped) {
   const std::string extension = ProjectFileExtension(projectFile);
   if (extension == ".tqp5" || extension == ".tqz5") {
     TDSLReader reader;
     reader.SetOnIgnoredProperty(onIgnored);
     reader.SetOnObjectRead(onObjectRead);
+    reader.SetOnDroppedValue(onDropped);
     if (extension == ".tqp5") {
       reader.LoadFromFile(projectFile);
     } else {
@@ -24,6 +25,7 @@ void ReadProjectAgain(const std::string& projectFile, const TIgnoredPropertyProc
     TXMLReader reader;
     reader.SetOnIgnoredProperty(onIgnored);
     reader.SetOnObjectRead(onObjectRead);
+    reader.SetOnDroppedValue(onDropped);
     if (reader.LoadFile(projectFile)) reader.Deserialize(nullptr);
   }
 }

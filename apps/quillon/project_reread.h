@@ -5,13 +5,14 @@
 
 #include <string>
 
+#include "core/project/formats/dropped_value.h"
 #include "core/project/formats/ignored_property.h"
 #include "core/project/formats/read_object.h"
 
 namespace quillon {
 
-// Either callback may be empty. What the read raises passes to the caller.
+// Any callback may be empty. What the read raises passes to the caller.
 void ReadProjectAgain(const std::string& projectFile, const TIgnoredPropertyProc& onIgnored,
-                      const TObjectReadProc& onObjectRead);
+                      const TObjectReadProc& onObjectRead, const TDroppedValueProc& onDropped = {});
 
 }  // namespace quillon

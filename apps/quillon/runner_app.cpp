@@ -30,6 +30,8 @@
 #include "core/variables/variable_exceptions.h"
 #include "quillon/console_message_box.h"
 #include "quillon/console_output.h"
+#include "quillon/dropped_value_warnings.h"
+#include "quillon/list_references.h"
 #include "quillon/list_selection.h"
 #include "quillon/load_error_text.h"
 #include "quillon/log_choice.h"
@@ -183,7 +185,11 @@ int TRunnerApp::Main(const std::vector<std::string>& arguments) {
   return Finish(status, signals);
 }
 
-bool TRunnerApp::LoadPackages(const std::optional<std::string>& packages) {
+bool TRunnerApp::LoadPackages(const std::optional<std::string>& named) {
+  // A list of action packages only keeps the plug-ins a run without the option loads; an
+  // empty list still loads none.
+  const std::optional<std::string> packages =
+      named && (named->empty() || ListNamesPlugins(*named)) ? named : std::nullopt;
   const auto settings = packages ? decltype(SettingsPackages()){} : SettingsPackages();
   const std::string pluginFolder = TPathUtils::GetAppPath();
   const std::optional<std::string> list = ChoosePackageList(packages, CurrentFolder(), pluginFolder, settings);
@@ -363,6 +369,9 @@ int TRunnerApp::LoadAndRun(const std::string& projectFile, const TRunnerOptions&
     }
   } closeProject{*instance};
   try {
+    // -validate names the values the load drops itself, with the project's other problems.
+    std::optional<TDroppedValueWarnings> warnings;
+    if (!options.Validate) warnings.emplace(projectFile, err_);
     // The run log lies beside the project, or where its ".tqlcfg" says.
     instance->LoadProject(projectFile, runLog ? TProjectLogMode::UseConfig : TProjectLogMode::DontLoad, nullptr,
                           false, nullptr);
@@ -375,7 +384,9 @@ int TRunnerApp::LoadAndRun(const std::string& projectFile, const TRunnerOptions&
       err_ << WithLineFeeds(e.what()) << '\n';
       return rcLogFileProblem;
     }
-    return LoadFailureStatus(projectFile, e.what());
+    const int status = LoadFailureStatus(projectFile, e.what());
+    // A project that cannot be read is what a validation is there to find.
+    return options.Validate && status == rcProjectLoadError ? rcValidationError : status;
   }
   auto project = instance->GetProject();
   if (options.ShowLists) {
@@ -398,6 +409,8 @@ int TRunnerApp::LoadAndRun(const std::string& projectFile, const TRunnerOptions&
     err_ << "The action lists named hold no action to run.\n";
     return rcEmptyMainActionList;
   }
+  // The engine would meet a dependency on a list the project lacks only as the run reaches it.
+  if (HasMissingDependency(*project)) return MissingDependencyStatus(projectFile, *project);
   if (const int status = ResetVariables(*instance); status != rcOK) return status;
   if (const int status = AssignVariables(*instance->GetVariableNameSpace(), options.Variables, err_); status != rcOK) {
     return status;
@@ -415,8 +428,29 @@ int TRunnerApp::LoadAndRun(const std::string& projectFile, const TRunnerOptions&
   return exportStatus != rcOK ? exportStatus : sideFileStatus;
 }
 
+int TRunnerApp::MissingDependencyStatus(const std::string& projectFile, IKWProject& project) {
+  std::vector<TMissingListReference> references;
+  try {
+    references = FindMissingListReferences(projectFile, project, false);
+  } catch (const std::exception&) {
+    // The project was read once; the line below still says what is wrong.
+  }
+  for (const TMissingListReference& reference : references) err_ << reference.Text << '\n';
+  if (references.empty()) err_ << "Unable to load project " << projectFile << ": an action list depends on an action list the project does not have\n";
+  return rcProjectLoadError;
+}
+
 int TRunnerApp::ExportRun(IKWApplicationInstance& instance, const std::string& buildID, const std::string& file) {
   auto* application = dynamic_cast<TKWApplication*>(&instance);
+  // As for the log: the folder the file is to go in is made.
+  if (const std::filesystem::path folder = std::filesystem::path(file).parent_path(); !folder.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+      err_ << "Unable to make the folder " << folder.string() << " for the export: " << error.message() << '\n';
+      return rcLogFileProblem;
+    }
+  }
   try {
     if (application && ExportRunToFile(*application, buildID, file, *ExportFormatOf(file))) return rcOK;
     err_ << "Unable to export the run to " << file << '\n';

@@ -11,6 +11,7 @@
 namespace quillon {
 
 class IKWApplicationInstance;
+class IKWProject;
 class TConsoleOutput;
 class TSignalWatch;
 struct TRunnerOptions;
@@ -40,6 +41,9 @@ class TRunnerApp {
   // The status of a load stopped by a package action whose type no loaded package defines,
   // after naming each such action of the project with its line.
   int UnboundActionStatus(const std::string& projectFile, const std::string& message);
+  // The status of a project with a dependency on an action list it does not have, after
+  // naming each such dependency with its place and its list.
+  int MissingDependencyStatus(const std::string& projectFile, IKWProject& project);
   // Sets every variable to its default before the run; answers the status to go on with.
   int ResetVariables(IKWApplicationInstance& instance);
   // -history and -export of a past run; the project and its log are open.

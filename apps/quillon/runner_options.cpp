@@ -16,13 +16,12 @@ void PrintUsage(std::ostream& stream) {
   TOptionsRegistry::PrintUsage([&](const std::string& line) { stream << line << '\n'; }, true);
 }
 
-bool StartsWith(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
-
 // A parameter file that is missing, or one that cannot be read or names itself, decides the
 // status over any other error of the command line: the arguments it held were never seen.
 int StatusOfErrors(const std::vector<std::string>& errors) {
   for (const std::string& error : errors) {
-    const bool fileError = StartsWith(error, "Parameter File [") || StartsWith(error, "Error parsing Parameter File [");
+    // A file named in another file carries the place that names it.
+    const bool fileError = error.find("Parameter File [") != std::string::npos;
     if (!fileError) continue;
     const std::string missing = "] does not exist";
     const bool isMissing =
@@ -100,9 +99,13 @@ std::optional<int> ParseRunnerOptions(const std::vector<std::string>& arguments,
     return rcOK;
   }
   if (result->GetHasErrors()) {
-    err << result->GetErrorText() << '\n';
-    PrintUsage(err);
     const auto* parsed = dynamic_cast<const cmdline::TCommandLineParseResult*>(result.get());
+    err << result->GetErrorText();
+    // An error in a parameter file is a line of that file, which the usage would bury.
+    if (!parsed || !parsed->GetHasParameterFileErrors()) {
+      err << '\n';
+      PrintUsage(err);
+    }
     return parsed ? StatusOfErrors(parsed->Errors()) : rcInvalidArgs;
   }
   if (options.Run && !options.Export) {

@@ -1,6 +1,7 @@
 #include "quillon/validation_report.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "core/base/string_list.h"
 #include "core/contracts/application_instance_interface.h"
 #include "core/contracts/project_interface.h"
+#include "quillon/list_references.h"
 #include "quillon/project_reread.h"
 #include "quillon/unbound_actions.h"
 
@@ -38,23 +40,44 @@ int ReportActions(const std::shared_ptr<IKWApplicationInstance>& instance, std::
   return count;
 }
 
-// Reads the project file a second time, to hear of the members the load dropped and of the
-// package actions it left out because no loaded package defines their type; each with its
-// line, in the order of the file.
-int ReportReadAgain(const std::string& projectFile, std::ostream& err) {
+std::string PlaceOf(const std::string& projectFile, int line, int column) {
+  std::string text = projectFile + ':' + std::to_string(line);
+  if (column > 0) text += ':' + std::to_string(column);
+  return text + ": ";
+}
+
+bool IsPackageMember(const std::string& name) {
+  return name.size() > 3 && (name[0] | 0x20) == 'a' && (name[1] | 0x20) == 's' && name[2] == '.';
+}
+
+// Reads the project file a second time, to hear of the members the load dropped, the values it
+// dropped, and the package actions it left out because no loaded package defines their type;
+// each with its line, in the order of the file.
+int ReportReadAgain(const std::string& projectFile, IKWProject& project, std::ostream& err) {
   std::vector<std::pair<int, std::string>> lines;
-  const TIgnoredPropertyProc ignored = [&](const TIgnoredProperty& member) {
-    std::string text = projectFile + ':' + std::to_string(member.Line);
-    if (member.Column > 0) text += ':' + std::to_string(member.Column);
-    text += ": \"" + member.Name + "\" is no property of " + member.ObjectName + "; the reader ignores it";
-    lines.emplace_back(member.Line, std::move(text));
+  std::vector<TIgnoredProperty> ignored;
+  const TIgnoredPropertyProc onIgnored = [&](const TIgnoredProperty& member) { ignored.push_back(member); };
+  const TDroppedValueProc onDropped = [&](const TDroppedValue& dropped) {
+    lines.emplace_back(dropped.Line, PlaceOf(projectFile, dropped.Line, dropped.Column) + DroppedValueText(dropped));
   };
   const std::vector<std::string> packages = TCoreCustomActions::Services()->GetPackageFiles();
+  std::set<int> unboundLines;
   const TObjectReadProc read = [&](const TReadObject& object) {
     TUnboundAction action;
-    if (IsUnboundAction(object, action)) lines.emplace_back(action.Line, UnboundActionText(projectFile, action, packages));
+    if (!IsUnboundAction(object, action)) return;
+    lines.emplace_back(action.Line, UnboundActionText(projectFile, action, packages));
+    unboundLines.insert(action.Line);
   };
-  ReadProjectAgain(projectFile, ignored, read);
+  ReadProjectAgain(projectFile, onIgnored, read, onDropped);
+  for (const TIgnoredProperty& member : ignored) {
+    // An action no package defines has no properties: its line above says why.
+    if (IsPackageMember(member.Name) && unboundLines.contains(member.ObjectLine)) continue;
+    lines.emplace_back(member.Line, PlaceOf(projectFile, member.Line, member.Column) + "\"" + member.Name +
+                                        "\" is no property of " + member.ObjectName + "; the reader ignores it");
+  }
+  for (TMissingListReference& reference : FindMissingListReferences(projectFile, project, true)) {
+    lines.emplace_back(reference.Line, std::move(reference.Text));
+  }
   std::stable_sort(lines.begin(), lines.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& line : lines) err << line.second << '\n';
@@ -65,7 +88,7 @@ int ReportReadAgain(const std::string& projectFile, std::ostream& err) {
 
 int ReportValidation(const std::shared_ptr<IKWApplicationInstance>& instance, const std::string& projectFile,
                      std::ostream& err) {
-  return ReportReadAgain(projectFile, err) + ReportActions(instance, err);
+  return ReportReadAgain(projectFile, *instance->GetProject(), err) + ReportActions(instance, err);
 }
 
 }  // namespace quillon

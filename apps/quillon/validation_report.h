@@ -1,7 +1,9 @@
 // What -validate reports: the project's own validation of its actions, every member of a
 // text project that its reader ignored because no property bears that name (a While whose
-// condition property is misspelt would otherwise run without end, unwarned), and every package
-// action the load left out because no loaded package defines its type.
+// condition property is misspelt would otherwise run without end, unwarned), every value the
+// reader dropped because its property cannot take it, every dependency and Run Action List
+// naming a list the project lacks, and every package action the load left out because no
+// loaded package defines its type.
 #pragma once
 
 #include <memory>

@@ -17,4 +17,20 @@ std::string TCommandLineParseResult::GetCommandName() const {
   return command_ ? command_->GetName() : std::string();
 }
 
+void TCommandLineParseResult::LocateErrorsSince(std::size_t first, const std::string& place) {
+  for (std::size_t i = first; i < errors_.size(); ++i) {
+    if (located_[i]) continue;
+    errors_[i].insert(0, place);
+    located_[i] = true;
+  }
+}
+
+bool TCommandLineParseResult::GetHasParameterFileErrors() const {
+  for (std::size_t i = 0; i < errors_.size(); ++i) {
+    if (located_[i] || errors_[i].starts_with("Parameter File [") || errors_[i].starts_with("Error parsing Parameter File ["))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace quillon::cmdline

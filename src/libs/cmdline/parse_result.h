@@ -40,7 +40,15 @@ class TCommandLineParseResult final : public ICommandLineParseResult, public IIn
   std::string GetErrorText() const override;
   std::string GetCommandName() const override;
 
-  void AddError(std::string error) override { errors_.push_back(std::move(error)); }
+  void AddError(std::string error) override {
+    errors_.push_back(std::move(error));
+    located_.push_back(false);
+  }
+  // Prefixes the errors from index first on that have no place yet with place ("FILE:LINE: "):
+  // those an argument read from a parameter file caused.
+  void LocateErrorsSince(std::size_t first, const std::string& place);
+  // Whether any error came from a parameter file: its lines say all, without the usage.
+  bool GetHasParameterFileErrors() const;
   void SetCommand(std::shared_ptr<ICommandDefinition> command) override { command_ = std::move(command); }
   std::shared_ptr<ICommandDefinition> GetCommand() const override { return command_; }
 
@@ -48,6 +56,7 @@ class TCommandLineParseResult final : public ICommandLineParseResult, public IIn
 
  private:
   std::vector<std::string> errors_;
+  std::vector<bool> located_;
   std::shared_ptr<ICommandDefinition> command_;
 };
 

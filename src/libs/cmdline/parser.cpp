@@ -88,11 +88,21 @@ bool TCommandLineParser::IsOptionArgument(std::string_view argument, const IComm
   return argument.front() == '/' && FindOption(NamePart(argument.substr(1)), command) != nullptr;
 }
 
-void TCommandLineParser::ParseArguments(const std::vector<std::string>& arguments, TCommandLineParseResult& result) {
+void TCommandLineParser::ParseArguments(const std::vector<std::string>& arguments, TCommandLineParseResult& result,
+                                        const std::vector<std::string>* places) {
   std::shared_ptr<ICommandDefinition> command = TOptionsRegistry::GetDefaultCommand();
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument.empty()) continue;
+    // However the argument's turn ends, what it caused is placed at its line.
+    struct TPlaceErrors {
+      TCommandLineParseResult& result;
+      std::size_t first;
+      const std::string* place;
+      ~TPlaceErrors() {
+        if (place != nullptr) result.LocateErrorsSince(first, *place);
+      }
+    } placeErrors{result, result.Errors().size(), places != nullptr && i < places->size() ? &(*places)[i] : nullptr};
 
     std::shared_ptr<IOptionDefinition> option;
     std::string name;
@@ -190,7 +200,18 @@ void TCommandLineParser::ParseParameterFile(const std::string& fileName, TComman
   }
   openFiles_.push_back(identity);
   try {
-    ParseArguments(ReadParameterFileLines(fileName), result);
+    // A line's blanks at either end are no part of its argument; blank lines are skipped.
+    std::vector<std::string> arguments;
+    std::vector<std::string> places;
+    int number = 0;
+    for (const std::string& line : ReadParameterFileLines(fileName)) {
+      ++number;
+      const std::size_t first = line.find_first_not_of(" \t");
+      if (first == std::string::npos) continue;
+      arguments.push_back(line.substr(first, line.find_last_not_of(" \t") - first + 1));
+      places.push_back(fileName + ":" + std::to_string(number) + ": ");
+    }
+    ParseArguments(arguments, result, &places);
   } catch (const std::exception& failure) {
     result.AddError("Error parsing Parameter File [" + fileName + "] : " + failure.what());
   }

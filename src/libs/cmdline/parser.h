@@ -38,7 +38,9 @@ class TCommandLineParser final : public ICommandLineParser {
   std::shared_ptr<ICommandLineParseResult> Parse(const std::vector<std::string>& arguments) override;
 
  private:
-  void ParseArguments(const std::vector<std::string>& arguments, TCommandLineParseResult& result);
+  // places, when given, holds each argument's "FILE:LINE: " for the errors it causes.
+  void ParseArguments(const std::vector<std::string>& arguments, TCommandLineParseResult& result,
+                      const std::vector<std::string>* places = nullptr);
   void ParseParameterFile(const std::string& fileName, TCommandLineParseResult& result);
   void Validate(TCommandLineParseResult& result) const;
 

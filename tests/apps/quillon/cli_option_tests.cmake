@@ -41,10 +41,17 @@ quillon_cli_test(parameter_file STATUS 0 ARGS "@build.args" WORKDIR ${QUILLON_OP
   OUT_HAS "build count=7 flag" LAST_LINE "Run result: OK")
 quillon_cli_test(nested_parameter_files STATUS 0 ARGS "-p:outer.args" WORKDIR ${QUILLON_OPTION_FILES}
   OUT_LACKS "Set Variable" LAST_LINE "Run result: OK")
+# A parameter file's error is one line naming the file and its line, without the usage.
 quillon_cli_test(parameter_file_missing STATUS 16 ARGS "@absent.args|lists.tqp5" WORKDIR ${QUILLON_OPTION_FILES}
-  ERR_HAS "Parameter File [absent.args] does not exist" LAST_LINE "Run result: PARAMFILEMISSING")
+  ERR_HAS "Parameter File [absent.args] does not exist" ERR_LACKS "-packages" LAST_LINE "Run result: PARAMFILEMISSING")
 quillon_cli_test(parameter_file_including_itself STATUS 17 ARGS "-p:self.args|lists.tqp5" WORKDIR ${QUILLON_OPTION_FILES}
-  ERR_HAS "Parameter File [self.args] includes itself" LAST_LINE "Run result: PARAMFILEERROR")
+  ERR_HAS "self.args:2: Parameter File [self.args] includes itself" ERR_LACKS "-packages"
+  LAST_LINE "Run result: PARAMFILEERROR")
+quillon_cli_test(parameter_file_unknown_option STATUS 2 ARGS "@bad_option.args" WORKDIR ${QUILLON_OPTION_FILES}
+  ERR_HAS "bad_option.args:2: Unknown command line option : -bogus" ERR_LACKS "-packages" LAST_LINE "Run result: INVALIDARGS")
+# Blanks around a parameter file's lines are no part of the arguments.
+quillon_cli_test(parameter_file_padded STATUS 0 ARGS "@padded.args" WORKDIR ${QUILLON_OPTION_FILES}
+  OUT_HAS "build count=7 flag" LAST_LINE "Run result: OK")
 
 quillon_cli_test(version STATUS 0 ARGS "-version" OUT_HAS "quillon 5." OUT_LACKS "Run result")
 foreach(option h ?)
@@ -52,6 +59,9 @@ foreach(option h ?)
 endforeach()
 
 # A package the user named that does not load stops everything before the project loads.
+# Action packages alone in -packages leave the plug-ins to load as without the option.
+quillon_cli_test(action_package_keeps_plugins STATUS 0 ARGS "-packages:actions.pkg|hello.tqp5" WORKDIR ${QUILLON_SAMPLES}
+  FILES ${QUILLON_SAMPLES} OUT_HAS "Information: Linux" LAST_LINE "Run result: OK")
 quillon_cli_test(named_package_fails STATUS 12 ARGS "-packages:libKWNoSuch.so|hello.tqp5" WORKDIR ${QUILLON_SAMPLES}
   ERR_HAS "Package |libKWNoSuch.so" OUT_LACKS "Information" LAST_LINE "Run result: PACKAGEERROR")
 # A side file that cannot be written (the run put a folder in its place): the run happened,

@@ -39,8 +39,15 @@ run -log:logs/deep/chosen.log5 -export:latest.txt "$name" Fail
 grep -q "A planned failure" latest.txt || fail "the run just made was not exported"
 run -log:logs/deep/chosen.log5 -export:x.txt -run:9 "$name"
 [ "$status" = 2 ] || fail "-run of a run the log lacks: status $status"
-run -log:logs/deep/chosen.log5 -export:nowhere/x.txt -run:1 "$name"
-[ "$status" = 5 ] || fail "export into a missing folder: status $status"
+run -log:logs/deep/chosen.log5 -export:nowhere/deep/x.txt -run:1 "$name"
+[ "$status" = 0 ] || fail "export into a missing folder: status $status"
+grep -q "planned failure" nowhere/deep/x.txt || fail "the export into a missing folder was not written"
+run -log:logs/deep/chosen.log5 -export:out/x.html "$name" Build
+[ "$status" = 0 ] || fail "run with -export into a missing folder: status $status"
+grep -qi "<html" out/x.html || fail "the run's export into a missing folder was not written"
+run -log:logs/deep/chosen.log5 -export:"$name"/x.txt -run:1 "$name"
+[ "$status" = 5 ] || fail "export below a file: status $status"
+grep -q "Unable to make the folder" err.txt || fail "export below a file: $(cat err.txt)"
 
 run -log: "$name" Build
 [ "$status" = 0 ] || fail "-log: status $status"

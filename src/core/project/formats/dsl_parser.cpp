@@ -283,13 +283,15 @@ bool TDSLParser::ReadPropertyValue(std::string& value) {
 }
 
 bool TDSLParser::UpdateCustomProperty(const ObjectPtr& object, const std::string& name, const std::string& value,
-                                      bool& handled) {
+                                      bool& handled, bool& known) {
   handled = false;
+  known = false;
   auto* custom = dynamic_cast<ICustomPropertyObject*>(object.get());
   if (custom == nullptr) return true;
   handled = true;
   try {
-    if (custom->HasProperty(name)) custom->UpdateProperty(name, value);
+    known = custom->HasProperty(name);
+    if (known) custom->UpdateProperty(name, value);
   } catch (const std::exception& e) {
     // A project missing a member it was given must not be handed back as loaded.
     ReportErrorAt(E::PropertyRefused, StartOf(current_), Here(), "as." + name, e.what());
@@ -301,7 +303,16 @@ bool TDSLParser::UpdateCustomProperty(const ObjectPtr& object, const std::string
 void TDSLParser::ReportIgnored(const TMemberAt& member, const TOpenObject& open) const {
   if (onIgnoredProperty_)
     onIgnoredProperty_(TIgnoredProperty{std::string(member.name), open.name, member.token.line,
-                                        scanner_.Column(member.token)});
+                                        scanner_.Column(member.token), open.line});
+}
+
+void TDSLParser::ReportDropped(const TPropertyInfo& property, const std::string& value, const TMemberAt& member,
+                               const TOpenObject& open) const {
+  if (!onDroppedValue_) return;
+  std::optional<std::string> expected = RefusedValueExpectation(property, value);
+  if (!expected) return;
+  onDroppedValue_(TDroppedValue{std::string(member.name), open.name, value, std::move(*expected), member.token.line,
+                                scanner_.Column(member.token)});
 }
 
 bool TDSLParser::MatchPropertyValue(const ObjectPtr& object, const TMemberAt& member, const TOpenObject& open) {
@@ -318,8 +329,13 @@ bool TDSLParser::TakePropertyValue(const ObjectPtr& object, const TMemberAt& mem
     if (!read) return false;
     propertyName = member.name.substr(3);
     bool handled = false;
-    if (!UpdateCustomProperty(object, LowerAscii(propertyName), value, handled)) return false;
-    if (handled) return true;
+    bool known = false;
+    if (!UpdateCustomProperty(object, LowerAscii(propertyName), value, handled, known)) return false;
+    if (handled) {
+      // A misspelt name of a package action's property would otherwise go unseen.
+      if (!known) ReportIgnored(member, open);
+      return true;
+    }
   }
   const TPropertyInfo* property = names_.StoredProperty(*open.cls, propertyName);
   if (property == nullptr) {
@@ -335,7 +351,7 @@ bool TDSLParser::TakePropertyValue(const ObjectPtr& object, const TMemberAt& mem
       value.clear();
     }
   }
-  SetProperty(*object, *property, value);
+  SetProperty(*object, *property, value, &member, &open);
   return true;
 }
 
@@ -427,7 +443,7 @@ bool TDSLParser::MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPt
       child->SetObjectStates({});
       return false;
     }
-    if (onObjectRead_) onObjectRead_(TReadObject{*child, name, member.token.line});
+    if (onObjectRead_) onObjectRead_(TReadObject{*child, name, member.token.line, scanner_.Column(member.token)});
     parent->AddChildObject(child);
     return true;
   }
@@ -444,15 +460,20 @@ bool TDSLParser::MatchObjectWithRecovery(const ObjectPtr& parent, const ObjectPt
   return MatchObject(placeholder, root, depth + 1, open);
 }
 
-void TDSLParser::SetProperty(ISerializable& object, const TPropertyInfo& property, const std::string& value) {
+void TDSLParser::SetProperty(ISerializable& object, const TPropertyInfo& property, const std::string& value,
+                             const TMemberAt* member, const TOpenObject* open) {
+  const bool listened = onDroppedValue_ && member != nullptr && open != nullptr;
   try {
     // An enumeration's value is one of a handful that the file repeats: resolved once.
     if (property.Kind() == TTypeKind::tkEnumeration && property.EnumType() != nullptr) {
       const std::optional<int64_t> ordinal = names_.EnumOrdinal(*property.EnumType(), value);
       if (ordinal && property.IsWritable()) property.SetOrd(*object.GetImplementation(), *ordinal);
-    } else {
-      SetPropertyFromText(*object.GetImplementation(), property, value);
+      if (!ordinal && listened) ReportDropped(property, value, *member, *open);
+      return;
     }
+    // Texts take every value; the other kinds are asked only when someone listens.
+    if (listened && !IsTextKind(property.Kind())) ReportDropped(property, value, *member, *open);
+    SetPropertyFromText(*object.GetImplementation(), property, value);
   } catch (const std::exception& e) {
     ReportPropertyError(e.what());
   }

@@ -14,6 +14,7 @@
 #include "core/project/formats/dsl_name_memo.h"
 #include "core/project/formats/dsl_scanner.h"
 #include "core/project/formats/dsl_types.h"
+#include "core/project/formats/dropped_value.h"
 #include "core/project/formats/ignored_property.h"
 #include "core/project/formats/read_object.h"
 
@@ -56,6 +57,8 @@ class TDSLParser {
   }
   // Told of each object below the project once its body is read, in the order objects end.
   void SetOnObjectRead(TObjectReadProc value) { onObjectRead_ = std::move(value); }
+  // Told of each value the reader drops because its property cannot take it.
+  void SetOnDroppedValue(TDroppedValueProc value) { onDroppedValue_ = std::move(value); }
   // Told, as each object starts, the 0-based offset in the source before which the parse will
   // read nothing again but the few bytes an error message quotes from just before it.
   using TTextPassedProc = std::function<void(std::size_t offset)>;
@@ -118,9 +121,14 @@ class TDSLParser {
   bool CheckQuotedTextClosed();
   bool AtNul() const;
   bool ReadScriptProperty(std::string& text);
+  // handled: the object keeps its own properties; known: it has one of that name.
   bool UpdateCustomProperty(const ObjectPtr& object, const std::string& name, const std::string& value,
-                            bool& handled);
-  void SetProperty(ISerializable& object, const TPropertyInfo& property, const std::string& value);
+                            bool& handled, bool& known);
+  // member is where the value stands, for the report of a value the property cannot take.
+  void SetProperty(ISerializable& object, const TPropertyInfo& property, const std::string& value,
+                   const TMemberAt* member = nullptr, const TOpenObject* open = nullptr);
+  void ReportDropped(const TPropertyInfo& property, const std::string& value, const TMemberAt& member,
+                     const TOpenObject& open) const;
 
   // Errors at the current token, up to where the scanner stands; one at a NUL is reported as
   // the NUL, since what follows it was never read.
@@ -155,6 +163,7 @@ class TDSLParser {
   std::shared_ptr<TProjectASTNode> node_;
   TIgnoredPropertyProc onIgnoredProperty_;
   TObjectReadProc onObjectRead_;
+  TDroppedValueProc onDroppedValue_;
   TTextPassedProc onTextPassed_;
 };
 

@@ -73,10 +73,11 @@ bool StartsWithProjectKeyword(std::string_view text) {
 }
 
 std::shared_ptr<IKWProject> Parse(TTextReader& reader, const TIgnoredPropertyProc& onIgnored,
-                                  const TObjectReadProc& onObjectRead) {
+                                  const TObjectReadProc& onObjectRead, const TDroppedValueProc& onDropped) {
   TDSLParser parser;
   parser.SetOnIgnoredProperty(onIgnored);
   parser.SetOnObjectRead(onObjectRead);
+  parser.SetOnDroppedValue(onDropped ? onDropped : DroppedValueListener());
   // The reader's text is read once and dropped after the parse: the part passed need not stay
   // resident while the rest of the project is made.
   TPassedTextPages passed(reader.Content());
@@ -100,7 +101,7 @@ std::shared_ptr<IKWProject> TDSLReader::LoadFromStream(TStream& stream) {
   // The file's bytes become the text, in their own buffer where they can: a large project is
   // not held twice while the objects it describes are made.
   TTextReader reader(DecodeWholeProjectText(std::move(bytes)));
-  return Parse(reader, onIgnoredProperty_, onObjectRead_);
+  return Parse(reader, onIgnoredProperty_, onObjectRead_, onDroppedValue_);
 }
 
 std::shared_ptr<IKWProject> TDSLReader::LoadFromFile(const std::string& fileName) {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/base/interface.h"
+#include "core/project/formats/dropped_value.h"
 #include "core/project/formats/ignored_property.h"
 #include "core/project/formats/read_object.h"
 
@@ -37,10 +38,14 @@ class TDSLReader : public IDSLReader {
   }
   // Told of each object below the project once it is read, with its header's line.
   void SetOnObjectRead(TObjectReadProc value) { onObjectRead_ = std::move(value); }
+  // Told of each value dropped because its property cannot take it; without one, the
+  // process's listener (SetDroppedValueListener) is told.
+  void SetOnDroppedValue(TDroppedValueProc value) { onDroppedValue_ = std::move(value); }
 
  private:
   TIgnoredPropertyProc onIgnoredProperty_;
   TObjectReadProc onObjectRead_;
+  TDroppedValueProc onDroppedValue_;
 };
 
 struct TDSLReaderFactory {

@@ -14,6 +14,8 @@ struct TIgnoredProperty {
   int Line = 0;
   // 0 where the format gives no column.
   int Column = 0;
+  // The line of the holding object's header.
+  int ObjectLine = 0;
 };
 
 using TIgnoredPropertyProc = std::function<void(const TIgnoredProperty&)>;

@@ -15,6 +15,8 @@ struct TReadObject {
   // The name the file stores the object under, as the reader looked it up.
   std::string_view ObjectName;
   int Line = 0;
+  // The header's column; 0 where the format gives none.
+  int Column = 0;
 };
 
 using TObjectReadProc = std::function<void(const TReadObject&)>;

@@ -91,6 +91,7 @@ bool TXMLReader::LoadFromXMLDoc(std::shared_ptr<TXmlDocument> document) {
 
 std::shared_ptr<ISerializable> TXMLReader::Deserialize(const std::shared_ptr<ISerializable>& root) {
   if (!document_) return nullptr;
+  droppedListener_ = onDroppedValue_ ? onDroppedValue_ : DroppedValueListener();
   TXmlNode first = startElement_;
   if (first) {
     CheckElement(first, first.Parent());
@@ -134,6 +135,12 @@ void TXMLReader::ReadProperty(ISerializable& object, const TPropertyInfo& proper
       const TCryptoAlgorithm algorithm = project_->GetCryptoAlgorithm();
       value = key->empty() ? TCryptoUtils::DecryptString(algorithm, value)
                            : TCryptoUtils::DecryptStringWithKey(algorithm, value, *key);
+    }
+    if (droppedListener_ && !IsTextKind(property.Kind())) {
+      if (std::optional<std::string> expected = RefusedValueExpectation(property, value)) {
+        droppedListener_(TDroppedValue{element.NodeName(), element.Parent().NodeName(), value, std::move(*expected),
+                                       element.Line(), 0});
+      }
     }
     SetPropertyFromText(*object.GetImplementation(), property, value);
   } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "core/project/formats/dropped_value.h"
 #include "core/project/formats/ignored_property.h"
 #include "core/project/formats/read_object.h"
 #include "core/project/formats/xml_filer.h"
@@ -51,6 +52,9 @@ class TXMLReader : public TXMLFiler, public IXMLReader {
   void SetOnIgnoredProperty(TIgnoredPropertyProc value) { onIgnoredProperty_ = std::move(value); }
   // Told of each object below the root once it is read, with its element's line.
   void SetOnObjectRead(TObjectReadProc value) { onObjectRead_ = std::move(value); }
+  // Told of each value dropped because its property cannot take it; without one, the
+  // process's listener (SetDroppedValueListener) is told.
+  void SetOnDroppedValue(TDroppedValueProc value) { onDroppedValue_ = std::move(value); }
 
   // One custom property kept in the attribute form of compact XML, handed to UpdateProperty.
   static void DoReadCustomProp(TXmlNode element, ICustomPropertyObject& object);
@@ -65,6 +69,9 @@ class TXMLReader : public TXMLFiler, public IXMLReader {
   TXmlNode startElement_;  // set by the parent-element constructor
   TIgnoredPropertyProc onIgnoredProperty_;
   TObjectReadProc onObjectRead_;
+  TDroppedValueProc onDroppedValue_;
+  // Set for the length of a Deserialize.
+  TDroppedValueProc droppedListener_;
 };
 
 // A new tree with the same property values and IDs, made by writing the source and reading it

@@ -241,6 +241,23 @@ TEST_F(DSLParser, CustomMembersGoToTheObject) {
   EXPECT_EQ(Load("project\r\nbegin\r\n  as.title = t\r\nend")->Title, "t");
 }
 
+// A misspelt name of an object's own properties is reported as any unknown member is, with
+// the line of the object that holds it.
+TEST_F(DSLParser, AnUnknownCustomMemberIsReportedIgnored) {
+  std::vector<TIgnoredProperty> ignored;
+  TDSLReader reader;
+  reader.SetOnIgnoredProperty([&ignored](const TIgnoredProperty& member) { ignored.push_back(member); });
+  TStringStream stream("project\r\nbegin\r\n  fmtlist\r\n  begin\r\n    as.colour = red\r\n    as.unknown = red\r\n"
+                       "  end\r\nend");
+  reader.LoadFromStream(stream);
+  ASSERT_EQ(ignored.size(), 1u);
+  EXPECT_EQ(ignored[0].Name, "as.unknown");
+  EXPECT_EQ(ignored[0].ObjectName, "fmtlist");
+  EXPECT_EQ(ignored[0].Line, 6);
+  EXPECT_EQ(ignored[0].Column, 5);
+  EXPECT_EQ(ignored[0].ObjectLine, 3);
+}
+
 TEST_F(DSLParser, ARefusedCustomMemberFailsTheLoad) {
   const std::string error = LoadError(
       "project\r\nbegin\r\n  fmtlist\r\n  begin\r\n    as.refuseme = x\r\n  end\r\n  title = lost\r\nend");

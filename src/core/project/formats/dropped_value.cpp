@@ -1,0 +1,90 @@
+#include "core/project/formats/dropped_value.h"
+
+#include <mutex>
+#include <utility>
+
+#include "core/base/convert.h"
+#include "core/base/names.h"
+#include "core/base/reflection/enum_info.h"
+#include "core/base/reflection/property_info.h"
+#include "core/project/formats/property_text.h"
+#include "core/serialization/rtti.h"
+
+namespace quillon {
+namespace {
+
+std::mutex& ListenerMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+TDroppedValueProc& Listener() {
+  static TDroppedValueProc listener;
+  return listener;
+}
+
+// A handful of names is worth listing in full; a long enumeration is named by its first few.
+std::string MemberList(const TEnumTypeInfo& type) {
+  constexpr std::size_t kListed = 12;
+  const auto& members = type.Members();
+  std::string text;
+  for (std::size_t i = 0; i < members.size() && i < kListed; ++i) {
+    if (i > 0) text += ", ";
+    text += members[i];
+  }
+  if (members.size() > kListed) text += ", ...";
+  return text;
+}
+
+bool IsFloatText(std::string_view text) {
+  std::string number(text);
+  if (SameText(number, "NAN") || SameText(number, "INF")) return true;
+  const FormatSettings& settings = DefaultFormatSettings();
+  if (auto dot = number.find('.'); dot != std::string::npos) number[dot] = settings.DecimalSeparator;
+  double value = 0;
+  return TryStrToFloat(number, value, settings);
+}
+
+}  // namespace
+
+std::optional<std::string> RefusedValueExpectation(const TPropertyInfo& property, std::string_view text) {
+  switch (property.Kind()) {
+    case TTypeKind::tkInteger: {
+      int value = 0;
+      if (TryStrToInt(text, value)) return std::nullopt;
+      return "an Integer";
+    }
+    case TTypeKind::tkInt64: {
+      int64_t value = 0;
+      if (TryStrToInt64(text, value)) return std::nullopt;
+      return "an Integer";
+    }
+    case TTypeKind::tkFloat:
+      if (IsFloatText(text)) return std::nullopt;
+      return "a number";
+    case TTypeKind::tkEnumeration: {
+      const TEnumTypeInfo* type = property.EnumType();
+      if (type == nullptr || EnumOrdinalFromText(*type, text)) return std::nullopt;
+      if (IsBoolType(type)) return "a Boolean (True or False)";
+      return "a member of " + type->Name() + " (" + MemberList(*type) + ")";
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+std::string DroppedValueText(const TDroppedValue& dropped) {
+  return dropped.Name + " = " + dropped.Value + ": not " + dropped.Expected + "; the value is dropped";
+}
+
+void SetDroppedValueListener(TDroppedValueProc listener) {
+  std::lock_guard lock(ListenerMutex());
+  Listener() = std::move(listener);
+}
+
+TDroppedValueProc DroppedValueListener() {
+  std::lock_guard lock(ListenerMutex());
+  return Listener();
+}
+
+}  // namespace quillon

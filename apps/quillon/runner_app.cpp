@@ -347,6 +347,8 @@ int TRunnerApp::LoadAndRun(const std::string& projectFile, const TRunnerOptions&
   instance->SetDisableSaveLogtoArchive(!runLog);
   auto* application = dynamic_cast<TKWApplication*>(instance.get());
   if (application && !chosenLog.empty()) application->SetLogFileName(chosenLog);
+  // A past run is read beside a runner that may be writing the log now.
+  if (application && (options.History || options.Run)) application->SetReadLogOnly(true);
   // A package action whose type no loaded package defines stops the load, and so the run:
   // the engine would otherwise leave the action out unseen. -validate loads on and names each
   // one; reading a past run from the log needs none of the actions.

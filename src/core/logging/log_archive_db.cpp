@@ -36,11 +36,15 @@ std::string BaseNameOf(const std::string& fileName) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-// One writer holds the file: no other process reads it while it is open, so the write-ahead
-// index lives in memory; commits are not synced, and checkpoints (which sync) run at the
-// periodic commits, between runs and at the close.
-void ConfigureConnection(TSQLiteDatabase& db, const std::string& fileName) {
-  db.Exec("PRAGMA locking_mode=EXCLUSIVE");
+// One writer holds the file (its lock file keeps others out), and readers may read beside it
+// (the runs a log holds, listed while a run goes on): the write-ahead index is shared. Commits
+// are not synced, and checkpoints (which sync) run at the periodic commits, between runs and at
+// the close. A reader changes nothing, the file's journal mode included.
+void ConfigureConnection(TSQLiteDatabase& db, const std::string& fileName, bool reader) {
+  if (reader) {
+    db.Exec("SELECT count(*) FROM sqlite_master");
+    return;
+  }
   try {
     db.Exec("PRAGMA journal_mode=WAL");
   } catch (const EDatabaseError&) {
@@ -92,7 +96,9 @@ void TKWLogArchiveDBImpl::Open(const TDBProgressCallback& progressCallback) {
   const std::string base = BaseNameOf(fileName_);
   if (!IsLogTableBaseName(base)) throw EDatabaseError("Unable to open log file " + base + "\r\nNo table name");
   const TLogTableNames names(base);
-  auto lock = std::make_unique<TLogFileLock>(fileName_);
+  // A log opened to be read takes no lock: it reads beside the instance that writes it.
+  const bool reader = openedReadOnly_ && FileExists(fileName_);
+  auto lock = reader ? nullptr : std::make_unique<TLogFileLock>(fileName_);
   std::unique_ptr<TSQLiteDatabase> db;
   const bool created = !FileExists(fileName_);
   if (created) {
@@ -109,16 +115,16 @@ void TKWLogArchiveDBImpl::Open(const TDBProgressCallback& progressCallback) {
   }
   try {
     db = std::make_unique<TSQLiteDatabase>(fileName_, false);
-    ConfigureConnection(*db, fileName_);
+    ConfigureConnection(*db, fileName_, reader);
   } catch (const ELogStorageRefused& error) {
     throw ELogStorageRefused("Unable to open log file " + fileName_ + ": " + error.Message());
   } catch (const std::exception& error) {
     throw EDatabaseError("Unable to open log file " + base + "\r\n" + error.what());
   }
   connection_ = std::make_shared<TLogConnection>(std::move(lock), std::move(db), names);
-  AdoptRenamedLogTables(Db(), names);
+  if (!reader) AdoptRenamedLogTables(Db(), names);
   // A file without any table is a log whose creation was cut short.
-  if (!TableExists(Db(), names.Base) && !HasAnyTable(Db())) {
+  if (!reader && !TableExists(Db(), names.Base) && !HasAnyTable(Db())) {
     Db().Exec("BEGIN IMMEDIATE");
     CreateLogTables(Db(), names);
     Db().Exec("COMMIT");
@@ -135,6 +141,7 @@ void TKWLogArchiveDBImpl::Open(const TDBProgressCallback& progressCallback) {
     throw EDatabaseError("Unable to open table " + base + "\r\n" + error.what());
   }
   if (ReadLogVersion(Db(), names) < kLatestLogVersion) {
+    if (reader) throw EDatabaseError("Unable to open log file " + base + "\r\nThe log is of an earlier version, which a run upgrades");
     if (progressCallback) progressCallback("Upgrading Log File...", 0, false);
     UpgradeLogDatabase(ReadLogVersion(Db(), names), Db(), names);
     if (progressCallback) progressCallback("Upgrading Log File...", 100, true);

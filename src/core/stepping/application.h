@@ -56,6 +56,8 @@ class TKWApplication : public TWeakReferencedObject, public IKWApplicationInstan
   void SetIsInteractive(bool value) override { FIsInteractive = value; }
   bool GetProjectIsReadOnly() override { return FProjectIsReadOnly; }
   bool GetLogIsReadOnly() override { return FLogIsReadOnly; }
+  // The project's log opens only to be read, beside an instance that may be writing it.
+  void SetReadLogOnly(bool value) { FReadLogOnly = value; }
   std::shared_ptr<IKWBuildHistoryCollection> GetBuildHistoryCollection() override { return FBuildHistory; }
   bool ExportCurrentLog(const std::shared_ptr<IStringExpand>& expander, const std::string& fileName,
                         TExportFormat format, TLogExportHTMLStyle htmlStyle, TLogExportHtmlTheme htmlTheme,
@@ -174,6 +176,7 @@ class TKWApplication : public TWeakReferencedObject, public IKWApplicationInstan
   bool FIsInteractive = false;
   bool FProjectIsReadOnly = false;
   bool FLogIsReadOnly = false;
+  bool FReadLogOnly = false;
   // Read by the log receiver's thread at every run start.
   std::atomic<bool> FDisableSaveLogtoArchive{false};
   TKWAPDefnNotFoundProc FKWAPDefnNotFoundProc;

@@ -15,7 +15,7 @@ namespace quillon {
 void TKWApplication::OpenLogFile(const std::string& fileName, const TDBProgressCallback& progressCallback) {
   if (FLogFile->GetIsOpen()) FLogFile->Close();
   DeleteTemporaryLogFile();
-  FLogIsReadOnly = IsFileReadOnly(fileName);
+  FLogIsReadOnly = FReadLogOnly || IsFileReadOnly(fileName);
   if (!FLogFile->Open(fileName, FLogIsReadOnly, progressCallback)) {
     throw Exception("Unable to read log file: " + FLogFile->GetErrorMessage());
   }

@@ -71,7 +71,8 @@ bool TKWApplication::LoadProject(const std::string& fileName, TProjectLogMode lo
               : SanitiseLogFileName(ProjectLogFileName(
                     FFileName, version, loadLog, [this](const std::string& text) { return ExpandExpression(text, true); }));
       std::string message;
-      if (!PreCheckProjectLogfile(name, message)) throw Exception(message);
+      // A reader reads beside the writer, and a log it may not write.
+      if (!FReadLogOnly && !PreCheckProjectLogfile(name, message)) throw Exception(message);
       OpenLogFile(name, dbProgressCallback);
     }
   }

@@ -112,6 +112,10 @@ add_test(NAME cli_log_history_export
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/history_test.sh $<TARGET_FILE:quillon> ${QUILLON_OPTION_FILES}/lists.tqp5
           ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/log_history_export)
 set_tests_properties(cli_log_history_export PROPERTIES TIMEOUT 600)
+add_test(NAME cli_log_read_beside_writer
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/log_reader_test.sh $<TARGET_FILE:quillon>
+          ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/log_read_beside_writer)
+set_tests_properties(cli_log_read_beside_writer PROPERTIES TIMEOUT 300)
 
 # Installed under a prefix, the program finds its plug-ins, script host and style sheets from
 # its own place; a copy with nothing beside it names the folder it searched.

@@ -1,0 +1,79 @@
+#!/bin/sh
+# A run log is read while another runner writes it: -history lists the runs it holds and
+# -export -run:N writes a past one, while a second run beside the writer is still refused.
+# Usage: log_reader_test.sh PROGRAM SANDBOX
+program=$1 sandbox=$2
+rm -rf "$sandbox" && mkdir -p "$sandbox" || exit 1
+. "$(dirname "$0")/sandbox_folders.sh"
+cd "$sandbox" || exit 1
+failed=0
+fail() { echo "FAILED: $*"; failed=1; }
+# The project's first list runs at once; "Slow" holds the log open for a few seconds.
+cat > slow.tqp5 <<'PROJECT'
+project
+begin
+  projectid = {F1000000-0000-4000-8000-000000000001}
+  target
+  begin
+    name = Default
+    targetid = {F2000000-0000-4000-8000-000000000001}
+    rootaction
+    begin
+      action.variable.set
+      begin
+        id = {F3000000-0000-4000-8000-000000000001}
+        newvalue = "quick"
+        variablename = Stage
+      end
+    end
+  end
+  target
+  begin
+    name = Slow
+    targetid = {F2000000-0000-4000-8000-000000000002}
+    rootaction
+    begin
+      trunprogramaction
+      begin
+        id = {F3000000-0000-4000-8000-000000000002}
+        params = "-c \"touch started && sleep 6\""
+        programname = sh
+        timeoutlength = 0
+      end
+    end
+  end
+  variable
+  begin
+    name = Stage
+    variablescope = vtProject
+    variabletype = btString
+  end
+end
+PROJECT
+"$program" slow.tqp5 > first.txt 2>&1 || { cat first.txt; fail "the first run failed"; }
+"$program" slow.tqp5 Slow > writer.txt 2>&1 &
+writer=$!
+waited=0
+while [ ! -e started ] && [ "$waited" -lt 100 ]; do sleep 0.1; waited=$((waited + 1)); done
+[ -e started ] || fail "the writing run did not start"
+
+"$program" -history slow.tqp5 > history.txt 2> history_err.txt
+status=$?
+cat history.txt history_err.txt
+[ "$status" = 0 ] || fail "-history beside a writer: status $status"
+grep -Eq "^[0-9]+	.*	OK	" history.txt || fail "-history beside a writer lists no finished run"
+# The finished run, numbered as -history numbers it.
+number=$(grep -E "^[0-9]+	.*	OK	" history.txt | head -1 | cut -f1)
+"$program" -export:past/run.txt -run:"${number:-1}" slow.tqp5 > export.txt 2>&1
+status=$?
+[ "$status" = 0 ] || { cat export.txt; fail "-export -run:$number beside a writer: status $status"; }
+grep -q "quick" past/run.txt || fail "the past run's export lacks its action"
+"$program" slow.tqp5 > second.txt 2>&1
+status=$?
+[ "$status" = 9 ] || { cat second.txt; fail "a second writer: status $status, expected 9"; }
+wait "$writer"
+status=$?
+[ "$status" = 0 ] || { cat writer.txt; fail "the writing run ended with $status"; }
+"$program" -history slow.tqp5 > after.txt 2>&1
+[ "$(grep -c "	OK	" after.txt)" -ge 2 ] || { cat after.txt; fail "the log lacks a run after the reads"; }
+exit $failed

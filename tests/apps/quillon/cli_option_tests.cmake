@@ -123,6 +123,12 @@ add_test(NAME cli_installed_program
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} $<TARGET_FILE:quillon>
           ${QUILLON_SAMPLES}/hello.tqp5 ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/installed_program)
 set_tests_properties(cli_installed_program PROPERTIES TIMEOUT 600)
+# The Debian package names every library the program opens when it needs it, and carries a
+# copyright file and a manual page.
+add_test(NAME cli_deb_package
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/deb_package_test.sh ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
+          ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/deb_package)
+set_tests_properties(cli_deb_package PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
 
 # An empty start list: nothing to run; a named list runs all the same.
 quillon_cli_test(empty_main_list STATUS 23 ARGS "empty_default.tqp5" WORKDIR ${QUILLON_OPTION_FILES}

@@ -36,15 +36,20 @@ std::string BaseNameOf(const std::string& fileName) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+enum class TConnectionRole { Reader, SharedWriter, ExclusiveWriter };
+
 // One writer holds the file (its lock file keeps others out), and readers may read beside it
-// (the runs a log holds, listed while a run goes on): the write-ahead index is shared. Commits
-// are not synced, and checkpoints (which sync) run at the periodic commits, between runs and at
-// the close. A reader changes nothing, the file's journal mode included.
-void ConfigureConnection(TSQLiteDatabase& db, const std::string& fileName, bool reader) {
-  if (reader) {
+// (the runs a log holds, listed while a run goes on): the write-ahead index is shared. Where
+// the shared index cannot be made (a full disk, a file size limit) the writer keeps it in
+// memory instead, and no reader reads beside it. Commits are not synced, and checkpoints (which
+// sync) run at the periodic commits, between runs and at the close. A reader changes nothing,
+// the file's journal mode included.
+void ConfigureConnection(TSQLiteDatabase& db, const std::string& fileName, TConnectionRole role) {
+  if (role == TConnectionRole::Reader) {
     db.Exec("SELECT count(*) FROM sqlite_master");
     return;
   }
+  if (role == TConnectionRole::ExclusiveWriter) db.Exec("PRAGMA locking_mode=EXCLUSIVE");
   try {
     db.Exec("PRAGMA journal_mode=WAL");
   } catch (const EDatabaseError&) {
@@ -115,7 +120,13 @@ void TKWLogArchiveDBImpl::Open(const TDBProgressCallback& progressCallback) {
   }
   try {
     db = std::make_unique<TSQLiteDatabase>(fileName_, false);
-    ConfigureConnection(*db, fileName_, reader);
+    try {
+      ConfigureConnection(*db, fileName_, reader ? TConnectionRole::Reader : TConnectionRole::SharedWriter);
+    } catch (const ELogStorageRefused&) {
+      if (reader) throw;
+      db = std::make_unique<TSQLiteDatabase>(fileName_, false);
+      ConfigureConnection(*db, fileName_, TConnectionRole::ExclusiveWriter);
+    }
   } catch (const ELogStorageRefused& error) {
     throw ELogStorageRefused("Unable to open log file " + fileName_ + ": " + error.Message());
   } catch (const std::exception& error) {

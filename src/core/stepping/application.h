@@ -56,7 +56,7 @@ class TKWApplication : public TWeakReferencedObject, public IKWApplicationInstan
   void SetIsInteractive(bool value) override { FIsInteractive = value; }
   bool GetProjectIsReadOnly() override { return FProjectIsReadOnly; }
   bool GetLogIsReadOnly() override { return FLogIsReadOnly; }
-  // The project's log opens only to be read, beside an instance that may be writing it.
+  // The project's log is only read: another instance writing it is no reason to refuse it.
   void SetReadLogOnly(bool value) { FReadLogOnly = value; }
   std::shared_ptr<IKWBuildHistoryCollection> GetBuildHistoryCollection() override { return FBuildHistory; }
   bool ExportCurrentLog(const std::shared_ptr<IStringExpand>& expander, const std::string& fileName,
@@ -129,7 +129,8 @@ class TKWApplication : public TWeakReferencedObject, public IKWApplicationInstan
   TVariableExpanderFunc ExpandExpressionFunc();
 
   // Run log.
-  void OpenLogFile(const std::string& fileName, const TDBProgressCallback& progressCallback);
+  // readOnly: only to read, whatever the file's permissions.
+  void OpenLogFile(const std::string& fileName, const TDBProgressCallback& progressCallback, bool readOnly = false);
   void OpenNewTemporaryLogFile();
   bool TryOpenTemporaryLogFile();
   void DeleteTemporaryLogFile();

@@ -12,10 +12,11 @@
 
 namespace quillon {
 
-void TKWApplication::OpenLogFile(const std::string& fileName, const TDBProgressCallback& progressCallback) {
+void TKWApplication::OpenLogFile(const std::string& fileName, const TDBProgressCallback& progressCallback,
+                                 bool readOnly) {
   if (FLogFile->GetIsOpen()) FLogFile->Close();
   DeleteTemporaryLogFile();
-  FLogIsReadOnly = FReadLogOnly || IsFileReadOnly(fileName);
+  FLogIsReadOnly = readOnly || IsFileReadOnly(fileName);
   if (!FLogFile->Open(fileName, FLogIsReadOnly, progressCallback)) {
     throw Exception("Unable to read log file: " + FLogFile->GetErrorMessage());
   }

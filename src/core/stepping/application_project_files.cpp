@@ -71,9 +71,11 @@ bool TKWApplication::LoadProject(const std::string& fileName, TProjectLogMode lo
               : SanitiseLogFileName(ProjectLogFileName(
                     FFileName, version, loadLog, [this](const std::string& text) { return ExpandExpression(text, true); }));
       std::string message;
-      // A reader reads beside the writer, and a log it may not write.
-      if (!FReadLogOnly && !PreCheckProjectLogfile(name, message)) throw Exception(message);
-      OpenLogFile(name, dbProgressCallback);
+      // A log another instance writes may still be read, beside it, when only reading is asked;
+      // with no writer it opens as ever (a run cut short by a kill is closed then).
+      const bool besideWriter = FReadLogOnly && IsLogFileHeld(name);
+      if (!besideWriter && !PreCheckProjectLogfile(name, message)) throw Exception(message);
+      OpenLogFile(name, dbProgressCallback, besideWriter);
     }
   }
   SetProjectApplicationVars(fileName);

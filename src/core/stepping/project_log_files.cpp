@@ -115,6 +115,15 @@ bool PreCheckProjectLogfile(const std::string& logFile, std::string& message) {
   return unlocked;
 }
 
+bool IsLogFileHeld(const std::string& logFile) {
+  if (logFile.empty() || !FileExists(logFile)) return false;
+  const int fd = ::open(ChangeExtension(logFile, ".tq5lck").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
+}
+
 void DeleteLogFile(const std::string& logFile) {
   if (logFile.empty()) return;
   std::error_code ignored;

@@ -34,6 +34,9 @@ std::string NewTemporaryLogFileName();
 // exclusive lock on its ".tq5lck" file; the log file itself is never opened here).
 bool PreCheckProjectLogfile(const std::string& logFile, std::string& message);
 
+// Whether another process holds the log (its ".tq5lck" file is locked) and so may be writing it.
+bool IsLogFileHeld(const std::string& logFile);
+
 // Deletes the log with its lock file and the database's "-wal" and "-shm" files.
 void DeleteLogFile(const std::string& logFile);
 

@@ -32,3 +32,6 @@ quillon_cli_test(run_warns_of_dropped_value STATUS 0 ARGS "bad_boolean.tqp5" WOR
 quillon_cli_test(run_missing_dependency STATUS 9 ARGS "missing_dependency.tqp5" WORKDIR ${QUILLON_MISTAKES}
   ERR_HAS "missing_dependency.tqp5:10:7: the action list \"Default\" depends on the action list {E2000000-0000-4000-8000-0000000000FF}, which the project does not have"
   OUT_LACKS "Set Variable" LAST_LINE "Run result: PROJECTLOADERROR")
+# The XML form gives the line of the element.
+quillon_cli_test(validate_xml_bad_number STATUS 11 ARGS "-validate|bad_number.tqx5" WORKDIR ${QUILLON_MISTAKES}
+  ERR_HAS "bad_number.tqx5:11: actiontextcolor = red: not an Integer" LAST_LINE "Run result: VALIDATIONERROR")

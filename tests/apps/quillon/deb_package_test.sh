@@ -8,7 +8,8 @@ command -v dpkg-deb > /dev/null 2>&1 && command -v dpkg > /dev/null 2>&1 || { ec
 rm -rf "$sandbox" && mkdir -p "$sandbox" || exit 1
 failed=0
 fail() { echo "FAILED: $*"; failed=1; }
-(cd "$build" && "$cpack" -G DEB -B "$sandbox/out" --config "$build/CPackConfig.cmake") > "$sandbox/cpack.log" 2>&1 ||
+# zstd: the test looks at what the package holds, not at its size.
+(cd "$build" && "$cpack" -G DEB -D CPACK_DEBIAN_COMPRESSION_TYPE=zstd -B "$sandbox/out" --config "$build/CPackConfig.cmake") > "$sandbox/cpack.log" 2>&1 ||
   { cat "$sandbox/cpack.log"; exit 1; }
 deb=$(ls "$sandbox"/out/*.deb 2>/dev/null | head -1)
 [ -n "$deb" ] || { cat "$sandbox/cpack.log"; echo "FAILED: cpack made no .deb"; exit 1; }

@@ -250,11 +250,13 @@ class CmdlineParameterFileTest : public CmdlineParserTest {
 };
 
 TEST_F(CmdlineParameterFileTest, LinesAreArguments) {
-  folder_.Write("args.txt", "-v\n\n-out:\"my file.txt\"\r\n-nope\r\n/abs/source\n-count:7");
+  folder_.Write("args.txt", "-v\n\n-out:\"my file.txt\"\r\n-nope\r\n  /abs/source \t\n \t\n\t-count:7");
   auto result = Parse({"-p:args.txt", "-d:after"});
   EXPECT_EQ(log_, (std::vector<std::string>{"verbose=1", "out=my file.txt", "source=/abs/source", "count=7",
                                             "define=after"}));
-  EXPECT_EQ(result->Errors(), std::vector<std::string>{"Unknown command line option : -nope"});
+  // An error names the file and the line, and blanks around a line are no part of it.
+  EXPECT_EQ(result->Errors(), std::vector<std::string>{"args.txt:4: Unknown command line option : -nope"});
+  EXPECT_TRUE(result->GetHasParameterFileErrors());
 }
 
 TEST_F(CmdlineParameterFileTest, QuotedFileNameAndBlankSeparator) {
@@ -277,7 +279,7 @@ TEST_F(CmdlineParameterFileTest, PositionalCounterContinuesIntoFile) {
   folder_.Write("more.txt", "second");
   auto result = Parse({"first", "-p:more.txt"});
   EXPECT_EQ(log_, std::vector<std::string>{"source=first"});
-  EXPECT_EQ(result->Errors(), std::vector<std::string>{"Unknown option : second"});
+  EXPECT_EQ(result->Errors(), std::vector<std::string>{"more.txt:1: Unknown option : second"});
 }
 
 TEST_F(CmdlineParameterFileTest, ByteOrderMarksSelectTheEncoding) {
@@ -332,7 +334,7 @@ TEST_F(CmdlineParameterFileTest, FileWithoutReadPermission) {
 TEST_F(CmdlineParameterFileTest, FileIncludingItselfIsReportedOnce) {
   folder_.Write("self.txt", "-v\n-p:./self.txt\n-d:x");
   auto result = Parse({"-p:self.txt"});
-  EXPECT_EQ(result->Errors(), std::vector<std::string>{"Parameter File [./self.txt] includes itself"});
+  EXPECT_EQ(result->Errors(), std::vector<std::string>{"self.txt:2: Parameter File [./self.txt] includes itself"});
   EXPECT_EQ(log_, (std::vector<std::string>{"verbose=1", "define=x"}));
 }
 
@@ -341,7 +343,7 @@ TEST_F(CmdlineParameterFileTest, FilesIncludingEachOtherAreReported) {
   folder_.Write("b.txt", "-d:b\n-p:" + (folder_.Dir() / "a.txt").string());
   auto result = Parse({"-p:a.txt"});
   EXPECT_EQ(result->Errors(),
-            std::vector<std::string>{"Parameter File [" + (folder_.Dir() / "a.txt").string() + "] includes itself"});
+            std::vector<std::string>{"b.txt:2: Parameter File [" + (folder_.Dir() / "a.txt").string() + "] includes itself"});
   EXPECT_EQ(log_, (std::vector<std::string>{"define=a", "define=b"}));
 }
 
@@ -352,8 +354,9 @@ TEST_F(CmdlineParameterFileTest, ChainOfFilesStopsAtTheDepthCap) {
     folder_.Write("f" + std::to_string(i) + ".txt", "-d:" + std::to_string(i) + "\n-p:f" + std::to_string(i + 1) + ".txt");
   auto result = Parse({"-p:f0.txt", "-v"});
   const std::size_t cap = TCommandLineParser::kMaxParameterFileDepth;
-  EXPECT_EQ(result->Errors(), std::vector<std::string>{"Parameter File [f" + std::to_string(cap) +
-                                                       ".txt] nested more than 64 levels deep"});
+  // The error is placed once, at the line of the innermost file that names the next.
+  EXPECT_EQ(result->Errors(), std::vector<std::string>{"f" + std::to_string(cap - 1) + ".txt:2: Parameter File [f" +
+                                                       std::to_string(cap) + ".txt] nested more than 64 levels deep"});
   // What the files read so far set still counts, and so do the arguments after the chain.
   std::vector<std::string> expected;
   for (std::size_t i = 0; i < cap; ++i) expected.push_back("define=" + std::to_string(i));

@@ -41,8 +41,8 @@ class DroppedValues : public ::testing::TestWithParam<DroppedCase> {
 
 TEST_P(DroppedValues, AreToldWithTheirPlace) {
   const DroppedCase& c = GetParam();
-  Load(std::string("project\r\nbegin\r\n  fmtlist\r\n  begin\r\n    name = x\r\n    ") + c.member + " = " + c.value +
-       "\r\n  end\r\nend");
+  Load(std::string("project\r\nbegin\r\n  fmtlist\r\n  begin\r\n    name = x\r\n    ") + c.member + " = \"" + c.value +
+       "\"\r\n  end\r\nend");
   if (std::string(c.expected).empty()) {
     EXPECT_TRUE(dropped.empty()) << dropped.front().Expected;
     return;

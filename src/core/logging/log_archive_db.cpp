@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <optional>
 
+#include <sqlite3.h>
+
 #include "core/logging/build_history_item.h"
 #include "core/logging/log_file_create.h"
 #include "core/logging/log_file_names.h"
@@ -63,6 +65,13 @@ void ConfigureConnection(TSQLiteDatabase& db, const std::string& fileName, TConn
   db.Exec("PRAGMA cache_size=-8192");
   // Reads the header now, so a file that is no database fails here.
   db.Exec("SELECT count(*) FROM sqlite_master");
+}
+
+// The failure was the shared write-ahead index's file, not the log's own.
+bool SharedIndexRefused(TSQLiteDatabase& db) {
+  const int code = sqlite3_extended_errcode(db.Handle());
+  return code == SQLITE_IOERR_SHMOPEN || code == SQLITE_IOERR_SHMSIZE || code == SQLITE_IOERR_SHMMAP ||
+         code == SQLITE_IOERR_SHMLOCK;
 }
 
 bool HasAnyTable(TSQLiteDatabase& db) {
@@ -123,7 +132,7 @@ void TKWLogArchiveDBImpl::Open(const TDBProgressCallback& progressCallback) {
     try {
       ConfigureConnection(*db, fileName_, reader ? TConnectionRole::Reader : TConnectionRole::SharedWriter);
     } catch (const ELogStorageRefused&) {
-      if (reader) throw;
+      if (reader || !SharedIndexRefused(*db)) throw;
       db = std::make_unique<TSQLiteDatabase>(fileName_, false);
       ConfigureConnection(*db, fileName_, TConnectionRole::ExclusiveWriter);
     }

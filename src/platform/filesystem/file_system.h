@@ -72,6 +72,9 @@ struct TCopyOptions {
   // Read between chunks; once true the copy ends with ECANCELED and leaves no file behind.
   const std::atomic<int32_t>* Cancel = nullptr;
   TCopyProgressProc Progress{};
+  // The caller's listing has just found a regular file at the source: the copy opens it without
+  // asking again (and still refuses what it finds open that is no regular file).
+  bool SourceIsFile = false;
 };
 
 struct TMoveOptions {
@@ -114,6 +117,8 @@ class IFileSystem {
                          const TNameFilter& keep) = 0;
   // One entry with details; Name is the path's last part.
   virtual int GetEntry(const std::string& path, TFileEntry& entry) = 0;
+  // One entry's name, kind and link mark only: what a walk's listing without details tells.
+  virtual int GetKind(const std::string& path, TFileEntry& entry) = 0;
   // What the path leads to, links followed.
   virtual int GetIdentity(const std::string& path, TFileIdentity& identity) = 0;
   // The folder the path names itself (EntryPath): a link there, in any spelling ("lnk/",
@@ -140,9 +145,11 @@ class IFileSystem {
   // the access time is left. A file its owner may not write refuses with EACCES.
   virtual int SetWriteTime(const std::string& path, int64_t writeTimeNs) = 0;
 
-  // Into a temporary name beside the target in chunks of at most 1 MiB, then renamed into place;
-  // mode and write time kept. A cancelled or failed copy leaves the target as it was. A source
-  // that is no regular file (a pipe, a device) is refused with EINVAL and never opened.
+  // In chunks of at most 1 MiB; mode and write time kept. A target that does not exist yet is
+  // made under its own name, exclusively; one that exists is written under a temporary name
+  // beside it, then renamed into place. A cancelled or failed copy leaves the target as it was:
+  // what it made is removed. A source that is no regular file (a pipe, a device) is refused
+  // with EINVAL and never read.
   virtual int CopyFile(const std::string& source, const std::string& target, const TCopyOptions& options) = 0;
   // A rename; across file systems a copy, put on the disk, then the source unlinked.
   virtual int MoveFile(const std::string& source, const std::string& target, const TMoveOptions& options) = 0;

@@ -45,6 +45,33 @@ class TTemporaryName {
   std::string name_;
 };
 
+// A target this copy made under its own name: removed again unless the copy completes, and
+// then only while the name still leads to the file made here.
+class TNewTarget {
+ public:
+  TNewTarget(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  ~TNewTarget() {
+    if (!name_.empty()) Discard();
+  }
+  TNewTarget(const TNewTarget&) = delete;
+  TNewTarget& operator=(const TNewTarget&) = delete;
+  int Fd() const { return fd_.Get(); }
+  int Close() { return fd_.Close(); }
+  void Keep() { name_.clear(); }
+
+ private:
+  void Discard() {
+    struct stat made {}, named {};
+    // After a close that failed only the name is left to go by, taken a moment ago.
+    const bool ours = fd_.Get() < 0 || (::fstat(fd_.Get(), &made) == 0 && ::lstat(name_.c_str(), &named) == 0 &&
+                                        made.st_dev == named.st_dev && made.st_ino == named.st_ino);
+    if (ours) ::unlink(name_.c_str());
+  }
+
+  TFd fd_;
+  std::string name_;
+};
+
 bool Cancelled(const std::atomic<int32_t>* cancel) { return cancel != nullptr && cancel->load() != 0; }
 
 // Where a link at the target leads: the file it names is replaced, the link stays.
@@ -109,21 +136,41 @@ int TLinuxFileSystem::CopyFile(const std::string& source, const std::string& tar
 int TLinuxFileSystem::Copy(const std::string& source, const std::string& givenTarget, const TCopyOptions& options,
                            bool sync) {
   // A pipe would block the open or the first read for ever, and a device never ends: what is no
-  // regular file is refused before it is opened, and again should it have changed meanwhile.
+  // regular file is refused before it is opened (unless the caller's listing has just told),
+  // and again once open, should it have changed meanwhile.
   struct stat from {};
-  if (::stat(source.c_str(), &from) != 0) return errno;
-  if (S_ISDIR(from.st_mode)) return EISDIR;
-  if (!S_ISREG(from.st_mode)) return EINVAL;
+  if (!options.SourceIsFile) {
+    if (::stat(source.c_str(), &from) != 0) return errno;
+    if (S_ISDIR(from.st_mode)) return EISDIR;
+    if (!S_ISREG(from.st_mode)) return EINVAL;
+  }
   TFd in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (in.Get() < 0) return errno;
   if (::fstat(in.Get(), &from) != 0) return errno;
   if (S_ISDIR(from.st_mode)) return EISDIR;
   if (!S_ISREG(from.st_mode)) return EINVAL;
 
+  // Where nothing has the name yet the copy takes it at once: O_EXCL never follows a link and
+  // never opens what another has made, so nothing is replaced and no rename is needed.
+  const int fresh = ::open(givenTarget.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fresh >= 0) {
+    TNewTarget out(fresh, givenTarget);
+    if (const int error = Transfer(in.Get(), out.Fd(), from, options, sync)) return error;
+    if (Cancelled(options.Cancel)) return ECANCELED;
+    if (const int error = out.Close()) return error;
+    out.Keep();
+    return 0;
+  }
+  if (errno != EEXIST) return errno;
+  if (options.FailIfExists) return EEXIST;
+  return Replace(in.Get(), from, givenTarget, options, sync);
+}
+
+int TLinuxFileSystem::Replace(int in, const struct stat& from, const std::string& givenTarget,
+                              const TCopyOptions& options, bool sync) {
   const std::string target = FinalTarget(givenTarget);
   struct stat existing {};
   if (::lstat(target.c_str(), &existing) == 0) {
-    if (options.FailIfExists) return EEXIST;
     if (S_ISDIR(existing.st_mode)) return EISDIR;
     if (!S_ISLNK(existing.st_mode) && (existing.st_mode & S_IWUSR) == 0) return EACCES;
   }
@@ -132,11 +179,19 @@ int TLinuxFileSystem::Copy(const std::string& source, const std::string& givenTa
   TFd out(::mkostemp(pattern.data(), O_CLOEXEC));
   if (out.Get() < 0) return errno;
   TTemporaryName temporary(pattern);
+  if (const int error = Transfer(in, out.Get(), from, options, sync)) return error;
+  if (const int error = out.Close()) return error;
+  if (Cancelled(options.Cancel)) return ECANCELED;
+  if (const int error = RenameIntoPlace(temporary.Name(), target, options.FailIfExists)) return error;
+  temporary.Keep();
+  return 0;
+}
 
+int TLinuxFileSystem::Transfer(int in, int out, const struct stat& from, const TCopyOptions& options, bool sync) {
   const int64_t total = from.st_size;
   int64_t transferred = 0;
   if (options.Progress) options.Progress(0, total);
-  TChunkCopier copier(in.Get(), out.Get());
+  TChunkCopier copier(in, out);
   for (;;) {
     if (Cancelled(options.Cancel)) return ECANCELED;
     const ssize_t moved = TransferChunk(copier, TChunkCopier::kChunk);
@@ -145,14 +200,10 @@ int TLinuxFileSystem::Copy(const std::string& source, const std::string& givenTa
     transferred += moved;
     if (options.Progress) options.Progress(transferred, total);
   }
-  if (::fchmod(out.Get(), from.st_mode & 07777) != 0) return errno;
+  if (::fchmod(out, from.st_mode & 07777) != 0) return errno;
   const struct timespec times[2] = {from.st_atim, from.st_mtim};
-  if (::futimens(out.Get(), times) != 0) return errno;
-  if (sync && ::fsync(out.Get()) != 0) return errno;
-  if (const int error = out.Close()) return error;
-  if (Cancelled(options.Cancel)) return ECANCELED;
-  if (const int error = RenameIntoPlace(temporary.Name(), target, options.FailIfExists)) return error;
-  temporary.Keep();
+  if (::futimens(out, times) != 0) return errno;
+  if (sync && ::fsync(out) != 0) return errno;
   return 0;
 }
 

@@ -50,6 +50,11 @@ int TLinuxFileSystem::GetEntry(const std::string& path, TFileEntry& entry) {
   return ReadEntry(AT_FDCWD, path.c_str(), DT_UNKNOWN, TListDetail::Attributes, {}, entry);
 }
 
+int TLinuxFileSystem::GetKind(const std::string& path, TFileEntry& entry) {
+  entry.Name = LastPart(path);
+  return ReadEntry(AT_FDCWD, path.c_str(), DT_UNKNOWN, TListDetail::Kinds, {}, entry);
+}
+
 int TLinuxFileSystem::GetIdentity(const std::string& path, TFileIdentity& identity) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return errno;

@@ -2,6 +2,7 @@
 // to fail a copy part-way through, where the machine itself would not.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -36,6 +37,7 @@ class TLinuxFileSystem : public IFileSystem {
   int ListFolder(const std::string& folder, std::vector<TFileEntry>& entries, TListDetail detail,
                  const TNameFilter& keep) override;
   int GetEntry(const std::string& path, TFileEntry& entry) override;
+  int GetKind(const std::string& path, TFileEntry& entry) override;
   int GetIdentity(const std::string& path, TFileIdentity& identity) override;
   int OpenFolder(const std::string& folder, std::unique_ptr<IFolderHandle>& handle) override;
   int GetAttributes(const std::string& path, uint32_t& attributes) override;
@@ -55,6 +57,10 @@ class TLinuxFileSystem : public IFileSystem {
 
  private:
   int Copy(const std::string& source, const std::string& target, const TCopyOptions& options, bool sync);
+  // Over a target that exists: through a temporary name beside it, renamed into place.
+  int Replace(int in, const struct stat& from, const std::string& target, const TCopyOptions& options, bool sync);
+  // The bytes, then the source's mode and times, on the open target.
+  int Transfer(int in, int out, const struct stat& from, const TCopyOptions& options, bool sync);
 };
 
 }  // namespace quillon

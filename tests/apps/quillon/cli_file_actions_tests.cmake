@@ -50,3 +50,9 @@ quillon_cli_test(kwfile_variables_faults STATUS 0 ARGS "variables_faults.tqp5" W
   OUT_HAS "Error setting variable Name the value cannot be deciphered with this encryption key|Name = changed|Error Opening Ini File : Unable to write to ./missing/vars.ini: |No such file or directory"
   OUT_LACKS "Variables successfully loaded|Other\" value saved"
   LAST_LINE "Run result: OK")
+
+# Copies into a new target keep the source's mode and time, and one cut short leaves nothing.
+add_test(NAME cli_copy_new_target
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/copy_new_target_test.sh $<TARGET_FILE:quillon>
+          ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/copy_new_target)
+set_tests_properties(cli_copy_new_target PROPERTIES TIMEOUT 120)

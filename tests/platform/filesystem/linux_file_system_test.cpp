@@ -94,8 +94,13 @@ TEST_P(EntryClasses, ListingAndEntryAgree) {
                                          [&](std::string_view name) { return name == c.name; }),
             0);
   ASSERT_EQ(kinds.size(), 1u);
-  EXPECT_EQ(kinds[0].Kind, c.kind);
-  EXPECT_EQ(kinds[0].IsLink, c.link);
+  TFileEntry kind;
+  ASSERT_EQ(LocalFileSystem().GetKind(tree.folder / c.name, kind), 0);
+  EXPECT_EQ(kind.Name, c.name);
+  for (const TFileEntry* entry : {&kinds[0], &kind}) {
+    EXPECT_EQ(entry->Kind, c.kind);
+    EXPECT_EQ(entry->IsLink, c.link);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,14 +121,20 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-// A pipe would block the copy for ever and a device never end: neither is opened.
+// A pipe would block the copy for ever and a device never end: neither is opened, nor read
+// where a listing out of date called it a file.
 TEST(FileSystemLayer, ACopyRefusesWhatIsNoRegularFile) {
   EntryTree tree;
-  for (const std::string& source : {tree.folder / "pipe", tree.folder / "to-pipe", std::string("/dev/null")}) {
-    EXPECT_EQ(LocalFileSystem().CopyFile(source, tree.folder / "copy", TCopyOptions{}), EINVAL) << source;
-    EXPECT_FALSE(fs::exists(tree.folder / "copy")) << source;
+  for (const bool listedAsFile : {false, true}) {
+    TCopyOptions options;
+    options.SourceIsFile = listedAsFile;
+    for (const std::string& source : {tree.folder / "pipe", tree.folder / "to-pipe", std::string("/dev/null")}) {
+      EXPECT_EQ(LocalFileSystem().CopyFile(source, tree.folder / "copy", options), EINVAL) << source;
+      EXPECT_FALSE(fs::exists(tree.folder / "copy")) << source;
+    }
+    EXPECT_EQ(LocalFileSystem().CopyFile(tree.folder / "folder", tree.folder / "copy", options), EISDIR);
+    EXPECT_FALSE(fs::exists(tree.folder / "copy"));
   }
-  EXPECT_EQ(LocalFileSystem().CopyFile(tree.folder / "folder", tree.folder / "copy", TCopyOptions{}), EISDIR);
 }
 
 // A walk never starts in a link, however the link is written; the same folder is known by its
@@ -247,27 +258,54 @@ TEST(FileSystemLayer, ACancelFromAnotherThreadLeavesNoFile) {
   EXPECT_EQ(Others(folder.Path(), {"big"}), std::vector<std::string>{});
 }
 
-TEST(FileSystemLayer, FailIfExistsNeverReplacesATargetMadeMeanwhile) {
+// A new target's name is taken before the first byte, exclusively: nobody can make a file of
+// that name while the copy runs, and a name taken before is never replaced.
+TEST(FileSystemLayer, FailIfExistsTakesTheNameFirstAndNeverReplacesAnother) {
   testing::TempFolder folder;
   MakeSparse(folder / "big", off_t{4} << 20);
   TCopyOptions options;
   options.FailIfExists = true;
+  int theirs = -2;
   options.Progress = [&](int64_t done, int64_t) {
-    if (done == int64_t{1} << 20) folder.Write("copy", "theirs");
+    if (done == int64_t{1} << 20) theirs = ::open((folder / "copy").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
   };
+  EXPECT_EQ(LocalFileSystem().CopyFile(folder / "big", folder / "copy", options), 0);
+  EXPECT_EQ(theirs, -1);
+  EXPECT_EQ(fs::file_size(folder / "copy"), uintmax_t{4} << 20);
+  EXPECT_EQ(Others(folder.Path(), {"big", "copy"}), std::vector<std::string>{});
+  folder.Write("copy", "theirs");
+  options.Progress = nullptr;
   EXPECT_EQ(LocalFileSystem().CopyFile(folder / "big", folder / "copy", options), EEXIST);
   EXPECT_EQ(testing::TempFolder::Read(folder / "copy"), "theirs");
   EXPECT_EQ(Others(folder.Path(), {"big", "copy"}), std::vector<std::string>{});
-  options.Progress = nullptr;
-  EXPECT_EQ(LocalFileSystem().CopyFile(folder / "big", folder / "copy", options), EEXIST);
 }
 
-TEST(FileSystemLayer, ADiscFullMidCopyLeavesTheOldTarget) {
+// A failed copy takes back the file it made, but not one put in its place meanwhile.
+TEST(FileSystemLayer, AFailedCopyRemovesOnlyTheFileItMade) {
+  testing::TempFolder folder;
+  MakeSparse(folder / "big", off_t{4} << 20);
+  std::atomic<int32_t> cancel{0};
+  TCopyOptions options;
+  options.Cancel = &cancel;
+  options.Progress = [&](int64_t done, int64_t) {
+    if (done != int64_t{1} << 20) return;
+    folder.Write("other", "theirs");
+    fs::rename(folder / "other", folder / "copy");
+    cancel = 1;
+  };
+  EXPECT_EQ(LocalFileSystem().CopyFile(folder / "big", folder / "copy", options), ECANCELED);
+  EXPECT_EQ(testing::TempFolder::Read(folder / "copy"), "theirs");
+  EXPECT_EQ(Others(folder.Path(), {"big", "copy"}), std::vector<std::string>{});
+}
+
+TEST(FileSystemLayer, ADiscFullMidCopyLeavesTheOldTargetOrNone) {
   testing::TempFolder folder;
   MakeSparse(folder / "big", off_t{8} << 20);
-  folder.Write("copy", "old");
   TFaultyFileSystem layer;
   layer.FailCopyAfter(int64_t{3} << 20);
+  EXPECT_EQ(layer.CopyFile(folder / "big", folder / "copy", {}), ENOSPC);
+  EXPECT_EQ(Others(folder.Path(), {"big"}), std::vector<std::string>{});
+  folder.Write("copy", "old");
   EXPECT_EQ(layer.CopyFile(folder / "big", folder / "copy", {}), ENOSPC);
   EXPECT_EQ(testing::TempFolder::Read(folder / "copy"), "old");
   EXPECT_EQ(Others(folder.Path(), {"big", "copy"}), std::vector<std::string>{});

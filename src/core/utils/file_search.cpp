@@ -27,14 +27,18 @@ bool InSearchOrder(const TFileEntry& a, const TFileEntry& b) {
 void SortInSearchOrder(std::vector<TFileEntry>& entries) { std::sort(entries.begin(), entries.end(), InSearchOrder); }
 
 int SearchFolder(IFileSystem& fileSystem, const std::string& folder, std::string_view mask,
-                 std::vector<TFileEntry>& found) {
+                 std::vector<TFileEntry>& found, TListDetail detail) {
   const size_t before = found.size();
   TNameFilter keep;
   if (mask != "*" && mask != "*.*") keep = [mask](std::string_view name) { return MatchesIncludeMask(name, mask); };
-  const int error = fileSystem.ListFolder(folder, found, TListDetail::Attributes, keep);
+  const int error = fileSystem.ListFolder(folder, found, detail, keep);
   if (error != 0) return error;
   std::sort(found.begin() + static_cast<std::ptrdiff_t>(before), found.end(), InSearchOrder);
   return 0;
+}
+
+bool MatchesSearchMask(std::string_view name, std::string_view mask) {
+  return mask == "*" || mask == "*.*" || MatchesIncludeMask(name, mask);
 }
 
 TSearchPattern SplitSearchPattern(std::string_view pattern) {

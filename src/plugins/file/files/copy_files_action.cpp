@@ -147,14 +147,19 @@ bool TCustomCopyFilesAction::Execute() {
 }
 
 // Files of a folder come before its subfolders; each subfolder's files go to the same
-// subfolder below the target it was given.
+// subfolder below the target it was given. The folder is listed once, by names and kinds only:
+// the copy looks at each file itself once it has it open.
 bool TCustomCopyFilesAction::Walk(const std::string& spec, const std::string& target, bool topLevel,
                                   TMessageGroupScope& group) {
   const bool wildcards = file_paths::HasWildcards(spec);
   const TSearchPattern pattern = SplitSearchPattern(spec);
-  std::vector<TFileEntry> found;
+  std::vector<TFileEntry> entries;
   // A folder that cannot be read has no matches.
-  SearchFolder(Files(), pattern.Folder, pattern.Mask, found);
+  SearchFolder(Files(), pattern.Folder, "*", entries, TListDetail::Kinds);
+  std::vector<const TFileEntry*> found;
+  for (const TFileEntry& entry : entries) {
+    if (MatchesSearchMask(entry.Name, pattern.Mask)) found.push_back(&entry);
+  }
 
   if (topLevel && failIfZeroFiles_ && found.empty() && !recurse_) {
     group.Close();
@@ -162,8 +167,9 @@ bool TCustomCopyFilesAction::Walk(const std::string& spec, const std::string& ta
     return true;
   }
   const std::string targetFolder = file_paths::WithoutTrailingDelimiter(target);
+  bool forced = false;  // every file of the folder goes to the same folder
   for (size_t i = 0; i < found.size() && (i == 0 || wildcards); ++i) {
-    const TFileEntry& entry = found[i];
+    const TFileEntry& entry = *found[i];
     if (entry.Kind == TEntryKind::Directory) continue;
     const std::string source = file_paths::Join(pattern.Folder, entry.Name);
     if (entry.Kind == TEntryKind::Special && OpensSources()) {
@@ -172,7 +178,7 @@ bool TCustomCopyFilesAction::Walk(const std::string& spec, const std::string& ta
       continue;
     }
     const std::string destination = targetIsDir_ ? file_paths::Join(targetFolder, entry.Name) : target;
-    if (force_) {
+    if (force_ && !forced) {
       const std::string folder = file_paths::FolderOf(destination);
       std::vector<std::string> made;
       const int error = ForceFolders(Files(), folder, &made);
@@ -184,14 +190,13 @@ bool TCustomCopyFilesAction::Walk(const std::string& spec, const std::string& ta
                     TStatusTag::Error);
         return false;
       }
+      forced = true;
     }
-    if (!ProcessFile(source, destination, group)) return false;
+    if (!ProcessFile(source, destination, entry.Kind == TEntryKind::File, group)) return false;
   }
 
   if (!recurse_) return true;
-  std::vector<TFileEntry> folders;
-  SearchFolder(Files(), pattern.Folder, "*", folders);
-  for (const TFileEntry& entry : folders) {
+  for (const TFileEntry& entry : entries) {
     // A link to a folder may lead out of the tree, or round in a circle.
     if (entry.Kind != TEntryKind::Directory || entry.IsLink) continue;
     const std::string below = file_paths::Join(pattern.Folder, entry.Name);
@@ -203,7 +208,7 @@ bool TCustomCopyFilesAction::Walk(const std::string& spec, const std::string& ta
 }
 
 bool TCustomCopyFilesAction::ProcessFile(const std::string& source, const std::string& destination,
-                                         TMessageGroupScope& group) {
+                                         bool sourceIsFile, TMessageGroupScope& group) {
   TFileEntry existing;
   if (Files().GetEntry(destination, existing) == 0 && existing.Kind != TEntryKind::Directory) {
     if (failIfExists_) return Fail(group, source, destination, "File Already Exists!");
@@ -222,7 +227,7 @@ bool TCustomCopyFilesAction::ProcessFile(const std::string& source, const std::s
   lastPercent_ = 0;
   progressText_ = VerbTrans() + " File : " + ShownSource(source) + " to : " + ShownTarget(destination);
   SendProgress(progressText_, 0);
-  if (const int error = DoCopyMove(source, destination)) {
+  if (const int error = DoCopyMove(source, destination, sourceIsFile)) {
     return Fail(group, source, destination, "Win32 Error : " + ErrnoText(error));
   }
   ++filesAffected_;
@@ -249,15 +254,16 @@ void TCustomCopyFilesAction::Progress(int64_t transferred, int64_t total) {
   SendProgress(progressText_, percent);
 }
 
-int TCopyFilesAction::DoCopyMove(const std::string& source, const std::string& destination) {
+int TCopyFilesAction::DoCopyMove(const std::string& source, const std::string& destination, bool sourceIsFile) {
   TCopyOptions options;
   options.FailIfExists = GetFailIfExists();
+  options.SourceIsFile = sourceIsFile;
   options.Cancel = &TerminatedFlag();
   options.Progress = [this](int64_t transferred, int64_t total) { Progress(transferred, total); };
   return Files().CopyFile(source, destination, options);
 }
 
-int TMoveFilesAction::DoCopyMove(const std::string& source, const std::string& destination) {
+int TMoveFilesAction::DoCopyMove(const std::string& source, const std::string& destination, bool) {
   if (source == destination) {
     SendMessage("Skipping same file " + ShownSource(source), TStatusTag::Information);
     return 0;

@@ -62,8 +62,9 @@ class TCustomCopyFilesAction : public TKWAction, public TFileSystemUser {
   std::string ShownSource(const std::string& path) { return ShownDerivedText(*this, path, fileSpec_, sourceSpec_); }
   std::string ShownTarget(const std::string& path) { return ShownDerivedText(*this, path, target_, targetSpec_); }
   bool Execute() override;
-  // The work on one file: 0, or the errno value of the failure.
-  virtual int DoCopyMove(const std::string& source, const std::string& destination) = 0;
+  // The work on one file: 0, or the errno value of the failure. sourceIsFile: the walk has just
+  // found a regular file there.
+  virtual int DoCopyMove(const std::string& source, const std::string& destination, bool sourceIsFile) = 0;
   // Whether the work reads each source: such an action skips a pipe or a device.
   virtual bool OpensSources() const = 0;
   // Reports a file's progress when its percentage changed.
@@ -71,7 +72,8 @@ class TCustomCopyFilesAction : public TKWAction, public TFileSystemUser {
 
  private:
   bool Walk(const std::string& spec, const std::string& target, bool topLevel, TMessageGroupScope& group);
-  bool ProcessFile(const std::string& source, const std::string& destination, TMessageGroupScope& group);
+  bool ProcessFile(const std::string& source, const std::string& destination, bool sourceIsFile,
+                   TMessageGroupScope& group);
   bool Fail(TMessageGroupScope& group, const std::string& source, const std::string& destination,
             const std::string& reason);
 
@@ -107,7 +109,7 @@ class TCopyFilesAction : public TCustomCopyFilesAction {
   std::string GetQuickHelpFilename() override { return "Plugins\\CopyFiles.html"; }
 
  protected:
-  int DoCopyMove(const std::string& source, const std::string& destination) override;
+  int DoCopyMove(const std::string& source, const std::string& destination, bool sourceIsFile) override;
   bool OpensSources() const override { return true; }
 };
 
@@ -124,7 +126,7 @@ class TMoveFilesAction : public TCustomCopyFilesAction {
   std::string GetQuickHelpFilename() override { return "Plugins\\MoveFiles.html"; }
 
  protected:
-  int DoCopyMove(const std::string& source, const std::string& destination) override;
+  int DoCopyMove(const std::string& source, const std::string& destination, bool sourceIsFile) override;
   // A rename reads nothing; across file systems the layer moves only regular files.
   bool OpensSources() const override { return false; }
 };

@@ -98,8 +98,9 @@ bool TKWFileSetCopyMoveAction::CopyEntries(const std::string& base, const std::s
   output.SetTarget(file_paths::WithoutTrailingDelimiter(destination));
   for (const std::string& file : files) {
     if (GetTerminated()) return false;
+    // The kind is all the copy needs to know first: it looks at the file itself once open.
     TFileEntry entry;
-    const bool there = Files().GetEntry(file, entry) == 0;
+    const bool there = Files().GetKind(file, entry) == 0;
     if (there && entry.Kind == TEntryKind::Special) {
       SendMessage("Skipping " + file + ": neither a file nor a folder (a pipe, a device or a socket)",
                   TStatusTag::Warning);
@@ -157,6 +158,7 @@ void TKWFileSetCopyMoveAction::ProcessFile(const std::string& source, const std:
     options.FailIfExists = overwriteMode_ == owFail;
     options.Cancel = &TerminatedFlag();
     options.Progress = progress;
+    options.SourceIsFile = true;  // the list's entry was just found to be one
     error = Files().CopyFile(source, target, options);
   }
   if (error != 0) throw ECopyMoveError("Error : Unable to copy file. Received " + ErrnoText(error));

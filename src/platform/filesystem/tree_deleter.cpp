@@ -62,16 +62,16 @@ bool TTreeDeleter::Empty(IFolderHandle& folder, const std::string& path, const N
   if (const int error = folder.List(entries, TListDetail::Kinds)) return Fail(error);
   for (const TFileEntry& entry : entries) {
     if (matches && !matches(entry.Name)) continue;
-    const std::string child = path + "/" + entry.Name;
+    // Named within the open folder: the full path is spelled out only for a message.
     if (entry.Kind == TEntryKind::Directory && !entry.IsLink) {
-      if (!DeleteFolder(folder, entry.Name, child, run)) return false;
+      if (!DeleteFolder(folder, entry.Name, path + "/" + entry.Name, run)) return false;
       continue;
     }
     if (run.clearAttributes && !entry.IsLink) {
       if (const int error = folder.ClearReadOnly(entry.Name)) return Fail(error);
     }
     if (const int error = folder.DeleteFile(entry.Name)) return Fail(error);
-    if (run.logEach) log_("Deleted: " + child, TStatusTag::Information);
+    if (run.logEach) log_("Deleted: " + path + "/" + entry.Name, TStatusTag::Information);
     ++run.fileCount;
   }
   return true;

@@ -24,16 +24,17 @@ void TDirectoryEmptier::EmptyOpen(IFolderHandle& folder, const std::string& path
   std::vector<TFileEntry> entries;
   if (const int error = folder.List(entries, TListDetail::Kinds)) FailFile(path, error);
   SortInSearchOrder(entries);
+  // Entries are named within the open folder: a file's full path is spelled out only for a
+  // message.
   for (const TFileEntry& entry : entries) {
-    const std::string child = file_paths::Join(path, entry.Name);
     if (entry.Kind == TEntryKind::Directory && !entry.IsLink) {
-      RemoveSubfolder(folder, entry.Name, child);
+      RemoveSubfolder(folder, entry.Name, file_paths::Join(path, entry.Name));
       continue;
     }
     if (rules_.ClearReadOnly && !entry.IsLink) folder.ClearReadOnly(entry.Name);
-    if (rules_.LogEach) log_("Deleting " + child + "...", TStatusTag::Information);
+    if (rules_.LogEach) log_("Deleting " + file_paths::Join(path, entry.Name) + "...", TStatusTag::Information);
     const int error = folder.DeleteFile(entry.Name);
-    if (error != 0 && error != kErrorFileNotFound) FailFile(child, error);
+    if (error != 0 && error != kErrorFileNotFound) FailFile(file_paths::Join(path, entry.Name), error);
   }
 }
 

@@ -36,7 +36,7 @@ begin
       trunprogramaction
       begin
         id = {F3000000-0000-4000-8000-000000000002}
-        params = "-c \"touch started && sleep 6\""
+        params = "-c \"touch started && sleep 8\""
         programname = sh
         timeoutlength = 0
       end
@@ -57,13 +57,22 @@ waited=0
 while [ ! -e started ] && [ "$waited" -lt 100 ]; do sleep 0.1; waited=$((waited + 1)); done
 [ -e started ] || fail "the writing run did not start"
 
-"$program" -history slow.tqp5 > history.txt 2> history_err.txt
-status=$?
+# The run being written joins the list once its first rows are committed; until then the runs'
+# numbers would shift under the export below.
+tries=0
+while :; do
+  "$program" -history slow.tqp5 > history.txt 2> history_err.txt
+  status=$?
+  [ "$status" = 0 ] || break
+  [ "$(wc -l < history.txt)" -ge 3 ] || [ "$tries" -ge 25 ] && break
+  sleep 0.2
+  tries=$((tries + 1))
+done
 cat history.txt history_err.txt
 [ "$status" = 0 ] || fail "-history beside a writer: status $status"
 grep -Eq "^[0-9]+	.*	OK	" history.txt || fail "-history beside a writer lists no finished run"
-# The finished run, numbered as -history numbers it.
-number=$(grep -E "^[0-9]+	.*	OK	" history.txt | head -1 | cut -f1)
+# The first run, the oldest -history lists (the newest is the run being written).
+number=$(grep -E "^[0-9]+	" history.txt | tail -1 | cut -f1)
 "$program" -export:past/run.txt -run:"${number:-1}" slow.tqp5 > export.txt 2>&1
 status=$?
 [ "$status" = 0 ] || { cat export.txt; fail "-export -run:$number beside a writer: status $status"; }

@@ -19,4 +19,14 @@ void TStepSecretScope::NoteSecretRead() noexcept {
 
 bool TStepSecretScope::SecretRead() noexcept { return innermost && innermost->secretRead_; }
 
+TStepSecretScope* TStepSecretScope::Current() noexcept { return innermost; }
+
+TStepSecretScope::TJoin::TJoin(TStepSecretScope* step) noexcept : previous_(innermost), joined_(step != nullptr) {
+  if (joined_) innermost = step;
+}
+
+TStepSecretScope::TJoin::~TJoin() {
+  if (joined_) innermost = previous_;
+}
+
 }  // namespace quillon

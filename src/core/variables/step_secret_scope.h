@@ -2,6 +2,8 @@
 // the step stores is then marked secret, whichever way the action reaches the variable store.
 #pragma once
 
+#include <atomic>
+
 namespace quillon {
 
 // Opened around one action's work. Reads of a secret noted while it is the thread's innermost
@@ -19,10 +21,28 @@ class TStepSecretScope {
   static void NoteSecretRead() noexcept;
   // True when the thread's innermost scope has noted a read.
   static bool SecretRead() noexcept;
+  // The thread's innermost scope, or null: for a thread that runs code on the step's behalf.
+  static TStepSecretScope* Current() noexcept;
+
+  // Makes a step's scope the innermost of this thread while it lives: a thread that runs the
+  // step's code for it (a child's output handed to the action's scripts) notes reads in the
+  // step and marks what it stores as the step would. Joining null changes nothing.
+  class TJoin {
+   public:
+    explicit TJoin(TStepSecretScope* step) noexcept;
+    ~TJoin();
+    TJoin(const TJoin&) = delete;
+    TJoin& operator=(const TJoin&) = delete;
+
+   private:
+    TStepSecretScope* previous_;
+    bool joined_;
+  };
 
  private:
   TStepSecretScope* enclosing_;
-  bool secretRead_ = false;
+  // Noted by the step's thread or a thread that joined it.
+  std::atomic<bool> secretRead_{false};
 };
 
 }  // namespace quillon

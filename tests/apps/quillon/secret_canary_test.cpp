@@ -99,6 +99,17 @@ class SecretCanaryTest : public RunnerTest {
     return project;
   }
 
+  // Runs the project with the program's own packages and the canary package, whose actions of
+  // each kind store values made from the password.
+  TRun RunCanary(const std::string& project) {
+    const std::string programs = std::filesystem::path(RunnerProgram()).parent_path().string();
+    std::ofstream(Path("run.args"), std::ios::binary)
+        << "-packages:" << programs << "/libKWFile.so;" << programs << "/libKWDotNetFrameWork.so;" << programs
+        << "/libKWCDburner.so;" << FixturesDir() << "/quillon/secrets/canary.pkg\n"
+        << project << "\n";
+    return Run("@" + Path("run.args"));
+  }
+
   // Every text the run leaves for users: output, the log and its write-ahead file, the three
   // exports and the history rows.
   std::vector<std::pair<std::string, std::string>> WrittenTexts(const TRun& run, const std::string& project) {
@@ -140,7 +151,7 @@ class SecretCanaryPathTest : public SecretCanaryTest, public ::testing::WithPara
 TEST_P(SecretCanaryPathTest, NoWrittenTextHoldsTheSecret) {
   const TCanaryCase& c = GetParam();
   const std::string project = WriteProject(c.Actions);
-  const TRun run = Run(project);
+  const TRun run = RunCanary(project);
   EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
   for (const auto& [where, bytes] : WrittenTexts(run, project)) {
     EXPECT_EQ(bytes.find(kCanary), std::string::npos) << where << ":\n" << bytes;
@@ -230,6 +241,23 @@ const std::string kSums = Action("tkwfilecrcaction", {{"comparetocrc", "%Pw%"},
                                                       {"filename", kFolder + "/a.txt"},
                                                       {"kwvariable", "Out"}});
 
+// The same through the packages: a package action of each kind that reads the password or
+// expands a text that holds it (a standard one, an iterator, a program whose output the reader
+// thread hands to the script as it comes).
+std::string PackageAction(const std::string& type, const std::string& id,
+                          std::vector<std::pair<std::string, std::string>> properties,
+                          const std::string& children = "") {
+  properties.insert(properties.begin(), {"actiontypeid", "{B5A1C0DE-" + id + "-4A00-8000-000000000000}"});
+  return Action(type, properties, children);
+}
+const std::string kPackageDerived = PackageAction("canary.derive", "2001", {{"as.variable", "Copy"}}) + kLogged;
+const std::string kPackageExpanded =
+    PackageAction("canary.expand", "2002", {{"as.text", "e-%Pw%"}, {"as.variable", "Copy"}}) + kLogged;
+const std::string kPackageItems =
+    PackageAction("canary.each", "2003", {{"as.items", "%Pw%,z"}, {"as.variable", "Copy"}}, kLogged) + kLogged;
+const std::string kPackageLiveOutput =
+    PackageAction("canary.liveoutput", "2004", {{"as.variable", "Copy"}}) + kLogged;
+
 const TCanaryCase kCases[] = {
     {"RaisedMessage", kRaised.c_str(), "", false},
     {"ForcedInteger", kInteger.c_str(), "", false},
@@ -256,6 +284,10 @@ const TCanaryCase kCases[] = {
     {"CopiedFiles", kCopied2.c_str(), "", false},
     {"DeletedFiles", kDeleted.c_str(), "", false},
     {"Checksums", kSums.c_str(), "", false},
+    {"PackageDerived", kPackageDerived.c_str(), "", false},
+    {"PackageExpanded", kPackageExpanded.c_str(), "", false},
+    {"PackageIteratorItems", kPackageItems.c_str(), "", false},
+    {"PackageLiveOutput", kPackageLiveOutput.c_str(), "", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, SecretCanaryPathTest, ::testing::ValuesIn(kCases),
@@ -272,7 +304,7 @@ TEST_F(SecretCanaryTest, MaskingChangesNothingTheActionsCompute) {
                                    {"startindir", Path("")},
                                    {"timeoutlength", "0"}});
   const std::string project = WriteProject(actions);
-  const TRun run = Run(project);
+  const TRun run = RunCanary(project);
   EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
   const std::string canary = kCanary;
   EXPECT_EQ(ReadFile(Path("child.out")),

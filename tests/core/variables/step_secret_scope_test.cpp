@@ -76,5 +76,22 @@ TEST_F(StepSecretScopeTest, AnotherThreadHasItsOwnStep) {
   EXPECT_FALSE(seen);
 }
 
+// A reader thread that runs the step's scripts for it (a child's output, line by line).
+TEST_F(StepSecretScopeTest, AThreadThatJoinsTheStepNotesAndMarksInIt) {
+  const TStepSecretScope step;
+  TStepSecretScope* const current = TStepSecretScope::Current();
+  std::thread([&] {
+    const TStepSecretScope::TJoin join(current);
+    const std::string value = ns->GetVariableValue("Pass").ToString();
+    ns->SetVariableValue("Out", TVariant("x" + value), false);
+  }).join();
+  EXPECT_TRUE(OutMarked());
+  EXPECT_TRUE(TStepSecretScope::SecretRead());
+  std::thread([] {
+    const TStepSecretScope::TJoin nothing(nullptr);
+    EXPECT_EQ(TStepSecretScope::Current(), nullptr);
+  }).join();
+}
+
 }  // namespace
 }  // namespace quillon

@@ -10,6 +10,7 @@
 #include "core/process/process_interfaces.h"
 #include "core/utils/encodings.h"
 #include "core/utils/file_name_text.h"
+#include "core/variables/step_secret_scope.h"
 #include "platform/activescript/script_engine_registry.h"
 
 namespace quillon {
@@ -27,6 +28,7 @@ bool TObjectProgramRun::Run(TKWBaseUserAction& action, const TProcessFactory& ne
     std::lock_guard guard(lock_);
     object_ = object;
     context_ = context;
+    step_ = TStepSecretScope::Current();
     liveCapture_ = false;
     output_.Clear();
   }
@@ -36,6 +38,7 @@ bool TObjectProgramRun::Run(TKWBaseUserAction& action, const TProcessFactory& ne
       std::lock_guard guard(self.lock_);
       self.object_.reset();
       self.context_.reset();
+      self.step_ = nullptr;
       self.liveCapture_ = false;
       self.output_.Clear();
     }
@@ -139,6 +142,7 @@ void TObjectProgramRun::Forward(const std::string& batch, bool errorStream) {
     ForEachOutputLine(batch, [&](const std::string& line) { output_.Add(line); });
     return;
   }
+  const TStepSecretScope::TJoin step(step_);
   ForEachOutputLine(batch, [&](const std::string& line) {
     if (errorStream) {
       object_->OnStdErr(context_, line);

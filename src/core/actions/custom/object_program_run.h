@@ -18,6 +18,7 @@ class ICustomActionExecuteContext;
 class ICustomExecuteAction;
 class IProcess;
 class TKWBaseUserAction;
+class TStepSecretScope;
 
 // Where the kinds differ.
 struct TObjectProgramSettings {
@@ -64,6 +65,8 @@ class TObjectProgramRun {
   std::mutex lock_;
   std::shared_ptr<ICustomExecuteAction> object_;
   std::shared_ptr<ICustomActionExecuteContext> context_;
+  // The step that runs the program: the object's output calls run in it.
+  TStepSecretScope* step_ = nullptr;
   bool liveCapture_ = false;
   TStringList output_;
 };

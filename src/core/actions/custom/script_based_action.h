@@ -19,6 +19,7 @@ namespace quillon {
 
 class IKWActionScriptEngine;
 class IKWUserScriptDef;
+class TStepSecretScope;
 
 class TKWScriptBasedAction : public TKWBaseUserAction,
                              public IActionRenameVariableReferences,
@@ -84,9 +85,11 @@ class TKWScriptBasedAction : public TKWBaseUserAction,
   std::mutex engineLock_;
   std::shared_ptr<IKWActionScriptEngine> currentEngine_;
 
-  // Set for a live-captured run; the reader threads run the output scripts one at a time.
+  // Set for a live-captured run; the reader threads run the output scripts one at a time, in
+  // the step that runs the program, so what they store after reading a secret is marked.
   std::mutex outputLock_;
   std::shared_ptr<IInterface> liveContext_;
+  TStepSecretScope* liveStep_ = nullptr;
 };
 
 // Registers the class and puts it in the implementation table for the script kinds.

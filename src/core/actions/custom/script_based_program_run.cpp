@@ -11,6 +11,7 @@
 #include "core/process/output_batch.h"
 #include "core/utils/encodings.h"
 #include "core/utils/file_name_text.h"
+#include "core/variables/step_secret_scope.h"
 #include "platform/activescript/script_engine_registry.h"
 
 namespace quillon {
@@ -129,12 +130,14 @@ bool TKWScriptBasedAction::RunAndInterpret(const std::shared_ptr<ICustomActionEx
     {
       std::lock_guard guard(outputLock_);
       liveContext_ = context;
+      liveStep_ = TStepSecretScope::Current();
     }
     struct TEndLive {
       TKWScriptBasedAction& action;
       ~TEndLive() {
         std::lock_guard guard(action.outputLock_);
         action.liveContext_.reset();
+        action.liveStep_ = nullptr;
       }
     } endLive{*this};
     process.Execute();
@@ -165,6 +168,7 @@ void TKWScriptBasedAction::OnStdErrData(IProcess&, const std::string& text) { Fo
 void TKWScriptBasedAction::ForwardLines(const std::string& text, bool errorStream) {
   std::lock_guard guard(outputLock_);
   if (!liveContext_) return;
+  const TStepSecretScope::TJoin step(liveStep_);
   const std::string name = errorStream ? "OnStdErr" : "OnStdOut";
   ForEachOutputLine(text, [&](const std::string& line) {
     TVariant result;

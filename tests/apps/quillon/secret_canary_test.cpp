@@ -94,6 +94,8 @@ class SecretCanaryTest : public RunnerTest {
     std::ofstream(Path("files/src-") + kCanary + "/a.txt", std::ios::binary) << "text\n";
     std::filesystem::create_directories(Path("files/src-") + kCanary + "/sub");
     std::ofstream(Path("files/canary.ini"), std::ios::binary) << "[S]\nK=k%Pw%\n";
+    std::ofstream(Path("files/plain.txt"), std::ios::binary) << "text\n";
+    std::ofstream(Path("files/AssemblyInfo.cs"), std::ios::binary) << "[assembly: AssemblyTitle(\"old\")]\n";
     const std::string project = Path("canary.tqp5");
     std::ofstream(project, std::ios::binary) << text;
     return project;
@@ -243,7 +245,8 @@ const std::string kSums = Action("tkwfilecrcaction", {{"comparetocrc", "%Pw%"},
 
 // The same through the packages: a package action of each kind that reads the password or
 // expands a text that holds it (a standard one, an iterator, a program whose output the reader
-// thread hands to the script as it comes).
+// thread hands to the script as it comes), and the log kept in a variable by a .NET tool
+// action and a disc action whose properties hold it.
 std::string PackageAction(const std::string& type, const std::string& id,
                           std::vector<std::pair<std::string, std::string>> properties,
                           const std::string& children = "") {
@@ -257,6 +260,18 @@ const std::string kPackageItems =
     PackageAction("canary.each", "2003", {{"as.items", "%Pw%,z"}, {"as.variable", "Copy"}}, kLogged) + kLogged;
 const std::string kPackageLiveOutput =
     PackageAction("canary.liveoutput", "2004", {{"as.variable", "Copy"}}) + kLogged;
+const std::string kDotNetLog = Action("tkwassemblyinfoupdateraction", {{"attributes", "AssemblyTitle=t-%Pw%"},
+                                                                       {"backupfiles", "false"},
+                                                                       {"logtovariable", "Copy"},
+                                                                       {"selection", "@DIR@/AssemblyInfo.cs"}}) +
+                               kLogged;
+const std::string kDiscLog = Action("tkwcdcreateisoaction", {{"fileliststr", "\"FILE\",\"\",\"@DIR@/plain.txt\",\"\","
+                                                                             "\"NO\",\"\\\",\"NO\""},
+                                                             {"isofile", "@DIR@/i-%Pw%.iso"},
+                                                             {"logtovariable", "Copy"},
+                                                             {"maximagesize", "640"},
+                                                             {"volumelabel", "L%Pw%"}}) +
+                             kLogged;
 
 const TCanaryCase kCases[] = {
     {"RaisedMessage", kRaised.c_str(), "", false},
@@ -288,6 +303,8 @@ const TCanaryCase kCases[] = {
     {"PackageExpanded", kPackageExpanded.c_str(), "", false},
     {"PackageIteratorItems", kPackageItems.c_str(), "", false},
     {"PackageLiveOutput", kPackageLiveOutput.c_str(), "", false},
+    {"DotNetLogToVariable", kDotNetLog.c_str(), "", false},
+    {"DiscLogToVariable", kDiscLog.c_str(), "", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, SecretCanaryPathTest, ::testing::ValuesIn(kCases),

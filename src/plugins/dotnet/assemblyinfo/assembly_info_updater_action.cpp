@@ -1,5 +1,7 @@
 #include "plugins/dotnet/assemblyinfo/assembly_info_updater_action.h"
 
+#include <algorithm>
+
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/event_script_call.h"
 #include "core/base/exception.h"
@@ -11,6 +13,7 @@
 #include "core/utils/file_search.h"
 #include "core/utils/path_text.h"
 #include "core/utils/string_quote.h"
+#include "core/utils/string_replace.h"
 #include "core/variables/propertysets/property_set_interfaces.h"
 #include "core/variables/propertysets/property_set_service_interfaces.h"
 #include "platform/filesystem/file_system.h"
@@ -110,6 +113,7 @@ void TKWAssemblyInfoUpdaterAction::RenameVariableReference(const TStringList& li
 }
 
 bool TKWAssemblyInfoUpdaterAction::Execute() {
+  shown_.clear();
   std::vector<std::string> files;
   if (!BuildFileList(files)) return false;
   if (GetTerminated()) return false;
@@ -117,7 +121,7 @@ bool TKWAssemblyInfoUpdaterAction::Execute() {
   updater->SetCallBack(this);
   for (const std::string& file : files) {
     if (GetTerminated()) return false;
-    SendMessage("Processing File : " + file, TStatusTag::Information);
+    SendMessage("Processing File : " + Shown(file), TStatusTag::Information);
     if (!QueueEntries(*updater)) return false;
     bool processed = false;
     try {
@@ -136,7 +140,9 @@ bool TKWAssemblyInfoUpdaterAction::BuildFileList(std::vector<std::string>& files
   for (const std::string& line : selection_) {
     if (line.empty()) continue;
     std::string expanded;
-    if (!TryExpandExpression("Selection", line, expanded, false)) return false;
+    bool secret = false;
+    if (!TryExpandExpression("Selection", line, expanded, false, secret)) return false;
+    if (secret) NoteShown(expanded, SafeExpandExpression(line, false));
     if (expanded.find_first_of("*?") == std::string::npos) {
       files.push_back(expanded);
       continue;
@@ -174,11 +180,12 @@ bool TKWAssemblyInfoUpdaterAction::QueueEntries(IQuillonAssemblyInfoUpdater& upd
     const std::size_t eq = line.find('=');
     std::string name;
     std::string value;
-    if (!TryExpandExpression("Attributes", line.substr(0, eq), name, true)) return false;
-    if (!TryExpandExpression("AttributeValue", eq == std::string::npos ? std::string() : line.substr(eq + 1), value,
-                             false)) {
-      return false;
-    }
+    bool secretName = false;
+    bool secretValue = false;
+    const std::string valueText = eq == std::string::npos ? std::string() : line.substr(eq + 1);
+    if (!TryExpandExpression("Attributes", line.substr(0, eq), name, true, secretName)) return false;
+    if (!TryExpandExpression("AttributeValue", valueText, value, false, secretValue)) return false;
+    if (secretName) NoteShown(name, SafeExpandExpression(line.substr(0, eq), false));
     if (name == "AssemblyVersion" && updateAssemblyVersion_) {
       SendMessage("Warning: AssemblyVersion is specified as an attribute to update, and 'Update AssemblyVersion from "
                   "PropertySet' is also enabled. The attribute value will be ignored",
@@ -192,7 +199,13 @@ bool TKWAssemblyInfoUpdaterAction::QueueEntries(IQuillonAssemblyInfoUpdater& upd
       continue;
     }
     const bool quoted = !value.empty() && (value.front() == '"' || value.front() == '\'');
-    if (value.size() >= 3) value = StripQuotes(value);
+    // The display form loses its quotes as the value does: the file's lines quote it their way.
+    std::string display = secretValue ? SafeExpandExpression(valueText, false) : std::string();
+    if (value.size() >= 3) {
+      value = StripQuotes(value);
+      display = StripQuotes(display);
+    }
+    if (secretValue) NoteShown(value, display);
     updater.AddEntry(name, value, quoted);
   }
   bool result = true;
@@ -226,7 +239,19 @@ bool TKWAssemblyInfoUpdaterAction::QueueVersion(IQuillonAssemblyInfoUpdater& upd
 }
 
 void TKWAssemblyInfoUpdaterAction::AssemblyInfoProcessMessage(const std::string& message) {
-  SendMessage(message, TStatusTag::Information);
+  SendMessage(Shown(message), TStatusTag::Information);
+}
+
+void TKWAssemblyInfoUpdaterAction::NoteShown(const std::string& expanded, const std::string& display) {
+  if (!expanded.empty()) shown_.emplace_back(expanded, display);
+}
+
+std::string TKWAssemblyInfoUpdaterAction::Shown(std::string message) const {
+  // The longest first, so that a text holding a shorter one is not cut apart.
+  std::vector<std::pair<std::string, std::string>> texts = shown_;
+  std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+  for (const auto& [expanded, display] : texts) message = FastReplace(message, expanded, display, true);
+  return message;
 }
 
 void TKWAssemblyInfoUpdaterAction::OnProcessFile(const std::string& fileName, IQuillonAssemblyInfoUpdater& updater) {

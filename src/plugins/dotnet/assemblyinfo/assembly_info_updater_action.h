@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/actions/action_interfaces.h"
@@ -70,7 +71,13 @@ class TKWAssemblyInfoUpdaterAction : public TKWAction,
   void SearchFolder(const std::string& folder, const std::string& mask, std::vector<std::string>& files);
   bool QueueEntries(IQuillonAssemblyInfoUpdater& updater);
   bool QueueVersion(IQuillonAssemblyInfoUpdater& updater, bool fileVersion);
+  // A text expanded from a password variable: messages quote it in its display form.
+  void NoteShown(const std::string& expanded, const std::string& display);
+  // A message with each such text in its display form.
+  std::string Shown(std::string message) const;
 
+  // Expanded texts, each with its display form, of the run under way.
+  std::vector<std::pair<std::string, std::string>> shown_;
   TStringList selection_;
   bool backupFiles_ = true;
   bool recurse_ = false;

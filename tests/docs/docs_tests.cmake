@@ -27,3 +27,17 @@ quillon_cli_test(doc_misspelt STATUS 11 ARGS "-validate|misspelt.tqp5" WORKDIR $
 add_test(NAME docs_action_catalogue_current
   COMMAND ${CMAKE_COMMAND} -E compare_files --ignore-eol ${CMAKE_SOURCE_DIR}/docs/actions.md
           ${CMAKE_BINARY_DIR}/tools/actions.md)
+# The committed catalogue against the registries themselves: every type with a line on what it
+# does, every default a new action holds, every member of every enumeration with its words.
+set(QUILLON_CATALOG_CHECK_ENV ASAN_OPTIONS=detect_leaks=0)
+foreach(folder USER_SETTINGS MACHINE_SETTINGS USER_DATA MACHINE_DATA DOCUMENTS COMMON_DOCUMENTS COMMON_FILES
+               TEMP RUNTIME USER_REGISTRY MACHINE_REGISTRY MACHINE_LOCKS MANAGED_RUNTIME)
+  list(APPEND QUILLON_CATALOG_CHECK_ENV
+       QUILLON_${folder}_DIR=${CMAKE_CURRENT_BINARY_DIR}/catalogue_check_folders/${folder})
+endforeach()
+add_test(NAME docs_action_catalogue_complete
+  COMMAND ${CMAKE_COMMAND} -E env ${QUILLON_CATALOG_CHECK_ENV} $<TARGET_FILE:action_catalog>
+          --check ${CMAKE_SOURCE_DIR}/docs/actions.md)
+# The catalogue's examples, all in one project, load with every member a property of its block.
+quillon_cli_test(docs_action_catalogue_examples STATUS 0 ARGS "-validate|catalogue_examples.tqp5"
+  WORKDIR ${CMAKE_BINARY_DIR}/tools ERR_LACKS "is no property" LAST_LINE "Run result: OK")

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "plugins/cdburner/cd_options.h"
 #include "plugins/cdburner/disc/disc_error.h"
@@ -13,6 +14,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWCDBurnCDAction) {
+  ActionSummary(c, "Writes files and folders to a CD or DVD in a recorder.");
   using A = TKWCDBurnCDAction;
   c.Property("FileListStr", [](const A& a) -> const TStringList& { return a.GetFileListStr(); },
              [](A& a, const TStringList& v) { a.SetFileListStr(v); });

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "plugins/cdburner/disc/disc_error.h"
 #include "plugins/cdburner/disc/disc_master.h"
@@ -15,6 +16,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWCDBurnISOAction) {
+  ActionSummary(c, "Writes an ISO image file to a CD or DVD in a recorder.");
   using A = TKWCDBurnISOAction;
   c.Property("CDBurner", &A::GetCDBurner, &A::SetCDBurner);
   c.Property("CloseDisc", &A::GetCloseDisc, &A::SetCloseDisc).Default(false);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "plugins/cdburner/disc/disc_error.h"
 #include "plugins/cdburner/disc/disc_master.h"
@@ -19,6 +20,8 @@ constexpr int32_t kReadyPollMs = 1000;
 }  // namespace
 
 QUILLON_IMPLEMENT_CLASS(TKWCDCheckReadyAction) {
+  ActionSummary(c, "Works a recorder: ejects or loads its tray, waits, or checks that it holds a disc ready to "
+                   "write.");
   using A = TKWCDCheckReadyAction;
   c.Property("CDBurner", &A::GetCDBurner, &A::SetCDBurner);
   c.Property("Action1", [](const A& a) { return a.GetStep(1); }, [](A& a, TCheckDiscActionType v) { a.SetStep(1, v); })

@@ -1,6 +1,7 @@
 #include "plugins/cdburner/create_iso_action.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "plugins/cdburner/cd_options.h"
 #include "plugins/cdburner/image_file_writer.h"
@@ -9,6 +10,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWCDCreateISOAction) {
+  ActionSummary(c, "Writes files and folders into an ISO image file.");
   using A = TKWCDCreateISOAction;
   c.Property("FileListStr", [](const A& a) -> const TStringList& { return a.GetFileListStr(); },
              [](A& a, const TStringList& v) { a.SetFileListStr(v); });

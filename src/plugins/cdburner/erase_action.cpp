@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "plugins/cdburner/disc/disc_error.h"
 #include "plugins/cdburner/disc/disc_master.h"
@@ -19,6 +20,7 @@ constexpr const char* kEraseClientName = "Tessera";
 }  // namespace
 
 QUILLON_IMPLEMENT_CLASS(TKWCDEraseCDRWAction) {
+  ActionSummary(c, "Erases a rewritable CD or DVD in a recorder.");
   using A = TKWCDEraseCDRWAction;
   // Stored and shown, though an erase never ejects.
   c.Property("EjectAfter", &A::GetEjectAfter, &A::SetEjectAfter).Default(false);

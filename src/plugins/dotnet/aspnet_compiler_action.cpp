@@ -1,11 +1,13 @@
 #include "plugins/dotnet/aspnet_compiler_action.h"
 
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/process/command_line_builder.h"
 
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TASPNetCompilerAction) {
+  ActionSummary(c, "Precompiles an ASP.NET application with the ASP.NET compiler.");
   using A = TASPNetCompilerAction;
   c.Property("UsePathSpecifier", &A::GetUsePathSpecifier, &A::SetUsePathSpecifier).Default(apVirtual);
   c.Property("FullMetabasePath", &A::GetFullMetabasePath, &A::SetFullMetabasePath);

@@ -1,6 +1,7 @@
 #include "plugins/dotnet/aspnet_regiis_action.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/process/command_line_builder.h"
 
@@ -9,6 +10,7 @@ namespace quillon {
 QUILLON_IMPLEMENT_CLASS(TASPIISRegBaseAction) {}
 
 QUILLON_IMPLEMENT_CLASS(TASPIISRegGeneric) {
+  ActionSummary(c, "Runs the ASP.NET IIS registration tool with the option chosen.");
   c.Property("Options", &TASPIISRegGeneric::GetOptions, &TASPIISRegGeneric::SetOptions);
   c.Property("StartDir", &TASPIISRegGeneric::GetStartDir, &TASPIISRegGeneric::SetStartDir);
 }

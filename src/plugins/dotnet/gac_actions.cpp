@@ -1,6 +1,7 @@
 #include "plugins/dotnet/gac_actions.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/process/command_line_builder.h"
 #include "platform/command_line_split.h"
@@ -27,14 +28,18 @@ QUILLON_IMPLEMENT_CLASS(TKWGACAction) {
   c.Property("RefDescription", &A::GetRefDescription, &A::SetRefDescription);
 }
 
-QUILLON_IMPLEMENT_CLASS(TGACInstallAction) {}
+QUILLON_IMPLEMENT_CLASS(TGACInstallAction) {
+  ActionSummary(c, "Installs assemblies into the global assembly cache.");
+}
 
 QUILLON_IMPLEMENT_CLASS(TGACUninstallAction) {
+  ActionSummary(c, "Removes assemblies from the global assembly cache.");
   c.Property("UseAssemblyPath", &TGACUninstallAction::GetUseAssemblyPath, &TGACUninstallAction::SetUseAssemblyPath)
       .Default(false);
 }
 
 QUILLON_IMPLEMENT_CLASS(TGACListAction) {
+  ActionSummary(c, "Lists or clears the assembly download cache.");
   c.Property("DeleteDownloadCache", &TGACListAction::GetDeleteDownloadCache,
              &TGACListAction::SetDeleteDownloadCache)
       .Default(false);

@@ -1,6 +1,7 @@
 #include "plugins/dotnet/regasm_action.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/process/command_line_builder.h"
 
@@ -9,6 +10,7 @@ namespace quillon {
 QUILLON_IMPLEMENT_CLASS(TRegasmBaseAction) {}
 
 QUILLON_IMPLEMENT_CLASS(TKWRegasmAction) {
+  ActionSummary(c, "Registers a .NET assembly's classes for COM, or removes them, and can write a type library.");
   using A = TKWRegasmAction;
   c.Property("RegAsmMode", &A::GetRegAsmMode, &A::SetRegAsmMode).Default(asmRegister);
   c.Property("AssemblyPath", &A::GetAssemblyPath, &A::SetAssemblyPath);

@@ -1,6 +1,7 @@
 #include "plugins/dotnet/regsvcs_action.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/process/command_line_builder.h"
 #include "core/utils/file_name_text.h"
@@ -8,6 +9,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TRegsvcsAction) {
+  ActionSummary(c, "Installs, or removes, a .NET assembly's serviced components.");
   using A = TRegsvcsAction;
   c.Property("AssemblyFile", &A::GetAssemblyFile, &A::SetAssemblyFile);
   c.Property("AppRootDir", &A::GetAppRootDir, &A::SetAppRootDir);

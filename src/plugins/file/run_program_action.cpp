@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/process/command_line_builder.h"
@@ -85,6 +86,8 @@ void ProcessID(TClassBuilder<C>& c) {
 QUILLON_IMPLEMENT_CLASS(TCustomRunProgramAction) {}
 
 QUILLON_IMPLEMENT_CLASS(TRunProgramAction) {
+  ActionSummary(c, "Starts a program with parameters, without a shell, waits for it, logs its output and checks its "
+                   "exit code.");
   c.Property("ProgramName", &TRunProgramAction::GetProgramName, &TRunProgramAction::SetProgramName);
   Params(c);
   StartInDir(c);
@@ -97,6 +100,8 @@ QUILLON_IMPLEMENT_CLASS(TRunProgramAction) {
 QUILLON_IMPLEMENT_CLASS(TCustomRunDosCMDAction) {}
 
 QUILLON_IMPLEMENT_CLASS(TRunDosCMDAction) {
+  ActionSummary(c, "Runs a command line through the command interpreter (/bin/sh -c), logs its output and checks its "
+                   "exit code.");
   Params(c);
   StartInDir(c);
   ProcessFlags(c);

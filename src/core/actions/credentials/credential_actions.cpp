@@ -1,6 +1,7 @@
 #include "core/actions/credentials/credential_actions.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/actions/credentials/credential_manager.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/base/reflection/class_builder.h"
@@ -26,6 +27,7 @@ bool Require(const std::shared_ptr<IKWActionValidationError>& error, const std::
 }  // namespace
 
 QUILLON_IMPLEMENT_CLASS(TWindowsCredentialWriteAction) {
+  ActionSummary(c, "Saves a user name and secret in the credential store under an application name.");
   c.SerializeAs("action.windows.cred.write");
   c.Property("Application", &TWindowsCredentialWriteAction::Application);
   c.Property("UserName", &TWindowsCredentialWriteAction::UserName);
@@ -35,6 +37,8 @@ QUILLON_IMPLEMENT_CLASS(TWindowsCredentialWriteAction) {
 }
 
 QUILLON_IMPLEMENT_CLASS(TWindowsCredentialReadAction) {
+  ActionSummary(c, "Reads a saved user name and secret from the credential store into variables; the secret goes into "
+                   "a password variable.");
   c.SerializeAs("action.windows.cred.read");
   c.Property("Application", &TWindowsCredentialReadAction::Application);
   c.Property("UserNameVariable", &TWindowsCredentialReadAction::UserNameVariable).TypeName("TVariableName");
@@ -43,6 +47,7 @@ QUILLON_IMPLEMENT_CLASS(TWindowsCredentialReadAction) {
 }
 
 QUILLON_IMPLEMENT_CLASS(TWindowsCredentialDeleteAction) {
+  ActionSummary(c, "Deletes a saved credential from the credential store.");
   c.SerializeAs("action.windows.cred.delete");
   c.Property("Application", &TWindowsCredentialDeleteAction::Application);
   c.Property("CredentialType", &TWindowsCredentialDeleteAction::CredentialType);

@@ -1,5 +1,6 @@
 #include "core/actions/flowcontrol/comment_action.h"
 
+#include "core/actions/action_summary.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -7,7 +8,10 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TCustomCommentAction) {}
-QUILLON_IMPLEMENT_CLASS(TCommentAction) { c.SerializeAs("action.comment"); }
+QUILLON_IMPLEMENT_CLASS(TCommentAction) {
+  ActionSummary(c, "Does nothing; its description is a note in the action list.");
+  c.SerializeAs("action.comment");
+}
 
 namespace {
 // Teal: red 0, green 128, blue 128, in the colour value's byte order.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/actions/action_summary.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/base/event.h"
 #include "core/base/reflection/class_builder.h"
@@ -10,6 +11,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWDelayAction) {
+  ActionSummary(c, "Waits the given number of milliseconds, then succeeds.");
   c.SerializeAs("action.delay");
   c.Property("Delay", &TKWDelayAction::Delay);
 }

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/actions/action_summary.h"
 #include "core/actions/event_script_call.h"
 #include "core/base/exception.h"
 #include "core/base/reflection/class_builder.h"
@@ -9,8 +10,15 @@
 
 namespace quillon {
 
-QUILLON_IMPLEMENT_CLASS(TKWElseAction) { c.SerializeAs("action.else"); }
-QUILLON_IMPLEMENT_CLASS(TKWIfPrevFailedAction) { c.SerializeAs("action.if.prevfailed"); }
+QUILLON_IMPLEMENT_CLASS(TKWElseAction) {
+  ActionSummary(c, "Runs its children when the If action just before it did not run its own.");
+  c.SerializeAs("action.else");
+}
+QUILLON_IMPLEMENT_CLASS(TKWIfPrevFailedAction) {
+  ActionSummary(c, "Runs its children only when the action just before it failed (with IgnoreFailure set, so the run "
+                   "went on).");
+  c.SerializeAs("action.if.prevfailed");
+}
 
 namespace {
 

@@ -1,13 +1,19 @@
 #include "core/actions/flowcontrol/exit_action_list_actions.h"
 
+#include "core/actions/action_summary.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 
 namespace quillon {
 
-QUILLON_IMPLEMENT_CLASS(TKWExitActionListAction) { c.SerializeAs("action.actionlist.exit"); }
+QUILLON_IMPLEMENT_CLASS(TKWExitActionListAction) {
+  ActionSummary(c, "Ends the action list it is in at once, as a success.");
+  c.SerializeAs("action.actionlist.exit");
+}
 QUILLON_IMPLEMENT_CLASS(TKWStopBuildAction) {
+  ActionSummary(c, "Stops the whole run after this action. BuildResult True ends the run as a success, False as a "
+                   "failure.");
   c.SerializeAs("action.build.stop");
   c.Property("BuildResult", &TKWStopBuildAction::BuildResult);
 }

@@ -3,12 +3,16 @@
 #include <utility>
 
 #include "core/actions/action_service.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/serialization/serialization_registry.h"
 
 namespace quillon {
 
-QUILLON_IMPLEMENT_CLASS(TExitLoopAction) { c.SerializeAs("action.loop.exit"); }
+QUILLON_IMPLEMENT_CLASS(TExitLoopAction) {
+  ActionSummary(c, "Leaves the loop it is in at once; the loop ends as a success.");
+  c.SerializeAs("action.loop.exit");
+}
 
 std::shared_ptr<IKWAction> TExitLoopAction::GetLoopAction() {
   for (auto parent = GetParent(); parent; parent = parent->GetParent()) {

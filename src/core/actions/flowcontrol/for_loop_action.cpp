@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/actions/action_service.h"
+#include "core/actions/action_summary.h"
 #include "core/base/convert.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -13,6 +14,8 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWForLoop) {
+  ActionSummary(c, "Runs its children once for each number from FromValue to ToValue, in steps of StepValue, with the "
+                   "number in a variable. The bounds can come from variables.");
   c.SerializeAs("action.forloop");
   c.Property("FromValue", &TKWForLoop::FromValue);
   c.Property("ToValue", &TKWForLoop::ToValue);

@@ -1,6 +1,7 @@
 #include "core/actions/flowcontrol/group_action.h"
 
 #include "core/actions/action_service.h"
+#include "core/actions/action_summary.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -10,7 +11,11 @@
 
 namespace quillon {
 
-QUILLON_IMPLEMENT_CLASS(TGroupAction) { c.SerializeAs("action.group"); }
+QUILLON_IMPLEMENT_CLASS(TGroupAction) {
+  ActionSummary(c, "Holds actions so they can be folded, enabled, disabled or retried together. Its children run in "
+                   "order.");
+  c.SerializeAs("action.group");
+}
 
 TGroupAction::TGroupAction() : nameSpace_(TCoreIoC::Resolve<IVariableNameSpace>()) {
   nameSpace_->SetNameSpaceScope(vtLocal);

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/actions/action_service.h"
+#include "core/actions/action_summary.h"
 #include "core/actions/event_script_call.h"
 #include "core/actions/flowcontrol/else_actions.h"
 #include "core/base/reflection/class_builder.h"
@@ -16,6 +17,8 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWIfThenAction) {
+  ActionSummary(c, "Runs its children when its terms hold: each term compares a left value with a right value by an "
+                   "operator, and the terms are joined by And or Or. An Else after it runs otherwise.");
   c.SerializeAs("action.ifthen");
   c.Property("LHSStorageString", &TKWIfThenAction::GetLHSStorageString, &TKWIfThenAction::SetLHSStorageString);
   c.Property("RHSStorageString", &TKWIfThenAction::GetRHSStorageString, &TKWIfThenAction::SetRHSStorageString);

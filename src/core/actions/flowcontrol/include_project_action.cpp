@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/actions/action_summary.h"
 #include "core/actions/flowcontrol/include_project_parameters.h"
 #include "core/actions/flowcontrol/parameter_value_path.h"
 #include "core/actions/flowcontrol/project_file_name_edit.h"
@@ -37,6 +38,8 @@ constexpr std::string_view kProjectFileEditor = "TKWFileNameEdit";
 QUILLON_IMPLEMENT_CLASS(TCustomIncludeProjectAction) {}
 
 QUILLON_IMPLEMENT_CLASS(TIncludeProjectAction) {
+  ActionSummary(c, "Runs an action list of another project file, and can hand it parameters. The included project can "
+                   "share this project's variables.");
   c.SerializeAs("action.project.include");
   c.Property("ProjectFile", &TIncludeProjectAction::ProjectFile);
   c.Property("ShareHostVariableNameSpace", &TIncludeProjectAction::ShareHostVariableNameSpace);

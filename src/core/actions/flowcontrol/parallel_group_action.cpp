@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/actions/action_service.h"
+#include "core/actions/action_summary.h"
 #include "core/actions/event_script_call.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/contracts/action_context_interface.h"
@@ -19,6 +20,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWParallelGroupAction) {
+  ActionSummary(c, "Runs each of its children at the same time, each on its own thread, and waits for all of them.");
   c.SerializeAs("action.group.parallel");
   c.Property("DisableAsync", &TKWParallelGroupAction::DisableAsync);
   c.Property("ThreadStartDelayMs", &TKWParallelGroupAction::ThreadStartDelayMs);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/actions/action_summary.h"
 #include "core/actions/flowcontrol/action_list_property_editor.h"
 #include "core/actions/flowcontrol/parameter_value_path.h"
 #include "core/actions/flowcontrol/register_action_type.h"
@@ -34,6 +35,8 @@ constexpr std::string_view kActionListEditor = "TActionListPropertyEditor";
 }  // namespace
 
 QUILLON_IMPLEMENT_CLASS(TRunActionListAction) {
+  ActionSummary(c, "Runs another action list of the project, handing values to its parameters and taking values back "
+                   "into variables.");
   c.SerializeAs("action.target.execute");
   c.SerializeAsAlias("action.actionlist.run");
   c.Property("ActionListID", &TRunActionListAction::ActionListID);

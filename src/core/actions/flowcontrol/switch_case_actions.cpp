@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/actions/action_service.h"
+#include "core/actions/action_summary.h"
 #include "core/actions/event_script_call.h"
 #include "core/base/exception.h"
 #include "core/base/names.h"
@@ -14,12 +15,16 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWSwitchAction) {
+  ActionSummary(c, "Compares SwitchValue with the values of the Case actions it holds and runs the first Case that "
+                   "matches.");
   c.SerializeAs("action.switch");
   c.Property("SwitchValue", &TKWSwitchAction::SwitchValue);
   c.Property("AllowBlankValue", &TKWSwitchAction::AllowBlankValue);
 }
 
 QUILLON_IMPLEMENT_CLASS(TKWCaseAction) {
+  ActionSummary(c, "One branch of a Switch: its children run when CaseValue equals the Switch's value, without "
+                   "regard to case (or matches it as a regular expression when UseRegex is True).");
   c.SerializeAs("action.case");
   c.Property("CaseValue", &TKWCaseAction::CaseValue);
   c.Property("UseRegex", &TKWCaseAction::UseRegex);

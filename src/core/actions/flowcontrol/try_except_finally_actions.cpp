@@ -1,5 +1,6 @@
 #include "core/actions/flowcontrol/try_except_finally_actions.h"
 
+#include "core/actions/action_summary.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -7,16 +8,29 @@
 
 namespace quillon {
 
-QUILLON_IMPLEMENT_CLASS(TKWTryAction) { c.SerializeAs("action.try"); }
+QUILLON_IMPLEMENT_CLASS(TKWTryAction) {
+  ActionSummary(c, "Opens a Try block: the actions it holds run, and a failure among them runs the Catch that follows "
+                   "instead of failing the run.");
+  c.SerializeAs("action.try");
+}
 QUILLON_IMPLEMENT_CLASS(TKWExceptAction) {
+  ActionSummary(c, "The Catch part of a Try block: its children run only when an action in the Try part failed. The "
+                   "errors and the failed action's name can be kept in variables.");
   c.SerializeAs("action.catch");
   c.Property("ErrorsVariableName", &TKWExceptAction::ErrorsVariableName).TypeName("TVariableName");
   c.Property("ErrorActionVariableName", &TKWExceptAction::ErrorActionVariableName).TypeName("TVariableName");
   c.Property("AppendErrors", &TKWExceptAction::AppendErrors);
 }
-QUILLON_IMPLEMENT_CLASS(TKWFinallyAction) { c.SerializeAs("action.finally"); }
-QUILLON_IMPLEMENT_CLASS(TKWEndBlockAction) { c.SerializeAs("action.end"); }
+QUILLON_IMPLEMENT_CLASS(TKWFinallyAction) {
+  ActionSummary(c, "The Finally part of a Try block: its children always run, whether or not the Try part failed.");
+  c.SerializeAs("action.finally");
+}
+QUILLON_IMPLEMENT_CLASS(TKWEndBlockAction) {
+  ActionSummary(c, "Closes a Try, Catch or Finally block.");
+  c.SerializeAs("action.end");
+}
 QUILLON_IMPLEMENT_CLASS(TKWRaiseExceptionAction) {
+  ActionSummary(c, "Logs its message as an error and fails, so that an enclosing Try block's Catch runs.");
   c.SerializeAs("action.raise");
   c.Property("ExceptionMessage", &TKWRaiseExceptionAction::ExceptionMessage);
 }

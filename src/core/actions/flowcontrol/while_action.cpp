@@ -2,13 +2,18 @@
 
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/action_service.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/serialization/serialization_registry.h"
 
 namespace quillon {
 
-QUILLON_IMPLEMENT_CLASS(TWhileAction) { c.SerializeAs("action.while"); }
+QUILLON_IMPLEMENT_CLASS(TWhileAction) {
+  ActionSummary(c, "Runs its children again and again while its Condition script evaluates to True. The condition "
+                   "is checked before each pass.");
+  c.SerializeAs("action.while");
+}
 
 bool TWhileAction::Execute() {
   ++iterations_;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/actions/action_service.h"
+#include "core/actions/action_summary.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/ide/export_log_defaults.h"
 #include "core/actions/ide/log_file_edit.h"
@@ -44,6 +45,8 @@ std::string FormatName(TExportFormat format) {
 QUILLON_IMPLEMENT_CLASS(TCustomExportLogAction) {}
 
 QUILLON_IMPLEMENT_CLASS(TExportLogAction) {
+  ActionSummary(c, "Writes the log of the running project to a file as HTML, text or XML, with the columns and "
+                   "actions chosen.");
   using A = TCustomExportLogAction;
   c.SerializeAs("action.log.export");
   c.Property("OutputFile", &A::OutputFile);

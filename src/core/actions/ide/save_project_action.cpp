@@ -1,5 +1,6 @@
 #include "core/actions/ide/save_project_action.h"
 
+#include "core/actions/action_summary.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/ide/project_file_writer.h"
 #include "core/actions/ide/register_ide_actions.h"
@@ -10,6 +11,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWSaveProjectAction) {
+  ActionSummary(c, "Saves the running project, to its own file or to another path.");
   c.SerializeAs("action.saveproject");
   c.Property("SaveAs", &TKWSaveProjectAction::SaveAs);
   c.Property("TargetPath", &TKWSaveProjectAction::TargetPath);

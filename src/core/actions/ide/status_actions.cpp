@@ -1,5 +1,6 @@
 #include "core/actions/ide/status_actions.h"
 
+#include "core/actions/action_summary.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/ide/register_ide_actions.h"
 #include "core/base/convert.h"
@@ -9,11 +10,13 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWSetEstimatedProgressTotalAction) {
+  ActionSummary(c, "Sets the number of steps the run's progress is measured against.");
   c.SerializeAs("action.setprogress");
   c.Property("EstimatedProgressTotal", &TKWSetEstimatedProgressTotalAction::EstimatedProgressTotal);
 }
 
 QUILLON_IMPLEMENT_CLASS(TKWSetBuildStatusMessage) {
+  ActionSummary(c, "Sets the run's status message, optionally with a colour and in bold, for hosts that show it.");
   c.SerializeAs("action.setstatus");
   c.Property("StatusMessage", &TKWSetBuildStatusMessage::StatusMessage);
   c.Property("SetColour", &TKWSetBuildStatusMessage::SetColour);

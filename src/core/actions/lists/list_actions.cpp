@@ -1,6 +1,7 @@
 #include "core/actions/lists/list_actions.h"
 
 #include "core/actions/action_service.h"
+#include "core/actions/action_summary.h"
 #include "core/actions/shown_text.h"
 #include "core/base/convert.h"
 #include "core/base/interfaced_string_list.h"
@@ -12,35 +13,47 @@
 
 namespace quillon {
 
-QUILLON_IMPLEMENT_CLASS(TKWListLogItemsAction) {}
+QUILLON_IMPLEMENT_CLASS(TKWListLogItemsAction) {
+  ActionSummary(c, "Writes the items of a stack or queue to the log.");
+}
 QUILLON_IMPLEMENT_CLASS(TKWListPushAction) {
+  ActionSummary(c, "Adds an item, or several, to a stack or queue.");
   c.Property("Item", &TKWListPushAction::Item);
   c.Property("ExpandVars", &TKWListPushAction::ExpandVars);
   c.Property("AddMultipleItems", &TKWListPushAction::AddMultipleItems);
 }
 QUILLON_IMPLEMENT_CLASS(TKWListPopAction) {
+  ActionSummary(c, "Takes the next item off a stack or queue into a variable, waiting for one up to WaitTime.");
   c.Property("SaveToVariable", &TKWListPopAction::SaveToVariable).TypeName("TVariableName");
   c.Property("ExpandVars", &TKWListPopAction::ExpandVars);
   c.Property("WaitTime", &TKWListPopAction::WaitTime);
 }
 QUILLON_IMPLEMENT_CLASS(TKWListPeekAction) {
+  ActionSummary(c, "Puts the next item of a stack or queue into a variable without removing it.");
   c.Property("SaveToVariable", &TKWListPeekAction::SaveToVariable).TypeName("TVariableName");
   c.Property("ExpandVars", &TKWListPeekAction::ExpandVars);
 }
 QUILLON_IMPLEMENT_CLASS(TKWListGetCountAction) {
+  ActionSummary(c, "Puts the number of items of a stack or queue into a variable.");
   c.Property("SaveToVariable", &TKWListGetCountAction::SaveToVariable).TypeName("TVariableName");
 }
 QUILLON_IMPLEMENT_CLASS(TKWListInsertAction) {
+  ActionSummary(c, "Inserts an item into a stack or queue at a position.");
   c.Property("Item", &TKWListInsertAction::Item);
   c.Property("Index", &TKWListInsertAction::Index);
   c.Property("ExpandVars", &TKWListInsertAction::ExpandVars);
 }
 QUILLON_IMPLEMENT_CLASS(TKWListIsEmptyAction) {
+  ActionSummary(c, "Checks whether a stack or queue is empty; the answer goes into a variable, or the action fails.");
   c.Property("SaveToVariable", &TKWListIsEmptyAction::SaveToVariable).TypeName("TVariableName");
   c.Property("FailIfCondition", &TKWListIsEmptyAction::FailIfCondition);
 }
-QUILLON_IMPLEMENT_CLASS(TKWListClearAction) {}
+QUILLON_IMPLEMENT_CLASS(TKWListClearAction) {
+  ActionSummary(c, "Removes every item from a stack or queue.");
+}
 QUILLON_IMPLEMENT_CLASS(TKWListContainsAction) {
+  ActionSummary(c, "Checks whether a stack or queue holds a value; the answer goes into a variable, or the action "
+                   "fails.");
   c.Property("SaveToVariable", &TKWListContainsAction::SaveToVariable).TypeName("TVariableName");
   c.Property("ContainsValue", &TKWListContainsAction::ContainsValue);
   c.Property("FailIfCondition", &TKWListContainsAction::FailIfCondition);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/actions/action_summary.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/metrics/metrics_constants.h"
 #include "core/actions/metrics/metrics_registry.h"
@@ -30,6 +31,7 @@ std::array<std::string, 4> SplitMetricLine(const std::string& line) {
 }  // namespace
 
 QUILLON_IMPLEMENT_CLASS(TKWSetMetricsAction) {
+  ActionSummary(c, "Sends the metrics listed, one a line as \"category|metric|value|type\", to the run's metrics.");
   c.SerializeAs("action.metrics.record");
   c.Property("MetricsList", &TKWSetMetricsAction::MetricsList);
 }

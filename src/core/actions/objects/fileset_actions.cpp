@@ -1,5 +1,6 @@
 #include "core/actions/objects/fileset_actions.h"
 
+#include "core/actions/action_summary.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/base/convert.h"
 #include "core/base/reflection/class_builder.h"
@@ -10,6 +11,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWFileSetToVariableAction) {
+  ActionSummary(c, "Writes the names of a file set's files into a variable, quoted and separated as set.");
   using T = TKWFileSetToVariableAction;
   c.SerializeAs("action.fileset.tovariable");
   c.Property("KWVariable", &T::KWVariable).TypeName("TVariableName");
@@ -19,8 +21,14 @@ QUILLON_IMPLEMENT_CLASS(TKWFileSetToVariableAction) {
   c.Property("SeparatorChar", &T::SeparatorChar);
   c.Property("UseDefaultSeparator", &T::UseDefaultSeparator);
 }
-QUILLON_IMPLEMENT_CLASS(TKWFileSetLogFilesAction) { c.SerializeAs("action.fileset.logfiles"); }
-QUILLON_IMPLEMENT_CLASS(TKWFileSetRefreshAction) { c.SerializeAs("action.fileset.refresh"); }
+QUILLON_IMPLEMENT_CLASS(TKWFileSetLogFilesAction) {
+  ActionSummary(c, "Writes the names of a file set's files to the log.");
+  c.SerializeAs("action.fileset.logfiles");
+}
+QUILLON_IMPLEMENT_CLASS(TKWFileSetRefreshAction) {
+  ActionSummary(c, "Scans the disk again, so a file set holds the files that match its patterns now.");
+  c.SerializeAs("action.fileset.refresh");
+}
 
 std::string TKWFileSetToVariableAction::GetFormattedDescription() {
   return TFileSetBaseAction::GetFormattedDescription() + " -> [ " + KWVariable + " ]";

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/actions/action_summary.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/base/convert.h"
 #include "core/base/datetime.h"
@@ -19,6 +20,8 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWFileSetDefineAction) {
+  ActionSummary(c, "Defines a named file set: a base folder with include and exclude patterns. Other actions use the "
+                   "files it finds by its name.");
   using T = TKWFileSetDefineAction;
   c.SerializeAs("action.fileset.define");
   c.Property("FileSetName", &T::GetFileSetName, &T::SetFileSetName);

@@ -1,5 +1,6 @@
 #include "core/actions/objects/fileset_delete_action.h"
 
+#include "core/actions/action_summary.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/base/convert.h"
 #include "core/base/reflection/class_builder.h"
@@ -13,6 +14,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWFileSetDeleteAction) {
+  ActionSummary(c, "Deletes every file of a file set, and with PurgeFolders the folders it leaves empty.");
   using T = TKWFileSetDeleteAction;
   c.SerializeAs("action.fileset.deletefiles");
   c.Property("IgnoreDeleteFailures", &T::IgnoreDeleteFailures);

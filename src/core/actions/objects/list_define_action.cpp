@@ -1,5 +1,6 @@
 #include "core/actions/objects/list_define_action.h"
 
+#include "core/actions/action_summary.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/lists/list_object.h"
 #include "core/base/reflection/class_builder.h"
@@ -9,6 +10,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWListDefineAction) {
+  ActionSummary(c, "Defines a named stack or queue of texts for the Stack/Queue actions.");
   using T = TKWListDefineAction;
   c.SerializeAs("action.stack-queue.define");
   c.Property("ListName", &T::GetListName, &T::SetListName);

@@ -1,5 +1,6 @@
 #include "core/actions/objects/list_iterator_action.h"
 
+#include "core/actions/action_summary.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/lists/list_interfaces.h"
 #include "core/base/reflection/class_builder.h"
@@ -10,6 +11,8 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TStackQueueIteratorAction) {
+  ActionSummary(c, "Takes items off a stack or queue one by one and runs its children for each, with the item in a "
+                   "variable.");
   using T = TStackQueueIteratorAction;
   c.SerializeAs("action.stack-queue.iterator");
   // Projects that name the former class read as the iterator.

@@ -1,5 +1,6 @@
 #include "core/actions/objects/property_set_define_action.h"
 
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/serialization/project_object_list.h"
 #include "core/serialization/serializable.h"
@@ -9,6 +10,8 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWPropertySetDefineAction) {
+  ActionSummary(c, "Defines a named property set: a set of name and value pairs that other PropertySet actions read "
+                   "and write.");
   using T = TKWPropertySetDefineAction;
   c.SerializeAs("action.propertyset.define");
   c.Property("PropertySetName", &T::GetPropertySetName, &T::SetPropertySetName);

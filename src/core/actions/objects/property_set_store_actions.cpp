@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/actions/action_summary.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
@@ -18,13 +19,20 @@ QUILLON_IMPLEMENT_CLASS(TKWPropertySetSaveToINIBaseAction) {
   c.Property("INIFilename", &TKWPropertySetSaveToINIBaseAction::INIFilename);
   c.Property("Section", &TKWPropertySetSaveToINIBaseAction::Section);
 }
-QUILLON_IMPLEMENT_CLASS(TKWPropertySetSaveToINIAction) { c.SerializeAs("action.propertyset.savetoini"); }
+QUILLON_IMPLEMENT_CLASS(TKWPropertySetSaveToINIAction) {
+  ActionSummary(c, "Writes a property set's values to a section of an ini file.");
+  c.SerializeAs("action.propertyset.savetoini");
+}
 QUILLON_IMPLEMENT_CLASS(TKWPropertySetSaveToRegAction) {
+  ActionSummary(c, "Writes a property set's values to a key of the registry store.");
   c.SerializeAs("action.propertyset.savetoregistry");
   c.Property("RegRoot", &TKWPropertySetSaveToRegAction::RegRoot).TypeName("HKEY");
   c.Property("RegKey", &TKWPropertySetSaveToRegAction::RegKey);
 }
-QUILLON_IMPLEMENT_CLASS(TKWPropertySetSaveToKWDAction) { c.SerializeAs("action.propertyset.savetokwd"); }
+QUILLON_IMPLEMENT_CLASS(TKWPropertySetSaveToKWDAction) {
+  ActionSummary(c, "Keeps a property set's values in the project's side file for later runs.");
+  c.SerializeAs("action.propertyset.savetokwd");
+}
 QUILLON_IMPLEMENT_CLASS(TKWPropertySetLoadAction) {
   c.Property("ValuesToSet", &TKWPropertySetLoadAction::ValuesToSet);
   c.Property("SetValuesTo", &TKWPropertySetLoadAction::SetValuesTo);
@@ -35,8 +43,12 @@ QUILLON_IMPLEMENT_CLASS(TKWPropertySetLoadFromINIBaseAction) {
   c.Property("Section", &T::Section);
   c.Property("FailIfFileMissing", &T::FailIfFileMissing);
 }
-QUILLON_IMPLEMENT_CLASS(TKWPropertySetLoadFromINIAction) { c.SerializeAs("action.propertyset.loadfromini"); }
+QUILLON_IMPLEMENT_CLASS(TKWPropertySetLoadFromINIAction) {
+  ActionSummary(c, "Reads a property set's values from a section of an ini file.");
+  c.SerializeAs("action.propertyset.loadfromini");
+}
 QUILLON_IMPLEMENT_CLASS(TKWPropertySetLoadFromRegAction) {
+  ActionSummary(c, "Reads a property set's values from a key of the registry store.");
   using T = TKWPropertySetLoadFromRegAction;
   c.SerializeAs("action.propertyset.loadfromreg");
   c.Property("RegRoot", &T::RegRoot).TypeName("HKEY");
@@ -44,6 +56,8 @@ QUILLON_IMPLEMENT_CLASS(TKWPropertySetLoadFromRegAction) {
   c.Property("FailIfRegKeyMissing", &T::FailIfRegKeyMissing);
 }
 QUILLON_IMPLEMENT_CLASS(TKWPropertySetLoadFromKWDAction) {
+  ActionSummary(c, "Reads a property set's values back from the project's side file, where PropertySet save to proj "
+                   "info wrote them.");
   c.SerializeAs("action.propertyset.loadfromkwd");
   c.Property("FailIfFileMissing", &TKWPropertySetLoadFromKWDAction::FailIfFileMissing);
 }

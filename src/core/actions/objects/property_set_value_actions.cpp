@@ -1,5 +1,6 @@
 #include "core/actions/objects/property_set_value_actions.h"
 
+#include "core/actions/action_summary.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/objects/property_set_define_action.h"
 #include "core/base/convert.h"
@@ -11,17 +12,23 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWPropertySetIncAction) {
+  ActionSummary(c, "Adds a number to one property of a property set.");
   c.SerializeAs("action.propertyset.incvalue");
   c.Property("TheProperty", &TKWPropertySetIncAction::TheProperty);
   c.Property("IncrementBy", &TKWPropertySetIncAction::IncrementBy);
 }
-QUILLON_IMPLEMENT_CLASS(TKWPropertySetLogAction) { c.SerializeAs("action.propertyset.logvalues"); }
+QUILLON_IMPLEMENT_CLASS(TKWPropertySetLogAction) {
+  ActionSummary(c, "Writes the current values of a property set to the log.");
+  c.SerializeAs("action.propertyset.logvalues");
+}
 QUILLON_IMPLEMENT_CLASS(TKWPropertySetSetValuesAction) {
+  ActionSummary(c, "Sets the values of a property set's properties from name=value lines.");
   c.SerializeAs("action.propertyset.setvalues");
   c.Property("ValuesToSet", &TKWPropertySetSetValuesAction::ValuesToSet);
   c.Property("SetValuesTo", &TKWPropertySetSetValuesAction::SetValuesTo);
 }
 QUILLON_IMPLEMENT_CLASS(TKWPropertySetToVariableAction) {
+  ActionSummary(c, "Joins chosen properties of a property set into one text and puts it in a variable.");
   using T = TKWPropertySetToVariableAction;
   c.SerializeAs("action.propertyset.tovariable");
   c.Property("ChosenProperties", &T::ChosenProperties);

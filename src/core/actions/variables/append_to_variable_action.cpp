@@ -1,6 +1,7 @@
 #include "core/actions/variables/append_to_variable_action.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/variables/register_variable_actions.h"
 #include "core/base/reflection/class_builder.h"
@@ -11,6 +12,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TAppendToVariableAction) {
+  ActionSummary(c, "Adds a text to the end of a variable's value, with a line break or a tab before it when asked.");
   c.SerializeAs("action.variable.append");
   c.Property("VariableName", &TAppendToVariableAction::VariableName).TypeName("TVariableName");
   c.Property("NewValue", &TAppendToVariableAction::NewValue);

@@ -1,5 +1,6 @@
 #include "core/actions/variables/define_variable_action.h"
 
+#include "core/actions/action_summary.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/variables/register_variable_actions.h"
 #include "core/base/reflection/class_builder.h"
@@ -14,6 +15,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWDefineVariableAction) {
+  ActionSummary(c, "Creates a variable while the project runs, with a type, a default value and options.");
   c.SerializeAs("action.variable.define");
   c.Property("KWVariable", &TKWDefineVariableAction::KWVariable);
   c.Property("DefaultValue", &TKWDefineVariableAction::DefaultValue);

@@ -1,5 +1,6 @@
 #include "core/actions/variables/if_variable_defined_action.h"
 
+#include "core/actions/action_summary.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/variables/register_variable_actions.h"
 #include "core/base/reflection/class_builder.h"
@@ -7,6 +8,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWIfVariableDefined) {
+  ActionSummary(c, "Runs its children when a variable of the given name exists (or, with Invert, when it does not).");
   c.SerializeAs("action.variable.ifdefined");
   c.Property("FailIfNotDefined", &TKWIfVariableDefined::FailIfNotDefined);
   c.Property("KWVariable", &TKWIfVariableDefined::KWVariable).TypeName("TVariableName");

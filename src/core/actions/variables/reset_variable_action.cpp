@@ -1,5 +1,6 @@
 #include "core/actions/variables/reset_variable_action.h"
 
+#include "core/actions/action_summary.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/variables/register_variable_actions.h"
 #include "core/base/reflection/class_builder.h"
@@ -8,6 +9,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWResetVariableAction) {
+  ActionSummary(c, "Sets a variable back to its default value.");
   c.SerializeAs("action.variable.reset");
   c.Property("KWVariable", &TKWResetVariableAction::KWVariable).TypeName("TVariableName");
 }

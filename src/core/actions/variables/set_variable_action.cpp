@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/actions/action_summary.h"
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/actions/variables/register_variable_actions.h"
 #include "core/base/convert.h"
@@ -21,6 +22,8 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TSetVariableAction) {
+  ActionSummary(c, "Sets a variable to a new value, optionally changed by a modifier (increment, upper case, trim and "
+                   "others).");
   c.SerializeAs("action.variable.set");
   c.Property("VariableName", &TSetVariableAction::VariableName).TypeName("TVariableName");
   c.Property("NewValue", &TSetVariableAction::NewValue).Stored(&TSetVariableAction::IsPlainValue);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/utils/perl_regex.h"
 #include "core/utils/string_quote.h"
@@ -11,6 +12,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TAssemblyInfoToPropSetAction) {
+  ActionSummary(c, "Reads the attributes of an AssemblyInfo source file into a property set.");
   using A = TAssemblyInfoToPropSetAction;
   c.Property("AssemblyInfoPath", &A::GetAssemblyInfoPath, &A::SetAssemblyInfoPath);
   c.Property("FailIncompleteVersion", &A::GetFailIncompleteVersion, &A::SetFailIncompleteVersion).Default(true);

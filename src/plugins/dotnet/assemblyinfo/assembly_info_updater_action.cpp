@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/actions/action_script_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/actions/event_script_call.h"
 #include "core/base/exception.h"
 #include "core/base/names.h"
@@ -21,6 +22,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWAssemblyInfoUpdaterAction) {
+  ActionSummary(c, "Sets the version and other attributes in AssemblyInfo source files.");
   using A = TKWAssemblyInfoUpdaterAction;
   c.Property("Selection", &A::GetSelection);
   c.Property("BackupFiles", &A::GetBackupFiles, &A::SetBackupFiles).Default(true);

@@ -1,6 +1,7 @@
 #include "plugins/dotnet/compilers/csharp_compiler_action.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/base/trim.h"
@@ -10,6 +11,7 @@ namespace quillon {
 QUILLON_IMPLEMENT_CLASS(TKWCustomCSharpCompilerAction) {}
 
 QUILLON_IMPLEMENT_CLASS(TKWCSharpCompilerAction) {
+  ActionSummary(c, "Compiles C# source files with the C# compiler of a .NET framework.");
   using A = TKWCSharpCompilerAction;
   c.Property("FileAlign", &A::GetFileAlign, &A::SetFileAlign).Default(faDefault);
   c.Property("Optimize", &A::GetOptimize, &A::SetOptimize).Default(false);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -15,6 +16,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWCSProjCompilerAction) {
+  ActionSummary(c, "Builds a C# project file with the C# compiler of a .NET framework.");
   using A = TKWCSProjCompilerAction;
   c.Property("ProjectFile", &A::GetProjectFile, &A::SetProjectFile);
   c.Property("ConfigName", &A::GetConfigName, &A::SetConfigName);
@@ -25,6 +27,7 @@ QUILLON_IMPLEMENT_CLASS(TKWCSProjCompilerAction) {
 }
 
 QUILLON_IMPLEMENT_CLASS(TKWBorlandCSBuilderProjCompilerAction) {
+  ActionSummary(c, "Builds a C# Builder project file.");
   using A = TKWBorlandCSBuilderProjCompilerAction;
   c.Property("ProjectFile", &A::GetProjectFile, &A::SetProjectFile);
   c.Property("ConfigName", &A::GetConfigName, &A::SetConfigName);

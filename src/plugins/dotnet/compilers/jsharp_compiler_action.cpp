@@ -1,6 +1,7 @@
 #include "plugins/dotnet/compilers/jsharp_compiler_action.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "plugins/dotnet/compilers/csharp_compiler_action.h"
 
@@ -9,6 +10,7 @@ namespace quillon {
 QUILLON_IMPLEMENT_CLASS(TKWCustomJSharpCompilerAction) {}
 
 QUILLON_IMPLEMENT_CLASS(TKWJSharpCompilerAction) {
+  ActionSummary(c, "Compiles J# source files with the J# compiler of a .NET framework.");
   using A = TKWJSharpCompilerAction;
   c.Property("Optimize", &A::GetOptimize, &A::SetOptimize).Default(false);
   c.Property("OutputFile", &A::GetOutputFile, &A::SetOutputFile);

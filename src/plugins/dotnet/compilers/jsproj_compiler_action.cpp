@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/xml/xml_document.h"
 #include "plugins/dotnet/compilers/compiler_project_loader.h"
@@ -11,6 +12,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWJSProjCompilerAction) {
+  ActionSummary(c, "Builds a J# project file with the J# compiler of a .NET framework.");
   using A = TKWJSProjCompilerAction;
   c.Property("ProjectFile", &A::GetProjectFile, &A::SetProjectFile);
   c.Property("ConfigName", &A::GetConfigName, &A::SetConfigName);

@@ -1,6 +1,7 @@
 #include "plugins/dotnet/compilers/vbdotnet_compiler_action.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "plugins/dotnet/compilers/csharp_compiler_action.h"
@@ -10,6 +11,7 @@ namespace quillon {
 QUILLON_IMPLEMENT_CLASS(TKWCustomVBDotNetCompilerAction) {}
 
 QUILLON_IMPLEMENT_CLASS(TKWVBDotNetCompilerAction) {
+  ActionSummary(c, "Compiles VB.NET source files with the VB.NET compiler of a .NET framework.");
   using A = TKWVBDotNetCompilerAction;
   c.Property("NoLogo", &A::GetNoLogo, &A::SetNoLogo).Default(false);
   c.Property("OutputInUTF8", &A::GetOutputInUTF8, &A::SetOutputInUTF8).Default(false);

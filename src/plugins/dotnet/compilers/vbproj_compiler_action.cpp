@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/process/command_line_builder.h"
@@ -13,6 +14,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWVBProjCompilerAction) {
+  ActionSummary(c, "Builds a VB.NET project file with the VB.NET compiler of a .NET framework.");
   using A = TKWVBProjCompilerAction;
   c.Property("ProjectFile", &A::GetProjectFile, &A::SetProjectFile);
   c.Property("ConfigName", &A::GetConfigName, &A::SetConfigName);

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/actions/action_summary.h"
 #include "core/base/exception.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
@@ -16,6 +17,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWDotNetComReferenceFixAction) {
+  ActionSummary(c, "Changes a COM reference in a .NET project file to name a type library import.");
   using A = TKWDotNetComReferenceFixAction;
   c.Property("ProgID", &A::GetProgID, &A::SetProgID);
   c.Property("ReferenceName", &A::GetReferenceName, &A::SetReferenceName);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/base/trim.h"
@@ -16,6 +17,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWFxCopAction) {
+  ActionSummary(c, "Analyses .NET assemblies with FxCop and writes its report.");
   using A = TKWFxCopAction;
   c.Property("ProjectFile", &A::GetProjectFile, &A::SetProjectFile);
   c.Property("Targets", &A::GetTargets, &A::SetTargets);

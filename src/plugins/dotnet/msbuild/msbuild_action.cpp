@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/trim.h"
@@ -34,6 +35,7 @@ void AddVerbatim(ICommandLineBuilder& builder, const std::string& text, const st
 }  // namespace
 
 QUILLON_IMPLEMENT_CLASS(TMSBuildAction) {
+  ActionSummary(c, "Builds targets of an MSBuild project file, with properties given.");
   using A = TMSBuildAction;
   c.Property("BuildFile", &A::GetBuildFile, &A::SetBuildFile);
   c.Property("Properties", &A::GetProperties);

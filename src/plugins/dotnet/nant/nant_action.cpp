@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/trim.h"
@@ -16,6 +17,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TNAntAction) {
+  ActionSummary(c, "Builds targets of a NAnt build file, with properties given.");
   using A = TNAntAction;
   c.Property("BuildFile", &A::GetBuildFile, &A::SetBuildFile);
   c.Property("Properties", &A::GetProperties);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/process/command_line_builder.h"
 #include "core/utils/file_name_text.h"
@@ -11,6 +12,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWNDocAction) {
+  ActionSummary(c, "Builds documentation from .NET assemblies and their XML comments with NDoc.");
   using A = TKWNDocAction;
   c.Property("NDocMode", &A::GetNDocMode, &A::SetNDocMode).Default(ndocUseProjectFile);
   c.Property("Documenter", &A::GetDocumenter, &A::SetDocumenter).Default(docDefault);

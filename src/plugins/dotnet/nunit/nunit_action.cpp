@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/process/command_line_builder.h"
 #include "core/scripting/meridian/meridian_context.h"
@@ -18,6 +19,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWNUnitAction) {
+  ActionSummary(c, "Runs NUnit tests in assemblies or an NUnit project and can keep the results as XML.");
   using A = TKWNUnitAction;
   c.Property("UseProjectFile", &A::GetUseProjectFile, &A::SetUseProjectFile).Default(true);
   c.Property("ProjectFile", &A::GetProjectFile, &A::SetProjectFile);

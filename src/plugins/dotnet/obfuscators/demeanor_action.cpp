@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/process/command_line_builder.h"
 #include "core/utils/file_name_text.h"
@@ -14,6 +15,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWDemeanorAction) {
+  ActionSummary(c, "Obfuscates a .NET assembly with Demeanor.");
   using A = TKWDemeanorAction;
   c.Property("AssemblyName", &A::GetAssemblyName, &A::SetAssemblyName);
   c.Property("ObfuscateAll", &A::GetObfuscateAll, &A::SetObfuscateAll).Default(false);

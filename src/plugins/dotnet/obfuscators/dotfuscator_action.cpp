@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/process/command_line_builder.h"
 #include "core/utils/file_name_text.h"
@@ -15,6 +16,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWDotfuscatorAction) {
+  ActionSummary(c, "Obfuscates .NET assemblies with Dotfuscator, from its configuration file.");
   using A = TKWDotfuscatorAction;
   c.Property("InvestigateOnly", &A::GetInvestigateOnly, &A::SetInvestigateOnly).Default(false);
   c.Property("Properties", &A::GetProperties);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/ioc/ioc_exceptions.h"
 #include "core/process/command_line_builder.h"
@@ -15,6 +16,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWXenoCodeAction) {
+  ActionSummary(c, "Obfuscates .NET assemblies with XenoCode, from its configuration file.");
   using A = TKWXenoCodeAction;
   c.Property("ConfigFile", &A::GetConfigFile, &A::SetConfigFile);
   c.Property("OutputFolder", &A::GetOutputFolder, &A::SetOutputFolder);

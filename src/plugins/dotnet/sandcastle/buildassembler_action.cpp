@@ -1,6 +1,7 @@
 #include "plugins/dotnet/sandcastle/buildassembler_action.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/process/command_line_builder.h"
 #include "core/utils/file_name_text.h"
@@ -9,6 +10,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWSandCastleBuildAssemblerAction) {
+  ActionSummary(c, "Runs the Sandcastle BuildAssembler on a manifest, a step of building documentation.");
   using A = TKWSandCastleBuildAssemblerAction;
   c.Property("ManifestFile", &A::GetManifestFile, &A::SetManifestFile);
   c.Property("ConfigFile", &A::GetConfigFile, &A::SetConfigFile);

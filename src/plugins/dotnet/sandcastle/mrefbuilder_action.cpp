@@ -1,6 +1,7 @@
 #include "plugins/dotnet/sandcastle/mrefbuilder_action.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/process/command_line_builder.h"
 #include "core/serialization/project_object_guard.h"
@@ -11,6 +12,8 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWSandCastleMRefBuilderAction) {
+  ActionSummary(c, "Runs the Sandcastle MRefBuilder to describe assemblies' types as XML, a step of building "
+                   "documentation.");
   using A = TKWSandCastleMRefBuilderAction;
   c.Property("UseInputFileSet", &A::GetUseInputFileSet, &A::SetUseInputFileSet).Default(false);
   c.Property("InputFileSetName", &A::GetInputFileSetName, &A::SetInputFileSetName);

@@ -1,6 +1,7 @@
 #include "plugins/dotnet/sandcastle/xsltransform_action.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/process/command_line_builder.h"
 #include "core/utils/file_name_text.h"
@@ -9,6 +10,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWSandCastleXslTransformAction) {
+  ActionSummary(c, "Runs the Sandcastle XslTransform on an XML file, a step of building documentation.");
   using A = TKWSandCastleXslTransformAction;
   c.Property("Arguments", &A::GetArguments);
   c.Property("InputFile", &A::GetInputFile, &A::SetInputFile);

@@ -1,6 +1,7 @@
 #include "plugins/dotnet/sdktools/al_action.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/process/command_line_builder.h"
 
@@ -9,6 +10,7 @@ namespace quillon {
 QUILLON_IMPLEMENT_CLASS(TALBaseAction) {}
 
 QUILLON_IMPLEMENT_CLASS(TALGenericAL) {
+  ActionSummary(c, "Runs the .NET assembly linker with the options given.");
   c.Property("Options", &TALGenericAL::GetOptions, &TALGenericAL::SetOptions);
   c.Property("StartDir", &TALGenericAL::GetStartDir, &TALGenericAL::SetStartDir);
 }

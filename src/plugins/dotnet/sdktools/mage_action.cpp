@@ -1,6 +1,7 @@
 #include "plugins/dotnet/sdktools/mage_action.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/process/command_line_builder.h"
@@ -8,6 +9,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWMageAction) {
+  ActionSummary(c, "Creates or signs application and deployment manifests with the manifest tool.");
   using A = TKWMageAction;
   c.Property("ProjectPath", &A::GetProjectPath, &A::SetProjectPath);
   c.Property("ProjectName", &A::GetProjectName, &A::SetProjectName);

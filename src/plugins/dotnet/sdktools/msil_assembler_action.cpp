@@ -4,12 +4,14 @@
 #include <string>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/process/command_line_builder.h"
 
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWMSILAssemblerAction) {
+  ActionSummary(c, "Assembles an IL source file into a program or library.");
   using A = TKWMSILAssemblerAction;
   c.Property("SourceFile", &A::GetSourceFile, &A::SetSourceFile);
   c.Property("OverrideFileAlignment", &A::GetOverrideFileAlignment, &A::SetOverrideFileAlignment).Default(false);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/expr/expression_engine.h"
 #include "core/process/command_line_builder.h"
@@ -45,6 +46,7 @@ std::string QuotedWhenBlank(const std::string& text) {
 QUILLON_IMPLEMENT_CLASS(TKWNGen20BaseAction) {}
 
 QUILLON_IMPLEMENT_CLASS(TKWNGen20InstallAction) {
+  ActionSummary(c, "Makes a native image of an assembly and installs it in the native image cache.");
   AssemblyProperties(c);
   QueueProperties(c);
   c.Property("QueuePriority", &TKWNGen20BaseAction::GetQueuePriority, &TKWNGen20BaseAction::SetQueuePriority)
@@ -52,11 +54,15 @@ QUILLON_IMPLEMENT_CLASS(TKWNGen20InstallAction) {
 }
 
 QUILLON_IMPLEMENT_CLASS(TKWNGen20UninstallAction) {
+  ActionSummary(c, "Removes an assembly's native image from the native image cache.");
   AssemblyProperties(c);
   QueueProperties(c);
 }
 
-QUILLON_IMPLEMENT_CLASS(TKWNGen20UpdateAction) { QueueProperties(c); }
+QUILLON_IMPLEMENT_CLASS(TKWNGen20UpdateAction) {
+  ActionSummary(c, "Rebuilds the native images that are out of date.");
+  QueueProperties(c);
+}
 
 bool TKWNGen20BaseAction::GetCommandLine(ICommandLineBuilder& builder) {
   builder.SetDefValueSep(":");

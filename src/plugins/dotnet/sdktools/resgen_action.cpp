@@ -5,12 +5,14 @@
 #include <utility>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/process/command_line_builder.h"
 
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWResGenAction) {
+  ActionSummary(c, "Compiles resource files, and can write a strongly typed class for them.");
   using A = TKWResGenAction;
   c.Property("InputFiles", &A::GetInputFiles);
   c.Property("OutputFile", &A::GetOutputFile, &A::SetOutputFile);

@@ -1,6 +1,7 @@
 #include "plugins/dotnet/sdktools/sn_actions.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/process/command_line_builder.h"
 
@@ -9,10 +10,12 @@ namespace quillon {
 QUILLON_IMPLEMENT_CLASS(TSNBaseAction) {}
 
 QUILLON_IMPLEMENT_CLASS(TSNGenerateKeyPair) {
+  ActionSummary(c, "Makes a new strong-name key pair file.");
   c.Property("OutputFile", &TSNGenerateKeyPair::GetOutputFile, &TSNGenerateKeyPair::SetOutputFile);
 }
 
 QUILLON_IMPLEMENT_CLASS(TSNVerifyAssembly) {
+  ActionSummary(c, "Checks an assembly's strong-name signature, and can fail when it is valid instead.");
   using A = TSNVerifyAssembly;
   c.Property("Assembly", &A::GetAssembly, &A::SetAssembly);
   c.Property("Force", &A::GetForce, &A::SetForce).Default(false);
@@ -20,17 +23,20 @@ QUILLON_IMPLEMENT_CLASS(TSNVerifyAssembly) {
 }
 
 QUILLON_IMPLEMENT_CLASS(TSNInstallKeyPair) {
+  ActionSummary(c, "Installs a key pair file into a key container.");
   using A = TSNInstallKeyPair;
   c.Property("KeyFile", &A::GetKeyFile, &A::SetKeyFile);
   c.Property("ContainerFile", &A::GetContainerFile, &A::SetContainerFile);
 }
 
 QUILLON_IMPLEMENT_CLASS(TSNGenericSN) {
+  ActionSummary(c, "Runs the strong-name tool with the options given.");
   c.Property("Options", &TSNGenericSN::GetOptions, &TSNGenericSN::SetOptions);
   c.Property("StartDir", &TSNGenericSN::GetStartDir, &TSNGenericSN::SetStartDir);
 }
 
 QUILLON_IMPLEMENT_CLASS(TSNExtractPublicKey) {
+  ActionSummary(c, "Extracts the public key of a key file, an assembly or a key container into a file.");
   using A = TSNExtractPublicKey;
   c.Property("FromKeyFile", &A::GetFromKeyFile, &A::SetFromKeyFile);
   c.Property("FromAssembly", &A::GetFromAssembly, &A::SetFromAssembly);
@@ -42,6 +48,7 @@ QUILLON_IMPLEMENT_CLASS(TSNExtractPublicKey) {
 }
 
 QUILLON_IMPLEMENT_CLASS(TSNResignAssembly) {
+  ActionSummary(c, "Signs an assembly again with a key file or a key container.");
   using A = TSNResignAssembly;
   c.Property("Assembly", &A::GetAssembly, &A::SetAssembly);
   c.Property("KeyFile", &A::GetKeyFile, &A::SetKeyFile);

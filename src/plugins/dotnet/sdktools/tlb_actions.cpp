@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/process/command_line_builder.h"
 
@@ -12,6 +13,7 @@ namespace quillon {
 QUILLON_IMPLEMENT_CLASS(TTLBExportBaseAction) {}
 
 QUILLON_IMPLEMENT_CLASS(TTLBExportAction) {
+  ActionSummary(c, "Writes a type library for a .NET assembly.");
   using A = TTLBExportAction;
   c.Property("OutputFile", &A::GetOutputFile, &A::SetOutputFile);
   c.Property("AssemblyName", &A::GetAssemblyName, &A::SetAssemblyName);
@@ -23,6 +25,7 @@ QUILLON_IMPLEMENT_CLASS(TTLBExportAction) {
 QUILLON_IMPLEMENT_CLASS(TTLBImportBaseAction) {}
 
 QUILLON_IMPLEMENT_CLASS(TTLBImportAction) {
+  ActionSummary(c, "Makes a .NET assembly from a COM type library.");
   using A = TTLBImportAction;
   c.Property("TypeLibraryName", &A::GetTypeLibraryName, &A::SetTypeLibraryName);
   c.Property("AssemblyOutFile", &A::GetAssemblyOutFile, &A::SetAssemblyOutFile);

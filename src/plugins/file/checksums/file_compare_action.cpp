@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/datetime.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -15,6 +16,8 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWFileCompareAction) {
+  ActionSummary(c, "Compares two files by date, size or MD5 checksum, and can fail when they differ (or, inverted, "
+                   "when they match).");
   using T = TKWFileCompareAction;
   c.Property("FileA", &T::fileA_);
   c.Property("FileB", &T::fileB_);

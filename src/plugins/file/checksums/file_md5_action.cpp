@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/actions/shown_text.h"
 #include "core/base/exception.h"
 #include "core/base/reflection/class_builder.h"
@@ -15,6 +16,8 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWFileMD5Action) {
+  ActionSummary(c, "Works out a file's MD5 checksum into a variable, and can fail when it differs from another file's "
+                   "or a given value.");
   using T = TKWFileMD5Action;
   c.Property("FileName", &T::fileName_);
   c.Property("KWVariable", &T::variable_).TypeName("TVariableName");

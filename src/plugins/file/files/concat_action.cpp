@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/errno_text.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -24,6 +25,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TConcatAction) {
+  ActionSummary(c, "Joins two files into a destination file, or appends them to it.");
   using T = TConcatAction;
   c.Property("SourceFile1", &T::GetSourceFile1, &T::SetSourceFile1);
   c.Property("SourceFile2", &T::GetSourceFile2, &T::SetSourceFile2);

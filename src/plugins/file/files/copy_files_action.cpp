@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/convert.h"
 #include "core/base/errno_text.h"
 #include "core/base/names.h"
@@ -37,8 +38,14 @@ void CopyProperties(TClassBuilder<C>& c, bool withRecurse) {
 }  // namespace
 
 QUILLON_IMPLEMENT_CLASS(TCustomCopyFilesAction) {}
-QUILLON_IMPLEMENT_CLASS(TCopyFilesAction) { CopyProperties(c, true); }
-QUILLON_IMPLEMENT_CLASS(TMoveFilesAction) { CopyProperties(c, false); }
+QUILLON_IMPLEMENT_CLASS(TCopyFilesAction) {
+  ActionSummary(c, "Copies the files that match FileSpec to a target file or folder, optionally with subfolders.");
+  CopyProperties(c, true);
+}
+QUILLON_IMPLEMENT_CLASS(TMoveFilesAction) {
+  ActionSummary(c, "Moves the files that match FileSpec to a target file or folder.");
+  CopyProperties(c, false);
+}
 
 TCustomCopyFilesAction::TCustomCopyFilesAction() { SetCanTerminate(true); }
 

@@ -1,6 +1,7 @@
 #include "plugins/file/files/create_text_file_action.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/errno_text.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -15,6 +16,8 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWCreateTextFileAction) {
+  ActionSummary(c, "Creates a text file with the given contents and encoding. The file is written without a final "
+                   "line break.");
   using T = TKWCreateTextFileAction;
   c.Property("FileContents", &T::GetFileContents, &T::SetFileContents);
   c.Property("OverwriteExisting", &T::GetOverwriteExisting, &T::SetOverwriteExisting);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/actions/shown_text.h"
 #include "core/base/convert.h"
 #include "core/base/errno_text.h"
@@ -19,6 +20,7 @@ namespace quillon {
 QUILLON_IMPLEMENT_CLASS(TCustomDeleteFilesAction) {}
 
 QUILLON_IMPLEMENT_CLASS(TDeleteFilesAction) {
+  ActionSummary(c, "Deletes the files that match FileSpec.");
   using T = TDeleteFilesAction;
   c.Property("FileSpec", &T::FileSpec);
   c.Property("DeleteReadOnly", &T::DeleteReadOnly);

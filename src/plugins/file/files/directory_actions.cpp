@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/errno_text.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -19,9 +20,12 @@ QUILLON_IMPLEMENT_CLASS(TFileOrDirectoryAction) {
   c.Property("Force", &TFileOrDirectoryAction::Force);
 }
 
-QUILLON_IMPLEMENT_CLASS(TCreateDirectoryAction) {}
+QUILLON_IMPLEMENT_CLASS(TCreateDirectoryAction) {
+  ActionSummary(c, "Creates a folder, with any missing parent folders.");
+}
 
 QUILLON_IMPLEMENT_CLASS(TDeleteDirectoryAction) {
+  ActionSummary(c, "Deletes a folder, with DeleteTree everything in it. Symbolic links are deleted, never followed.");
   using T = TDeleteDirectoryAction;
   c.Property("DeleteTree", &T::DeleteTree);
   c.Property("DeleteReadOnly", &T::DeleteReadOnly);
@@ -32,6 +36,7 @@ QUILLON_IMPLEMENT_CLASS(TDeleteDirectoryAction) {
 }
 
 QUILLON_IMPLEMENT_CLASS(TCleanDirectoryAction) {
+  ActionSummary(c, "Deletes everything inside a folder and keeps the folder.");
   using T = TCleanDirectoryAction;
   c.Property("Directory", &T::Directory);
   c.Property("FailIfNoDirectory", &T::FailIfNoDirectory);

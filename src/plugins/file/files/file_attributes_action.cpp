@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/errno_text.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -17,6 +18,8 @@ namespace quillon {
 QUILLON_IMPLEMENT_CLASS(TCustomSetFileAttributesAction) {}
 
 QUILLON_IMPLEMENT_CLASS(TSetFileAttributesAction) {
+  ActionSummary(c, "Sets or clears the archive, hidden, read-only and system attributes of the files that match "
+                   "FileSpec or a file set.");
   using T = TSetFileAttributesAction;
   c.Property("FileSpec", &T::FileSpec);
   c.Property("FileSetName", &T::FileSetName);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/actions/shown_text.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -16,6 +17,8 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TFileExistsAction) {
+  ActionSummary(c, "Checks whether a file, folder or wildcard (or a file set's files) exists. It can fail when it "
+                   "exists or when it is missing, and puts True or False in a variable.");
   using T = TFileExistsAction;
   c.Property("FileOrDirectory", &T::FileOrDirectory);
   c.Property("FileSet", &T::FileSet);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/format.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -16,6 +17,8 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWGetFileSizeAction) {
+  ActionSummary(c, "Puts the size of a file, or of a file set's files together, into variables, in bytes and as "
+                   "readable text.");
   using T = TKWGetFileSizeAction;
   c.Property("FileName", &T::GetFileName, &T::SetFileName);
   c.Property("FileSetName", &T::GetFileSetName, &T::SetFileSetName);

@@ -1,6 +1,7 @@
 #include "plugins/file/files/rename_actions.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/errno_text.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -10,6 +11,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWMoveDirectoryAction) {
+  ActionSummary(c, "Moves a folder and everything in it to a new place.");
   c.Property("Directory", &TKWMoveDirectoryAction::Directory);
   c.Property("DestinationDirectory", &TKWMoveDirectoryAction::DestinationDirectory);
 }
@@ -17,6 +19,7 @@ QUILLON_IMPLEMENT_CLASS(TKWMoveDirectoryAction) {
 QUILLON_IMPLEMENT_CLASS(TCustomRenameDirAction) {}
 
 QUILLON_IMPLEMENT_CLASS(TRenameDirAction) {
+  ActionSummary(c, "Renames a file or folder.");
   using T = TRenameDirAction;
   c.Property("SourceDirectory", &T::SourceDirectory);
   c.Property("NewDirName", &T::NewDirName);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/convert.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -20,6 +21,7 @@ namespace quillon {
 QUILLON_IMPLEMENT_CLASS(TCustomTouchFilesAction) {}
 
 QUILLON_IMPLEMENT_CLASS(TTouchFilesAction) {
+  ActionSummary(c, "Sets the date and time of files or folders: to now, or to a given date and time.");
   using T = TTouchFilesAction;
   c.Property("DateTime", &T::DateTime).TypeName("TDateTime");
   c.Property("FileSpec", &T::FileSpec);

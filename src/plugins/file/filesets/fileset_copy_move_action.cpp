@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/actions/action_summary.h"
 #include "core/base/errno_text.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -18,6 +19,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWFileSetCopyMoveAction) {
+  ActionSummary(c, "Copies or moves the files of a file set into a folder, optionally keeping their folder structure.");
   using T = TKWFileSetCopyMoveAction;
   c.Property("DestinationFolder", &T::GetDestinationFolder, &T::SetDestinationFolder);
   c.Property("RecreateHierarchy", &T::GetRecreateHierarchy, &T::SetRecreateHierarchy);

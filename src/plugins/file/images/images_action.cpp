@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 
+#include "core/actions/action_summary.h"
 #include "core/base/exception.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
@@ -41,6 +42,7 @@ std::string EncoderForExtension(const std::string& path) {
 }  // namespace
 
 QUILLON_IMPLEMENT_CLASS(TKWImagesAction) {
+  ActionSummary(c, "Converts, resizes, rotates or otherwise changes image files and writes the results.");
   using A = TKWImagesAction;
   c.Property("InputImage", &A::inputImage_);
   c.Property("InputFilename", &A::inputFilename_);

@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 
+#include "core/actions/action_summary.h"
 #include "core/base/exception.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -59,6 +60,7 @@ TChosenTransform Choose(TJpegTransform transform, const std::string& path) {
 }  // namespace
 
 QUILLON_IMPLEMENT_CLASS(TKWJPEGLosslessTransformAction) {
+  ActionSummary(c, "Rotates or flips JPEG files without decoding and encoding them again, so no quality is lost.");
   using A = TKWJPEGLosslessTransformAction;
   c.Property("InputImage", &A::inputImage_);
   c.Property("InputFilename", &A::inputFilename_);

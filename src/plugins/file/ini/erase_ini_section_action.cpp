@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/utils/ini/ini_file.h"
 #include "plugins/file/ini/ini_file_exists.h"
@@ -9,6 +10,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TEraseIniFileSectionAction) {
+  ActionSummary(c, "Removes a section and all its values from an ini file.");
   using A = TEraseIniFileSectionAction;
   c.Property("IniFile", &A::GetIniFile, &A::SetIniFile);
   c.Property("Section", &A::GetSection, &A::SetSection);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/actions/shown_text.h"
 #include "core/base/convert.h"
 #include "core/base/names.h"
@@ -17,6 +18,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TReadIniFileAction) {
+  ActionSummary(c, "Reads a value from an ini file into a variable, with a default when the value is missing.");
   using A = TReadIniFileAction;
   c.Property("IniFile", &A::GetIniFile, &A::SetIniFile);
   c.Property("Section", &A::GetSection, &A::SetSection);

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/actions/action_summary.h"
 #include "core/base/convert.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -12,6 +13,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TWriteIniFileAction) {
+  ActionSummary(c, "Writes a value to an ini file, creating the file or the section when needed.");
   using A = TWriteIniFileAction;
   c.Property("IniFile", &A::GetIniFile, &A::SetIniFile);
   c.Property("Section", &A::GetSection, &A::SetSection);

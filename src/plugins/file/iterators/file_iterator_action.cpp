@@ -1,6 +1,7 @@
 #include "plugins/file/iterators/file_iterator_action.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/format.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -35,7 +36,10 @@ QUILLON_IMPLEMENT_CLASS(TCustomFileIterator) {
   c.Method("Reset", &T::Reset);
 }
 
-QUILLON_IMPLEMENT_CLASS(TFileIterator) {}
+QUILLON_IMPLEMENT_CLASS(TFileIterator) {
+  ActionSummary(c, "Runs its children once for each file that matches a pattern, or each file of a file set, with the "
+                   "file's name in a variable.");
+}
 
 void TCustomFileIterator::SetRecurse(bool value) {
   recurse_ = value;

@@ -1,6 +1,7 @@
 #include "plugins/file/iterators/folder_iterator_action.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/actions/shown_text.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -12,6 +13,8 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TFolderIterator) {
+  ActionSummary(c, "Runs its children once for each folder under a starting folder, with the folder's name in a "
+                   "variable.");
   using T = TFolderIterator;
   c.Property("VariableName", &T::GetVariableName, &T::SetVariableName).TypeName("TVariableName");
   c.Property("StartingFolder", &T::GetStartingFolder, &T::SetStartingFolder);

@@ -1,6 +1,7 @@
 #include "plugins/file/iterators/ini_file_iterator_action.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/base/variant.h"
@@ -10,6 +11,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TIniFileIterator) {
+  ActionSummary(c, "Runs its children once for each section, or each value of a section, of an ini file.");
   using T = TIniFileIterator;
   // No loop variable: the entries go to the variables below.
   c.Property("KWVariable", &T::GetKWVariable, [](T& a, const std::string& v) { a.SetKWVariable(v); })

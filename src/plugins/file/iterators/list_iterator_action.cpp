@@ -1,5 +1,6 @@
 #include "plugins/file/iterators/list_iterator_action.h"
 
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/variant.h"
 #include "core/utils/string_replace.h"
@@ -8,6 +9,8 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWListIterator) {
+  ActionSummary(c, "Runs its children once for each item of a list, with the item in a variable. The items are split "
+                   "by lines, by tab or by a character.");
   using T = TKWListIterator;
   c.Property("ListOfItems", &T::GetListOfItems);
   c.Property("ItemCount", &T::GetItemCount);

@@ -1,6 +1,7 @@
 #include "plugins/file/iterators/read_text_file_iterator_action.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/base/variant.h"
@@ -12,6 +13,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TReadTextFileIterator) {
+  ActionSummary(c, "Runs its children once for each line of a text file, with the line in a variable.");
   using T = TReadTextFileIterator;
   c.Property("VariableName", &T::GetVariableName, &T::SetVariableName).Stored(false).TypeName("TVariableName");
   c.Property("TextFileName", &T::GetTextFileName, &T::SetTextFileName);

@@ -1,6 +1,7 @@
 #include "plugins/file/registry/delete_reg_value_action.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/format.h"
 #include "core/base/reflection/class_builder.h"
 #include "plugins/file/registry/kw_registry.h"
@@ -8,6 +9,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TDeleteRegValueAction) {
+  ActionSummary(c, "Deletes a value, or a key with DeleteKey, from the registry store.");
   using A = TDeleteRegValueAction;
   c.Property("RegRoot", &A::GetStoredRoot, &A::SetStoredRoot).TypeName("HKEY").Default(HKEY_LOCAL_MACHINE);
   c.Property("RegKey", &A::GetRegKey, &A::SetRegKey);

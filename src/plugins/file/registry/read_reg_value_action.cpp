@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/actions/action_summary.h"
 #include "core/base/convert.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -11,6 +12,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TReadRegValueAction) {
+  ActionSummary(c, "Reads a value from the registry store into a variable.");
   using A = TReadRegValueAction;
   c.Property("RegRoot", &A::GetStoredRoot, &A::SetStoredRoot).TypeName("HKEY").Default(HKEY_LOCAL_MACHINE);
   c.Property("RegKey", &A::GetRegKey, &A::SetRegKey);

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/actions/action_summary.h"
 #include "core/base/convert.h"
 #include "core/base/format.h"
 #include "core/base/reflection/class_builder.h"
@@ -12,6 +13,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TSetRegValueAction) {
+  ActionSummary(c, "Writes a value to the registry store, creating the key when allowed.");
   using A = TSetRegValueAction;
   c.Property("RegRoot", &A::GetStoredRoot, &A::SetStoredRoot).TypeName("HKEY").Default(HKEY_LOCAL_MACHINE);
   c.Property("RegKey", &A::GetRegKey, &A::SetRegKey);

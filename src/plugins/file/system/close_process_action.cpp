@@ -9,6 +9,7 @@
 #include <csignal>
 #include <system_error>
 
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/base/wait_clock.h"
@@ -58,6 +59,8 @@ class TPidFd {
 }  // namespace
 
 QUILLON_IMPLEMENT_CLASS(TKWCloseProcessAction) {
+  ActionSummary(c, "Ends a running process by its id, optionally asking it to close first and waiting up to a "
+                   "time-out.");
   using T = TKWCloseProcessAction;
   c.Property("ProcessID", &T::ProcessID);
   c.Property("ProcessIDInt", &T::GetProcessIDInt, &T::SetProcessIDInt).Stored(false);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <exception>
 
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "platform/activescript/script_engine_registry.h"
 
@@ -22,6 +23,8 @@ bool CanCreate(const std::string& name) {
 }  // namespace
 
 QUILLON_IMPLEMENT_CLASS(TKWIfCOMClassRegistered) {
+  ActionSummary(c, "Runs its children when a COM class is registered, named by its CLSID or ProgID (or, with Invert, "
+                   "when it is not).");
   using T = TKWIfCOMClassRegistered;
   c.Property("CLSID", &T::CLSID);
   c.Property("ProgID", &T::ProgID);

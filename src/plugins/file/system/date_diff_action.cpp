@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/datetime.h"
 #include "core/base/exception.h"
 #include "core/base/reflection/class_builder.h"
@@ -11,6 +12,8 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TDateDiffAction) {
+  ActionSummary(c, "Works out the time between two dates held in variables and puts it, in the chosen unit or format, "
+                   "in a variable.");
   using T = TDateDiffAction;
   c.Property("StartDateVariableName", &T::startDateVariableName_).TypeName("TVariableName");
   c.Property("EndDateVariableName", &T::endDateVariableName_).TypeName("TVariableName");

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/convert.h"
 #include "core/base/exception.h"
 #include "core/base/names.h"
@@ -17,6 +18,8 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TDateTimeAction) {
+  ActionSummary(c, "Puts a date and time in a variable, formatted as set: now, a given date or a variable's date, "
+                   "optionally moved by an amount of days, months or other units.");
   using T = TDateTimeAction;
   c.Property("DateFormat", &T::dateFormat_);
   c.Property("DateSource", &T::dateSource_).Default(TDateSource::UseCurrent);

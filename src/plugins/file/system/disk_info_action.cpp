@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/exception.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -12,6 +13,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TDiskInfoAction) {
+  ActionSummary(c, "Puts the free space of a disk into a variable.");
   using T = TDiskInfoAction;
   c.Property("Drive", &T::drive_).TypeName("Char");
   c.Property("KWVariable", &T::variable_).TypeName("TVariableName");

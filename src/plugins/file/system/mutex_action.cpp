@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "core/actions/action_summary.h"
 #include "core/actions/shown_text.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/wait_clock.h"
@@ -43,6 +44,8 @@ std::string PresencePath(const std::string& fullName) {
 }  // namespace
 
 QUILLON_IMPLEMENT_CLASS(TKWMutexAction) {
+  ActionSummary(c, "Takes or releases a lock, a named mutex or a lock file, so that runs and programs do not work on "
+                   "the same thing at once.");
   using T = TKWMutexAction;
   c.Property("Mode", &T::Mode);
   c.Property("FileName", &T::FileName);

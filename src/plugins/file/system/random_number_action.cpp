@@ -3,6 +3,7 @@
 #include <random>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/convert.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/variant.h"
@@ -10,6 +11,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWRandomNumberAction) {
+  ActionSummary(c, "Puts a random number into a variable, a whole number in a range when RandInt is True.");
   using T = TKWRandomNumberAction;
   c.Property("Variable", &T::variable_).TypeName("TVariableName");
   c.Property("RandInt", &T::randInt_).Default(true);

@@ -1,6 +1,7 @@
 #include "plugins/file/system/run_script_action.h"
 
 #include "core/actions/action_script_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/actions/event_script_call.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
@@ -9,7 +10,10 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWCustomScriptAction) {}
-QUILLON_IMPLEMENT_CLASS(TKWScriptAction) {}
+QUILLON_IMPLEMENT_CLASS(TKWScriptAction) {
+  ActionSummary(c, "Runs the script held in its OnExecute event script (VBScript, JavaScript or Python); the script "
+                   "sets the action's result.");
+}
 
 void TKWCustomScriptAction::AddActionScripts() {
   TKWAction::AddActionScripts();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/wait_clock.h"
 #include "core/scripting/host_hook.h"
@@ -26,6 +27,7 @@ std::string ErrorText(int error) { return std::system_category().message(error);
 }  // namespace
 
 QUILLON_IMPLEMENT_CLASS(TKWShellExecute) {
+  ActionSummary(c, "Opens a file with the program the desktop associates with it, or carries out another verb on it.");
   using T = TKWShellExecute;
   c.Property("FileSpec", &T::GetFileSpec, &T::SetFileSpec);
   c.Property("Action", &T::GetAction, &T::SetAction);

@@ -4,6 +4,7 @@
 
 #include "core/actions/action_interfaces.h"
 #include "core/actions/action_script_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/actions/event_script_call.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -20,6 +21,8 @@ constexpr const char* kOnReadLine = "OnReadLine";
 }  // namespace
 
 QUILLON_IMPLEMENT_CLASS(TKWReadTextFileAction) {
+  ActionSummary(c, "Reads a text file. With PutContentsInVar its contents go into a variable; each line can also be "
+                   "handed to the action's line script.");
   c.Property("FileName", &TKWReadTextFileAction::fileName_);
   c.Property("KWVariable", &TKWReadTextFileAction::variable_).TypeName("TVariableName");
   c.Property("PutContentsInVar", &TKWReadTextFileAction::putContentsInVar_).Default(false);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "core/actions/action_summary.h"
 #include "core/actions/shown_text.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/variant.h"
@@ -75,6 +76,8 @@ std::string KeepUnknownReferences(std::string_view text, bool percentForms, bool
 }  // namespace
 
 QUILLON_IMPLEMENT_CLASS(TKWReplaceVariablesAction) {
+  ActionSummary(c, "Expands the %variables% and $(expressions) in a file or a variable and writes the result to a "
+                   "file or a variable.");
   using A = TKWReplaceVariablesAction;
   c.Property("SourceType", &A::sourceType_).Default(rfFile);
   c.Property("SourceFile", &A::sourceFile_);

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -62,6 +63,7 @@ void SortTextLines(std::vector<std::string_view>& lines, TKWSortType sortType, b
 }
 
 QUILLON_IMPLEMENT_CLASS(TKWSortAction) {
+  ActionSummary(c, "Sorts the lines of a text, a variable or a file and puts the result in a variable.");
   using A = TKWSortAction;
   c.Property("FileName", &A::fileName_);
   c.Property("UseFile", &A::useFile_).Default(false);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/actions/action_script_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/actions/shown_text.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -25,6 +26,8 @@ std::string FoundText(int32_t count) { return "Found " + std::to_string(count) +
 
 // Booleans carry no default: the stored form always writes them.
 QUILLON_IMPLEMENT_CLASS(TKWTextFindAction) {
+  ActionSummary(c, "Finds a text, a wildcard pattern or a regular expression in a file or a variable, counts the "
+                   "matches and can replace them.");
   using A = TKWTextFindAction;
   c.Property("UseVariable", &A::useVariable_);
   c.Property("KWVariable", &A::variable_).TypeName("TVariableName");

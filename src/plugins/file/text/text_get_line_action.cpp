@@ -1,6 +1,7 @@
 #include "plugins/file/text/text_get_line_action.h"
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/actions/shown_text.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -38,6 +39,7 @@ std::vector<std::string_view> SplitTextItems(std::string_view text, TKWLineSep s
 }
 
 QUILLON_IMPLEMENT_CLASS(TKWTextGetLineAction) {
+  ActionSummary(c, "Puts one line (or item) of a text or file, by its index, into a variable.");
   using A = TKWTextGetLineAction;
   c.Property("FileName", &A::fileName_);
   c.Property("UseFile", &A::useFile_).Default(false);

@@ -4,6 +4,7 @@
 
 #include "core/actions/action_interfaces.h"
 #include "core/actions/action_script_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/actions/event_script_call.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -36,7 +37,9 @@ QUILLON_IMPLEMENT_CLASS(TCustomTextReplaceAction) {
   c.Property("WriteBOM", &A::writeBOM_).Default(true);
 }
 
-QUILLON_IMPLEMENT_CLASS(TTextReplaceAction) {}
+QUILLON_IMPLEMENT_CLASS(TTextReplaceAction) {
+  ActionSummary(c, "Replaces a text in a file. Text Find / Replace does the same and more.");
+}
 
 bool TCustomTextReplaceAction::Validate(const std::shared_ptr<IKWActionValidationError>& error) {
   if (!filename_.empty()) return true;

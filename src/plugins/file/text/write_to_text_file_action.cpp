@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
 #include "core/utils/encodings.h"
@@ -12,6 +13,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWWriteToTextFileAction) {
+  ActionSummary(c, "Adds text to a text file, at its end or its start, or replaces its contents.");
   using A = TKWWriteToTextFileAction;
   c.Property("FileName", &A::fileName_);
   c.Property("NewContent", &A::newContent_);

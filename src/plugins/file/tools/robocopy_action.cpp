@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "plugins/file/tools/robocopy_options.h"
 #include "plugins/file/tools/tool_text.h"
@@ -187,7 +188,10 @@ bool TKWRobocopyAction::GetCommandLine(ICommandLineBuilder& builder) {
 
 // ---- Jobs.
 
-QUILLON_IMPLEMENT_CLASS(TKWRobocopyJobAction) { c.Property("JobFiles", &TKWRobocopyJobAction::JobFilesLines); }
+QUILLON_IMPLEMENT_CLASS(TKWRobocopyJobAction) {
+  ActionSummary(c, "Runs a robocopy job file with the robocopy program.");
+  c.Property("JobFiles", &TKWRobocopyJobAction::JobFilesLines);
+}
 
 TKWRobocopyJobAction::TKWRobocopyJobAction() : jobFiles_(std::make_unique<TStringList>()) {}
 TKWRobocopyJobAction::~TKWRobocopyJobAction() = default;
@@ -329,6 +333,7 @@ bool TKWRobocopyMainAction::GetCommandLine(ICommandLineBuilder& builder) {
 // ---- Copy, mirror, move.
 
 QUILLON_IMPLEMENT_CLASS(TKWRobocopyCopyAction) {
+  ActionSummary(c, "Copies a folder tree with the robocopy program, with options built from its properties.");
   using T = TKWRobocopyCopyAction;
   c.Property("CopyFlags", &T::CopyFlags).TypeName("TRobocopyCFSet").Default(TRobocopyCFSet{cfData, cfAttrib, cfTimestamps});
   c.Property("SetAttribInCopiedFiles", &T::GetSetAttribInCopiedFiles, &T::SetSetAttribInCopiedFiles)
@@ -373,7 +378,10 @@ bool TKWRobocopyCopyAction::GetCommandLine(ICommandLineBuilder& builder) {
   return true;
 }
 
-QUILLON_IMPLEMENT_CLASS(TKWRobocopyMirrorAction) {}
+QUILLON_IMPLEMENT_CLASS(TKWRobocopyMirrorAction) {
+  ActionSummary(c, "Makes a folder a mirror of another with the robocopy program: files not in the source are "
+                   "deleted.");
+}
 
 bool TKWRobocopyMirrorAction::GetCommandLine(ICommandLineBuilder& builder) {
   if (!TKWRobocopyMainAction::GetCommandLine(builder)) return false;
@@ -382,6 +390,7 @@ bool TKWRobocopyMirrorAction::GetCommandLine(ICommandLineBuilder& builder) {
 }
 
 QUILLON_IMPLEMENT_CLASS(TKWRobocopyMoveAction) {
+  ActionSummary(c, "Moves files from one folder tree to another with the robocopy program.");
   c.Property("PreserveSourceDirTree", &TKWRobocopyMoveAction::PreserveSourceDirTree);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/actions/action_interfaces.h"
+#include "core/actions/action_summary.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/process/command_line_builder.h"
 #include "core/utils/file_info.h"
@@ -60,6 +61,7 @@ const char* ModeText(TKWXCopyMode mode) {
 }  // namespace
 
 QUILLON_IMPLEMENT_CLASS(TKWXCopyAction) {
+  ActionSummary(c, "Copies files and folders with the xcopy program, with options built from its properties.");
   using T = TKWXCopyAction;
   c.Property("Source", &T::Source);
   c.Property("Destination", &T::Destination);

@@ -4,6 +4,7 @@
 #include <exception>
 #include <vector>
 
+#include "core/actions/action_summary.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -15,6 +16,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWLogVariablesAction) {
+  ActionSummary(c, "Writes the values of chosen variables, or all of them, to the log.");
   using A = TKWLogVariablesAction;
   c.Property("VariablesToLog", [](const A& a) -> const TStringList& { return *a.GetVariablesToLog(); });
   c.Property("VariableStorageString", &A::GetVariableStorageString, &A::SetVariableStorageString);

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string_view>
 
+#include "core/actions/action_summary.h"
 #include "core/base/convert.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
@@ -33,6 +34,7 @@ bool LooksDeciphered(std::string_view text) {
 }  // namespace
 
 QUILLON_IMPLEMENT_CLASS(TKWVariablesLoadAction) {
+  ActionSummary(c, "Sets variables from the values in a section of an ini file.");
   using A = TKWVariablesLoadAction;
   c.Property("FailIfVariableNotDefined", &A::GetFailIfVariableNotDefined, &A::SetFailIfVariableNotDefined)
       .Default(true);

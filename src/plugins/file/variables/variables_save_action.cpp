@@ -4,6 +4,7 @@
 #include <exception>
 #include <vector>
 
+#include "core/actions/action_summary.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -13,6 +14,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWVariablesSaveAction) {
+  ActionSummary(c, "Writes the values of chosen variables, or all of them, into a section of an ini file.");
   using A = TKWVariablesSaveAction;
   c.Property("EraseSection", &A::GetEraseSection, &A::SetEraseSection).Default(true);
   c.Property("SaveAll", &A::GetSaveAll, &A::SetSaveAll).Default(false);

@@ -5,6 +5,7 @@
 #include <exception>
 #include <regex>
 
+#include "core/actions/action_summary.h"
 #include "core/base/exception.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
@@ -14,6 +15,7 @@
 namespace quillon {
 
 QUILLON_IMPLEMENT_CLASS(TKWExtractFileVerInfoAction) {
+  ActionSummary(c, "Reads the version information of a program file into variables.");
   using T = TKWExtractFileVerInfoAction;
   c.Property("FileName", &T::fileName_);
   c.Property("VerInfoList", &T::GetVerInfoList);

@@ -24,6 +24,38 @@ quillon_cli_test(doc_misspelt STATUS 11 ARGS "-validate|misspelt.tqp5" WORKDIR $
   ERR_HAS "misspelt.tqp5:11:9: \"newvalu\" is no property of action.variable.set; the reader ignores it"
   LAST_LINE "Run result: VALIDATIONERROR")
 
+quillon_cli_test(doc_escaping STATUS 0 ARGS "escaping.tqp5" WORKDIR ${QUILLON_DOC_EXAMPLES}
+  OUT_HAS "Parameters: -c echo \"$(echo shell) %HOME% here\"|Information: shell %HOME% here" LAST_LINE "Run result: OK")
+quillon_cli_test(doc_filesets STATUS 0 ARGS "filesets.tqp5" WORKDIR ${QUILLON_DOC_EXAMPLES}
+  OUT_HAS "Copying tree/app.txt to stage/app.txt|Copying tree/doc/guide.txt to stage/doc/guide.txt|Information: stage/app.txt|Information: stage/doc/guide.txt"
+  OUT_LACKS "draft.tmp to|build.log to" LAST_LINE "Run result: OK")
+quillon_cli_test(doc_conditions STATUS 0 ARGS "conditions.tqp5" WORKDIR ${QUILLON_DOC_EXAMPLES}
+  OUT_HAS "Set Variable Result to [ release 1.4 ]|Action Skipped because Condition evaluated to False"
+  OUT_LACKS "no release|Variable Result set to: skipped" LAST_LINE "Run result: OK")
+quillon_cli_test(doc_conditions_else STATUS 0 ARGS "-var:Channel=nightly|conditions.tqp5" WORKDIR ${QUILLON_DOC_EXAMPLES}
+  OUT_HAS "Variable Result set to: no release" OUT_LACKS "release 1.4" LAST_LINE "Run result: OK")
+quillon_cli_test(doc_conditions_beta STATUS 0 ARGS "-var:Channel=beta|conditions.tqp5" WORKDIR ${QUILLON_DOC_EXAMPLES}
+  OUT_HAS "Variable Result set to: skipped unless beta" LAST_LINE "Run result: OK")
+quillon_cli_test(doc_loops STATUS 0 ARGS "loops.tqp5" WORKDIR ${QUILLON_DOC_EXAMPLES}
+  OUT_HAS "Trace = for 1|Information: for 2|Information: for 3|Information: list red|Information: list green|Count = 3"
+  LAST_LINE "Run result: OK")
+quillon_cli_test(doc_quoting STATUS 0 ARGS "quoting.tqp5" WORKDIR ${QUILLON_DOC_EXAMPLES}
+  OUT_HAS "Information: [two words]|Information: [say\"hi\"]|Information: ['single]|Information: [quotes']|Information: [C:\\path\\]|Information: [a\\\" b]"
+  LAST_LINE "Run result: OK")
+quillon_cli_test(doc_linebreaks STATUS 0 ARGS "linebreaks.tqp5" WORKDIR ${QUILLON_DOC_EXAMPLES}
+  OUT_HAS "f   i   r   s   t  \\r  \\n   s   e   c   o   n   d  \\n   t   h|Information:    i   r   d|[   b   u   i   l   d   ]  \\r  \\n   v   e   r   s   i   o   n|Information:    =   1   .   2  \\r  \\n"
+  LAST_LINE "Run result: OK")
+quillon_cli_test(doc_descriptions STATUS 0 ARGS "descriptions.tqp5" WORKDIR ${QUILLON_DOC_EXAMPLES}
+  OUT_HAS "Action Group|Stamp the version" OUT_LACKS "action group" LAST_LINE "Run result: OK")
+quillon_cli_test(doc_descriptions_listed STATUS 0 ARGS "-lists|descriptions.tqp5" WORKDIR ${QUILLON_DOC_EXAMPLES}
+  OUT_HAS "Stamps the version" OUT_LACKS "Run result")
+quillon_cli_test(doc_package STATUS 0 ARGS "-packages:stamp.pkg|package.tqp5" FILES ${QUILLON_DOC_EXAMPLES}/package
+  OUT_HAS "Success: stamped 1.7|Set Variable Stamp to [ v1.7 (checked) ]" LAST_LINE "Run result: OK")
+# Installed, the runner finds the package in lib/quillon/ActionDefs under its prefix.
+add_test(NAME doc_package_actiondefs
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/actiondefs_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}
+          ${QUILLON_DOC_EXAMPLES}/package ${CMAKE_CURRENT_BINARY_DIR}/doc_package_actiondefs)
+
 add_test(NAME docs_action_catalogue_current
   COMMAND ${CMAKE_COMMAND} -E compare_files --ignore-eol ${CMAKE_SOURCE_DIR}/docs/actions.md
           ${CMAKE_BINARY_DIR}/tools/actions.md)

@@ -16,6 +16,7 @@
 #include "core/actions/recording_validation_errors.h"
 #include "core/actions/test_exec_action.h"
 #include "core/contracts/custom_action_contract.h"
+#include "core/variables/step_secret_scope.h"
 #include "platform/activescript/script_engine_registry.h"
 
 namespace quillon::testing {
@@ -81,6 +82,9 @@ class TProgramObject final : public ICustomExecuteAction {
   static inline std::string Executable = "/bin/sh";
   static inline std::string Shell;
   static inline bool Live = false;
+  // Each output call also says whether it runs in the action's step (where a secret it reads
+  // marks what it stores).
+  static inline bool TellStep = false;
   std::string GetExecutable(const TExecuteContext&) override { return Executable; }
   bool GetCommandLine(const TExecuteContext&, const std::shared_ptr<actionctx::ICommandLineBuilder>& builder) override {
     if (!Shell.empty()) {
@@ -107,7 +111,9 @@ class TProgramObject final : public ICustomExecuteAction {
     Seen().Add("failure");
     return false;
   }
-  void OnStdOut(const TExecuteContext&, const std::string& text) override { Seen().Add("out[" + text + "]"); }
+  void OnStdOut(const TExecuteContext&, const std::string& text) override {
+    Seen().Add("out[" + text + "]" + (!TellStep ? "" : TStepSecretScope::Current() ? " in step" : " outside"));
+  }
   void OnStdErr(const TExecuteContext&, const std::string& text) override { Seen().Add("err[" + text + "]"); }
   std::string GetStartDir(const TExecuteContext&) override { return {}; }
 };
@@ -143,6 +149,7 @@ class ComBasedActionTest : public UserActionTest {
     TProgramObject::Executable = "/bin/sh";
     TProgramObject::Shell.clear();
     TProgramObject::Live = false;
+    TProgramObject::TellStep = false;
     TScriptEngineRegistry::Register("QuillonTest.Standard", [] { return std::make_shared<TStandardObject>(); });
     TScriptEngineRegistry::Register("QuillonTest.Program", [] { return std::make_shared<TProgramObject>(); });
     TScriptEngineRegistry::Register("QuillonTest.Iterator", [] { return std::make_shared<TIteratorObject>(); });
@@ -243,6 +250,23 @@ TEST_F(ComBasedActionTest, LiveCaptureHandsEachLineOverAsItComes) {
   auto action = Com("Execute Program Action", "QuillonTest.Program");
   EXPECT_TRUE(action->DoExecute());
   EXPECT_EQ(Seen().Calls(), (V{"out[one]", "out[two]", "interpret 0", "success"}));
+}
+
+// The reader thread hands the lines over: they run in the action's step all the same, as the
+// collected output does.
+TEST_F(ComBasedActionTest, OutputHandedOverRunsInTheActionsStep) {
+  TProgramObject::Shell = "echo one";
+  TProgramObject::TellStep = true;
+  for (const bool live : {true, false}) {
+    TProgramObject::Live = live;
+    {
+      std::lock_guard guard(Seen().lock);
+      Seen().calls.clear();
+    }
+    auto action = Com("Execute Program Action", "QuillonTest.Program");
+    EXPECT_TRUE(action->DoExecute());
+    EXPECT_EQ(Seen().Calls(), (V{"out[one] in step", "interpret 0", "success"})) << (live ? "live" : "collected");
+  }
 }
 
 TEST_F(ComBasedActionTest, AnEmptyStartFolderRunsTheProgramInItsOwnFolder) {

@@ -1,12 +1,12 @@
 // What a search and replace makes of a text, kept as the text plus its replaced spans, so that
-// the result is written out from the source's own bytes and never held whole. Where the list
-// of spans would grow past half the source (replacements packed tight), the result is built
-// as one text instead and costs no more than a copy.
+// the result is written out from the source's own bytes and never held whole. A span costs
+// two or three bytes (the gap before it and its length, variable-length numbers), a new
+// replacement text its bytes; where all that would grow past half the source (scripts making
+// a different text for each of many matches), the result is built as one text instead.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -30,27 +30,24 @@ class TTextEdits {
   std::string Text() const;
 
  private:
-  struct TEdit {
-    uint64_t start;
-    uint32_t length;
-    uint32_t text;  // index into texts_
-  };
-  struct TPooled {
+  // From the edit numbered edit on, the replacement is the pooled text [offset, offset + length).
+  struct TTextFrom {
+    std::size_t edit;
     std::size_t offset;
     std::size_t length;
   };
 
   std::size_t Footprint() const;
-  std::string_view PooledText(uint32_t index) const;
   void Build();  // turns the edits so far into built_
 
   std::string_view source_;
-  std::deque<TEdit> edits_;
-  std::vector<TPooled> texts_;
+  std::string spans_;  // per edit its gap and length
+  std::size_t count_ = 0;
+  std::size_t end_ = 0;  // where the last span ended
+  std::vector<TTextFrom> texts_;
   std::string pool_;
   bool building_ = false;
-  std::string built_;            // the result up to builtUpTo_ in the source, once building_
-  std::size_t builtUpTo_ = 0;
+  std::string built_;  // the result up to end_ in the source, once building_
 };
 
 }  // namespace quillon

@@ -72,25 +72,37 @@ bool KeepsAscii(const TEncoding& encoding) {
   return encoding.Encode(ascii) == ascii;
 }
 
-const TEncoding& DetectFileEncoding(std::string_view bytes, std::size_t& markLength) {
+namespace {
+
+// DetectFileEncoding, telling also whether unmarked bytes are ASCII alone.
+const TEncoding& DetectEncoding(std::string_view bytes, std::size_t& markLength, bool& ascii) {
   markLength = 0;
+  ascii = false;
   if (const TEncoding* marked = TEncoding::DetectPreamble(bytes, markLength)) return *marked;
-  if (!IsAscii(bytes) && IsValidUtf8(bytes)) return TEncoding::Utf8();
+  ascii = IsAscii(bytes);
+  if (!ascii && IsValidUtf8(bytes)) return TEncoding::Utf8();
   return TEncoding::Ansi();
+}
+
+}  // namespace
+
+const TEncoding& DetectFileEncoding(std::string_view bytes, std::size_t& markLength) {
+  bool ascii = false;
+  return DetectEncoding(bytes, markLength, ascii);
 }
 
 TTextFileContents ReadTextFile(const std::string& fileName) {
   std::string bytes = ReadFileBytes(fileName);
   std::size_t markLength = 0;
+  bool ascii = false;
   TTextFileContents contents;
-  contents.Encoding = &DetectFileEncoding(bytes, markLength);
+  contents.Encoding = &DetectEncoding(bytes, markLength, ascii);
   contents.HasBOM = markLength > 0;
   const std::string_view body = std::string_view(bytes).substr(markLength);
   // ASCII reads the same in every code page, and valid UTF-8 is the engine's own text: large
   // files are taken without a second copy.
   const bool asIs = contents.Encoding == &TEncoding::Utf8() ? markLength == 0 || IsValidUtf8(body)
-                                                            : markLength == 0 && contents.Encoding == &TEncoding::Ansi() &&
-                                                                  IsAscii(bytes);
+                                                            : contents.Encoding == &TEncoding::Ansi() && ascii;
   if (asIs) {
     bytes.erase(0, markLength);
     contents.Text = std::move(bytes);

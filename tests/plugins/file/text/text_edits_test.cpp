@@ -43,6 +43,21 @@ TEST(TextEditsTest, SpansAtBothEndsAndSideBySide) {
   EXPECT_EQ(edits.Text(), "A+BC");
 }
 
+// Gaps and spans of every size the list's numbers take, one replacement kept for all of them.
+TEST(TextEditsTest, FarApartSpansOfAnySizeReadTheSame) {
+  const std::string source(3000000, '.');
+  TTextEdits edits(source);
+  std::string expected;
+  std::size_t position = 0;
+  for (const auto& [start, end] : std::vector<std::pair<std::size_t, std::size_t>>{
+           {0, 0}, {127, 128}, {128, 20000}, {200000, 200001}, {2500000, 2999999}, {3000000, 3000000}}) {
+    edits.Replace(start, end, "X");
+    expected += source.substr(position, start - position) + "X";
+    position = end;
+  }
+  EXPECT_EQ(edits.Text(), expected);
+}
+
 // A megabyte of source with a replacement at every other byte: the spans would take eight times
 // the source, so the result is built, and reads as the plain replacement does.
 TEST(TextEditsTest, TightlyPackedReplacementsReadTheSameOnceBuilt) {

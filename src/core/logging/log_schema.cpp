@@ -46,19 +46,19 @@ const std::vector<TTableDef>& LatestLayout() {
         {"Status", "INTEGER"},
         {"Hidden", "BOOLEAN"},
         {"HasChildErrors", "BOOLEAN"}},
+       // Only the indexes the log's queries read: each costs a write for every row of a run.
+       // SQLite keeps a table in the order of its row number (LogID, MessageID) and ends every
+       // index key with it, so an index on the row number, or on ParentID then LogID, would
+       // repeat the table or "ParentID Index"; and a run's rows are found by BuildID through
+       // the cross reference's first column. Logs made with more indexes keep them.
        {{"Xref BuildID ActionID Instance", "BuildID, ActionID, Instance", true},
-        {"BuildID Index", "BuildID", false},
-        {"LogID Index", "LogID", true},
-        {"ParentID Index", "ParentID", false},
-        {"Composite LogID and ParentID", "LogID, ParentID", false},
-        {"Composite ParentID and LogID", "ParentID, LogID", false},
-        {"Composite ParentID and BuildID", "ParentID, BuildID", false}}},
+        {"ParentID Index", "ParentID", false}}},
       {":KWMessages",
        {{"MessageID", "INTEGER PRIMARY KEY AUTOINCREMENT"},
         {"ParentID", "INTEGER"},
         {"Message", "TEXT"},
         {"Tag", "INTEGER"}},
-       {{"KWMessages ParentID Index", "ParentID", false}, {"MessageID Index", "MessageID", true}}},
+       {{"KWMessages ParentID Index", "ParentID", false}}},
       {":KWAdmin", {{"Property", "TEXT"}, {"IntValue", "INTEGER"}}, {}},
       {":KWBuildHistory",
        {{"BuildID", "TEXT NOT NULL"},

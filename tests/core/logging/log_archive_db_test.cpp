@@ -68,11 +68,64 @@ TEST_F(LogArchiveDbTest, NewLogHoldsTheLayoutAndOnlyTheVersionRow) {
   for (const char* table : {"Demo", "Demo:KWMessages", "Demo:KWBuildHistory"}) {
     EXPECT_EQ(QueryRows(file, std::string("SELECT count(*) FROM \"") + table + "\""), std::vector<std::string>{"0"});
   }
-  const auto indexes = QueryRows(file, "SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name");
-  for (const char* index : {"KWMessages ParentID Index", "KWBuildHistory BuildID Index", "ParentID Index",
-                            "BuildID Index", "Xref BuildID ActionID Instance", "MessageID Index"}) {
-    EXPECT_NE(std::find(indexes.begin(), indexes.end(), index), indexes.end()) << index;
+  // Only those the log's reads use: every other would be written at each row for nothing.
+  EXPECT_EQ(QueryRows(file, "SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name"),
+            (std::vector<std::string>{"KWBuildHistory BuildID Index", "KWMessages ParentID Index", "ParentID Index",
+                                      "Xref BuildID ActionID Instance"}));
+}
+
+// What the history, the exports and the writer look up in a log, each found through an index or
+// the row number, never by reading the whole table; the children of a row and its messages come
+// in the index's order, unsorted. (The instances of one action are sorted: they are few.)
+TEST_F(LogArchiveDbTest, EveryLookUpOfANewLogIsSearchedNotScanned) {
+  OpenLog().reset();
+  const std::string file = Path("Demo.log5");
+  const struct {
+    const char* Sql;
+    const char* Plan;
+    bool InOrder;
+  } cases[] = {
+      {"SELECT LogID FROM Demo WHERE BuildID = ?1 AND ActionID = ?2 AND Instance = ?3",
+       "Xref BuildID ActionID Instance", true},
+      {"SELECT LogID FROM Demo WHERE BuildID = ?1 AND LogType = 1", "Xref BuildID ActionID Instance", true},
+      {"SELECT * FROM Demo WHERE BuildID = ?1 AND LogType > 2 AND ActionID = ?2 ORDER BY LogID",
+       "Xref BuildID ActionID Instance", false},
+      {"SELECT * FROM Demo WHERE ParentID = ?1 AND BuildID = ?2 AND LogType <> 1 ORDER BY LogID", "ParentID Index",
+       true},
+      {"SELECT * FROM Demo WHERE ParentID = ?1 ORDER BY LogID", "ParentID Index", true},
+      {"SELECT * FROM Demo WHERE LogID = ?1", "INTEGER PRIMARY KEY", true},
+      {"UPDATE Demo SET EndTime = ?1 WHERE LogID = ?2 AND LogType = 3", "INTEGER PRIMARY KEY", true},
+      {"DELETE FROM Demo WHERE BuildID = ?1", "Xref BuildID ActionID Instance", true},
+      {"SELECT Message, Tag FROM \"Demo:KWMessages\" WHERE ParentID = ?1 ORDER BY MessageID",
+       "KWMessages ParentID Index", true},
+      {"UPDATE \"Demo:KWMessages\" SET Tag = ?1 WHERE MessageID = ?2", "INTEGER PRIMARY KEY", true},
+      {"SELECT * FROM \"Demo:KWBuildHistory\" WHERE BuildID = ?1", "KWBuildHistory BuildID Index", true},
+  };
+  for (const auto& query : cases) {
+    SCOPED_TRACE(query.Sql);
+    const auto plan = QueryRows(file, std::string("EXPLAIN QUERY PLAN ") + query.Sql);
+    ASSERT_FALSE(plan.empty());
+    EXPECT_NE(plan[0].find("SEARCH"), std::string::npos) << plan[0];
+    EXPECT_NE(plan[0].find(query.Plan), std::string::npos) << plan[0];
+    if (query.InOrder) EXPECT_EQ(plan.size(), 1u) << plan.back();
   }
+}
+
+// A log made when a log had more indexes keeps them: reads and runs go on as before.
+TEST_F(LogArchiveDbTest, ALogWithTheEarlierIndexesKeepsThemAndTakesRuns) {
+  OpenLog().reset();
+  const std::string file = Path("Demo.log5");
+  ExecSql(file, R"(CREATE INDEX "BuildID Index" ON Demo (BuildID);
+    CREATE UNIQUE INDEX "LogID Index" ON Demo (LogID);
+    CREATE INDEX "Composite ParentID and BuildID" ON Demo (ParentID, BuildID);
+    CREATE UNIQUE INDEX "MessageID Index" ON "Demo:KWMessages" (MessageID);)");
+  {
+    auto log = OpenLog();
+    WriteFailingRun(*log);
+  }
+  EXPECT_EQ(QueryRows(file, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"), std::vector<std::string>{"8"});
+  EXPECT_EQ(QueryRows(file, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+  EXPECT_EQ(QueryRows(file, "SELECT count(*) FROM Demo WHERE LogType = 3"), std::vector<std::string>{"1"});
 }
 
 // A log is made under a temporary name and renamed when whole: what a crash left of an earlier

@@ -53,12 +53,12 @@ TEST_F(LogUpgradeTest, Version108RunsOnlyTheLastStep) {
   ExecSql(File(), R"(UPDATE "Old:KWAdmin" SET IntValue = 108;
     INSERT INTO "Old" (BuildID, ActionID, OriginalActionID, Instance, LogType) VALUES ('{B1}', '{A1}', '{A0}', 1, 3);
     INSERT INTO "Old" (BuildID, LogType, Result) VALUES ('{B1}', 1, 1);
-    DROP INDEX "Composite ParentID and BuildID";)");
+    DROP INDEX "ParentID Index";)");
   EXPECT_EQ(OpenReportingProgress(), (std::vector<int>{0, 100}));
   EXPECT_EQ(QueryRows(File(), "SELECT OriginalActionID FROM Old WHERE ActionID = '{A1}'"),
             std::vector<std::string>{"{A0}"});
   EXPECT_EQ(QueryRows(File(), "SELECT count(*) FROM \"Old:KWBuildHistory\""), std::vector<std::string>{"0"});
-  EXPECT_EQ(QueryRows(File(), "SELECT count(*) FROM sqlite_master WHERE name = 'Composite ParentID and BuildID'"),
+  EXPECT_EQ(QueryRows(File(), "SELECT count(*) FROM sqlite_master WHERE name = 'ParentID Index'"),
             std::vector<std::string>{"1"});
 }
 

@@ -8,7 +8,6 @@
 #include "quillon/runner_app.h"
 
 int main(int argc, char** argv) {
-  quillon::PrepareProcessHeap();
   // A reader that went away (quillon ... | head) or a file that reached the size limit must
   // fail the write that hit it, not end the run unlogged: the write's error is handled where
   // it happens. Child programs start with both signals back at their defaults.
@@ -16,5 +15,7 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> arguments(argv + 1, argv + argc);
   quillon::TRunnerApp app(std::cout, std::cerr);
+  // A run's heap, set up before the run's first thread; "-version" and the usage need none.
+  app.SetPrepareRun(&quillon::PrepareProcessHeap);
   return app.Main(arguments);
 }

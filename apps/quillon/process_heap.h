@@ -4,8 +4,9 @@
 
 namespace quillon {
 
-// Call first thing in main, before any thread starts. Does nothing under another allocator
-// (a sanitizer's), whose settings are not the C library's.
+// Call before any thread starts, once the run is known to be more than a look at the usage or
+// the version. Does nothing under another allocator (a sanitizer's), whose settings are not
+// the C library's.
 void PrepareProcessHeap();
 
 }  // namespace quillon

@@ -159,15 +159,17 @@ int TRunnerApp::ResetVariables(IKWApplicationInstance& instance) {
 }
 
 int TRunnerApp::Main(const std::vector<std::string>& arguments) {
+  TRunnerOptions options;
+  const std::optional<int> parsed = ParseRunnerOptions(arguments, options, out_, err_);
+  // The usage and the version are printed and done: no thread, no heap set up for a run.
+  if (parsed && (options.Help || options.Version)) return *parsed;
+  if (!parsed && prepareRun_ != nullptr) prepareRun_();
   // Auto-reset: each signal wakes the main thread once.
   TEvent wake(false);
   TSignalWatch signals(wake);
   // No one is there to press a button: boxes print and answer their default.
   TConsoleMessageBox messageBoxes(err_);
-  TRunnerOptions options;
-  if (auto status = ParseRunnerOptions(arguments, options, out_, err_)) {
-    return options.Help || options.Version ? *status : Finish(*status, signals);
-  }
+  if (parsed) return Finish(*parsed, signals);
   const std::string projectFile =
       std::filesystem::absolute(std::filesystem::path(options.Project)).lexically_normal().string();
   std::error_code error;

@@ -23,6 +23,9 @@ class TRunnerApp {
   // The process's exit status. Call from the process's initial thread, before any other
   // thread starts (the signal watch must be the only one to receive SIGINT and SIGTERM).
   int Main(const std::vector<std::string>& arguments);
+  // Called once the options are good, before any thread starts: the process's set-up that a
+  // run needs and a look at the usage or the version does not.
+  void SetPrepareRun(void (*prepare)()) { prepareRun_ = prepare; }
 
  private:
   // The engine's part, once the options are good and the project file exists.
@@ -57,6 +60,7 @@ class TRunnerApp {
 
   std::ostream& out_;
   std::ostream& err_;
+  void (*prepareRun_)() = nullptr;
   // Packages that failed to load, and classes a project load asked for and did not find.
   std::vector<std::string> failedPackages_;
   std::vector<std::string> missingClasses_;

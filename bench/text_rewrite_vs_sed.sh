@@ -34,7 +34,9 @@ awk -v n="$lines" 'BEGIN { for (i = 0; i < n; i++)
   printf "line %08d of the build log: version=1.%d.%d status=ok\n", i, i % 10, i % 100 }' > "$work/source.txt"
 size=$(stat -c %s "$work/source.txt")
 
-cat > "$work/find.tqp5" <<'PROJECT'
+# A project whose Default list holds the one action given as its lines.
+write_project() {
+  cat > "$1" <<END
 project
 begin
   target
@@ -42,37 +44,28 @@ begin
     name = Default
     rootaction
     begin
-      tkwtextfindaction
+$2
+    end
+  end
+end
+END
+}
+
+write_project "$work/find.tqp5" "      tkwtextfindaction
       begin
         casesensitive = true
         replacementmode = trOriginalFile
         replacementtext = release
         searchstring = version
         sourcepath = work.txt
-      end
-    end
-  end
-end
-PROJECT
-cat > "$work/replace.tqp5" <<'PROJECT'
-project
-begin
-  target
-  begin
-    name = Default
-    rootaction
-    begin
-      ttextreplaceaction
+      end"
+write_project "$work/replace.tqp5" "      ttextreplaceaction
       begin
         doreplacetext = true
         filename = work.txt
         replacetext = release
         searchtext = version
-      end
-    end
-  end
-end
-PROJECT
+      end"
 
 cd "$work"
 now() { date +%s%N; }

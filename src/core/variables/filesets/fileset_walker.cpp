@@ -36,8 +36,9 @@ std::vector<RawEntry> ReadFolder(const std::string& path, int& fd) {
 }
 
 // Fills entry from the file the name leads to; a link that leads nowhere is described by
-// itself. folder holds the entry, with its trailing "/".
-bool Describe(int dirFd, const RawEntry& raw, const std::string& folder, TFileSetSearchRec& entry) {
+// itself. folder holds the entry, with its trailing "/". The hidden, system and archive flags,
+// kept apart from the file's status, are read only when a filter is to look at them.
+bool Describe(int dirFd, const RawEntry& raw, const std::string& folder, bool withFlags, TFileSetSearchRec& entry) {
   constexpr unsigned kMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_ATIME | STATX_BTIME;
   struct statx sx {};
   bool link = raw.Type == DT_LNK;
@@ -59,7 +60,9 @@ bool Describe(int dirFd, const RawEntry& raw, const std::string& folder, TFileSe
   if (raw.Name[0] == '.') entry.Attr |= TFileSetSearchRec::kHidden;
   if ((sx.stx_mode & S_IWUSR) == 0) entry.Attr |= TFileSetSearchRec::kReadOnly;
   // The hidden, system and archive flags have the same bits here as in the file-system layer.
-  if (S_ISREG(sx.stx_mode) || directory) entry.Attr |= ReadFileFlagsAt(dirFd, raw.Name.c_str(), folder);
+  if (withFlags && (S_ISREG(sx.stx_mode) || directory)) {
+    entry.Attr |= ReadFileFlagsAt(dirFd, raw.Name.c_str(), folder);
+  }
   entry.Size = directory ? 0 : static_cast<int64_t>(sx.stx_size);
   entry.Time = PackFileTime(sx.stx_mtime.tv_sec);
   entry.HasCreationTime = (sx.stx_mask & STATX_BTIME) != 0;
@@ -139,7 +142,7 @@ void TFileSetWalker::WalkDirectory(const WalkState& state, const std::string& su
           e.Type != DT_LNK && (e.Type == DT_DIR) != (state.Attributes == TIncludedAttributes::DirectoriesOnly)) {
         continue;
       }
-      if (!Describe(fd, e, folder, entry)) continue;
+      if (!Describe(fd, e, folder, !filters_.empty(), entry)) continue;
       const bool isDirectory = (entry.Attr & TFileSetSearchRec::kDirectory) != 0;
       if (state.Attributes == TIncludedAttributes::FilesOnly && isDirectory) continue;
       if (state.Attributes == TIncludedAttributes::DirectoriesOnly && !isDirectory) continue;

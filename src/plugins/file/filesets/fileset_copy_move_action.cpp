@@ -145,11 +145,11 @@ void TKWFileSetCopyMoveAction::ProcessFile(const std::string& source, const std:
     }
     lastFolder_ = folder;
   }
-  if (!MakeRoomFor(target)) return;
   fileSize_ = 0;
   const TCopyProgressProc progress = [this](int64_t transferred, int64_t total) { Progress(transferred, total); };
   int error = 0;
   if (move_) {
+    if (MakeRoomFor(target) == TTargetRoom::Skip) return;
     TMoveOptions options;
     options.ReplaceExisting = overwriteMode_ == owOverwrite || overwriteMode_ == owReadOnly;
     options.Cancel = &TerminatedFlag();
@@ -157,11 +157,22 @@ void TKWFileSetCopyMoveAction::ProcessFile(const std::string& source, const std:
     error = Files().MoveFile(source, target, options);
   } else {
     TCopyOptions options;
-    options.FailIfExists = overwriteMode_ == owFail;
     options.Cancel = &TerminatedFlag();
     options.Progress = progress;
     options.SourceIsFile = true;  // the list's entry was just found to be one
+    // Most targets are new, and a copy that only makes new files finds that out itself. Whatever
+    // keeps it from going through (a target there, or a fault) is looked at as before: the
+    // overwrite mode decides about a target there, and the copy runs again in that mode.
+    options.FailIfExists = true;
     error = Files().CopyFile(source, target, options);
+    if (error != 0) {
+      const TTargetRoom room = MakeRoomFor(target);
+      if (room == TTargetRoom::Skip) return;
+      if (room == TTargetRoom::Made) {
+        options.FailIfExists = overwriteMode_ == owFail;
+        error = Files().CopyFile(source, target, options);
+      }
+    }
   }
   if (error != 0) throw ECopyMoveError("Error : Unable to copy file. Received " + ErrnoText(error));
   if (clearAttributes_) {
@@ -172,15 +183,15 @@ void TKWFileSetCopyMoveAction::ProcessFile(const std::string& source, const std:
   bytesDone_ += fileSize_;
 }
 
-bool TKWFileSetCopyMoveAction::MakeRoomFor(const std::string& target) {
+TKWFileSetCopyMoveAction::TTargetRoom TKWFileSetCopyMoveAction::MakeRoomFor(const std::string& target) {
   TFileEntry existing;
-  if (Files().GetEntry(target, existing) != 0) return true;
+  if (Files().GetEntry(target, existing) != 0) return TTargetRoom::Free;
   switch (overwriteMode_) {
     case owFail:
       throw ECopyMoveError("Error : Destination file " + target + " already exists.");
     case owIgnore:
       SendMessage("(Destination file already exists. Skipping.)", TStatusTag::Warning);
-      return false;
+      return TTargetRoom::Skip;
     case owOverwrite:
     case owReadOnly:
       break;
@@ -196,7 +207,7 @@ bool TKWFileSetCopyMoveAction::MakeRoomFor(const std::string& target) {
   if (error != 0) {
     throw ECopyMoveError("Error : Unable to write to destination file " + target + ". " + ErrnoText(error));
   }
-  return true;
+  return TTargetRoom::Made;
 }
 
 void TKWFileSetCopyMoveAction::Progress(int64_t transferred, int64_t fileSize) {

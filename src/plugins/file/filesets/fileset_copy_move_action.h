@@ -53,8 +53,9 @@ class TKWFileSetCopyMoveAction : public TFileSetBaseAction, public TFileSystemUs
   // Copies each entry in order; false when the run was terminated between files.
   bool CopyEntries(const std::string& base, const std::string& destination, const std::vector<std::string>& files);
   void ProcessFile(const std::string& source, const std::string& target);
-  // Clears the way for an existing target as the overwrite mode says; false to skip the file.
-  bool MakeRoomFor(const std::string& target);
+  enum class TTargetRoom { Free, Made, Skip };  // nothing there; cleared as the mode says; skip the file
+  // Clears the way for an existing target as the overwrite mode says.
+  TTargetRoom MakeRoomFor(const std::string& target);
   void Progress(int64_t transferred, int64_t fileSize);
 
   std::string destinationFolder_;

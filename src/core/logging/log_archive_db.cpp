@@ -597,8 +597,8 @@ void TKWLogArchiveDBImpl::Receiver_SetActionLogTitle(const std::string& actionID
 void TKWLogArchiveDBImpl::Receiver_SetLogTitle(const std::string& messageText) {
   if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
-  TSQLiteStatement run = Db().Prepare("UPDATE " + Names().Main + " SET ItemName = ? WHERE BuildID = ? AND LogType = 1");
-  run.Bind(1, std::string_view(messageText)).Bind(2, std::string_view(currentBuildID_));
+  TSQLiteStatement run = Db().Prepare("UPDATE " + Names().Main + " SET ItemName = ? WHERE LogID = ? AND LogType = 1");
+  run.Bind(1, std::string_view(messageText)).Bind(2, currentBuildLogID_);
   RunSQL(run);
   TSQLiteStatement history = Db().Prepare("UPDATE " + Names().History + " SET BuildTitle = ? WHERE BuildID = ?");
   history.Bind(1, std::string_view(messageText)).Bind(2, std::string_view(currentBuildID_));
@@ -645,9 +645,10 @@ void TKWLogArchiveDBImpl::Receiver_EndBuild(bool buildResult, TDateTime dateTime
                                             int32_t actionIDInErrorInst) {
   if (readOnly_) return;
   std::lock_guard use(Db().UseLock());
+  // By its number: the run's id alone would have SQLite look at every row the run wrote.
   TSQLiteStatement run =
-      Db().Prepare("UPDATE " + Names().Main + " SET EndTime = ?, Result = ? WHERE BuildID = ? AND LogType = 1");
-  run.Bind(1, dateTime).Bind(2, OrdinalOf(buildResult)).Bind(3, std::string_view(currentBuildID_));
+      Db().Prepare("UPDATE " + Names().Main + " SET EndTime = ?, Result = ? WHERE LogID = ? AND LogType = 1");
+  run.Bind(1, dateTime).Bind(2, OrdinalOf(buildResult)).Bind(3, currentBuildLogID_);
   RunSQL(run);
   const std::string lastError = GetLastActionErrorText(actionIDInError, actionIDInErrorInst);
   UpdateHistoryAtEnd(dateTime, buildResult, isStopped, actionIDInError, lastError);
@@ -663,8 +664,8 @@ void TKWLogArchiveDBImpl::Receiver_TerminateBuildNOW() {
   std::lock_guard use(Db().UseLock());
   logIDCache_.Clear();
   TSQLiteStatement run =
-      Db().Prepare("UPDATE " + Names().Main + " SET EndTime = ?, Result = False WHERE BuildID = ? AND LogType = 1");
-  run.Bind(1, 0.0).Bind(2, std::string_view(currentBuildID_));
+      Db().Prepare("UPDATE " + Names().Main + " SET EndTime = ?, Result = False WHERE LogID = ? AND LogType = 1");
+  run.Bind(1, 0.0).Bind(2, currentBuildLogID_);
   RunSQL(run);
   UpdateHistoryAtEnd(2.0, false, true, {}, "BUILD TERMINATED");
   EndRunState();

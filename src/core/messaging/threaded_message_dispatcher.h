@@ -1,5 +1,5 @@
 // A dispatcher with a thread of its own: the thread hands queued messages to the target in
-// posting order, in batches of at most 20, while producers go on without waiting.
+// posting order, in batches of at most 256, while producers go on without waiting.
 #pragma once
 
 #include <memory>
@@ -20,7 +20,9 @@ class TThreadedMessageDispatcher : public TMessageDispatcherBase {
   // Dropped while the dispatcher is disabled.
   void PostMessage(const std::shared_ptr<IMessage>& message) override;
 
-  static constexpr std::size_t kBatchSize = 20;
+  // Taking many at once counts them out of the messaging gate at once: a consumer busy with one
+  // long handler (the log writing a batch of rows) then holds posters back far less often.
+  static constexpr std::size_t kBatchSize = 256;
 
  private:
   std::thread FThread;

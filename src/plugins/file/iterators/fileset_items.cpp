@@ -21,6 +21,18 @@ std::vector<std::string_view> Components(std::string_view path) {
   return parts;
 }
 
+// The component of path at or after at, empty and "." ones passed over; empty at the end.
+std::string_view NextComponent(std::string_view path, std::size_t& at) {
+  while (at <= path.size()) {
+    const std::size_t slash = path.find('/', at);
+    const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
+    const std::string_view part = path.substr(at, end - at);
+    at = end + 1;
+    if (!part.empty() && part != ".") return part;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string RelativeItemPath(const std::string& base, const std::string& file) {
@@ -39,17 +51,21 @@ std::string RelativeItemPath(const std::string& base, const std::string& file) {
 }
 
 bool PathBelowFolder(const std::string& folder, const std::string& file, std::string& relative) {
-  const std::vector<std::string_view> outer = Components(folder);
-  const std::vector<std::string_view> inner = Components(file);
+  // Asked for every file a set copies: the components are compared where they stand.
   const bool rooted = !folder.empty() && folder.front() == '/';
-  if (outer.empty() || inner.size() <= outer.size() || rooted != (!file.empty() && file.front() == '/')) return false;
-  for (std::size_t i = 0; i < outer.size(); ++i) {
-    if (outer[i] != inner[i]) return false;
+  if (rooted != (!file.empty() && file.front() == '/')) return false;
+  std::size_t outerAt = 0, innerAt = 0;
+  std::string_view outer = NextComponent(folder, outerAt);
+  if (outer.empty()) return false;
+  for (; !outer.empty(); outer = NextComponent(folder, outerAt)) {
+    if (NextComponent(file, innerAt) != outer) return false;
   }
-  relative.clear();
-  for (std::size_t i = outer.size(); i < inner.size(); ++i) {
-    relative += inner[i];
-    if (i + 1 < inner.size()) relative += '/';
+  std::string_view inner = NextComponent(file, innerAt);
+  if (inner.empty()) return false;
+  relative.assign(inner);
+  for (inner = NextComponent(file, innerAt); !inner.empty(); inner = NextComponent(file, innerAt)) {
+    relative += '/';
+    relative += inner;
   }
   return true;
 }

@@ -31,7 +31,12 @@ INSTANTIATE_TEST_SUITE_P(Table, RelativeItems,
                                            RelativeCase{"/s/", "/s/b.txt", "b.txt", true},
                                            RelativeCase{"/s", "/s2/b.txt", "../s2/b.txt", false},
                                            RelativeCase{"/data/s", "/data/t/u/c.txt", "../t/u/c.txt", false},
-                                           RelativeCase{"/s", "/S/b.txt", "../S/b.txt", false}));
+                                           RelativeCase{"/s", "/S/b.txt", "../S/b.txt", false},
+                                           RelativeCase{"s/./", "./s//a/./b.txt", "a/b.txt", true},
+                                           RelativeCase{"/s", "/s", "../s", false},
+                                           RelativeCase{"/s/a", "/s", "../../s", false},
+                                           RelativeCase{"s", "/s/b.txt", "b.txt", false},
+                                           RelativeCase{"", "b.txt", "b.txt", false}));
 
 TEST(MergeRefreshedItems, DropsGoneItemsNotYetIteratedAndAppendsNewOnesOnce) {
   std::vector<std::string> items{"/a", "/b", "/c", "/d"};

@@ -487,7 +487,9 @@ class TKWAction : public TSerializableObject,
   IKWAction* Injected() const { return extras_ ? extras_->injected.get() : nullptr; }
   const std::string& LogToVariable() const;
 
-  // Identity and options. The IDs are GUID texts, kept without a heap block each.
+  // Identity and options. The IDs are GUID texts, kept without a heap block each. A project
+  // holds actions by the ten thousand: the small fields are laid out in pairs of four bytes
+  // between the larger ones, so no padding is left between them.
   TIdText originalActionID_;
   bool enabled_ = true;
   bool filtered_ = false;
@@ -501,14 +503,14 @@ class TKWAction : public TSerializableObject,
   std::unique_ptr<TChildIndex> childIndex_;
   std::weak_ptr<IKWAction> parent_;
   std::weak_ptr<IKWProject> rootProject_;  // the root object when it is a project
-  // Looked up on first use, for the same reason as the scripts; -2 until then.
-  mutable int32_t imageIndex_ = -2;
   mutable TKWActionScriptList scripts_;
   mutable TReentrantLock scriptsLock_;
   mutable std::atomic<bool> scriptsMade_{false};
   mutable bool makingScripts_ = false;  // guarded by scriptsLock_
   bool nodeCollapsed_ = false;
   bool suppressStatusMessages_ = false;
+  // Looked up on first use, for the same reason as the scripts; -2 until then.
+  mutable int32_t imageIndex_ = -2;
   uint32_t maxRetryAttempts_ = 0;
   uint32_t retryPauseInterval_ = 1000;
   uint32_t actionTextColor_ = 0;
@@ -526,16 +528,20 @@ class TKWAction : public TSerializableObject,
   std::atomic<TKWActionStatus> status_{bsReady};
   int32_t runCount_ = 0;
   uint32_t retryCount_ = 0;
-  TIdText currentActionListID_;
   uint8_t lastProgress_ = 254;
   std::atomic<bool> canTerminate_{false};
+  // Of the message pipeline below, guarded by messageLock_; kept here beside the run state's
+  // small fields.
+  bool inStatusMessageScript_ = false;
+  bool validating_ = false;
+  TIdText currentActionListID_;
   TCanTerminateChangedCallback canTerminateChanged_;
 
   // Written by the command thread, read by the runner's: atomics. The events live as long as
   // the action, so a request from the command thread never touches a freed event; the
   // "active" flags say whether a pause or an execution is under way to be ended.
-  std::atomic<bool> stopSignalled_{false};
   std::atomic<int32_t> terminated_{0};
+  std::atomic<bool> stopSignalled_{false};
   std::atomic<bool> pausing_{false};
   std::atomic<bool> pauseActive_{false};
   std::atomic<bool> executing_{false};
@@ -554,8 +560,6 @@ class TKWAction : public TSerializableObject,
   std::string errors_;
   std::vector<TStatusTag> tagStack_;
   std::shared_ptr<IKWStringBuilder> logBuffer_;
-  bool inStatusMessageScript_ = false;
-  bool validating_ = false;
 
   // The instance InternalValidate was given, while it runs: a pointer to its argument rather
   // than a counted reference in every action of a project.

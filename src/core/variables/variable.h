@@ -161,30 +161,31 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
   // Guards every text and value below; a leaf lock, never held while calling out. A project
   // holds one variable per name by the ten thousand, so the lock takes 16 bytes, not 40.
   mutable TReentrantLock FLock;
+  // The flags, type, scope and name lie next to the lock: sorting and resetting ten thousand
+  // variables reads little else of each, and finds it in one or two cache lines. The small
+  // fields fill eight bytes each, leaving no padding between them.
+  std::atomic<bool> FMakeEnv{false};
+  std::atomic<bool> FIsMacro{false};
+  std::atomic<bool> FIsPersistent{false};
+  std::atomic<bool> FCanonicalizePath{false};
+  std::atomic<bool> FSecretMark{false};
+  bool macroCounted_ = false;  // counted in LiveMacroCount; guarded by FLock
+  bool FBoolValue = false;
+  std::atomic<bool> emptyDefault_{true};  // FDefaultValue is a text of no characters
+  std::atomic<TVariableType> FVariableType{TVariableType::btVariant};
+  std::atomic<TVariableScope> FVariableScope{TVariableScope::vtProject};
+  std::atomic<uint64_t> changes_{1};  // GetChangeStamp's count
+  std::string FName;
   TVariant FValue;
   std::string FStringValue;
   int64_t FIntValue = 0;
   double FDateTimeValue = 0;
   double FDoubleValue = 0;
   TVariant FDefaultValue;
-  std::string FName;
   std::unique_ptr<Notes> notes_;
   std::string FNameSpace;
   std::weak_ptr<IVariableNameSpace> FVariableNamespace;
   std::shared_ptr<const TVariableExpanderFunc> expander_;
-  std::atomic<bool> FMakeEnv{false};
-  std::atomic<bool> FIsMacro{false};
-  std::atomic<bool> FIsPersistent{false};
-  std::atomic<bool> FCanonicalizePath{false};
-  std::atomic<bool> FSecretMark{false};
-  std::atomic<TVariableType> FVariableType{TVariableType::btVariant};
-  std::atomic<TVariableScope> FVariableScope{TVariableScope::vtProject};
-  bool macroCounted_ = false;  // counted in LiveMacroCount; guarded by FLock
-  // With the flags rather than the other typed values: the variable then takes one size class
-  // less of the heap.
-  bool FBoolValue = false;
-  std::atomic<bool> emptyDefault_{true};  // FDefaultValue is a text of no characters
-  std::atomic<uint64_t> changes_{1};  // GetChangeStamp's count
 };
 
 class TVariable : public TCustomVariable {

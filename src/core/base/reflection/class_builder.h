@@ -39,7 +39,9 @@ auto MakeGetter(F callable) requires std::is_invocable_v<F, const C&> {
 
 template <class C, class T, class B>
 auto MakeSetter(T B::*field) requires(!std::is_function_v<T>) {
-  return [field](C& c, T value) { c.*field = std::move(value); };
+  // Assigned from the caller's value: a copy on the way and a move into the field would cost
+  // a reader more than the one copy, at every text of tens of thousands it sets.
+  return [field](C& c, const T& value) { c.*field = value; };
 }
 template <class C, class P, class B>
 auto MakeSetter(void (B::*method)(P)) {

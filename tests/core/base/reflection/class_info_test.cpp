@@ -106,6 +106,20 @@ TEST(ClassInfo, AccessorsReadAndWriteThroughTheRoot) {
   EXPECT_THROW(info.FindProperty("Name")->GetOrd(object), EArgumentException);
 }
 
+// A text field is assigned the caller's value, which may be the field itself; each object keeps
+// its own.
+TEST(ClassInfo, ATextFieldTakesTheValueGivenEvenItsOwn) {
+  const TPropertyInfo& name = *TProbe::StaticClass().FindProperty("Name");
+  const std::string text(100, 'x');
+  TProbe probe;
+  TProbe other;
+  name.SetStr(probe, text);
+  name.SetStr(probe, probe.FName);
+  name.SetStr(other, "y");
+  EXPECT_EQ(probe.FName, text);
+  EXPECT_EQ(other.FName, "y");
+}
+
 TEST(ClassInfo, MarksDefaultsAndStoredPredicates) {
   const TClassInfo& info = TProbe::StaticClass();
   TProbe probe;

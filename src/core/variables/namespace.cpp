@@ -48,7 +48,8 @@ uint64_t NamespaceLayoutGeneration() { return layoutGeneration.load(std::memory_
 
 void TVariableNamespace::LayoutChanged() { layoutGeneration.fetch_add(1, std::memory_order_acq_rel); }
 
-TVariableNamespace::TVariableNamespace() : FID(NewGuidString()) {}
+TVariableNamespace::TVariableNamespace()
+    : FID(NewGuidString()), FVariables(TNodePoolAllocator<TVariableEntry>(FVariableNodes)) {}
 
 // Another namespace may take its place at the same address.
 TVariableNamespace::~TVariableNamespace() { LayoutChanged(); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/base/names.h"
+#include "core/base/node_pool.h"
 #include "core/serialization/serializable_object.h"
 #include "core/variables/variable_interfaces.h"
 
@@ -184,7 +185,14 @@ class TVariableNamespace : public TSerializableObject, public virtual IVariableN
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const { return NameHash(text); }
   };
-  std::unordered_map<std::string, std::shared_ptr<IVariable>, TStoredNameHasher, NameEqual> FVariables;
+  // The table's nodes lie together in a pool of their own rather than each beside the variable
+  // added with it: adding, finding and dropping ten thousand variables then walks far fewer
+  // cache lines. Declared before the table, which it outlives; guarded by FLock as the table.
+  TNodePool FVariableNodes;
+  using TVariableEntry = std::pair<const std::string, std::shared_ptr<IVariable>>;
+  std::unordered_map<std::string, std::shared_ptr<IVariable>, TStoredNameHasher, NameEqual,
+                     TNodePoolAllocator<TVariableEntry>>
+      FVariables;
   // FVariables' size, read without the lock: a look-up passes an empty namespace (a list's
   // parameters, most often) on its way outward without locking it.
   std::atomic<std::size_t> count_{0};

@@ -280,6 +280,33 @@ TEST_F(NamespaceChainTest, SystemVariablesGoToTheApplicationNamespace) {
   }
 }
 
+// Thousands of variables joining, leaving, joining again and cleared away, as a project's
+// namespace sees them: each name finds its own variable throughout.
+TEST_F(NamespaceChainTest, ManyVariablesComeAndGoUnderTheirNames) {
+  constexpr int kCount = 3000;
+  for (int i = 0; i < kCount; ++i) AddText(*project, "v" + std::to_string(i), "d" + std::to_string(i));
+  for (int i = 0; i < kCount; i += 3) project->RemoveVariable("V" + std::to_string(i));
+  for (int i = 0; i < kCount; i += 6) AddText(*project, "v" + std::to_string(i), "again" + std::to_string(i));
+  EXPECT_EQ(project->GetCount(), kCount - kCount / 3 + kCount / 6);
+  for (int i = 0; i < kCount; ++i) {
+    const auto variable = project->GetVariable("v" + std::to_string(i));
+    if (i % 6 == 0) {
+      ASSERT_NE(variable, nullptr);
+      EXPECT_EQ(variable->GetDefaultValue(), "again" + std::to_string(i));
+    } else if (i % 3 == 0) {
+      EXPECT_EQ(variable, nullptr);
+    } else {
+      ASSERT_NE(variable, nullptr);
+      EXPECT_EQ(variable->GetDefaultValue(), "d" + std::to_string(i));
+    }
+  }
+  project->Clear();
+  EXPECT_EQ(project->GetCount(), 0);
+  EXPECT_EQ(project->GetVariable("v1"), nullptr);
+  AddText(*project, "v1", "after");
+  EXPECT_EQ(project->GetVariable("V1")->GetDefaultValue(), "after");
+}
+
 TEST_F(NamespaceChainTest, AddingBindsTheVariable) {
   auto v = AddText(*local, "V", "x");
   EXPECT_EQ(v->GetVariableScope(), TVariableScope::vtLocal);

@@ -158,12 +158,24 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
   // After a change that GetChangeStamp tells of, once it is made.
   void Changed() { changes_.fetch_add(1, std::memory_order_release); }
 
-  // Guards every text and value below; a leaf lock, never held while calling out. A project
-  // holds one variable per name by the ten thousand, so the lock takes 16 bytes, not 40.
+  TVariant FValue;
+  std::string FStringValue;
+  int64_t FIntValue = 0;
+  double FDateTimeValue = 0;
+  double FDoubleValue = 0;
+  TVariant FDefaultValue;
+  std::unique_ptr<Notes> notes_;
+  std::string FNameSpace;
+  std::weak_ptr<IVariableNameSpace> FVariableNamespace;
+  std::shared_ptr<const TVariableExpanderFunc> expander_;
+  // The lock, flags, type, scope and name come last, beside the interface a namespace calls
+  // the variable through: sorting and resetting ten thousand variables reads little else of
+  // each, and finds it in one or two cache lines. The small fields fill eight bytes each,
+  // leaving no padding between them.
+  // FLock guards every text and value of the variable; a leaf lock, never held while calling
+  // out. A project holds one variable per name by the ten thousand, so the lock takes 16
+  // bytes, not 40.
   mutable TReentrantLock FLock;
-  // The flags, type, scope and name lie next to the lock: sorting and resetting ten thousand
-  // variables reads little else of each, and finds it in one or two cache lines. The small
-  // fields fill eight bytes each, leaving no padding between them.
   std::atomic<bool> FMakeEnv{false};
   std::atomic<bool> FIsMacro{false};
   std::atomic<bool> FIsPersistent{false};
@@ -176,16 +188,6 @@ class TCustomVariable : public TSerializableObject, public virtual IVariable, pu
   std::atomic<TVariableScope> FVariableScope{TVariableScope::vtProject};
   std::atomic<uint64_t> changes_{1};  // GetChangeStamp's count
   std::string FName;
-  TVariant FValue;
-  std::string FStringValue;
-  int64_t FIntValue = 0;
-  double FDateTimeValue = 0;
-  double FDoubleValue = 0;
-  TVariant FDefaultValue;
-  std::unique_ptr<Notes> notes_;
-  std::string FNameSpace;
-  std::weak_ptr<IVariableNameSpace> FVariableNamespace;
-  std::shared_ptr<const TVariableExpanderFunc> expander_;
 };
 
 class TVariable : public TCustomVariable {

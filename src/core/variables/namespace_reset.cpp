@@ -187,7 +187,10 @@ std::vector<std::shared_ptr<IVariable>> TVariableNamespace::SortedNamesResolved(
   bool missing = false;
   {
     std::lock_guard lock(FLock);
-    const TVariableList sorted = SortedLocked();
+    // Read in place: the lock keeps the list as it is, and nothing in the walk changes it. A
+    // copy would count each variable's reference up and down again, a write to every one of
+    // ten thousand variables, twice over.
+    const TVariableList& sorted = SortedLocked();
     const uint64_t generation = sortedGeneration_;
     names.reserve(sorted.size());
     resolved.reserve(sorted.size());

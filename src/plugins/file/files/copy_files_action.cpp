@@ -1,5 +1,6 @@
 #include "plugins/file/files/copy_files_action.h"
 
+#include <cerrno>
 #include <cmath>
 #include <vector>
 
@@ -216,27 +217,40 @@ bool TCustomCopyFilesAction::Walk(const std::string& spec, const std::string& ta
 
 bool TCustomCopyFilesAction::ProcessFile(const std::string& source, const std::string& destination,
                                          bool sourceIsFile, TMessageGroupScope& group) {
-  TFileEntry existing;
-  if (Files().GetEntry(destination, existing) == 0 && existing.Kind != TEntryKind::Directory) {
-    if (failIfExists_) return Fail(group, source, destination, "File Already Exists!");
-    if (!overwrite_) {
-      SendMessage("Skipping existing file " + ShownTarget(destination), TStatusTag::Information);
-      return true;
-    }
-    if (existing.Attributes & file_attributes::kReadOnly) {
-      if (!overwriteReadOnly_) return Fail(group, source, destination, "File Already Exists and is marked as Read Only");
-      const uint32_t attributes =
-          clearAttributes_ ? file_attributes::kNormal : existing.Attributes & ~file_attributes::kReadOnly;
-      Files().SetAttributes(destination, attributes);
-    }
-  }
-
   lastPercent_ = 0;
   progressText_ = VerbTrans() + " File : " + ShownSource(source) + " to : " + ShownTarget(destination);
-  SendProgress(progressText_, 0);
-  if (const int error = DoCopyMove(source, destination, sourceIsFile)) {
-    return Fail(group, source, destination, "Win32 Error : " + ErrnoText(error));
+  progressShown_ = false;
+  // Most targets are new, and a copy that only makes new files finds that out itself without a
+  // look first. Whatever keeps it from going through (a target there, or a fault) is looked at
+  // as before: the policy decides about a target there, and the work runs again as it says.
+  const bool newFirst = TriesNewTargetFirst();
+  int error = newFirst ? DoCopyMove(source, destination, sourceIsFile, true) : 0;
+  if (!newFirst || error != 0) {
+    TFileEntry existing;
+    const bool there = Files().GetEntry(destination, existing) == 0;
+    if (there && existing.Kind != TEntryKind::Directory) {
+      if (failIfExists_) return Fail(group, source, destination, "File Already Exists!");
+      if (!overwrite_) {
+        SendMessage("Skipping existing file " + ShownTarget(destination), TStatusTag::Information);
+        return true;
+      }
+      if (existing.Attributes & file_attributes::kReadOnly) {
+        if (!overwriteReadOnly_) {
+          return Fail(group, source, destination, "File Already Exists and is marked as Read Only");
+        }
+        const uint32_t attributes =
+            clearAttributes_ ? file_attributes::kNormal : existing.Attributes & ~file_attributes::kReadOnly;
+        Files().SetAttributes(destination, attributes);
+      }
+    }
+    // A failed try at a new target that is still not there has said all a second would.
+    if (!newFirst || there || error == EEXIST) {
+      ShowProgress();
+      error = DoCopyMove(source, destination, sourceIsFile, false);
+    }
   }
+  ShowProgress();
+  if (error != 0) return Fail(group, source, destination, "Win32 Error : " + ErrnoText(error));
   ++filesAffected_;
   if (clearAttributes_) Files().SetAttributes(destination, file_attributes::kNormal);
   if (logFilesAffected_) {
@@ -254,23 +268,31 @@ bool TCustomCopyFilesAction::Fail(TMessageGroupScope& group, const std::string& 
   return false;
 }
 
+void TCustomCopyFilesAction::ShowProgress() {
+  if (progressShown_) return;
+  progressShown_ = true;
+  SendProgress(progressText_, 0);
+}
+
 void TCustomCopyFilesAction::Progress(int64_t transferred, int64_t total) {
+  ShowProgress();
   const auto percent = total == 0 ? 0 : static_cast<int32_t>(std::lround(double(transferred) / double(total) * 100));
   if (percent == lastPercent_) return;
   lastPercent_ = percent;
   SendProgress(progressText_, percent);
 }
 
-int TCopyFilesAction::DoCopyMove(const std::string& source, const std::string& destination, bool sourceIsFile) {
+int TCopyFilesAction::DoCopyMove(const std::string& source, const std::string& destination, bool sourceIsFile,
+                                 bool newTargetOnly) {
   TCopyOptions options;
-  options.FailIfExists = GetFailIfExists();
+  options.FailIfExists = newTargetOnly || GetFailIfExists();
   options.SourceIsFile = sourceIsFile;
   options.Cancel = &TerminatedFlag();
   options.Progress = [this](int64_t transferred, int64_t total) { Progress(transferred, total); };
   return Files().CopyFile(source, destination, options);
 }
 
-int TMoveFilesAction::DoCopyMove(const std::string& source, const std::string& destination, bool) {
+int TMoveFilesAction::DoCopyMove(const std::string& source, const std::string& destination, bool, bool) {
   if (source == destination) {
     SendMessage("Skipping same file " + ShownSource(source), TStatusTag::Information);
     return 0;

@@ -63,11 +63,15 @@ class TCustomCopyFilesAction : public TKWAction, public TFileSystemUser {
   std::string ShownTarget(const std::string& path) { return ShownDerivedText(*this, path, target_, targetSpec_); }
   bool Execute() override;
   // The work on one file: 0, or the errno value of the failure. sourceIsFile: the walk has just
-  // found a regular file there.
-  virtual int DoCopyMove(const std::string& source, const std::string& destination, bool sourceIsFile) = 0;
+  // found a regular file there; newTargetOnly: fail with EEXIST rather than touch a target there.
+  virtual int DoCopyMove(const std::string& source, const std::string& destination, bool sourceIsFile,
+                         bool newTargetOnly) = 0;
   // Whether the work reads each source: such an action skips a pipe or a device.
   virtual bool OpensSources() const = 0;
-  // Reports a file's progress when its percentage changed.
+  // Whether the work is first tried as if the target were new, and the target looked at only
+  // when that does not go through.
+  virtual bool TriesNewTargetFirst() const = 0;
+  // Reports a file's progress when its percentage changed, its start first.
   void Progress(int64_t transferred, int64_t total);
 
  private:
@@ -76,6 +80,8 @@ class TCustomCopyFilesAction : public TKWAction, public TFileSystemUser {
                    TMessageGroupScope& group);
   bool Fail(TMessageGroupScope& group, const std::string& source, const std::string& destination,
             const std::string& reason);
+  // Reports the start of the file's work, once.
+  void ShowProgress();
 
   std::string fileSpec_;
   std::string target_;
@@ -94,6 +100,7 @@ class TCustomCopyFilesAction : public TKWAction, public TFileSystemUser {
   std::string sourceSpec_;
   std::string targetSpec_;
   int32_t lastPercent_ = 0;
+  bool progressShown_ = false;  // the start of this file's work has been reported
   TOwnOutput* output_ = nullptr;  // while a run walks
 };
 
@@ -109,8 +116,11 @@ class TCopyFilesAction : public TCustomCopyFilesAction {
   std::string GetQuickHelpFilename() override { return "Plugins\\CopyFiles.html"; }
 
  protected:
-  int DoCopyMove(const std::string& source, const std::string& destination, bool sourceIsFile) override;
+  int DoCopyMove(const std::string& source, const std::string& destination, bool sourceIsFile,
+                 bool newTargetOnly) override;
   bool OpensSources() const override { return true; }
+  // A copy makes a new target without a look first, and its failure tells when one is there.
+  bool TriesNewTargetFirst() const override { return true; }
 };
 
 // Publishes no Recurse: a move never walks subfolders.
@@ -126,9 +136,11 @@ class TMoveFilesAction : public TCustomCopyFilesAction {
   std::string GetQuickHelpFilename() override { return "Plugins\\MoveFiles.html"; }
 
  protected:
-  int DoCopyMove(const std::string& source, const std::string& destination, bool sourceIsFile) override;
+  int DoCopyMove(const std::string& source, const std::string& destination, bool sourceIsFile,
+                 bool newTargetOnly) override;
   // A rename reads nothing; across file systems the layer moves only regular files.
   bool OpensSources() const override { return false; }
+  bool TriesNewTargetFirst() const override { return false; }
 };
 
 }  // namespace quillon

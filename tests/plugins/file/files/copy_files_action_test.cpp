@@ -276,6 +276,23 @@ TEST_F(CopyFilesTest, ProgressIsReportedWhenThePercentageChanges) {
   EXPECT_EQ(progress[1].text, "Copying File : " + folder_ / "src/a.txt" + " to : " + folder_ / "b.txt");
 }
 
+// A copy onto a target already there starts its progress once, after the policy had its say,
+// and a skipped file starts none.
+TEST_F(CopyFilesTest, ProgressStartsOnceForAReplacedTargetAndNeverForASkippedOne) {
+  Put("src/a.txt", std::string(3000, 'x'));
+  Put("b.txt", "old");
+  auto action = Copy(folder_ / "src/a.txt", folder_ / "b.txt");
+  ASSERT_TRUE(Run(*action)) << Log();
+  auto progress = context_->Records(TFakeActionContext::Call::Progress);
+  ASSERT_EQ(progress.size(), 2u);
+  EXPECT_EQ(progress[0].number, 0);
+  EXPECT_EQ(progress[1].number, 100);
+  action->SetOverwrite(false);
+  action->SetFailIfZeroFiles(false);
+  ASSERT_TRUE(Run(*action)) << Log();
+  EXPECT_TRUE(context_->Records(TFakeActionContext::Call::Progress).empty());
+}
+
 TEST(CopyFilesRules, TheSettersKeepWildcardsAndRecursionInAFolder) {
   TCopyFilesAction action;
   action.SetFileSpec("/in/a.txt");

@@ -141,16 +141,20 @@ class TVariableNamespace : public TSerializableObject, public virtual IVariableN
   void DoReset(const TVariableExpanderFunc& expandExpressionFunc, const TAntiRecursionPtr& antiRecursion,
                bool raiseExceptions, TVariableScopes scopeFilter, bool thisNameSpaceOnly, bool includeProxies);
   // The order in which to reset the names, each found as `resolved` holds it; none while no
-  // default refers to another variable, for then the order stays as it is.
+  // default refers to another variable, for then the order stays as it is. emptyDefaults marks
+  // the variables already known to have an empty default, which refers to nothing.
   std::optional<std::vector<std::string>> ResetOrder(const std::vector<std::string>& names,
-                                                     const std::vector<std::shared_ptr<IVariable>>& resolved);
+                                                     const std::vector<std::shared_ptr<IVariable>>& resolved,
+                                                     const std::vector<char>& emptyDefaults);
   // The same order for names that repeat, found by scanning.
   std::vector<std::string> ResetOrderByScan(const std::vector<std::string>& names);
   // The names the default of the variable of that name refers to, in the text's order.
   std::vector<std::string> DependenciesOf(const std::string& name);
   // The names of the variables a reset takes, in their order, into names, and what each of
-  // those names resolves to from here.
-  std::vector<std::shared_ptr<IVariable>> SortedNamesResolved(bool includeProxies, std::vector<std::string>& names);
+  // those names resolves to from here; emptyDefaults marks, beside each, a variable of ours
+  // whose default was empty as the walk passed it (unmarked: not known).
+  std::vector<std::shared_ptr<IVariable>> SortedNamesResolved(bool includeProxies, std::vector<std::string>& names,
+                                                              std::vector<char>& emptyDefaults);
   void CollectMacroNames(std::vector<std::string>& names, NameSet& seen);
   // Called under FLock whenever a variable joins or leaves.
   void InvalidateLists() {

@@ -90,13 +90,16 @@ std::vector<std::string> BuildVariableDependancyList(std::string_view text) {
 // variables the namespace holds. The names sit in a list indexed by name, so a move costs the
 // same in a namespace of ten variables as in one of a hundred thousand.
 std::optional<std::vector<std::string>> TVariableNamespace::ResetOrder(
-    const std::vector<std::string>& names, const std::vector<std::shared_ptr<IVariable>>& resolved) {
-  // Most defaults refer to nothing: up to the first that does, nothing moves.
+    const std::vector<std::string>& names, const std::vector<std::shared_ptr<IVariable>>& resolved,
+    const std::vector<char>& emptyDefaults) {
+  // Most defaults refer to nothing: up to the first that does, nothing moves. Those known to
+  // be empty are passed over without another visit to their variables.
   std::size_t first = 0;
   std::vector<std::string> dependencies;
   while (first < names.size() &&
-         (dependencies = resolved[first] ? DefaultDependencies(*resolved[first]) : std::vector<std::string>{})
-             .empty()) {
+         (emptyDefaults[first] != 0 ||
+          (dependencies = resolved[first] ? DefaultDependencies(*resolved[first]) : std::vector<std::string>{})
+              .empty())) {
     ++first;
   }
   if (first == names.size()) return std::nullopt;
@@ -182,7 +185,8 @@ std::vector<std::string> DependenciesIn(const std::string& defaultText) {
 }
 
 std::vector<std::shared_ptr<IVariable>> TVariableNamespace::SortedNamesResolved(bool includeProxies,
-                                                                               std::vector<std::string>& names) {
+                                                                               std::vector<std::string>& names,
+                                                                               std::vector<char>& emptyDefaults) {
   std::vector<std::shared_ptr<IVariable>> resolved;
   bool missing = false;
   {
@@ -194,6 +198,7 @@ std::vector<std::shared_ptr<IVariable>> TVariableNamespace::SortedNamesResolved(
     const uint64_t generation = sortedGeneration_;
     names.reserve(sorted.size());
     resolved.reserve(sorted.size());
+    emptyDefaults.reserve(sorted.size());
     for (std::size_t i = 0; i < sorted.size(); ++i) {
       const auto& variable = sorted[i];
       if (variable->GetVariableScope() == TVariableScope::vtSystem) continue;
@@ -204,9 +209,14 @@ std::vector<std::shared_ptr<IVariable>> TVariableNamespace::SortedNamesResolved(
       // nodes, for each of ten thousand variables) is spared. A table changed meanwhile is
       // asked as before.
       if (FSortedValid && sortedGeneration_ == generation && SameText(*FSortedKeys[i], names.back())) {
+        // Asked while the walk holds the variable at hand: the reset's order need not visit
+        // ten thousand variables again to learn that their defaults refer to nothing.
+        const auto* own = ClassCast<TCustomVariable>(variable.get());
+        emptyDefaults.push_back(own != nullptr && own->HasEmptyDefault());
         resolved.push_back(variable);
         continue;
       }
+      emptyDefaults.push_back(0);
       const auto found = FVariables.find(names.back());
       resolved.push_back(found != FVariables.end() ? found->second : nullptr);
       missing = missing || !resolved.back();
@@ -252,8 +262,9 @@ void TVariableNamespace::DoReset(const TVariableExpanderFunc& expandExpressionFu
   // as it is, and each reset takes the variable found here; otherwise the names are ordered
   // and each is resolved as its turn comes.
   std::vector<std::string> names;
-  std::vector<std::shared_ptr<IVariable>> resolved = SortedNamesResolved(includeProxies, names);
-  const std::optional<std::vector<std::string>> order = ResetOrder(names, resolved);
+  std::vector<char> emptyDefaults;
+  std::vector<std::shared_ptr<IVariable>> resolved = SortedNamesResolved(includeProxies, names, emptyDefaults);
+  const std::optional<std::vector<std::string>> order = ResetOrder(names, resolved, emptyDefaults);
   const bool inPlace = !order;
   if (!inPlace) resolved.clear();
   const std::vector<std::string>& sequence = inPlace ? names : *order;

@@ -60,6 +60,21 @@ TEST_F(NamespaceResetTest, DependenciesResetFirstWhateverTheirNames) {
   EXPECT_EQ(ResetNames(), (std::vector<std::string>{"D", "C", "B", "A"}));
 }
 
+// Empty defaults, which refer to nothing, keep their places around the variables that refer to
+// others, and a variable whose default became empty after it joined is reset as empty.
+TEST_F(NamespaceResetTest, EmptyDefaultsKeepTheirPlacesAroundReferences) {
+  Add("A", "");
+  auto b = Add("B", "%E%");
+  Add("C", "");
+  auto d = Add("D", "%C%x");
+  Add("E", "5");
+  d->SetDefaultValue("");
+  Reset();
+  EXPECT_EQ(b->GetAsString(), "5");
+  EXPECT_EQ(d->GetAsString(), "");
+  EXPECT_EQ(ResetNames(), (std::vector<std::string>{"A", "E", "B", "C", "D"}));
+}
+
 // A reset takes each variable by the name it has now: one renamed after it joined is reset
 // only if that name finds it, and a name that finds another variable resets that one again.
 TEST_F(NamespaceResetTest, ARenamedVariableIsResetAsItsNewNameResolves) {

@@ -8,6 +8,7 @@
 # Sizes: SMALL_FILES (20000, in folders of 100), BIG_FILES (20) of BIG_MB (50), DELETE_FILES
 # (100000, in folders of 100).
 set -u
+. "$(dirname "$(readlink -f "$0")")/bench_project.sh"
 quillon=$(readlink -f "${1:?usage: $0 QUILLON [WORKDIR] [ROUNDS]}")
 work=${2:-${TMPDIR:-/tmp}/quillon-copy-bench}
 rounds=${3:-3}
@@ -18,11 +19,7 @@ delete_files=${DELETE_FILES:-100000}
 
 rm -rf "$work" && mkdir -p "$work/sandbox" || exit 1
 cd "$work" || exit 1
-# Settings, logs and locks of the runs stay in the work folder.
-for folder in USER_SETTINGS MACHINE_SETTINGS USER_DATA MACHINE_DATA DOCUMENTS COMMON_DOCUMENTS COMMON_FILES \
-              TEMP RUNTIME USER_REGISTRY MACHINE_REGISTRY MACHINE_LOCKS; do
-  export QUILLON_${folder}_DIR="$work/sandbox/$folder"
-done
+keep_runner_folders "$work" || exit 1
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
@@ -49,21 +46,6 @@ while [ $i -lt "$big" ]; do
 done
 make_small_tree linked "$delete_files" || fail "making the tree to delete"
 
-write_project() {
-  cat > "$1" <<END
-project
-begin
-  target
-  begin
-    name = Default
-    rootaction
-    begin
-$2
-    end
-  end
-end
-END
-}
 
 write_project copy.tqp5 "      tcopyfilesaction
       begin

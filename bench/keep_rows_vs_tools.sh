@@ -22,6 +22,7 @@
 # PYTHON names the interpreter.
 # Usage: bench/keep_rows_vs_tools.sh QUILLON [WORKDIR] [ROUNDS]   (ROUNDS is 5 by default)
 set -u
+. "$(dirname "$(readlink -f "$0")")/bench_project.sh"
 quillon=$(readlink -f "${1:?usage: $0 QUILLON [WORKDIR] [ROUNDS]}")
 work=${2:-${TMPDIR:-/tmp}/quillon-keep-bench}
 rounds=${3:-5}
@@ -43,31 +44,7 @@ done
 
 rm -rf "$work" && mkdir -p "$work/sandbox" || exit 1
 cd "$work" || exit 1
-# Settings, logs and locks of the runs stay in the work folder.
-for folder in USER_SETTINGS MACHINE_SETTINGS USER_DATA MACHINE_DATA DOCUMENTS COMMON_DOCUMENTS COMMON_FILES \
-              TEMP RUNTIME USER_REGISTRY MACHINE_REGISTRY MACHINE_LOCKS MANAGED_RUNTIME; do
-  mkdir -p "$work/sandbox/$folder"
-  export QUILLON_${folder}_DIR="$work/sandbox/$folder"
-done
-
-# write_project FILE ACTIONS [VARIABLES]: a project whose Default list holds the actions given
-# as their lines, with the variables' lines after the list.
-write_project() {
-  cat > "$1" <<END
-project
-begin
-  target
-  begin
-    name = Default
-    rootaction
-    begin
-$2
-    end
-  end
-${3:-}
-end
-END
-}
+keep_runner_folders "$work" || exit 1
 
 # variables NAME...: the lines declaring each as a project variable.
 variables() {

@@ -12,6 +12,7 @@
 # quillon defaults to the release build's runner (build/release/apps/quillon), the file to
 # 100 MB, the runs to 5.
 set -eu
+. "$(dirname "$(readlink -f "$0")")/bench_project.sh"
 
 quillon=$(realpath "${1:-build/release/apps/quillon}")
 megabytes=${2:-100}
@@ -21,12 +22,7 @@ runs=${3:-5}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillon-text-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-# The runner's folders go to the scratch folder, never the real home.
-for folder in USER_SETTINGS MACHINE_SETTINGS USER_DATA MACHINE_DATA DOCUMENTS COMMON_DOCUMENTS COMMON_FILES \
-              TEMP RUNTIME USER_REGISTRY MACHINE_REGISTRY MACHINE_LOCKS MANAGED_RUNTIME; do
-  mkdir -p "$work/sandbox/$folder"
-  export "QUILLON_${folder}_DIR=$work/sandbox/$folder"
-done
+keep_runner_folders "$work"
 
 # Lines of a build log, one "version" in each (about 56 bytes a line).
 lines=$((megabytes * 1000000 / 56))
@@ -34,22 +30,6 @@ awk -v n="$lines" 'BEGIN { for (i = 0; i < n; i++)
   printf "line %08d of the build log: version=1.%d.%d status=ok\n", i, i % 10, i % 100 }' > "$work/source.txt"
 size=$(stat -c %s "$work/source.txt")
 
-# A project whose Default list holds the one action given as its lines.
-write_project() {
-  cat > "$1" <<END
-project
-begin
-  target
-  begin
-    name = Default
-    rootaction
-    begin
-$2
-    end
-  end
-end
-END
-}
 
 write_project "$work/find.tqp5" "      tkwtextfindaction
       begin

@@ -285,8 +285,8 @@ bool Interpreter::ResumeAfterHeader(const Stmt& stmt) {
   }
 }
 
-template <class Evaluate>
-bool Interpreter::RunHeader(const Stmt& stmt, Evaluate&& evaluate) {
+template <class HeaderWork>
+bool Interpreter::RunHeader(const Stmt& stmt, HeaderWork&& evaluate) {
   try {
     evaluate();
     return true;

@@ -170,8 +170,8 @@ class Interpreter {
   bool ResumeAfterHeader(const Stmt& stmt);
   // Evaluates a block's header; false when it failed under On Error Resume Next, where the run
   // goes on with the statement after the header, the block's first.
-  template <class Evaluate>
-  bool RunHeader(const Stmt& stmt, Evaluate&& evaluate);
+  template <class HeaderWork>
+  bool RunHeader(const Stmt& stmt, HeaderWork&& evaluate);
 
   // Procedures and objects (invoke.cpp)
   Value CallProcedure(Procedure& proc, const std::shared_ptr<Instance>& me, ArgList& args);

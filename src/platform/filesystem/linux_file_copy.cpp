@@ -1,15 +1,14 @@
 #include <fcntl.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <filesystem>
 
 #include "platform/filesystem/linux_file_system.h"
+#include "platform/filesystem/long_path.h"
 #include "platform/filesystem/unnamed_file.h"
 
 namespace quillon {
@@ -22,6 +21,10 @@ class TFd {
   TFd(const TFd&) = delete;
   TFd& operator=(const TFd&) = delete;
   int Get() const { return fd_; }
+  void Reset(int fd) {
+    Close();
+    fd_ = fd;
+  }
   int Close() {
     const int result = fd_ >= 0 ? ::close(fd_) : 0;
     fd_ = -1;
@@ -35,9 +38,9 @@ class TFd {
 // The temporary file a copy writes, removed unless it was renamed into place.
 class TTemporaryName {
  public:
-  explicit TTemporaryName(std::string name) : name_(std::move(name)) {}
+  TTemporaryName(int at, std::string name) : at_(at), name_(std::move(name)) {}
   ~TTemporaryName() {
-    if (!name_.empty()) ::unlink(name_.c_str());
+    if (!name_.empty()) ::unlinkat(at_, name_.c_str(), 0);
   }
   TTemporaryName(const TTemporaryName&) = delete;
   TTemporaryName& operator=(const TTemporaryName&) = delete;
@@ -45,43 +48,60 @@ class TTemporaryName {
   void Keep() { name_.clear(); }
 
  private:
+  int at_;
   std::string name_;
 };
 
 bool Cancelled(const std::atomic<int32_t>* cancel) { return cancel != nullptr && cancel->load() != 0; }
 
-// Where a link at the target leads: the file it names is replaced, the link stays.
-std::string FinalTarget(const std::string& target) {
-  std::error_code error;
-  if (!std::filesystem::is_symlink(target, error)) return target;
-  const auto resolved = std::filesystem::weakly_canonical(target, error);
-  return error ? target : resolved.string();
+// The text of the link at path, in full.
+int ReadLink(const TPathAt& path, std::string& text) {
+  text.assign(256, '\0');
+  for (;;) {
+    const ssize_t length = ::readlinkat(path.Folder(), path.Name(), text.data(), text.size());
+    if (length < 0) return errno;
+    if (size_t(length) < text.size()) {
+      text.resize(size_t(length));
+      return 0;
+    }
+    text.resize(text.size() * 2);
+  }
 }
 
-// Beside the target, hidden, unique: ".<name>.XXXXXX".
-std::string TemporaryPattern(const std::string& target) {
-  const size_t cut = target.rfind('/');
-  const std::string folder = cut == std::string::npos ? std::string() : target.substr(0, cut + 1);
-  const std::string name = cut == std::string::npos ? target : target.substr(cut + 1);
-  return folder + "." + name + ".XXXXXX";
+// Where a link at the target leads: the file it names is replaced, the link stays. Followed one
+// link at a time, each relative to the folder it lies in, so no length of path stops it; a link
+// that cannot be read, or a circle, leaves the name as it was given.
+std::string FinalTarget(const std::string& target) {
+  std::string path = target;
+  for (int hops = 0; hops < 40; ++hops) {
+    const TPathAt at(path);
+    struct stat info {};
+    if (at.Error() != 0 || ::fstatat(at.Folder(), at.Name(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISLNK(info.st_mode))
+      return path;
+    std::string text;
+    if (ReadLink(at, text) != 0 || text.empty()) return target;
+    path = text.front() == '/' ? text : FolderOfPath(path) + text;
+  }
+  return target;
 }
 
 // A folder is never replaced by a file, nor a file its owner may not write (a link gives way).
-int CheckReplaceable(const std::string& target) {
+int CheckReplaceable(const TPathAt& target) {
   struct stat existing {};
-  if (::lstat(target.c_str(), &existing) != 0) return 0;
+  if (::fstatat(target.Folder(), target.Name(), &existing, AT_SYMLINK_NOFOLLOW) != 0) return 0;
   if (S_ISDIR(existing.st_mode)) return EISDIR;
   if (!S_ISLNK(existing.st_mode) && (existing.st_mode & S_IWUSR) == 0) return EACCES;
   return 0;
 }
 
-int RenameIntoPlace(const std::string& from, const std::string& to, bool noReplace) {
-  if (!noReplace) return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+int RenameIntoPlace(int fromAt, const char* from, int toAt, const char* to, bool noReplace) {
+  if (!noReplace) return ::renameat(fromAt, from, toAt, to) == 0 ? 0 : errno;
+  if (::renameat2(fromAt, from, toAt, to, RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // A file system without the flag: a new link fails as well when the name is taken.
-  if (::link(from.c_str(), to.c_str()) != 0) return errno;
-  ::unlink(from.c_str());
+  if (::linkat(fromAt, from, toAt, to, 0) != 0) return errno;
+  ::unlinkat(fromAt, from, 0);
   return 0;
 }
 
@@ -120,23 +140,28 @@ int TLinuxFileSystem::CopyFile(const std::string& source, const std::string& tar
 
 int TLinuxFileSystem::Copy(const std::string& source, const std::string& givenTarget, const TCopyOptions& options,
                            bool sync) {
+  // Both ends are named within their folders, opened on the way, so no depth stops a copy.
+  const TPathAt sourceAt(source);
+  if (sourceAt.Error() != 0) return sourceAt.Error();
   // A pipe would block the open or the first read for ever, and a device never ends: what is no
   // regular file is refused before it is opened (unless the caller's listing has just told),
   // and again once open, should it have changed meanwhile.
   struct stat from {};
   if (!options.SourceIsFile) {
-    if (::stat(source.c_str(), &from) != 0) return errno;
+    if (::fstatat(sourceAt.Folder(), sourceAt.Name(), &from, 0) != 0) return errno;
     if (S_ISDIR(from.st_mode)) return EISDIR;
     if (!S_ISREG(from.st_mode)) return EINVAL;
   }
-  TFd in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  TFd in(::openat(sourceAt.Folder(), sourceAt.Name(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (in.Get() < 0) return errno;
   if (::fstat(in.Get(), &from) != 0) return errno;
   if (S_ISDIR(from.st_mode)) return EISDIR;
   if (!S_ISREG(from.st_mode)) return EINVAL;
 
+  const TPathAt target(givenTarget);
+  if (target.Error() != 0) return target.Error();
   struct stat existing {};
-  if (::lstat(givenTarget.c_str(), &existing) == 0) {
+  if (::fstatat(target.Folder(), target.Name(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
     if (options.FailIfExists) return EEXIST;
     return Replace(in.Get(), from, givenTarget, options, sync);
   }
@@ -144,19 +169,21 @@ int TLinuxFileSystem::Copy(const std::string& source, const std::string& givenTa
   // The copy is written without a name and named only once whole, so a copy cut short, even
   // by a kill, leaves no file a later run could take for it. Naming it never replaces a file
   // another made meanwhile.
-  TFd out(OpenUnnamedFile(FolderOfPath(givenTarget), 0600));
+  TFd out(OpenUnnamedFile(target.Folder(), FolderOfPath(target.Name()), 0600));
   if (out.Get() < 0) {
     if (errno != EOPNOTSUPP) return errno;
-    return WriteUnderTemporaryName(in.Get(), from, givenTarget, options, sync, true);
+    return WriteUnderTemporaryName(in.Get(), from, target, options, sync, true);
   }
   if (const int error = Transfer(in.Get(), out.Get(), from, options, sync)) return error;
   if (Cancelled(options.Cancel)) return ECANCELED;
-  const int named = NameUnnamedFile(out.Get(), givenTarget);
+  const int named = NameUnnamedFile(out.Get(), target.Folder(), target.Name());
   if (named == EEXIST && !options.FailIfExists) {
     // Another made the file while this copy was written: replaced as any target already there.
-    const std::string target = FinalTarget(givenTarget);
-    if (const int error = CheckReplaceable(target)) return error;
-    if (const int error = NameUnnamedFileOver(out.Get(), target)) return error;
+    const std::string final = FinalTarget(givenTarget);
+    const TPathAt finalAt(final);
+    if (finalAt.Error() != 0) return finalAt.Error();
+    if (const int error = CheckReplaceable(finalAt)) return error;
+    if (const int error = NameUnnamedFileOver(out.Get(), finalAt.Folder(), finalAt.Name())) return error;
   } else if (named != 0) {
     return named;
   }
@@ -165,29 +192,36 @@ int TLinuxFileSystem::Copy(const std::string& source, const std::string& givenTa
 
 int TLinuxFileSystem::Replace(int in, const struct stat& from, const std::string& givenTarget,
                               const TCopyOptions& options, bool sync) {
-  const std::string target = FinalTarget(givenTarget);
+  const std::string final = FinalTarget(givenTarget);
+  const TPathAt target(final);
+  if (target.Error() != 0) return target.Error();
   if (const int error = CheckReplaceable(target)) return error;
-  TFd out(OpenUnnamedFile(FolderOfPath(target), 0600));
+  TFd out(OpenUnnamedFile(target.Folder(), FolderOfPath(target.Name()), 0600));
   if (out.Get() < 0) {
     if (errno != EOPNOTSUPP) return errno;
     return WriteUnderTemporaryName(in, from, target, options, sync, false);
   }
   if (const int error = Transfer(in, out.Get(), from, options, sync)) return error;
   if (Cancelled(options.Cancel)) return ECANCELED;
-  if (const int error = NameUnnamedFileOver(out.Get(), target)) return error;
+  if (const int error = NameUnnamedFileOver(out.Get(), target.Folder(), target.Name())) return error;
   return out.Close();
 }
 
-int TLinuxFileSystem::WriteUnderTemporaryName(int in, const struct stat& from, const std::string& target,
+int TLinuxFileSystem::WriteUnderTemporaryName(int in, const struct stat& from, const TPathAt& target,
                                               const TCopyOptions& options, bool sync, bool noReplace) {
-  std::string pattern = TemporaryPattern(target);
-  TFd out(::mkostemp(pattern.data(), O_CLOEXEC));
-  if (out.Get() < 0) return errno;
-  TTemporaryName temporary(pattern);
+  std::string name;
+  TFd out;
+  for (int attempt = 0; out.Get() < 0; ++attempt) {
+    name = TemporaryNameBeside(target.Name());
+    out.Reset(::openat(target.Folder(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (out.Get() < 0 && (errno != EEXIST || attempt >= 100)) return errno;
+  }
+  TTemporaryName temporary(target.Folder(), name);
   if (const int error = Transfer(in, out.Get(), from, options, sync)) return error;
   if (const int error = out.Close()) return error;
   if (Cancelled(options.Cancel)) return ECANCELED;
-  if (const int error = RenameIntoPlace(temporary.Name(), target, noReplace)) return error;
+  if (const int error = RenameIntoPlace(target.Folder(), name.c_str(), target.Folder(), target.Name(), noReplace))
+    return error;
   temporary.Keep();
   return 0;
 }
@@ -254,55 +288,50 @@ int TLinuxFileSystem::PassHole(int64_t at, int64_t end, int64_t total, const TCo
 namespace {
 
 // The link's own text goes along unchanged, as a rename would keep it.
-int MoveLinkAcross(const std::string& source, const std::string& target, bool replaceExisting) {
-  std::string text(256, '\0');
-  for (;;) {
-    const ssize_t length = ::readlink(source.c_str(), text.data(), text.size());
-    if (length < 0) return errno;
-    if (size_t(length) < text.size()) {
-      text.resize(size_t(length));
-      break;
-    }
-    text.resize(text.size() * 2);
-  }
+int MoveLinkAcross(const TPathAt& source, const TPathAt& target, bool replaceExisting) {
+  std::string text;
+  if (const int error = ReadLink(source, text)) return error;
   if (!replaceExisting) {
-    if (::symlink(text.c_str(), target.c_str()) != 0) return errno;
+    if (::symlinkat(text.c_str(), target.Folder(), target.Name()) != 0) return errno;
   } else {
-    const std::string folder = FolderOfPath(target);
     std::string temporary;
     for (int attempt = 0;; ++attempt) {
-      temporary = folder + "." + target.substr(folder.size()) + "." + std::to_string(NextTemporaryNumber() % 1000000) + ".tmp";
-      if (::symlink(text.c_str(), temporary.c_str()) == 0) break;
+      temporary = TemporaryNameBeside(target.Name());
+      if (::symlinkat(text.c_str(), target.Folder(), temporary.c_str()) == 0) break;
       if (errno != EEXIST || attempt >= 100) return errno;
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (::renameat(target.Folder(), temporary.c_str(), target.Folder(), target.Name()) != 0) {
       const int error = errno;
-      ::unlink(temporary.c_str());
+      ::unlinkat(target.Folder(), temporary.c_str(), 0);
       return error;
     }
   }
-  return ::unlink(source.c_str()) == 0 ? 0 : errno;
+  return ::unlinkat(source.Folder(), source.Name(), 0) == 0 ? 0 : errno;
 }
 
 }  // namespace
 
 int TLinuxFileSystem::MoveFile(const std::string& source, const std::string& target, const TMoveOptions& options) {
-  struct stat from {};
-  if (::lstat(source.c_str(), &from) != 0) return errno;
+  const TPathAt from(source);
+  if (from.Error() != 0) return from.Error();
+  const TPathAt to(target);
+  if (to.Error() != 0) return to.Error();
+  struct stat info {};
+  if (::fstatat(from.Folder(), from.Name(), &info, AT_SYMLINK_NOFOLLOW) != 0) return errno;
   struct stat existing {};
-  if (::lstat(target.c_str(), &existing) == 0) {
+  if (::fstatat(to.Folder(), to.Name(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
     if (!options.ReplaceExisting) return EEXIST;
     if (!S_ISDIR(existing.st_mode) && !S_ISLNK(existing.st_mode) && (existing.st_mode & S_IWUSR) == 0) return EACCES;
   }
-  const int renamed = RenameIntoPlace(source, target, !options.ReplaceExisting);
+  const int renamed = RenameIntoPlace(from.Folder(), from.Name(), to.Folder(), to.Name(), !options.ReplaceExisting);
   if (renamed != EXDEV) return renamed;
   // Another file system: a link follows as a link, a file as a copy that is on the disk before
   // the source goes.
-  if (S_ISLNK(from.st_mode)) return MoveLinkAcross(source, target, options.ReplaceExisting);
-  if (!S_ISREG(from.st_mode)) return EXDEV;
+  if (S_ISLNK(info.st_mode)) return MoveLinkAcross(from, to, options.ReplaceExisting);
+  if (!S_ISREG(info.st_mode)) return EXDEV;
   const TCopyOptions copy{!options.ReplaceExisting, options.Cancel, options.Progress};
   if (const int error = Copy(source, target, copy, true)) return error;
-  return ::unlink(source.c_str()) == 0 ? 0 : errno;
+  return ::unlinkat(from.Folder(), from.Name(), 0) == 0 ? 0 : errno;
 }
 
 }  // namespace quillon

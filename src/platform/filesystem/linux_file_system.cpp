@@ -91,18 +91,37 @@ int TLinuxFileSystem::GetAttributes(const std::string& path, uint32_t& attribute
 }
 
 int TLinuxFileSystem::SetAttributes(const std::string& path, uint32_t attributes) {
+  const TPathAt at(path);
+  if (at.Error() != 0) return at.Error();
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return errno;
+  if (::fstatat(at.Folder(), at.Name(), &info, 0) != 0) return errno;
+  // Extended attributes are only set by a path: one too long for a call is reached through a
+  // descriptor of the file's own.
+  int held = -1;
+  std::string flagsPath = path;
+  if (at.Folder() != AT_FDCWD) {
+    held = ::openat(at.Folder(), at.Name(), O_PATH | O_CLOEXEC);
+    if (held < 0) return errno;
+    flagsPath = "/proc/self/fd/" + std::to_string(held);
+  }
+  const int error = SetAttributesAt(at, flagsPath, info, attributes);
+  if (held >= 0) ::close(held);
+  return error;
+}
+
+int TLinuxFileSystem::SetAttributesAt(const TPathAt& at, const std::string& flagsPath, const struct stat& info,
+                                      uint32_t attributes) {
   uint32_t flags = attributes & (file_attributes::kHidden | file_attributes::kSystem | file_attributes::kArchive);
   // A name starting with "." is hidden by its name; the flag would add nothing.
-  if (LastPart(path).starts_with('.')) flags &= ~file_attributes::kHidden;
+  if (LastPart(at.Name()).starts_with('.')) flags &= ~file_attributes::kHidden;
   const bool readOnly = (attributes & file_attributes::kReadOnly) != 0;
   const bool wasReadOnly = (info.st_mode & S_IWUSR) == 0;
   const mode_t mode = info.st_mode & 07777;
   // The flags are written while the file is writable: a read-only file refuses its owner that.
-  if (wasReadOnly && !readOnly && ::chmod(path.c_str(), mode | S_IWUSR) != 0) return errno;
-  if (const int error = WriteFileFlags(path, flags)) return error;
-  if (readOnly && !wasReadOnly && ::chmod(path.c_str(), mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) != 0) return errno;
+  if (wasReadOnly && !readOnly && ::fchmodat(at.Folder(), at.Name(), mode | S_IWUSR, 0) != 0) return errno;
+  if (const int error = WriteFileFlags(flagsPath, flags)) return error;
+  if (readOnly && !wasReadOnly && ::fchmodat(at.Folder(), at.Name(), mode & ~(S_IWUSR | S_IWGRP | S_IWOTH), 0) != 0)
+    return errno;
   return 0;
 }
 
@@ -143,8 +162,10 @@ int TLinuxFileSystem::OpenForRead(const std::string& path, int& fd) {
 
 int TLinuxFileSystem::OpenForWrite(const std::string& path, TWriteOpen how, int& fd) {
   fd = -1;
+  const TPathAt at(path);
+  if (at.Error() != 0) return at.Error();
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0) {
+  if (::fstatat(at.Folder(), at.Name(), &info, 0) == 0) {
     if (how == TWriteOpen::CreateNew) return EEXIST;
     if (const int error = RefuseReadOnly(info)) return error;
   }
@@ -152,13 +173,15 @@ int TLinuxFileSystem::OpenForWrite(const std::string& path, TWriteOpen how, int&
   if (how == TWriteOpen::Truncate) flags |= O_TRUNC;
   if (how == TWriteOpen::Append) flags |= O_APPEND;
   if (how == TWriteOpen::CreateNew) flags |= O_EXCL;
-  fd = ::open(path.c_str(), flags, 0666);
+  fd = ::openat(at.Folder(), at.Name(), flags, 0666);
   return fd >= 0 ? 0 : errno;
 }
 
 int TLinuxFileSystem::SetWriteTime(const std::string& path, int64_t writeTimeNs) {
+  const TPathAt at(path);
+  if (at.Error() != 0) return at.Error();
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return errno;
+  if (::fstatat(at.Folder(), at.Name(), &info, 0) != 0) return errno;
   if (!S_ISDIR(info.st_mode)) {
     if (const int error = RefuseReadOnly(info)) return error;
   }
@@ -170,7 +193,7 @@ int TLinuxFileSystem::SetWriteTime(const std::string& path, int64_t writeTimeNs)
     --seconds;
   }
   const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), static_cast<long>(nanoseconds)}};
-  return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0 ? 0 : errno;
+  return ::utimensat(at.Folder(), at.Name(), times, 0) == 0 ? 0 : errno;
 }
 
 }  // namespace quillon

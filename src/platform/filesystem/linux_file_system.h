@@ -13,6 +13,8 @@
 
 namespace quillon {
 
+class TPathAt;
+
 // Moves the bytes of one copy: copy_file_range while the file systems allow it, else read and
 // write through one buffer of at most a chunk.
 class TChunkCopier {
@@ -56,12 +58,13 @@ class TLinuxFileSystem : public IFileSystem {
   virtual ssize_t TransferChunk(TChunkCopier& copier, size_t most) { return copier.Next(most); }
 
  private:
+  int SetAttributesAt(const TPathAt& at, const std::string& flagsPath, const struct stat& info, uint32_t attributes);
   int Copy(const std::string& source, const std::string& target, const TCopyOptions& options, bool sync);
   // Over a target that exists: written without a name, then renamed into place.
   int Replace(int in, const struct stat& from, const std::string& target, const TCopyOptions& options, bool sync);
   // Where the file system makes no unnamed files: under a hidden temporary name beside the
   // target, renamed into place (or linked, with noReplace, so that nothing there is replaced).
-  int WriteUnderTemporaryName(int in, const struct stat& from, const std::string& target, const TCopyOptions& options,
+  int WriteUnderTemporaryName(int in, const struct stat& from, const TPathAt& target, const TCopyOptions& options,
                               bool sync, bool noReplace);
   // The bytes, then the source's mode and times, on the open target.
   int Transfer(int in, int out, const struct stat& from, const TCopyOptions& options, bool sync);

@@ -16,14 +16,14 @@ namespace {
 // every later link goes through the process's descriptor folder straight away.
 std::atomic<bool> linkByDescriptorRefused{false};
 
-int LinkDescriptor(int fd, const std::string& path) {
+int LinkDescriptor(int fd, int at, const std::string& path) {
   if (!linkByDescriptorRefused.load(std::memory_order_relaxed)) {
-    if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (::linkat(fd, "", at, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
     if (errno != EPERM && errno != ENOENT && errno != EINVAL) return errno;
     if (errno == EPERM) linkByDescriptorRefused.store(true, std::memory_order_relaxed);
   }
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  if (::linkat(AT_FDCWD, self.c_str(), at, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
   return errno;
 }
 
@@ -50,29 +50,31 @@ std::string FolderOfPath(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-int OpenUnnamedFile(const std::string& folder, unsigned mode) {
+std::string TemporaryNameBeside(const std::string& path) {
+  const std::string folder = FolderOfPath(path);
+  return folder + "." + path.substr(folder.size()) + "." + std::to_string(NextTemporaryNumber() % 1000000) + ".tmp";
+}
+
+int OpenUnnamedFile(int at, const std::string& folder, unsigned mode) {
   const char* where = folder.empty() ? "." : folder.c_str();
-  const int fd = ::open(where, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode_t(mode & 07777));
+  const int fd = ::openat(at, where, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode_t(mode & 07777));
   if (fd >= 0) return fd;
   // Older kernels answer EISDIR (the flag's folder bit alone) and some file systems EINVAL.
   if (errno == EISDIR || errno == EINVAL) errno = EOPNOTSUPP;
   return -1;
 }
 
-int NameUnnamedFile(int fd, const std::string& path) { return LinkDescriptor(fd, path); }
+int NameUnnamedFile(int fd, int at, const std::string& path) { return LinkDescriptor(fd, at, path); }
 
-int NameUnnamedFileOver(int fd, const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::string folder = FolderOfPath(path);
+int NameUnnamedFileOver(int fd, int at, const std::string& path) {
   for (int attempt = 0;; ++attempt) {
-    const std::string temporary = folder + "." + name + "." + std::to_string(NextTemporaryNumber() % 1000000) + ".tmp";
-    const int error = LinkDescriptor(fd, temporary);
+    const std::string temporary = TemporaryNameBeside(path);
+    const int error = LinkDescriptor(fd, at, temporary);
     if (error == EEXIST && attempt < 100) continue;
     if (error != 0) return error;
-    if (::rename(temporary.c_str(), path.c_str()) == 0) return 0;
+    if (::renameat(at, temporary.c_str(), at, path.c_str()) == 0) return 0;
     const int renameError = errno;
-    ::unlink(temporary.c_str());
+    ::unlinkat(at, temporary.c_str(), 0);
     return renameError;
   }
 }

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Walks run by the runner reach every file however deep the tree, and name what they cannot
 # reach. FileSet define and the File Iterator list every file of a tree whose paths run far
-# past the system's limit for one path; and, run as an ordinary user, Copy File(s), FileSet
+# past the system's limit for one path; Copy File(s) with Recurse, FileSet Copy and FileSet
+# Move copy or move every file of such a tree, and Move File(s) a file that deep; and, run as
+# an ordinary user, Copy File(s), FileSet
 # define, FileSet Copy, the File Iterator, Touch and Set File Attributes fail over a folder that
 # user may not read, naming it and the reason.
 # Usage: walk_reach_test.sh PROGRAM SANDBOX
@@ -21,6 +23,26 @@ deep() {
       last if $level == $levels;
       mkdir("d") or die "mkdir: $!"; chdir("d") or die "chdir: $!";
     }' "$2") && (cd "$1" && find . -type f | wc -l)
+}
+
+# files ROOT: each file below ROOT with its contents, one line each, in a steady order; reached
+# a folder at a time, since the paths are longer than any one call takes.
+files() {
+  (cd "$1" && perl -e '
+    sub walk {
+      my ($path) = @_;
+      opendir(my $d, ".") or die "opendir $path: $!";
+      my @names = sort grep { $_ ne "." && $_ ne ".." } readdir($d);
+      closedir($d);
+      for my $name (@names) {
+        if (-d $name) { chdir($name) or die "chdir: $!"; walk("$path/$name"); chdir("..") or die; next; }
+        open(my $f, "<", $name) or die "open $path/$name: $!";
+        local $/; my $text = <$f>; close $f;
+        my $levels = () = $path =~ m{/}g;
+        print "$levels $name $text";
+      }
+    }
+    walk("");')
 }
 
 # project FILE ACTION-LINES
@@ -100,6 +122,64 @@ project walk.tqp5 "$(iterator_lines set)"
 run
 expect "File Iterator over a deep tree" 0 "Found $files Files."
 rm -rf set
+
+# Copies and moves of a tree deeper than one path can spell.
+files=$(deep tree 2600) && files tree > tree.files || exit 1
+project walk.tqp5 "      tcopyfilesaction
+      begin
+        filespec = tree/*.txt
+        target = copied
+        recurse = true
+        force = true
+      end"
+run
+expect "Copy File(s) over a deep tree" 0 "Success: $files files copied"
+files copied > copied.files
+cmp -s tree.files copied.files || { echo "Copy File(s) over a deep tree: the copy differs"; diff tree.files copied.files | cut -c1-200; failed=1; }
+# An ordinary user names a new file by another way than root does.
+if [ "$(id -u)" = 0 ] && command -v setpriv > /dev/null; then
+  rm -rf copied && chmod -R a+rwX "$sandbox" || exit 1
+  run setpriv --reuid=nobody --regid=nogroup --clear-groups
+  expect "Copy File(s) over a deep tree as an ordinary user" 0 "Success: $files files copied"
+  files copied > copied.files
+  cmp -s tree.files copied.files || { echo "Copy File(s) over a deep tree as an ordinary user: the copy differs"; failed=1; }
+fi
+project walk.tqp5 "$(fileset_lines tree)
+      tkwfilesetcopymoveaction
+      begin
+        destinationfolder = setcopied
+        filesetname = Tree
+        recreatehierarchy = true
+      end"
+run
+expect "FileSet Copy over a deep tree" 0 "Success: Finished Copying files in FileSet Tree"
+files setcopied > setcopied.files
+cmp -s tree.files setcopied.files || { echo "FileSet Copy over a deep tree: the copy differs"; diff tree.files setcopied.files | cut -c1-200; failed=1; }
+project walk.tqp5 "$(fileset_lines setcopied)
+      tkwfilesetcopymoveaction
+      begin
+        destinationfolder = setmoved
+        filesetname = Tree
+        recreatehierarchy = true
+        move = true
+      end"
+run
+expect "FileSet Move over a deep tree" 0 "Success: Finished Moving files in FileSet Tree"
+files setmoved > setmoved.files
+cmp -s tree.files setmoved.files || { echo "FileSet Move over a deep tree: the files differ"; diff tree.files setmoved.files | cut -c1-200; failed=1; }
+[ -z "$(files setcopied)" ] || { echo "FileSet Move over a deep tree: files were left behind"; failed=1; }
+bottom=tree$(perl -e 'print "/d" x 2600')
+project walk.tqp5 "      tmovefilesaction
+      begin
+        filespec = $bottom/*.txt
+        target = $bottom/moved
+        force = true
+      end"
+run
+expect "Move File(s) that deep" 0 "Success: 1 files moved"
+(cd tree && perl -e 'for (1 .. 2600) { chdir("d") or die } open(my $f, "<", "moved/f2600.txt") or die "moved: $!"; exit(<$f> eq "2600\n" ? 0 : 1)') ||
+  { echo "Move File(s) that deep: the file did not arrive"; failed=1; }
+rm -rf tree copied setcopied setmoved
 
 # A folder its reader may not open, between two it may; all else is the reader's to use.
 chmod -R a+rwX "$sandbox" || exit 1

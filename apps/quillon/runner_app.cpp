@@ -28,6 +28,7 @@
 #include "core/utils/path_utils.h"
 #include "core/variables/global_namespace_manager.h"
 #include "core/variables/variable_exceptions.h"
+#include "platform/registry_store.h"
 #include "quillon/console_message_box.h"
 #include "quillon/console_output.h"
 #include "quillon/dropped_value_warnings.h"
@@ -120,6 +121,18 @@ class TConsoleSubscription {
   std::shared_ptr<IMessageDispatcher> dispatcher_;
 };
 
+// While it lives, a signal also ends the reading of a registry store that no action reads: the
+// engine's start and the project's load read the stores before a run could see the stop.
+class TRegistryReadStop {
+ public:
+  explicit TRegistryReadStop(const TSignalWatch& signals) {
+    SetDefaultRegistryStopCheck([&signals] { return signals.GetSignal() != 0; });
+  }
+  ~TRegistryReadStop() { SetDefaultRegistryStopCheck({}); }
+  TRegistryReadStop(const TRegistryReadStop&) = delete;
+  TRegistryReadStop& operator=(const TRegistryReadStop&) = delete;
+};
+
 // Scripts and conditions that ask how the project runs hear: from a console, started without
 // anyone at the screen.
 void DeclareConsoleRun() {
@@ -168,6 +181,7 @@ int TRunnerApp::Main(const std::vector<std::string>& arguments) {
   // Auto-reset: each signal wakes the main thread once.
   TEvent wake(false);
   TSignalWatch signals(wake);
+  TRegistryReadStop registryStop(signals);
   // No one is there to press a button: boxes print and answer their default.
   TConsoleMessageBox messageBoxes(err_);
   if (parsed) return Finish(*parsed, signals);
@@ -420,6 +434,8 @@ int TRunnerApp::LoadAndRun(const std::string& projectFile, const TRunnerOptions&
   if (const int status = AssignVariables(*instance->GetVariableNameSpace(), options.Variables, err_); status != rcOK) {
     return status;
   }
+  // A signal while the engine started or the project loaded ends the runner before the run.
+  if (signals.GetSignal() != 0) return rcTerminated;
   // With the log off, its receiver would only take every message to write nothing.
   if (!runLog) instance->SetLogReceiver(nullptr);
   // The loaded project's instance owns the channel its run posts to.

@@ -248,7 +248,7 @@ std::string ReadWholeFile(const std::string& path) {
   return data;
 }
 
-bool ReadFileIfExists(const std::string& path, std::string& data) {
+bool ReadFileIfExists(const std::string& path, std::string& data, const std::function<void()>& eachBlock) {
   data.clear();
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   if (file.Get() < 0) {
@@ -264,6 +264,7 @@ bool ReadFileIfExists(const std::string& path, std::string& data) {
   }
   char buffer[65536];
   for (;;) {
+    if (eachBlock) eachBlock();
     ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;

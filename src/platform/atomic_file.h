@@ -95,7 +95,8 @@ std::string FileLinksEndAt(const std::string& path);
 
 // The whole file, read without following a symbolic link at path. Raises EStreamError.
 std::string ReadWholeFile(const std::string& path);
-// The same, answering false when there is no file at path.
-bool ReadFileIfExists(const std::string& path, std::string& data);
+// The same, answering false when there is no file at path. Before each block it reads,
+// eachBlock may end the reading by raising (a stop while a large file or a pipe is read).
+bool ReadFileIfExists(const std::string& path, std::string& data, const std::function<void()>& eachBlock = {});
 
 }  // namespace quillon

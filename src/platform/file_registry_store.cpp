@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <mutex>
 
 #include "core/base/errno_text.h"
 #include "platform/atomic_file.h"
@@ -23,6 +24,22 @@ namespace {
 
 [[noreturn]] void Fail(std::string_view what, const std::string& path, int error) {
   ThrowFileError<ERegistryStoreError>(what, path, error, ": ");
+}
+
+struct TDefaultStop {
+  std::mutex Lock;
+  TRegistryStopCheck Check;
+};
+
+TDefaultStop& DefaultStop() {
+  static TDefaultStop stop;
+  return stop;
+}
+
+bool DefaultStopped() {
+  TDefaultStop& stop = DefaultStop();
+  std::lock_guard guard(stop.Lock);
+  return stop.Check && stop.Check();
 }
 
 // Holds the exclusive lock of one root's file while a change is made.
@@ -139,10 +156,17 @@ class TFileRegistryStore final : public IRegistryStore {
 
   static bool IsUserRoot(TRegistryRoot root) { return root == TRegistryRoot::CurrentUser; }
 
-  // False when the file is missing.
-  static bool LoadText(const std::string& file, std::string& text) {
+  // False when the file is missing. A stop is asked before the file is opened (opening a pipe
+  // waits for its writer) and before each block.
+  bool LoadText(const std::string& file, std::string& text) const {
+    const auto checkStop = [this, &file] {
+      if (stopped_ && stopped_()) {
+        throw ERegistryStoreError("Stopped while reading the registry store \"" + file + "\"");
+      }
+    };
+    checkStop();
     try {
-      return ReadFileIfExists(file, text);
+      return ReadFileIfExists(file, text, checkStop);
     } catch (const EStreamError& error) {
       throw ERegistryStoreError(error.Message());
     }
@@ -211,7 +235,14 @@ std::string_view RegistryRootName(TRegistryRoot root) {
 
 std::shared_ptr<IRegistryStore> NewFileRegistryStore(std::string userFolder, std::string machineFolder,
                                                      TRegistryStopCheck stopped) {
+  if (!stopped) stopped = &DefaultStopped;
   return std::make_shared<TFileRegistryStore>(std::move(userFolder), std::move(machineFolder), std::move(stopped));
+}
+
+void SetDefaultRegistryStopCheck(TRegistryStopCheck stopped) {
+  TDefaultStop& stop = DefaultStop();
+  std::lock_guard guard(stop.Lock);
+  stop.Check = std::move(stopped);
 }
 
 std::shared_ptr<IRegistryStore> NewRegistryStore(TRegistryStopCheck stopped) {

@@ -105,4 +105,10 @@ std::shared_ptr<IRegistryStore> NewRegistryStore(TRegistryStopCheck stopped = {}
 std::shared_ptr<IRegistryStore> NewFileRegistryStore(std::string userFolder, std::string machineFolder,
                                                      TRegistryStopCheck stopped = {});
 
+// The stop that stores made without one of their own ask, for the reads a process makes outside
+// any action (a host's start-up, the engine's settings); an empty one, the default, never says
+// so. A store asks it before it opens a root's file, between the blocks it reads and now and
+// then while it parses. Any thread may set it while others read.
+void SetDefaultRegistryStopCheck(TRegistryStopCheck stopped);
+
 }  // namespace quillon

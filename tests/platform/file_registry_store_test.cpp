@@ -494,5 +494,26 @@ TEST_F(FileRegistryStoreTest, AStopEndsTheReadingOfALargeStore) {
   EXPECT_THROW(store->ValueNames(Root::CurrentUser, "Software\\Many", names), ERegistryStoreError);
 }
 
+// A store made without a stop of its own asks the default one, which a host sets while it
+// reads the stores outside any action; a stop is seen before the file is even opened.
+TEST_F(FileRegistryStoreTest, AStoreWithoutItsOwnStopAsksTheDefault) {
+  ASSERT_TRUE(store_->WriteValue(Root::LocalMachine, "Software\\Test", "Value", Text("x")));
+  std::atomic<bool> stop{false};
+  SetDefaultRegistryStopCheck([&stop] { return stop.load(); });
+  struct TReset {
+    ~TReset() { SetDefaultRegistryStopCheck({}); }
+  } reset;
+  auto store = NewFileRegistryStore(User(), Machine());
+  TRegistryValue value;
+  EXPECT_TRUE(store->ReadValue(Root::LocalMachine, "Software\\Test", "Value", value));
+  stop = true;
+  EXPECT_THROW(store->ReadValue(Root::LocalMachine, "Software\\Test", "Value", value), ERegistryStoreError);
+  // A store with a stop of its own keeps to it.
+  auto own = NewFileRegistryStore(User(), Machine(), [] { return false; });
+  EXPECT_TRUE(own->ReadValue(Root::LocalMachine, "Software\\Test", "Value", value));
+  SetDefaultRegistryStopCheck({});
+  EXPECT_TRUE(store->ReadValue(Root::LocalMachine, "Software\\Test", "Value", value));
+}
+
 }  // namespace
 }  // namespace quillon

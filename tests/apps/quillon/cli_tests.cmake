@@ -94,6 +94,12 @@ foreach(language vbscript javascript python)
             looping 10000)
   set_tests_properties(cli_sigint_during_${language}_loop PROPERTIES TIMEOUT 60)
 endforeach()
+# A stop while the runner starts ends its reading of a registry store that a pipe feeds without
+# end, and the project does not run.
+add_test(NAME cli_stop_while_loading
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/stop_while_loading_test.sh $<TARGET_FILE:quillon>
+          ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/stop_while_loading)
+set_tests_properties(cli_stop_while_loading PROPERTIES TIMEOUT 300)
 
 # A password's value reaches the program but never the output: titles, If terms and the
 # program's parameters show "*****".

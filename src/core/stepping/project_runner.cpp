@@ -126,8 +126,10 @@ void TProjectRunner::Run() {
 void TProjectRunner::Stop() {
   CheckStepper();
   if (!state_->CanProcessCommands()) return;
-  Post(kStepperStopMessage);
+  // The token first: the stop message makes the current action fail, and the run, seeing that
+  // failure, must find the token signalled to record the run as stopped rather than failed.
   if (runRequested_ && debugController_) debugController_->GetCancellationToken()->Signal();
+  Post(kStepperStopMessage);
 }
 
 void TProjectRunner::TerminateAction() {

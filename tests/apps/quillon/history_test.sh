@@ -58,6 +58,27 @@ run -log:logs/stopped.log5 -history stopped.tqp5
 cat out.txt
 sed -n 2p out.txt | grep -q "^1	.*	TERMINATED	" || fail "-history: the stopped run does not read as stopped"
 
+# Stopped by a signal while an action waits, a few times over with either signal: every log
+# row says it was stopped, however the stop and the action's end meet.
+printf 'project\nbegin\n  target\n  begin\n    name = Default\n    rootaction\n    begin\n      action.delay\n      begin\n        delay = 600000\n      end\n    end\n  end\nend\n' > signalled.tqp5
+for signal in INT TERM INT TERM INT TERM; do
+  "$program" -log:logs/signalled.log5 signalled.tqp5 > out.txt 2>&1 &
+  pid=$!
+  until grep -q "Delay" out.txt; do
+    kill -0 $pid 2> /dev/null || break
+    sleep 0.05
+  done
+  kill -$signal $pid
+  wait $pid
+  status=$?
+  expected=130
+  [ $signal = TERM ] && expected=143
+  [ "$status" = $expected ] || fail "SIG$signal during the Delay: status $status"
+done
+run -log:logs/signalled.log5 -history signalled.tqp5
+cat out.txt
+[ "$(grep -c "	TERMINATED	" out.txt)" = 6 ] || fail "-history: a run stopped by a signal does not read as stopped"
+
 run -log: "$name" Build
 [ "$status" = 0 ] || fail "-log: status $status"
 [ -e "${name%.*}.log5" ] && fail "-log: wrote a log"

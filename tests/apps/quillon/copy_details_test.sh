@@ -1,7 +1,8 @@
 #!/bin/sh
 # Copies and moves run by the runner over files that are easy to get wrong: a sparse file keeps
 # its holes; a symbolic link moved to another file system arrives as the same link; a file set
-# copies a file with a backslash in its name under that name; names holding a line break or an
+# copies a file with a backslash in its name under that name, and the File Iterator, Get File
+# Size, File Exists and Touch over such a set find it; names holding a line break or an
 # escape character are shown with those characters written out, never raw.
 # Usage: copy_details_test.sh PROGRAM SANDBOX
 program=$(readlink -f "$1") sandbox=$2 here=$(cd "$(dirname "$0")" && pwd)
@@ -10,7 +11,7 @@ rm -rf "$sandbox" && mkdir -p "$sandbox" || exit 1
 cd "$sandbox" || exit 1
 failed=0
 
-# run NAME ACTION-LINES: a project holding the action, run; its output in NAME.out.
+# run NAME ACTION-LINES [PROJECT-LINES]: a project holding the action, run; its output in NAME.out.
 run() {
   cat > "$1.tqp5" <<END
 project
@@ -23,6 +24,7 @@ begin
 $2
     end
   end
+${3-}
 end
 END
   timeout 60 "$program" "$1.tqp5" > "$1.out" 2>&1 || { echo "$1: the run failed"; cat "$1.out"; failed=1; }
@@ -89,6 +91,42 @@ run back "      action.fileset.define
       end"
 [ "$(cat 'back_out/in/back\slash.txt' 2> /dev/null)" = slash ] || { echo "backslash: not copied"; cat back.out; failed=1; }
 ! grep -q "not found" back.out || { echo "backslash: a file was not found"; cat back.out; failed=1; }
+# So do the File Iterator, Get File Size, File Exists and Touch over that set.
+run back_set "$(sed -n '/action.fileset.define/,/^      end$/p' back.tqp5)
+      tfileiterator
+      begin
+        usefileset = true
+        filesetname = Back
+        kwvariable = File
+      end
+      tkwgetfilesizeaction
+      begin
+        usefileset = true
+        filesetname = Back
+      end
+      tfileexistsaction
+      begin
+        usefilespec = false
+        fileset = Back
+      end
+      ttouchfilesaction
+      begin
+        usefileset = true
+        filesetname = Back
+        datetime = 45322.5
+        touchdate = true
+        touchtime = true
+      end" "  variable
+  begin
+    name = File
+    variablescope = vtProject
+    variabletype = btString
+  end"
+for line in 'Variable File set to back/in/back\slash.txt' 'Total Size in Bytes : 5' \
+            'File Exists : back/in/back\slash.txt' 'Processed 1 file(s)'; do
+  grep -qF "$line" back_set.out || { echo "backslash in a set: the output lacks: $line"; cat back_set.out; failed=1; }
+done
+[ "$(date -u -r 'back/in/back\slash.txt' +%F)" = 2024-01-31 ] || { echo "backslash in a set: the file was not touched"; failed=1; }
 
 # Names that would break a line or speak to a terminal.
 mkdir names && printf 'x' > "names/x

@@ -140,7 +140,8 @@ bool TFileExistsAction::CheckFileSet() {
   }
   bool found = false;
   for (const std::string& entry : entries) {
-    if (!FileExists(Files(), file_paths::Native(entry))) continue;
+    // The entries are the paths the set's walk found: a backslash in one is part of a name.
+    if (!FileExists(Files(), entry)) continue;
     SendMessage("File Exists : " + entry, TStatusTag::Information);
     found = true;
     break;

@@ -128,7 +128,8 @@ bool TKWGetFileSizeAction::MeasureFileSet(TTotal& total) {
   for (const std::string& entry : entries) {
     // An entry that has gone since the set was listed counts with size 0.
     TFileEntry found;
-    if (Files().GetEntry(path_text::ToSlashes(entry), found) == 0 && found.Kind == TEntryKind::File) {
+    // A set's entries are the paths its walk found: a backslash in one is part of a name.
+    if (Files().GetEntry(entry, found) == 0 && found.Kind == TEntryKind::File) {
       total.bytes += found.Size;
     }
     ++total.files;

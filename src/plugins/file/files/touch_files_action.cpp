@@ -11,6 +11,7 @@
 #include "core/base/convert.h"
 #include "core/base/errno_text.h"
 #include "core/base/reflection/class_builder.h"
+#include "core/base/shown_name.h"
 #include "core/base/string_list.h"
 #include "core/base/trim.h"
 #include "core/base/variant.h"
@@ -155,8 +156,13 @@ bool TCustomTouchFilesAction::RunFileSet(TDateTime when) {
     const TStringList& files = set->GetFileList();
     for (int i = 0; i < files.Count(); ++i) entries.push_back(files[i]);
     TMessageGroupScope group(*this, LogFilesAffected, "Files changed");
-    // A failing entry is logged; it does not fail the action.
-    for (const std::string& entry : entries) Walk(file_paths::Native(entry), when, group, true);
+    // A failing entry is logged; it does not fail the action. The entries are the paths the
+    // set's walk found, each touched as it is: a backslash or a wildcard in one is part of a name.
+    for (const std::string& path : entries) {
+      if (GetTerminated() || GetStopSignalled()) break;
+      TFileEntry entry;
+      if (Files().GetKind(path, entry) == 0) TouchFound(path, entry, true, when, group);
+    }
   } catch (const Exception& error) {
     SendMessage(error.Message(), TStatusTag::Error);
     return false;
@@ -212,19 +218,9 @@ bool TCustomTouchFilesAction::Walk(const std::string& spec, TDateTime when, TMes
         SendMessage("Stopped before touching " + file_paths::Join(pattern.Folder, entry.Name), TStatusTag::Error);
         return false;
       }
-      if (!Touches(TouchOperation, entry) || (entry.IsLink && !followLinks)) continue;
-      const std::string path = file_paths::Join(pattern.Folder, entry.Name);
-      const TTouchResult result = TouchEntry(path, when, followLinks);
-      if (result == TTouchResult::Failed) {
-        group.Close();
-        SendMessage("Error touching file: " + ShownDerivedText(*this, path, FileSpec, spec_) +
-                        (touchError_ != 0 ? ": " + ErrnoText(touchError_) : std::string()),
-                    TStatusTag::Error);
+      if (!TouchFound(file_paths::Join(pattern.Folder, entry.Name), entry, followLinks, when, group)) {
         answer = false;
         break;
-      }
-      if (result == TTouchResult::Touched && LogFilesAffected) {
-        SendMessage("Touched: " + ShownDerivedText(*this, path, FileSpec, spec_), TStatusTag::Information);
       }
     }
     if (!Recurse) return answer;
@@ -242,6 +238,23 @@ bool TCustomTouchFilesAction::Walk(const std::string& spec, TDateTime when, TMes
     return false;
   }
   return answer;
+}
+
+bool TCustomTouchFilesAction::TouchFound(const std::string& path, const TFileEntry& entry, bool followLinks,
+                                         TDateTime when, TMessageGroupScope& group) {
+  if (!Touches(TouchOperation, entry) || (entry.IsLink && !followLinks)) return true;
+  const TTouchResult result = TouchEntry(path, when, followLinks);
+  if (result == TTouchResult::Failed) {
+    group.Close();
+    SendMessage("Error touching file: " + ShownName(ShownDerivedText(*this, path, FileSpec, spec_)) +
+                    (touchError_ != 0 ? ": " + ErrnoText(touchError_) : std::string()),
+                TStatusTag::Error);
+    return false;
+  }
+  if (result == TTouchResult::Touched && LogFilesAffected) {
+    SendMessage("Touched: " + ShownName(ShownDerivedText(*this, path, FileSpec, spec_)), TStatusTag::Information);
+  }
+  return true;
 }
 
 TCustomTouchFilesAction::TTouchResult TCustomTouchFilesAction::TouchEntry(const std::string& path, TDateTime when,

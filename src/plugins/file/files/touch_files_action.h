@@ -60,6 +60,9 @@ class TCustomTouchFilesAction : public TKWAction, public TFileSystemUser {
   bool RunFileSpec(TDateTime when);
   // named: spec is what the user gave, not a folder the walk went into.
   bool Walk(const std::string& spec, TDateTime when, TMessageGroupScope& group, bool named);
+  // One entry found (its kind in entry): touched when the operation takes its kind, and logged.
+  bool TouchFound(const std::string& path, const TFileEntry& entry, bool followLinks, TDateTime when,
+                  TMessageGroupScope& group);
   enum class TTouchResult { Touched, Skipped, Failed };
   // Skipped: a read-only entry left alone without TouchReadOnly, or a link not to be followed.
   TTouchResult TouchEntry(const std::string& path, TDateTime when, bool followLink);

@@ -95,7 +95,8 @@ bool TImageRun::RunFileSet(const TProcessImage& process) {
       action_.SendMessage("Stop signalled... aborting", TStatusTag::Error);
       return false;
     }
-    const std::string file = file_paths::Native(files[i]);
+    // The entries are the paths the set's walk found: a backslash in one is part of a name.
+    const std::string& file = files[i];
     action_.SendProgress("Processing image " + std::to_string(i + 1) + " of " + std::to_string(count) + " : " + file,
                          int32_t(double(i + 1) / count * 100));
     if (!process(file, base)) return false;

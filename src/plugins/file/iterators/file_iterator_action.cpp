@@ -194,7 +194,8 @@ std::vector<std::string> TCustomFileIterator::ReadFileSet(bool firstPass) {
     for (const std::string& file : fileSet->GetFileList()) files.push_back(file);
     if (includeRelativePath_) base = path_text::ToSlashes(fileSet->GetExpandedBaseDirectory());
   }
-  for (std::string& file : files) file = ItemOf(path_text::ToSlashes(file), base);
+  // The set's entries are the paths its walk found: a backslash in one is part of a file's name.
+  for (std::string& file : files) file = ItemOf(file, base);
   return files;
 }
 

@@ -78,7 +78,7 @@ std::optional<TExportFormat> ExportFormatOf(const std::string& fileName) {
 }
 
 bool ExportRunToFile(TKWApplication& application, const std::string& buildID, const std::string& fileName,
-                     TExportFormat format) {
+                     TExportFormat format, std::function<bool()> stopRequested) {
   const TExportLogDefaults defaults = CurrentExportLogDefaults();
   TKWLogExportOptions options;
   const std::pair<bool, TKWLogExportOption> flags[] = {
@@ -97,7 +97,8 @@ bool ExportRunToFile(TKWApplication& application, const std::string& buildID, co
   for (const auto& [set, option] : flags) {
     if (set) options.Include(option);
   }
-  return application.ExportRun(buildID, fileName, format, options, defaults.HTMLStyle, defaults.HTMLTheme);
+  return application.ExportRun(buildID, fileName, format, options, defaults.HTMLStyle, defaults.HTMLTheme,
+                               std::move(stopRequested));
 }
 
 }  // namespace quillon

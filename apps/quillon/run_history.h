@@ -2,6 +2,7 @@
 // -export writes one of them as text, XML or HTML through the log's own export.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -25,8 +26,9 @@ std::string RunIDByNumber(IKWLogArchive& log, int number);
 std::optional<TExportFormat> ExportFormatOf(const std::string& fileName);
 
 // Writes run buildID (the latest when empty) with the settings an Export Log action starts
-// with; false when the log or the file refused it.
+// with; false when the log or the file refused it. Raises EExportStopped, writing nothing, once
+// stopRequested answers true.
 bool ExportRunToFile(TKWApplication& application, const std::string& buildID, const std::string& fileName,
-                     TExportFormat format);
+                     TExportFormat format, std::function<bool()> stopRequested = {});
 
 }  // namespace quillon

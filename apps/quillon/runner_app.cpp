@@ -182,6 +182,11 @@ int TRunnerApp::Main(const std::vector<std::string>& arguments) {
   TEvent wake(false);
   TSignalWatch signals(wake);
   TRegistryReadStop registryStop(signals);
+  signals_ = &signals;
+  struct TForget {
+    const TSignalWatch*& Signals;
+    ~TForget() { Signals = nullptr; }
+  } forget{signals_};
   // No one is there to press a button: boxes print and answer their default.
   TConsoleMessageBox messageBoxes(err_);
   if (parsed) return Finish(*parsed, signals);
@@ -472,9 +477,13 @@ int TRunnerApp::ExportRun(IKWApplicationInstance& instance, const std::string& b
       return rcLogFileProblem;
     }
   }
+  const TSignalWatch* signals = signals_;
+  auto stopRequested = [signals] { return signals != nullptr && signals->GetSignal() != 0; };
   try {
-    if (application && ExportRunToFile(*application, buildID, file, *ExportFormatOf(file))) return rcOK;
+    if (application && ExportRunToFile(*application, buildID, file, *ExportFormatOf(file), stopRequested)) return rcOK;
     err_ << "Unable to export the run to " << file << '\n';
+  } catch (const EExportStopped&) {
+    err_ << "The export to " << file << " was stopped; nothing was written\n";
   } catch (const std::exception& e) {
     err_ << "Unable to export the run to " << file << ": " << WithLineFeeds(e.what()) << '\n';
   }

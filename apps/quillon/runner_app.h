@@ -51,7 +51,8 @@ class TRunnerApp {
   int ResetVariables(IKWApplicationInstance& instance);
   // -history and -export of a past run; the project and its log are open.
   int ReadHistory(IKWApplicationInstance& instance, const TRunnerOptions& options);
-  // Writes run buildID (the latest when empty) to file; answers the status to end with.
+  // Writes run buildID (the latest when empty) to file; answers the status to end with. A
+  // signal ends it, and nothing is written.
   int ExportRun(IKWApplicationInstance& instance, const std::string& buildID, const std::string& file);
   // Writes the project's side file after a run; answers the status to end with.
   int SaveSideFile(IKWApplicationInstance& instance);
@@ -61,6 +62,8 @@ class TRunnerApp {
   std::ostream& out_;
   std::ostream& err_;
   void (*prepareRun_)() = nullptr;
+  // The signals of the run under way, which an export asks between rows.
+  const TSignalWatch* signals_ = nullptr;
   // Packages that failed to load, and classes a project load asked for and did not find.
   std::vector<std::string> failedPackages_;
   std::vector<std::string> missingClasses_;

@@ -216,7 +216,8 @@ std::shared_ptr<IKWLogItemCollection> TKWBuildHistoryItem::FindActionsWithDescri
 
 bool TKWBuildHistoryItem::Export(TExportFormat exportFormat, TExportScope scope, const std::string& id,
                                  bool recurse, const std::string& logTitle, const std::string& projectFileName,
-                                 std::string& outputFileName, TKWLogExportOptions options) {
+                                 std::string& outputFileName, TKWLogExportOptions options,
+                                 const TLogExportExtras& extras) {
   const std::shared_ptr<TLogConnection> connection = LockConnection(connection_);
   TLogExportRequest request;
   request.Format = exportFormat;
@@ -226,28 +227,29 @@ bool TKWBuildHistoryItem::Export(TExportFormat exportFormat, TExportScope scope,
   request.LogTitle = logTitle;
   request.ProjectFileName = projectFileName;
   request.Options = options;
-  return ExportRunLog(*connection, row_, request, outputFileName);
+  return ExportRunLog(*connection, row_, request, outputFileName, extras);
 }
 
 bool TKWBuildHistoryItem::ExportBuildLog(TExportFormat exportFormat, const std::string& logTitle,
                                          const std::string& projectFileName, std::string& outputFileName,
-                                         TKWLogExportOptions options) {
-  return Export(exportFormat, TExportScope::Run, {}, true, logTitle, projectFileName, outputFileName, options);
+                                         TKWLogExportOptions options, const TLogExportExtras& extras) {
+  return Export(exportFormat, TExportScope::Run, {}, true, logTitle, projectFileName, outputFileName, options, extras);
 }
 
 bool TKWBuildHistoryItem::ExportBuildLogTarget(TExportFormat exportFormat, const std::string& logTitle,
                                                const std::string& projectFileName, const std::string& targetID,
-                                               std::string& outputFileName, TKWLogExportOptions options) {
+                                               std::string& outputFileName, TKWLogExportOptions options,
+                                               const TLogExportExtras& extras) {
   return Export(exportFormat, TExportScope::ActionList, targetID, true, logTitle, projectFileName, outputFileName,
-                options);
+                options, extras);
 }
 
 bool TKWBuildHistoryItem::ExportBuildLogAction(TExportFormat exportFormat, const std::string& logTitle,
                                                const std::string& projectFileName, const std::string& actionID,
                                                bool recurse, std::string& outputFileName,
-                                               TKWLogExportOptions options) {
+                                               TKWLogExportOptions options, const TLogExportExtras& extras) {
   return Export(exportFormat, TExportScope::Action, actionID, recurse, logTitle, projectFileName, outputFileName,
-                options);
+                options, extras);
 }
 
 }  // namespace quillon

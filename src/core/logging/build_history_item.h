@@ -77,20 +77,20 @@ class TKWBuildHistoryItem : public IKWBuildHistoryItemPrivate {
   std::shared_ptr<IKWLogItemCollection> FindActionsWithDescription(const std::string& searchText) override;
   std::shared_ptr<IKWLogItemCollection> GetLogsForAction(const std::string& actionID) override;
   bool ExportBuildLog(TExportFormat exportFormat, const std::string& logTitle, const std::string& projectFileName,
-                      std::string& outputFileName, TKWLogExportOptions options) override;
+                      std::string& outputFileName, TKWLogExportOptions options, const TLogExportExtras& extras = {}) override;
   bool ExportBuildLogTarget(TExportFormat exportFormat, const std::string& logTitle,
                             const std::string& projectFileName, const std::string& targetID,
-                            std::string& outputFileName, TKWLogExportOptions options) override;
+                            std::string& outputFileName, TKWLogExportOptions options, const TLogExportExtras& extras = {}) override;
   bool ExportBuildLogAction(TExportFormat exportFormat, const std::string& logTitle,
                             const std::string& projectFileName, const std::string& actionID, bool recurse,
-                            std::string& outputFileName, TKWLogExportOptions options) override;
+                            std::string& outputFileName, TKWLogExportOptions options, const TLogExportExtras& extras = {}) override;
 
  private:
   // Runs "SELECT <log item columns> FROM main <tail>" with the binder's values; null when no
   // row comes back.
   bool Export(TExportFormat exportFormat, TExportScope scope, const std::string& id, bool recurse,
               const std::string& logTitle, const std::string& projectFileName, std::string& outputFileName,
-              TKWLogExportOptions options);
+              TKWLogExportOptions options, const TLogExportExtras& extras);
   template <typename Binder>
   std::shared_ptr<TKWLogItemCollection> ReadLogItems(const std::string& tail, Binder&& bind);
 

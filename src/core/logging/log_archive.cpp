@@ -396,28 +396,30 @@ std::shared_ptr<IKWLogItem> TKWLogArchive::GetLogEntry(const std::string& buildI
 
 bool TKWLogArchive::ExportBuildLog(TExportFormat exportFormat, const std::string& buildID,
                                    const std::string& logTitle, const std::string& projectFileName,
-                                   std::string& outputFileName, TKWLogExportOptions options) {
+                                   std::string& outputFileName, TKWLogExportOptions options,
+                                   const TLogExportExtras& extras) {
   return WithRun(buildID, true, [&](IKWBuildHistoryItemPrivate& run) {
-    return run.ExportBuildLog(exportFormat, logTitle, projectFileName, outputFileName, options);
+    return run.ExportBuildLog(exportFormat, logTitle, projectFileName, outputFileName, options, extras);
   });
 }
 
 bool TKWLogArchive::ExportBuildLogTarget(TExportFormat exportFormat, const std::string& buildID,
                                          const std::string& logTitle, const std::string& projectFileName,
                                          const std::string& targetName, std::string& outputFileName,
-                                         TKWLogExportOptions options) {
+                                         TKWLogExportOptions options, const TLogExportExtras& extras) {
   return WithRun(buildID, true, [&](IKWBuildHistoryItemPrivate& run) {
-    return run.ExportBuildLogTarget(exportFormat, logTitle, projectFileName, targetName, outputFileName, options);
+    return run.ExportBuildLogTarget(exportFormat, logTitle, projectFileName, targetName, outputFileName, options,
+                                    extras);
   });
 }
 
 bool TKWLogArchive::ExportBuildLogAction(TExportFormat exportFormat, const std::string& buildID,
                                          const std::string& logTitle, const std::string& projectFileName,
                                          const std::string& actionID, bool recurse, std::string& outputFileName,
-                                         TKWLogExportOptions options) {
+                                         TKWLogExportOptions options, const TLogExportExtras& extras) {
   return WithRun(buildID, true, [&](IKWBuildHistoryItemPrivate& run) {
     return run.ExportBuildLogAction(exportFormat, logTitle, projectFileName, actionID, recurse, outputFileName,
-                                    options);
+                                    options, extras);
   });
 }
 

@@ -53,13 +53,13 @@ class TKWLogArchive : public IKWLogArchive {
   std::shared_ptr<IKWBuildHistoryItem> GetBuildHistoryItemByID(const std::string& buildID) override;
   bool ExportBuildLog(TExportFormat exportFormat, const std::string& buildID, const std::string& logTitle,
                       const std::string& projectFileName, std::string& outputFileName,
-                      TKWLogExportOptions options) override;
+                      TKWLogExportOptions options, const TLogExportExtras& extras = {}) override;
   bool ExportBuildLogTarget(TExportFormat exportFormat, const std::string& buildID, const std::string& logTitle,
                             const std::string& projectFileName, const std::string& targetName,
-                            std::string& outputFileName, TKWLogExportOptions options) override;
+                            std::string& outputFileName, TKWLogExportOptions options, const TLogExportExtras& extras = {}) override;
   bool ExportBuildLogAction(TExportFormat exportFormat, const std::string& buildID, const std::string& logTitle,
                             const std::string& projectFileName, const std::string& actionID, bool recurse,
-                            std::string& outputFileName, TKWLogExportOptions options) override;
+                            std::string& outputFileName, TKWLogExportOptions options, const TLogExportExtras& extras = {}) override;
   std::shared_ptr<IKWBuildHistoryItem> GetLatestBuildHistoryItem() override;
   void DeleteBuildLog(const std::string& buildID) override;
   std::shared_ptr<IKWLogItemCollection> GetLogItems(const std::string& buildID, int32_t parentLogID,

@@ -1,5 +1,5 @@
-// Exporting a run, one action list of a run or one action from the log to a text or XML file:
-// the walk over the run's rows that chooses what is written, in the order it ran.
+// Exporting a run, one action list of a run or one action from the log to a text, XML or HTML
+// file.
 #pragma once
 
 #include <string>
@@ -27,9 +27,10 @@ struct TLogExportRequest {
 };
 
 // Writes the export through a buffered UTF-8 file that takes its name only when complete, so
-// an earlier file of that name stays whole when the export fails. An XML export to an empty
-// name writes a new temporary file starting "KW" and answers its name. True when written.
+// an earlier file of that name stays whole when the export fails or is stopped. An XML export
+// to an empty name writes a new temporary file starting "KW" and answers its name. HTML is
+// written only as one of the pages extras names. True when written.
 bool ExportRunLog(TLogConnection& connection, const TBuildHistoryRow& run, const TLogExportRequest& request,
-                  std::string& outputFileName);
+                  std::string& outputFileName, const TLogExportExtras& extras = {});
 
 }  // namespace quillon

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,24 @@ QUILLON_DECLARE_EXCEPTION(EDatabaseError, Exception);
 QUILLON_DECLARE_EXCEPTION(ELogStorageRefused, EDatabaseError);
 // The storage refused for want of room: a full disk, a quota, the file size limit.
 QUILLON_DECLARE_EXCEPTION(ELogStorageFull, ELogStorageRefused);
+// An export ended by a stop before it was complete: no file was written.
+QUILLON_DECLARE_EXCEPTION(EExportStopped, Exception);
+
+// The page of one of the two style sheets shipped beside the program, which an HTML export
+// writes straight from the log instead of transforming the run's XML form: their layout and
+// the theme their parameter names.
+struct TLogHtmlPage {
+  enum class TLayout { Flat, Tree };
+  TLayout Layout = TLayout::Flat;
+  bool Dark = false;
+};
+
+// What an export may be given beside its format and options.
+struct TLogExportExtras {
+  std::optional<TLogHtmlPage> Page;  // an HTML export is written only as one of these pages
+  // Asked between rows: once it answers true the export raises EExportStopped, writing nothing.
+  std::function<bool()> StopRequested;
+};
 
 QUILLON_ENUM(TLogItemType, liAction, liActionList)
 // The kind of run statistics.
@@ -141,13 +161,15 @@ class IKWBuildHistoryItemPrivate : public virtual IKWBuildHistoryItem {
   // text or XML; an XML export to an empty name answers the temporary file it wrote.
   virtual bool ExportBuildLog(TExportFormat exportFormat, const std::string& logTitle,
                               const std::string& projectFileName, std::string& outputFileName,
-                              TKWLogExportOptions options) = 0;
+                              TKWLogExportOptions options, const TLogExportExtras& extras = {}) = 0;
   virtual bool ExportBuildLogTarget(TExportFormat exportFormat, const std::string& logTitle,
                                     const std::string& projectFileName, const std::string& targetID,
-                                    std::string& outputFileName, TKWLogExportOptions options) = 0;
+                                    std::string& outputFileName, TKWLogExportOptions options,
+                                    const TLogExportExtras& extras = {}) = 0;
   virtual bool ExportBuildLogAction(TExportFormat exportFormat, const std::string& logTitle,
                                     const std::string& projectFileName, const std::string& actionID, bool recurse,
-                                    std::string& outputFileName, TKWLogExportOptions options) = 0;
+                                    std::string& outputFileName, TKWLogExportOptions options,
+                                    const TLogExportExtras& extras = {}) = 0;
 };
 
 // The run log of one application instance: at most one open log file, every call serialised.
@@ -176,15 +198,15 @@ class IKWLogArchive : public virtual IInterface {
   virtual std::shared_ptr<IKWBuildHistoryItem> GetBuildHistoryItemByID(const std::string& buildID) = 0;
   virtual bool ExportBuildLog(TExportFormat exportFormat, const std::string& buildID, const std::string& logTitle,
                               const std::string& projectFileName, std::string& outputFileName,
-                              TKWLogExportOptions options) = 0;
+                              TKWLogExportOptions options, const TLogExportExtras& extras = {}) = 0;
   virtual bool ExportBuildLogTarget(TExportFormat exportFormat, const std::string& buildID,
                                     const std::string& logTitle, const std::string& projectFileName,
                                     const std::string& targetName, std::string& outputFileName,
-                                    TKWLogExportOptions options) = 0;
+                                    TKWLogExportOptions options, const TLogExportExtras& extras = {}) = 0;
   virtual bool ExportBuildLogAction(TExportFormat exportFormat, const std::string& buildID,
                                     const std::string& logTitle, const std::string& projectFileName,
                                     const std::string& actionID, bool recurse, std::string& outputFileName,
-                                    TKWLogExportOptions options) = 0;
+                                    TKWLogExportOptions options, const TLogExportExtras& extras = {}) = 0;
   // Nothing when the log is empty.
   virtual std::shared_ptr<IKWBuildHistoryItem> GetLatestBuildHistoryItem() = 0;
   virtual void DeleteBuildLog(const std::string& buildID) = 0;

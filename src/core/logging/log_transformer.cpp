@@ -23,41 +23,9 @@ bool TransformInputExists(const std::string& fileName) {
   return std::filesystem::is_regular_file(fileName, ignored);
 }
 
-}  // namespace
-
-std::string TKWLogTransformer::StyleSheetOf(TLogExportHTMLStyle style) {
-  switch (style) {
-    case TLogExportHTMLStyle::Flat: return InStyleSheetFolder(kFlatSheet);
-    case TLogExportHTMLStyle::Tree: return InStyleSheetFolder(kTreeSheet);
-    case TLogExportHTMLStyle::Custom: break;
-  }
-  const auto options = LogOptions();
-  const std::string sheet = options ? options->GetDefaultHTMLExportTemplate() : std::string(kFlatSheet);
-  if (SameText(sheet, kFlatSheet)) return InStyleSheetFolder(kFlatSheet);
-  if (sheet.empty()) return InStyleSheetFolder(kTreeSheet);
-  return sheet;
-}
-
-bool TKWLogTransformer::Transform(const std::shared_ptr<IStringExpand>& expander, const std::string& outputFileName,
-                                  const std::string& styleSheetFileName, const TStringList& extraParameters,
-                                  TKWLogExportOptions options, TLogExportHtmlTheme theme, TLogExportHTMLStyle style,
-                                  TExportFormat exportFormat, const std::string& xmlFileName) {
-  if (exportFormat == efXML) throw ExportIOException("XML is no longer transformed!");
-  if (exportFormat == efText) throw ExportIOException("Text is no longer transformed!");
-  if (exportFormat != efHTML) {
-    throw ExportIOException("Invalid Export format in TKWLogTransformer.Transform : " +
-                            std::to_string(int(exportFormat)));
-  }
-  const std::string sheet = styleSheetFileName.empty() ? StyleSheetOf(style) : styleSheetFileName;
-
-  if (!TransformInputExists(xmlFileName)) throw ExportIOException("XML file not found: " + xmlFileName);
-  TXmlDocument document;
-  if (!document.Load(xmlFileName)) {
-    throw ExportIOException("Failed to load XML file  : " + document.ParseError().reason + "\r\n File : " +
-                            xmlFileName);
-  }
-  if (!TransformInputExists(sheet)) throw ExportIOException("Stylesheet not found: " + sheet);
-
+// The user's parameters (expanded), then the options' flags and the theme, as the sheet gets them.
+TXsltParameters SheetParameters(const std::shared_ptr<IStringExpand>& expander, const TStringList& extraParameters,
+                                TKWLogExportOptions options, TLogExportHtmlTheme theme) {
   TXsltParameters parameters;
   for (const std::string& line : extraParameters) {
     const auto equals = line.find('=');
@@ -85,16 +53,81 @@ bool TKWLogTransformer::Transform(const std::shared_ptr<IStringExpand>& expander
   if (theme != TLogExportHtmlTheme::Unset) {
     parameters.emplace_back("Theme", theme == TLogExportHtmlTheme::Dark ? "Dark" : "Light");
   }
+  return parameters;
+}
 
+}  // namespace
+
+std::string TKWLogTransformer::StyleSheetOf(TLogExportHTMLStyle style) {
+  switch (style) {
+    case TLogExportHTMLStyle::Flat: return InStyleSheetFolder(kFlatSheet);
+    case TLogExportHTMLStyle::Tree: return InStyleSheetFolder(kTreeSheet);
+    case TLogExportHTMLStyle::Custom: break;
+  }
+  const auto options = LogOptions();
+  const std::string sheet = options ? options->GetDefaultHTMLExportTemplate() : std::string(kFlatSheet);
+  if (SameText(sheet, kFlatSheet)) return InStyleSheetFolder(kFlatSheet);
+  if (sheet.empty()) return InStyleSheetFolder(kTreeSheet);
+  return sheet;
+}
+
+bool TKWLogTransformer::Transform(const std::shared_ptr<IStringExpand>& expander, const std::string& outputFileName,
+                                  const std::string& styleSheetFileName, const TStringList& extraParameters,
+                                  TKWLogExportOptions options, TLogExportHtmlTheme theme, TLogExportHTMLStyle style,
+                                  TExportFormat exportFormat, const std::string& xmlFileName) {
+  if (exportFormat == efXML) throw ExportIOException("XML is no longer transformed!");
+  if (exportFormat == efText) throw ExportIOException("Text is no longer transformed!");
+  if (exportFormat != efHTML) {
+    throw ExportIOException("Invalid Export format in TKWLogTransformer.Transform : " +
+                            std::to_string(int(exportFormat)));
+  }
+  const std::string sheet = styleSheetFileName.empty() ? StyleSheetOf(style) : styleSheetFileName;
+  auto stopped = [this] { return FStopRequested && FStopRequested(); };
+  if (stopped()) throw EExportStopped("The export was stopped");
+
+  if (!TransformInputExists(xmlFileName)) throw ExportIOException("XML file not found: " + xmlFileName);
+  TXmlDocument document;
+  if (!document.Load(xmlFileName)) {
+    throw ExportIOException("Failed to load XML file  : " + document.ParseError().reason + "\r\n File : " +
+                            xmlFileName);
+  }
+  if (!TransformInputExists(sheet)) throw ExportIOException("Stylesheet not found: " + sheet);
+
+  const TXsltParameters parameters = SheetParameters(expander, extraParameters, options, theme);
   std::string errorText;
   bool written = false;
   try {
-    written = TransformXMLtoHTML(outputFileName, sheet, document, errorText, parameters);
+    written = TransformXMLtoHTML(outputFileName, sheet, document, errorText, parameters, stopped);
   } catch (const std::exception& error) {
     errorText = error.what();
   }
+  if (stopped()) throw EExportStopped("The export was stopped");
   if (!errorText.empty()) throw ExportIOException("Error creating output file : " + errorText);
   return written;
+}
+
+std::optional<TLogHtmlPage> TKWLogTransformer::BuiltInPage(const std::shared_ptr<IStringExpand>& expander,
+                                                         const std::string& styleSheetFileName,
+                                                         const TStringList& extraParameters,
+                                                         TKWLogExportOptions options, TLogExportHtmlTheme theme,
+                                                         TLogExportHTMLStyle style) {
+  const std::string sheet = styleSheetFileName.empty() ? StyleSheetOf(style) : styleSheetFileName;
+  TLogHtmlPage page;
+  if (sheet == InStyleSheetFolder(kTreeSheet)) {
+    page.Layout = TLogHtmlPage::TLayout::Tree;
+  } else if (sheet != InStyleSheetFolder(kFlatSheet)) {
+    return std::nullopt;
+  }
+  const TXsltParameters parameters = SheetParameters(expander, extraParameters, options, theme);
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    const std::string& name = parameters[i].first;
+    if (name.find(':') != std::string::npos) return std::nullopt;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (parameters[j].first == name) return std::nullopt;
+    }
+    if (name == "Theme") page.Dark = parameters[i].second == "Dark";
+  }
+  return page;
 }
 
 std::shared_ptr<IKWLogTransformer> CreateLogTransformer(const std::shared_ptr<IKWApplicationInstance>& applicationInstance) {

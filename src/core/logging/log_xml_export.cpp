@@ -2,9 +2,8 @@
 // ran, the actions' messages in CDATA sections grouped as they were logged, and with the root
 // option a declaration and a root element describing the run. Every attribute value is
 // escaped, and every message keeps its text whole.
-#include "core/base/format.h"
+#include "core/logging/log_export_times.h"
 #include "core/logging/log_export_writer.h"
-#include "core/logging/log_items.h"
 #include "core/utils/string_replace.h"
 #include "core/utils/system_utils.h"
 #include "core/xml/xml_text.h"
@@ -13,7 +12,6 @@ namespace quillon {
 namespace {
 
 constexpr std::size_t kXmlGroupMarkerLength = 14;  // "@STARTGROUP@", the group type's digit, "@"
-constexpr const char* kTimePattern = "yyyymmddhhnnss";
 
 // Line breaks and tabs as character references: a parser would read them as blanks.
 std::string AttributeText(std::string_view value) {
@@ -32,8 +30,6 @@ std::string AttributeText(std::string_view value) {
 std::string Attribute(std::string_view name, std::string_view value) {
   return std::string(name) + "=\"" + AttributeText(value) + "\" ";
 }
-
-std::string Stamp(TDateTime value) { return FormatDateTime(kTimePattern, value); }
 
 std::string Flag(bool value) { return value ? "1" : "0"; }
 
@@ -56,16 +52,10 @@ std::string CDataText(std::string_view text) {
   return FastReplace(FastReplace(data, "\r\n", "\n", true), "\r", "\n", true);
 }
 
-// A row still running has no end yet: its end and run time are empty, as the row's own value.
-std::string EndStamp(TDateTime end) { return end == kNotEndedTime ? std::string() : Stamp(end); }
-std::string RunTimeStamp(TDateTime start, TDateTime end) {
-  return end == kNotEndedTime ? std::string() : Stamp(end - start);
-}
-
 // The start day, start, end and run-time attributes of an element or of the root.
 std::string TimeAttributes(TDateTime start, TDateTime end) {
-  return Attribute("datetime", Stamp(int64_t(start))) + Attribute("starttime", Stamp(start)) +
-         Attribute("endtime", EndStamp(end)) + Attribute("runtime", RunTimeStamp(start, end));
+  return Attribute("datetime", ExportStamp(int64_t(start))) + Attribute("starttime", ExportStamp(start)) +
+         Attribute("endtime", ExportEndStamp(end)) + Attribute("runtime", ExportRunTimeStamp(start, end));
 }
 
 class TXMLExportWriter : public TLogExportWriter {
@@ -75,12 +65,10 @@ class TXMLExportWriter : public TLogExportWriter {
   void Begin(const TExportRun& run) override {
     if (!Has(eoIncludeXMLRoot)) return;
     Line("<?xml version = \"1.0\" encoding=\"UTF-8\"?>");
-    int hours = 0, minutes = 0, seconds = 0, milliseconds = 0;
-    DecodeTime(run.EndTime - run.StartTime, hours, minutes, seconds, milliseconds);
     std::string tag = "<kw6log " + Attribute("computerName", TSystemUtils::GetComputerName()) +
                       Attribute("ipAddress", TSystemUtils::GetIPAddress()) +
                       TimeAttributes(run.StartTime, run.EndTime) +
-                      Attribute("elapsedtime", Format("%.*dh%.*dm%.*ds", {2, hours, 2, minutes, 2, seconds})) +
+                      Attribute("elapsedtime", ExportElapsedText(run.StartTime, run.EndTime)) +
                       Attribute("result", Flag(run.Result)) + Attribute("filename", run.ProjectFileName) +
                       Attribute("projectname", run.LogTitle);
     tag.back() = '>';
@@ -102,10 +90,10 @@ class TXMLExportWriter : public TLogExportWriter {
     }
     std::string tag = indent + "<action " + Attribute("name", row.ItemName) + Attribute("actionname", row.ActionName);
     if (Has(eoIncludeActionType)) tag += Attribute("actiontype", row.ActionType);
-    tag += Attribute("datetime", Stamp(int64_t(row.StartTime)));
-    if (Has(eoIncludeActionStartTime)) tag += Attribute("starttime", Stamp(row.StartTime));
-    if (Has(eoIncludeActionEndTime)) tag += Attribute("endtime", EndStamp(row.EndTime));
-    if (Has(eoIncludeActionRunTime)) tag += Attribute("runtime", RunTimeStamp(row.StartTime, row.EndTime));
+    tag += Attribute("datetime", ExportStamp(int64_t(row.StartTime)));
+    if (Has(eoIncludeActionStartTime)) tag += Attribute("starttime", ExportStamp(row.StartTime));
+    if (Has(eoIncludeActionEndTime)) tag += Attribute("endtime", ExportEndStamp(row.EndTime));
+    if (Has(eoIncludeActionRunTime)) tag += Attribute("runtime", ExportRunTimeStamp(row.StartTime, row.EndTime));
     tag += Attribute("status", std::to_string(row.Status)) + Attribute("statusText", ExportStatusText(row.Status)) +
            Attribute("actionid", row.ActionID) + Attribute("originalactionid", row.OriginalActionID) + instance +
            results + ">";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -110,9 +111,11 @@ class TKWApplication : public TWeakReferencedObject, public IKWApplicationInstan
   // that loads a log; empty: the project's own.
   void SetLogFileName(const std::string& value) { FChosenLogFile = value; }
   // Writes run buildID of the log (the latest when empty) as text, XML or HTML; false when
-  // there is no log or no such run.
+  // there is no log or no such run. Raises EExportStopped, writing nothing, once stopRequested
+  // answers true.
   bool ExportRun(const std::string& buildID, const std::string& fileName, TExportFormat format,
-                 TKWLogExportOptions exportOptions, TLogExportHTMLStyle htmlStyle, TLogExportHtmlTheme htmlTheme);
+                 TKWLogExportOptions exportOptions, TLogExportHTMLStyle htmlStyle, TLogExportHtmlTheme htmlTheme,
+                 std::function<bool()> stopRequested = {});
 
   void MakeStandAlone();
   void MakeIncluded(const std::shared_ptr<IKWApplicationInstance>& parent,
@@ -143,6 +146,7 @@ class TKWApplication : public TWeakReferencedObject, public IKWApplicationInstan
     TLogExportHtmlTheme Theme;
     const TStringList& OtherXMLParameters;
     std::string TemplateFile;
+    std::function<bool()> StopRequested = {};
   };
   // Exports run buildID, or the latest run when it is empty.
   bool ExportLog(const std::string& targetID, const std::string& actionID, bool recursive, const std::string& fileName,

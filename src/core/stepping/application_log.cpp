@@ -67,19 +67,27 @@ bool TKWApplication::ExportLog(const std::string& targetID, const std::string& a
   auto archive = FLogReceiver ? FLogReceiver->GetArchive() : FLogFile;
   if (!archive) return false;
   const std::string buildID = chosenBuildID.empty() ? GetCurrentBuildID() : chosenBuildID;
+  TLogExportExtras extras;
+  extras.StopRequested = html.StopRequested;
   auto exportAs = [&](TExportFormat as, std::string& output) {
     if (!actionID.empty()) {
       return archive->ExportBuildLogAction(as, buildID, logTitle, projectFileName, actionID, recursive, output,
-                                           exportOptions);
+                                           exportOptions, extras);
     }
     if (!targetID.empty()) {
-      return archive->ExportBuildLogTarget(as, buildID, logTitle, projectFileName, targetID, output, exportOptions);
+      return archive->ExportBuildLogTarget(as, buildID, logTitle, projectFileName, targetID, output, exportOptions,
+                                           extras);
     }
-    return archive->ExportBuildLog(as, buildID, logTitle, projectFileName, output, exportOptions);
+    return archive->ExportBuildLog(as, buildID, logTitle, projectFileName, output, exportOptions, extras);
   };
   std::string output = fileName;
   if (format != efHTML) return exportAs(format, output);
-  // The page is made from the XML export, written to a temporary file and dropped afterwards.
+  // The pages of the sheets beside the program are written straight from the log, whatever the
+  // run's size; any other sheet transforms the XML export, written to a temporary file and
+  // dropped afterwards.
+  extras.Page = TKWLogTransformer::BuiltInPage(html.Expander, html.TemplateFile, html.OtherXMLParameters,
+                                               exportOptions, html.Theme, html.Style);
+  if (extras.Page) return exportAs(efHTML, output);
   std::string xmlFile;
   struct TRemove {
     std::string& Name;
@@ -88,19 +96,20 @@ bool TKWApplication::ExportLog(const std::string& targetID, const std::string& a
     }
   } removeXml{xmlFile};
   if (!exportAs(efXML, xmlFile)) return false;
-  auto transformer = CreateLogTransformer(std::static_pointer_cast<IKWApplicationInstance>(
+  TKWLogTransformer transformer(std::static_pointer_cast<IKWApplicationInstance>(
       std::shared_ptr<TKWApplication>(shared_from_this(), this)));
-  return transformer->Transform(html.Expander, output, html.TemplateFile, html.OtherXMLParameters, exportOptions,
-                                html.Theme, html.Style, efHTML, xmlFile);
+  transformer.SetStopCheck(html.StopRequested);
+  return transformer.Transform(html.Expander, output, html.TemplateFile, html.OtherXMLParameters, exportOptions,
+                               html.Theme, html.Style, efHTML, xmlFile);
 }
 
 bool TKWApplication::ExportRun(const std::string& buildID, const std::string& fileName, TExportFormat format,
                                TKWLogExportOptions exportOptions, TLogExportHTMLStyle htmlStyle,
-                               TLogExportHtmlTheme htmlTheme) {
+                               TLogExportHtmlTheme htmlTheme, std::function<bool()> stopRequested) {
   const TStringList noParameters;
   return ExportLog({}, {}, false, fileName, format, exportOptions, FFileName,
-                   FFileName.substr(FFileName.find_last_of("/\\") + 1), {nullptr, htmlStyle, htmlTheme, noParameters, {}},
-                   buildID);
+                   FFileName.substr(FFileName.find_last_of("/\\") + 1),
+                   {nullptr, htmlStyle, htmlTheme, noParameters, {}, std::move(stopRequested)}, buildID);
 }
 
 bool TKWApplication::ExportCurrentLog(const std::shared_ptr<IStringExpand>& expander, const std::string& fileName,

@@ -21,7 +21,7 @@ namespace {
 class TBufferedTextFileBuilder : public IBufferedTextFileBuilder {
  public:
   TBufferedTextFileBuilder(const std::string& fileName, TFileMode mode, std::size_t bufferSize, bool deleteOnClose,
-                           const TEncoding& encoding)
+                           const TEncoding& encoding, bool writePreamble)
       : encoding_(encoding), fileName_(fileName), deleteOnClose_(deleteOnClose) {
     if (mode != fmCreate) {
       struct stat info;
@@ -31,16 +31,13 @@ class TBufferedTextFileBuilder : public IBufferedTextFileBuilder {
     }
     replacement_ = std::make_unique<TAtomicFile>(fileName, TLinkAtPath::Follow);
     fileStream_ = std::make_unique<TBufferedFileStream>(replacement_->TemporaryName(), fmOpenReadWrite, bufferSize);
-    const std::string_view preamble = encoding_.Preamble();
-    fileStream_->WriteBuffer(preamble.data(), preamble.size());
+    if (writePreamble) preamble_ = encoding_.Preamble();
+    fileStream_->WriteBuffer(preamble_.data(), preamble_.size());
   }
 
+  // A builder let go before Close was not finished: its temporary file goes, the old file stays.
   ~TBufferedTextFileBuilder() override {
-    try {
-      Close();
-    } catch (...) {
-      // A destructor never throws: the temporary file goes, the old file stays.
-    }
+    fileStream_.reset();
     if (deleteOnClose_ && replacement_->Committed()) ::unlink(fileName_.c_str());
   }
 
@@ -65,7 +62,7 @@ class TBufferedTextFileBuilder : public IBufferedTextFileBuilder {
     Write(utf8);
   }
 
-  bool IsEmpty() override { return Stream().Position() == static_cast<int64_t>(encoding_.Preamble().size()); }
+  bool IsEmpty() override { return Stream().Position() == static_cast<int64_t>(preamble_.size()); }
   std::string GetFileName() override { return fileName_; }
   int64_t GetFileSize() override { return fileStream_ ? fileStream_->Size() : fileSize_; }
   int64_t GetPosition() override { return Stream().Position(); }
@@ -91,6 +88,7 @@ class TBufferedTextFileBuilder : public IBufferedTextFileBuilder {
   }
 
   const TEncoding& encoding_;
+  std::string_view preamble_;
   std::string fileName_;
   bool deleteOnClose_;
   int64_t fileSize_ = 0;
@@ -103,9 +101,9 @@ class TBufferedTextFileBuilder : public IBufferedTextFileBuilder {
 
 std::shared_ptr<IBufferedTextFileBuilder> CreateBufferedTextFileBuilder(const std::string& fileName, TFileMode mode,
                                                                          std::size_t bufferSize, bool deleteOnClose,
-                                                                         const TEncoding* encoding) {
+                                                                         const TEncoding* encoding, bool writePreamble) {
   return std::make_shared<TBufferedTextFileBuilder>(fileName, mode, bufferSize, deleteOnClose,
-                                                    encoding != nullptr ? *encoding : TEncoding::Ansi());
+                                                    encoding != nullptr ? *encoding : TEncoding::Ansi(), writePreamble);
 }
 
 }  // namespace quillon

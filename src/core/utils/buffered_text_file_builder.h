@@ -37,14 +37,16 @@ class IBufferedTextFileBuilder : public virtual IInterface {
   virtual void Close() = 0;
 };
 
-// Creates the builder over fileName and writes the encoding's byte-order mark, if it has one.
-// Without an encoding the ANSI code page is used. The file is written under a temporary name
-// beside it and takes its name at Close (see TAtomicFile), so an existing file stays
-// whole until the new one is complete; fmCreate creates or replaces, other modes need an
+// Creates the builder over fileName and writes the encoding's byte-order mark, if it has one and
+// writePreamble is set. Without an encoding the ANSI code page is used. The file is written under
+// a temporary name beside it and takes its name at Close (see TAtomicFile), so an existing file
+// stays whole until the new one is complete, and a builder released unclosed (an export that
+// failed or was stopped) leaves neither; fmCreate creates or replaces, other modes need an
 // existing file. IsEmpty, GetPosition, SetPosition and the writes raise EStreamError "File is
 // Closed!" after Close. With deleteOnClose, releasing the last reference deletes the file.
 std::shared_ptr<IBufferedTextFileBuilder> CreateBufferedTextFileBuilder(const std::string& fileName, TFileMode mode,
                                                                          std::size_t bufferSize, bool deleteOnClose,
-                                                                         const TEncoding* encoding);
+                                                                         const TEncoding* encoding,
+                                                                         bool writePreamble = true);
 
 }  // namespace quillon

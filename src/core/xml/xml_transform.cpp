@@ -87,8 +87,15 @@ std::string WithReason(std::string_view prefix, const std::string& reason) {
 }  // namespace
 
 bool TransformXMLtoHTML(const std::string& outputFile, const std::string& styleSheetFile, TXmlDocument& document,
-                        std::string& errorText, const TXsltParameters& parameters) {
+                        std::string& errorText, const TXsltParameters& parameters,
+                        const std::function<bool()>& stopRequested) {
   errorText.clear();
+  auto stopped = [&] {
+    if (!stopRequested || !stopRequested()) return false;
+    errorText = "The transformation was stopped";
+    return true;
+  };
+  if (stopped()) return false;
   const TXsltLibrary* library = Xslt(errorText);
   if (library == nullptr) return false;
   const TXsltLibrary& xslt = *library;
@@ -164,6 +171,7 @@ bool TransformXMLtoHTML(const std::string& outputFile, const std::string& styleS
     return false;
   }
 
+  if (stopped()) return false;
   WriteFileAtomically(outputFile, bytes);
   std::error_code ignored;
   return std::filesystem::exists(outputFile, ignored);

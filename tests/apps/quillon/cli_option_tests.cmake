@@ -112,6 +112,14 @@ add_test(NAME cli_log_history_export
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/history_test.sh $<TARGET_FILE:quillon> ${QUILLON_OPTION_FILES}/lists.tqp5
           ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/log_history_export)
 set_tests_properties(cli_log_history_export PROPERTIES TIMEOUT 600)
+add_test(NAME cli_export_page_as_sheet
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/export_page_test.sh $<TARGET_FILE:quillon> ${QUILLON_OPTION_FILES}/lists.tqp5
+          ${CMAKE_SOURCE_DIR}/apps/quillon/Stylesheets ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/export_page_as_sheet)
+set_tests_properties(cli_export_page_as_sheet PROPERTIES TIMEOUT 300)
+add_test(NAME cli_export_stopped
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/export_stop_test.sh $<TARGET_FILE:quillon>
+          ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/export_stopped)
+set_tests_properties(cli_export_stopped PROPERTIES TIMEOUT 900)
 add_test(NAME cli_log_read_beside_writer
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/log_reader_test.sh $<TARGET_FILE:quillon>
           ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/log_read_beside_writer)

@@ -199,6 +199,31 @@ TEST_F(LogExportTest, OtherFormatsAreRefusedAndAFailedExportKeepsTheEarlierFile)
   EXPECT_EQ(ReadFile(output), "earlier");
 }
 
+// A stop before the first row, or between rows, ends each export: the earlier file stays as it
+// was and nothing else is left beside it.
+TEST_F(LogExportTest, AStopEndsTheExportAndKeepsTheEarlierFile) {
+  log_ = OpenLog();
+  WriteExportFixtureRun(*log_);
+  auto item = std::dynamic_pointer_cast<IKWBuildHistoryItemPrivate>(log_->GetLatestBuildHistoryItem());
+  std::filesystem::create_directory(Path("out"));
+  const std::string output = Path("out/run.export");
+  std::ofstream(output) << "earlier";
+  for (TExportFormat format : {efText, efXML, efHTML}) {
+    for (int rowsBeforeStop : {0, 4}) {
+      SCOPED_TRACE(std::to_string(int(format)) + " after " + std::to_string(rowsBeforeStop));
+      int asked = 0;
+      TLogExportExtras extras;
+      extras.StopRequested = [&] { return ++asked > rowsBeforeStop; };
+      if (format == efHTML) extras.Page = TLogHtmlPage{TLogHtmlPage::TLayout::Tree, false};
+      std::string name = output;
+      EXPECT_THROW(item->ExportBuildLog(format, "", "", name, kEverything, extras), EExportStopped);
+      EXPECT_GT(asked, rowsBeforeStop);
+      EXPECT_EQ(ReadFile(output), "earlier");
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("out")), {}), 1);
+    }
+  }
+}
+
 // A title and messages built to break out of their place: the XML reads them back, the text
 // keeps one line per action.
 TEST_F(LogExportTest, EverythingWrittenIsEscaped) {

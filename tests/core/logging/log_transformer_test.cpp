@@ -118,6 +118,58 @@ TEST_F(LogTransformerTest, MissingFilesAndOtherFormatsRaiseTheirTexts) {
   EXPECT_FALSE(std::filesystem::exists(Path("out.html")));
 }
 
+// A stop asked before the XML is read, before the transformation or once it is done: nothing is
+// written.
+TEST_F(LogTransformerTest, AStopBeforeOrAfterTheTransformationWritesNothing) {
+  for (int asksBeforeStop : {0, 1, 2}) {
+    SCOPED_TRACE(asksBeforeStop);
+    int asked = 0;
+    transformer_.SetStopCheck([&] { return ++asked > asksBeforeStop; });
+    EXPECT_THROW(transformer_.Transform(nullptr, Path("out.txt"), echo_, {}, {}, TLogExportHtmlTheme::Dark,
+                                        TLogExportHTMLStyle::Custom, efHTML, xml_),
+                 EExportStopped);
+    EXPECT_FALSE(std::filesystem::exists(Path("out.txt")));
+  }
+  transformer_.SetStopCheck([] { return false; });
+  EXPECT_TRUE(transformer_.Transform(nullptr, Path("out.txt"), echo_, {}, {}, TLogExportHtmlTheme::Dark,
+                                     TLogExportHTMLStyle::Custom, efHTML, xml_));
+}
+
+// The shipped sheets, by the place they are resolved to, are written straight from the log with
+// the theme their parameter names; any other sheet, and parameters the transformation refuses,
+// are left to the transformation.
+TEST_F(LogTransformerTest, OnlyTheShippedSheetsAreWrittenStraightFromTheLog) {
+  auto page = [](const std::string& sheet, TLogExportHTMLStyle style, std::vector<std::string> extra,
+                 TLogExportHtmlTheme theme) {
+    TStringList parameters;
+    for (const std::string& line : extra) parameters.Add(line);
+    return TKWLogTransformer::BuiltInPage(nullptr, sheet, parameters, {}, theme, style);
+  };
+  using enum TLogExportHTMLStyle;
+  using TLayout = TLogHtmlPage::TLayout;
+  const auto flat = page("", Flat, {}, TLogExportHtmlTheme::Unset);
+  ASSERT_TRUE(flat);
+  EXPECT_EQ(flat->Layout, TLayout::Flat);
+  EXPECT_FALSE(flat->Dark);
+  const auto darkTree = page("", Tree, {}, TLogExportHtmlTheme::Dark);
+  ASSERT_TRUE(darkTree);
+  EXPECT_EQ(darkTree->Layout, TLayout::Tree);
+  EXPECT_TRUE(darkTree->Dark);
+  const auto lightTree = page(TKWLogTransformer::StyleSheetOf(Tree), Custom, {}, TLogExportHtmlTheme::Light);
+  ASSERT_TRUE(lightTree);
+  EXPECT_EQ(lightTree->Layout, TLayout::Tree);
+  EXPECT_FALSE(lightTree->Dark);
+  EXPECT_FALSE(page(echo_, Custom, {}, TLogExportHtmlTheme::Unset));
+  // The user's own parameters: the theme, one the sheets do not read, and those that fail.
+  EXPECT_TRUE(page("", Flat, {"Theme=Dark"}, TLogExportHtmlTheme::Unset).value_or(TLogHtmlPage{}).Dark);
+  EXPECT_FALSE(page("", Flat, {"Theme=dark"}, TLogExportHtmlTheme::Unset).value_or(TLogHtmlPage{}).Dark);
+  EXPECT_TRUE(page("", Flat, {"Other=1", "=ignored"}, TLogExportHtmlTheme::Unset));
+  EXPECT_FALSE(page("", Flat, {"Theme=Dark"}, TLogExportHtmlTheme::Light));
+  EXPECT_FALSE(page("", Flat, {"ErrorsOnly=1"}, TLogExportHtmlTheme::Unset));
+  EXPECT_FALSE(page("", Flat, {"Other=1", "Other=2"}, TLogExportHtmlTheme::Unset));
+  EXPECT_FALSE(page("", Flat, {"x:y=1"}, TLogExportHtmlTheme::Unset));
+}
+
 TEST_F(LogTransformerTest, TheStylesPickTheSheetsBesideTheProgram) {
   EXPECT_TRUE(TKWLogTransformer::StyleSheetOf(TLogExportHTMLStyle::Flat).ends_with("/Stylesheets/ConvertLogToHTML.xsl"));
   EXPECT_TRUE(

@@ -57,5 +57,33 @@ TEST(BufferedTextFileBuilder, OldFileStaysUntilCloseAndDeleteOnClose) {
   EXPECT_TRUE(std::filesystem::is_empty(temp.Path()));
 }
 
+// An export that fails or is stopped lets its builder go unclosed: nothing it wrote gets a name.
+TEST(BufferedTextFileBuilder, ReleasedUnclosedLeavesTheOldFileAndNoTemporary) {
+  TempFolder temp;
+  const std::string file = temp.Write("old.txt", "old content");
+  {
+    auto builder = CreateBufferedTextFileBuilder(file, fmCreate, 16, false, &TEncoding::Utf8());
+    builder->Write(std::string(100, 'x'));
+    builder->Flush();
+  }
+  EXPECT_EQ(TempFolder::Read(file), "old content");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 1);
+  {
+    auto fresh = CreateBufferedTextFileBuilder(temp / "new.txt", fmCreate, 16, false, &TEncoding::Utf8());
+    fresh->Write("partial");
+  }
+  EXPECT_FALSE(std::filesystem::exists(temp / "new.txt"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 1);
+}
+
+TEST(BufferedTextFileBuilder, WithoutPreambleTheFileHoldsOnlyTheText) {
+  TempFolder temp;
+  auto builder = CreateBufferedTextFileBuilder(temp / "page.html", fmCreate, 16, false, &TEncoding::Utf8(), false);
+  EXPECT_TRUE(builder->IsEmpty());
+  builder->Write("caf\xC3\xA9");
+  builder->Close();
+  EXPECT_EQ(TempFolder::Read(temp / "page.html"), "caf\xC3\xA9");
+}
+
 }  // namespace
 }  // namespace quillon

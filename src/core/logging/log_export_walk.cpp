@@ -1,5 +1,7 @@
 #include "core/logging/log_export_walk.h"
 
+#include <limits>
+
 #include "core/logging/build_history_item.h"
 #include "core/logging/log_connection.h"
 #include "core/logging/log_export_writer.h"
@@ -34,13 +36,21 @@ TExportRow ReadRow(const TSQLiteStatement& s) {
   return row;
 }
 
-std::vector<TExportRow> ReadLevel(TLogConnection& connection, int64_t start, bool byLogID) {
+// A level is read a piece at a time, so a level of a million rows takes no more memory than one
+// of a thousand.
+constexpr int64_t kLevelPiece = 1024;
+
+// The rows of start's level from after LogID `after` on, at most a piece of them; the row itself
+// when byLogID.
+std::vector<TExportRow> ReadLevel(TLogConnection& connection, int64_t start, bool byLogID, int64_t after) {
   // Asked at each read, so a row the writer held back meanwhile is written before it.
   TSQLiteDatabase& db = connection.Db();
   std::lock_guard use(db.UseLock());
   TSQLiteStatement s = db.Prepare(std::string("SELECT ") + kRowColumns + " FROM " + connection.Names().Main +
-                                  (byLogID ? " WHERE LogID = ?" : " WHERE ParentID = ? ORDER BY LogID"));
-  s.Bind(1, start);
+                                  (byLogID ? " WHERE LogID = ? AND LogID > ?"
+                                           : " WHERE ParentID = ? AND LogID > ? ORDER BY LogID LIMIT ?"));
+  s.Bind(1, start).Bind(2, after);
+  if (!byLogID) s.Bind(3, kLevelPiece);
   std::vector<TExportRow> rows;
   while (s.Step()) rows.push_back(ReadRow(s));
   return rows;
@@ -73,35 +83,45 @@ void TExportWalk::CheckStop() const {
 
 void TExportWalk::Level(int64_t start, int n, bool byLogID) {
   CheckStop();
-  const std::vector<TExportRow> rows = ReadLevel(connection_, start, byLogID);
-  const bool levelFlag = !rows.empty() && rows.front().HasChildErrors;
   const bool errorsOnly = request_.Options.Contains(eoErrorActionsOnly);
   const bool includeHidden = request_.Options.Contains(eoIncludeHiddedActions);
-  // Rows to visit, with whether their line is written; complete before anything is written.
-  std::vector<std::pair<const TExportRow*, bool>> visits;
-  for (const TExportRow& row : rows) {
-    if (row.LogType == 2) {
-      if (Descends()) visits.emplace_back(&row, true);
-      continue;
-    }
-    const bool hiddenOut = !includeHidden && row.Hidden && !IsErrorRow(row.Status) && !levelFlag;
-    const bool leftOut = hiddenOut || (errorsOnly && !IsErrorRow(row.Status));
-    if (!leftOut) {
-      visits.emplace_back(&row, true);
-    } else if (errorsOnly) {
-      visits.emplace_back(&row, false);  // its children may have failed
-    }
-  }
-  for (const auto& [row, written] : visits) {
-    CheckStop();
-    if (written) {
-      writer_.OpenRow(*row, n);
-      if (request_.Options.Contains(eoIncludeActionOutput) && row->LogType == 3) {
-        writer_.Messages(ReadMessages(connection_, row->LogID), n);
+  bool first = true;
+  bool levelFlag = false;  // the level's first row says a row of it failed
+  int64_t after = std::numeric_limits<int64_t>::min();
+  for (;;) {
+    const std::vector<TExportRow> rows = ReadLevel(connection_, start, byLogID, after);
+    if (rows.empty()) return;
+    after = rows.back().LogID;
+    if (first) levelFlag = rows.front().HasChildErrors;
+    first = false;
+    // Rows to visit, with whether their line is written; complete for the piece before anything
+    // of it is written.
+    std::vector<std::pair<const TExportRow*, bool>> visits;
+    for (const TExportRow& row : rows) {
+      if (row.LogType == 2) {
+        if (Descends()) visits.emplace_back(&row, true);
+        continue;
+      }
+      const bool hiddenOut = !includeHidden && row.Hidden && !IsErrorRow(row.Status) && !levelFlag;
+      const bool leftOut = hiddenOut || (errorsOnly && !IsErrorRow(row.Status));
+      if (!leftOut) {
+        visits.emplace_back(&row, true);
+      } else if (errorsOnly) {
+        visits.emplace_back(&row, false);  // its children may have failed
       }
     }
-    if (Descends()) Level(row->LogID, n + 2, false);
-    if (written) writer_.CloseRow(*row, n);
+    for (const auto& [row, written] : visits) {
+      CheckStop();
+      if (written) {
+        writer_.OpenRow(*row, n);
+        if (request_.Options.Contains(eoIncludeActionOutput) && row->LogType == 3) {
+          writer_.Messages(ReadMessages(connection_, row->LogID), n);
+        }
+      }
+      if (Descends()) Level(row->LogID, n + 2, false);
+      if (written) writer_.CloseRow(*row, n);
+    }
+    if (byLogID || int64_t(rows.size()) < kLevelPiece) return;
   }
 }
 

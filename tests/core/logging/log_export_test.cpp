@@ -199,6 +199,41 @@ TEST_F(LogExportTest, OtherFormatsAreRefusedAndAFailedExportKeepsTheEarlierFile)
   EXPECT_EQ(ReadFile(output), "earlier");
 }
 
+// A level is read a piece at a time: a list of more actions than a piece holds comes out whole,
+// in the order it ran, hidden actions left out in every piece.
+TEST_F(LogExportTest, ALongLevelIsWrittenWholeAndInOrder) {
+  log_ = OpenLog();
+  const TDateTime start = EncodeDateTime(2024, 5, 1, 10, 0, 0, 0);
+  log_->Receiver_StartBuild("Long", start, false, "", false, "tester");
+  log_->Receiver_StartActionList(kMainList, "", "Main", 1, 0, start);
+  constexpr int kActions = 2500;
+  for (int i = 1; i <= kActions; ++i) {
+    char id[40];
+    std::snprintf(id, sizeof id, "{0E000000-0000-0000-0000-%012d}", i);
+    const std::string title = "step " + std::to_string(i);
+    log_->Receiver_StartAction({.ActionID = id,
+                                .OriginalActionID = id,
+                                .ActionListID = kMainList,
+                                .ActionName = "Step",
+                                .ActionType = "TStep",
+                                .MessageText = title,
+                                .Instance = 1,
+                                .ActionListInstance = 1,
+                                .Status = bsRunning,
+                                .DateTime = start,
+                                .Hidden = i % 3 == 0});
+    log_->Receiver_EndAction(id, kMainList, 1, 1, true, bsCompleted, start, false);
+  }
+  log_->Receiver_EndActionList(kMainList, 1, start, true);
+  log_->Receiver_EndBuild(true, start, 25, false, "", -1);
+  const std::string text = Export({"long", efText, TExportScope::Run, "", true, {}});
+  std::string expected;
+  for (int i = 1; i <= kActions; ++i) {
+    if (i % 3 != 0) expected += "[10:00:00]    Action : step " + std::to_string(i) + " [Completed]\n";
+  }
+  EXPECT_EQ(text, "\xEF\xBB\xBF[10:00:00]  Action List : Main\n" + expected);
+}
+
 // A stop before the first row, or between rows, ends each export: the earlier file stays as it
 // was and nothing else is left beside it.
 TEST_F(LogExportTest, AStopEndsTheExportAndKeepsTheEarlierFile) {

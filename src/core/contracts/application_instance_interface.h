@@ -67,21 +67,24 @@ class IKWApplicationInstance : public virtual IInterface {
   virtual bool GetProjectIsReadOnly() = 0;
   virtual bool GetLogIsReadOnly() = 0;
   virtual std::shared_ptr<IKWBuildHistoryCollection> GetBuildHistoryCollection() = 0;
+  // stopRequested, when given, is asked between the rows written: once it answers true the
+  // export ends, raising, and writes nothing.
   virtual bool ExportCurrentLog(const std::shared_ptr<IStringExpand>& expander, const std::string& fileName,
                                 TExportFormat format, TLogExportHTMLStyle htmlStyle, TLogExportHtmlTheme htmlTheme,
                                 TKWLogExportOptions exportOptions, const TStringList& otherXMLParameters,
-                                const std::string& templateFile, const std::string& sourceID,
-                                bool waitForCompletion) = 0;
+                                const std::string& templateFile, const std::string& sourceID, bool waitForCompletion,
+                                const std::function<bool()>& stopRequested = {}) = 0;
   virtual bool ExportTargetLog(const std::shared_ptr<IStringExpand>& expander, const std::string& targetID,
                                const std::string& fileName, TExportFormat format, TLogExportHTMLStyle htmlStyle,
                                TLogExportHtmlTheme htmlTheme, TKWLogExportOptions exportOptions,
                                const TStringList& otherXMLParameters, const std::string& templateFile,
-                               const std::string& sourceID) = 0;
+                               const std::string& sourceID, const std::function<bool()>& stopRequested = {}) = 0;
   virtual bool ExportActionLog(const std::shared_ptr<IStringExpand>& expander, const std::string& actionID,
                                bool recursive, const std::string& fileName, TExportFormat format,
                                TLogExportHTMLStyle htmlStyle, TLogExportHtmlTheme htmlTheme,
                                TKWLogExportOptions exportOptions, const TStringList& otherXMLParameters,
-                               const std::string& templateFile, const std::string& sourceID) = 0;
+                               const std::string& templateFile, const std::string& sourceID,
+                               const std::function<bool()>& stopRequested = {}) = 0;
   // The compact-XML document of the project (and the chosen namespaces).
   virtual std::shared_ptr<IInterface> ExportProjectAsXML(bool includeEnvirVars, bool includeSystemVars) = 0;
   virtual bool GetDisableSaveLogtoArchive() = 0;

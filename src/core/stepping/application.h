@@ -63,17 +63,18 @@ class TKWApplication : public TWeakReferencedObject, public IKWApplicationInstan
   bool ExportCurrentLog(const std::shared_ptr<IStringExpand>& expander, const std::string& fileName,
                         TExportFormat format, TLogExportHTMLStyle htmlStyle, TLogExportHtmlTheme htmlTheme,
                         TKWLogExportOptions exportOptions, const TStringList& otherXMLParameters,
-                        const std::string& templateFile, const std::string& sourceID, bool waitForCompletion) override;
+                        const std::string& templateFile, const std::string& sourceID, bool waitForCompletion,
+                        const std::function<bool()>& stopRequested = {}) override;
   bool ExportTargetLog(const std::shared_ptr<IStringExpand>& expander, const std::string& targetID,
                        const std::string& fileName, TExportFormat format, TLogExportHTMLStyle htmlStyle,
                        TLogExportHtmlTheme htmlTheme, TKWLogExportOptions exportOptions,
                        const TStringList& otherXMLParameters, const std::string& templateFile,
-                       const std::string& sourceID) override;
+                       const std::string& sourceID, const std::function<bool()>& stopRequested = {}) override;
   bool ExportActionLog(const std::shared_ptr<IStringExpand>& expander, const std::string& actionID, bool recursive,
                        const std::string& fileName, TExportFormat format, TLogExportHTMLStyle htmlStyle,
                        TLogExportHtmlTheme htmlTheme, TKWLogExportOptions exportOptions,
                        const TStringList& otherXMLParameters, const std::string& templateFile,
-                       const std::string& sourceID) override;
+                       const std::string& sourceID, const std::function<bool()>& stopRequested = {}) override;
   // The compact-XML writer (IQLXMLWriter) holding the document: the project, then the
   // chosen namespaces.
   std::shared_ptr<IInterface> ExportProjectAsXML(bool includeEnvirVars, bool includeSystemVars) override;

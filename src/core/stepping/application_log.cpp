@@ -116,7 +116,8 @@ bool TKWApplication::ExportCurrentLog(const std::shared_ptr<IStringExpand>& expa
                                       TExportFormat format, TLogExportHTMLStyle htmlStyle,
                                       TLogExportHtmlTheme htmlTheme, TKWLogExportOptions exportOptions,
                                       const TStringList& otherXMLParameters, const std::string& templateFile,
-                                      const std::string& sourceID, bool waitForCompletion) {
+                                      const std::string& sourceID, bool waitForCompletion,
+                                      const std::function<bool()>& stopRequested) {
   if (waitForCompletion && FLogReceiver) FLogReceiver->WaitForExportReady(sourceID);
   std::string projectFileName = FFileName;
   std::string logTitle = FFileName.substr(FFileName.find_last_of("/\\") + 1);
@@ -125,28 +126,29 @@ bool TKWApplication::ExportCurrentLog(const std::shared_ptr<IStringExpand>& expa
     logTitle.clear();
   }
   return ExportLog({}, {}, false, fileName, format, exportOptions, projectFileName, logTitle,
-                   {expander, htmlStyle, htmlTheme, otherXMLParameters, templateFile});
+                   {expander, htmlStyle, htmlTheme, otherXMLParameters, templateFile, stopRequested});
 }
 
 bool TKWApplication::ExportTargetLog(const std::shared_ptr<IStringExpand>& expander, const std::string& targetID,
                                      const std::string& fileName, TExportFormat format, TLogExportHTMLStyle htmlStyle,
                                      TLogExportHtmlTheme htmlTheme, TKWLogExportOptions exportOptions,
                                      const TStringList& otherXMLParameters, const std::string& templateFile,
-                                     const std::string& sourceID) {
+                                     const std::string& sourceID, const std::function<bool()>& stopRequested) {
   if (FLogReceiver) FLogReceiver->WaitForExportReady(sourceID);
   return ExportLog(targetID, {}, false, fileName, format, exportOptions, FFileName,
                    FFileName.substr(FFileName.find_last_of("/\\") + 1),
-                   {expander, htmlStyle, htmlTheme, otherXMLParameters, templateFile});
+                   {expander, htmlStyle, htmlTheme, otherXMLParameters, templateFile, stopRequested});
 }
 
 bool TKWApplication::ExportActionLog(const std::shared_ptr<IStringExpand>& expander, const std::string& actionID,
                                      bool recursive, const std::string& fileName, TExportFormat format,
                                      TLogExportHTMLStyle htmlStyle, TLogExportHtmlTheme htmlTheme,
                                      TKWLogExportOptions exportOptions, const TStringList& otherXMLParameters,
-                                     const std::string& templateFile, const std::string& sourceID) {
+                                     const std::string& templateFile, const std::string& sourceID,
+                                     const std::function<bool()>& stopRequested) {
   if (FLogReceiver) FLogReceiver->WaitForExportReady(sourceID);
   return ExportLog({}, actionID, recursive, fileName, format, exportOptions, FFileName, "",
-                   {expander, htmlStyle, htmlTheme, otherXMLParameters, templateFile});
+                   {expander, htmlStyle, htmlTheme, otherXMLParameters, templateFile, stopRequested});
 }
 
 }  // namespace quillon

@@ -57,17 +57,18 @@ class StubApplicationInstance : public IKWApplicationInstance {
   std::shared_ptr<IKWBuildHistoryCollection> GetBuildHistoryCollection() override { return nullptr; }
   bool ExportCurrentLog(const std::shared_ptr<IStringExpand>&, const std::string&, TExportFormat, TLogExportHTMLStyle,
                         TLogExportHtmlTheme, TKWLogExportOptions, const TStringList&, const std::string&,
-                        const std::string&, bool) override {
+                        const std::string&, bool, const std::function<bool()>&) override {
     return false;
   }
   bool ExportTargetLog(const std::shared_ptr<IStringExpand>&, const std::string&, const std::string&, TExportFormat,
                        TLogExportHTMLStyle, TLogExportHtmlTheme, TKWLogExportOptions, const TStringList&,
-                       const std::string&, const std::string&) override {
+                       const std::string&, const std::string&, const std::function<bool()>&) override {
     return false;
   }
   bool ExportActionLog(const std::shared_ptr<IStringExpand>&, const std::string&, bool, const std::string&,
                        TExportFormat, TLogExportHTMLStyle, TLogExportHtmlTheme, TKWLogExportOptions,
-                       const TStringList&, const std::string&, const std::string&) override {
+                       const TStringList&, const std::string&, const std::string&,
+                       const std::function<bool()>&) override {
     return false;
   }
   std::shared_ptr<IInterface> ExportProjectAsXML(bool, bool) override { return nullptr; }

@@ -30,9 +30,11 @@ constexpr std::string_view kStandardTemplate = "ConvertLogToHTML.xsl";
 constexpr std::string_view kOutputFileEditor = "TKWLogFileEdit";
 
 // The log export's own input and output failure; it is declared with the log, above the actions.
+// A file that could not be read or written, or an export ended by the run's stop: the action
+// fails, and the run goes on to see the stop.
 bool IsExportIOFailure(const std::exception& e) {
   const auto* own = dynamic_cast<const Exception*>(&e);
-  return own && own->ClassName() == "ExportIOException";
+  return own && (own->ClassName() == "ExportIOException" || own->ClassName() == "EExportStopped");
 }
 
 std::string FormatName(TExportFormat format) {
@@ -239,32 +241,35 @@ bool TCustomExportLogAction::Export(IKWApplicationInstance& instance, const std:
   auto expander = std::dynamic_pointer_cast<IStringExpand>(Self());
   const std::string sourceID = GetObjectID();
   auto project = instance.GetProject();
+  // A long export ends with the run's stop, as every other action's work does.
+  const std::function<bool()> stopRequested = [this] { return GetStopSignalled(); };
 
   switch (ExportFragment) {
     case expActionList: {
       auto lists = project ? project->GetActionLists() : nullptr;
       auto target = lists ? lists->GetListByTargetID(ActionListID) : nullptr;
       return instance.ExportTargetLog(expander, target ? target->GetID() : std::string(), file, ExportFormat,
-                                      HTMLStyle, HTMLTheme, fragmentOptions, OtherParameters, templateFile, sourceID);
+                                      HTMLStyle, HTMLTheme, fragmentOptions, OtherParameters, templateFile, sourceID,
+                                      stopRequested);
     }
     case expAction: {
       auto action = project ? project->FindActionByOriginalID(FragmentActionID) : nullptr;
       auto serializable = Supports<ISerializable>(action);
       const std::string actionID = serializable ? serializable->GetObjectID() : FragmentActionID;
       return instance.ExportActionLog(expander, actionID, RecursiveActions, file, ExportFormat, HTMLStyle, HTMLTheme,
-                                      fragmentOptions, OtherParameters, templateFile, sourceID);
+                                      fragmentOptions, OtherParameters, templateFile, sourceID, stopRequested);
     }
     case expFull:
       break;
   }
   if (!project || !project->GetIsIncluded() || ExportFromRoot) {
     return instance.ExportCurrentLog(expander, file, ExportFormat, HTMLStyle, HTMLTheme, fullOptions,
-                                     OtherParameters, templateFile, sourceID, true);
+                                     OtherParameters, templateFile, sourceID, true, stopRequested);
   }
   std::string targetID;
   if (!IncludedProjectTarget(instance, targetID)) return false;
   return instance.ExportTargetLog(expander, targetID, file, ExportFormat, HTMLStyle, HTMLTheme, fullOptions,
-                                  OtherParameters, templateFile, sourceID);
+                                  OtherParameters, templateFile, sourceID, stopRequested);
 }
 
 bool TCustomExportLogAction::IncludedProjectTarget(IKWApplicationInstance& instance, std::string& targetID) {

@@ -29,6 +29,7 @@ struct ExportCall {
   bool wait = false;
   bool recursive = false;
   bool expanderGiven = false;
+  std::function<bool()> stopRequested;
 };
 
 // Records every export in the transcript it shares with the run context, so a test sees the
@@ -39,22 +40,24 @@ class RecordingInstance : public testing::FakeApplicationInstance {
 
   bool ExportCurrentLog(const std::shared_ptr<IStringExpand>& expander, const std::string& file, TExportFormat format,
                         TLogExportHTMLStyle, TLogExportHtmlTheme, TKWLogExportOptions options, const TStringList&,
-                        const std::string& templateFile, const std::string& sourceID, bool wait) override {
-    return Record({"current", "", file, format, options, templateFile, sourceID, wait, false, expander != nullptr});
+                        const std::string& templateFile, const std::string& sourceID, bool wait,
+                        const std::function<bool()>& stopRequested) override {
+    return Record(
+        {"current", "", file, format, options, templateFile, sourceID, wait, false, expander != nullptr, stopRequested});
   }
   bool ExportTargetLog(const std::shared_ptr<IStringExpand>& expander, const std::string& targetID,
                        const std::string& file, TExportFormat format, TLogExportHTMLStyle, TLogExportHtmlTheme,
                        TKWLogExportOptions options, const TStringList&, const std::string& templateFile,
-                       const std::string& sourceID) override {
+                       const std::string& sourceID, const std::function<bool()>& stopRequested) override {
     return Record({"target", targetID, file, format, options, templateFile, sourceID, false, false,
-                   expander != nullptr});
+                   expander != nullptr, stopRequested});
   }
   bool ExportActionLog(const std::shared_ptr<IStringExpand>& expander, const std::string& actionID, bool recursive,
                        const std::string& file, TExportFormat format, TLogExportHTMLStyle, TLogExportHtmlTheme,
                        TKWLogExportOptions options, const TStringList&, const std::string& templateFile,
-                       const std::string& sourceID) override {
+                       const std::string& sourceID, const std::function<bool()>& stopRequested) override {
     return Record({"action", actionID, file, format, options, templateFile, sourceID, false, recursive,
-                   expander != nullptr});
+                   expander != nullptr, stopRequested});
   }
   std::shared_ptr<IKWApplicationInstance> GetParent() override { return Parent; }
 
@@ -233,6 +236,26 @@ TEST_F(ExportLogTest, ExportFailuresAreLoggedAndOthersRaisedAgain) {
   action->StartAction(context_);
   EXPECT_FALSE(action->DoExecute());  // the action model reports the raised failure
   EXPECT_NE(std::find(Messages().begin(), Messages().end(), "Error: Error Exporting Log : boom"), Messages().end());
+}
+
+// The export asks the action's stop: once the run is stopped it ends, and the action fails
+// without raising.
+TEST_F(ExportLogTest, TheExportEndsWithTheActionsStop) {
+  auto action = Action();
+  bool askedBefore = true;
+  bool askedAfter = false;
+  instance_->failure = [&] {
+    const std::function<bool()>& stop = instance_->calls.back().stopRequested;
+    ASSERT_TRUE(stop);
+    askedBefore = stop();
+    action->StopSignalled();
+    askedAfter = stop();
+    throw EExportStopped("The export was stopped");
+  };
+  EXPECT_FALSE(RunExport(*action));
+  EXPECT_FALSE(askedBefore);
+  EXPECT_TRUE(askedAfter);
+  EXPECT_EQ(Messages().back(), "Error: Error Exporting Log : The export was stopped");
 }
 
 TEST_F(ExportLogTest, NothingIsSentWithoutAnOutputFileOrAnInstance) {

@@ -152,7 +152,10 @@ TEST(MainThreadQueue, PumpOnAnotherThreadIsRefusedUntilBound) {
 TEST(MainThreadQueue, DestroyedQueueReleasesWaitingCallers) {
   auto queue = std::make_unique<MainThreadQueue>();
   auto caller = std::async(std::launch::async, [&] { queue->Synchronize([] {}); });
-  while (queue->Count() == 0) queue->Pending().WaitFor(10);
+  // The post has signalled once the event is seen set: only then has the caller let go of the
+  // queue, and only a caller waiting for its call's end is what the destruction must release.
+  while (queue->Pending().WaitFor(10) != TWaitResult::wrSignaled) {
+  }
   queue.reset();
   EXPECT_THROW(caller.get(), EThreadError);
 }

@@ -59,7 +59,7 @@ void End(TKWLogArchiveDBImpl& log, int n, const char* list, TKWActionStatus stat
 void WriteEscapesRun(TKWLogArchiveDBImpl& log) {
   const TDateTime start = EncodeDateTime(2024, 6, 2, 23, 59, 58, 0);
   auto at = [&](int second) { return start + second / 86400.0; };
-  const std::string odd = "a<b>&c \"q\" 'a' caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \x01\x1b\x7f \xC2\x85 \xFF tab\t";
+  const std::string odd = "a<b>&c \"q\" 'a' caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \x01\x1b\x7f \xC2\x85 \xFF tab\t line\r\nbreak\rend";
   log.Receiver_StartBuild("Escapes <&> \"run\"", start, false, "", false, "tester");
   log.Receiver_StartActionList(kOneList, "", "List & <one>", 1, 0, at(0));
   Start(log, 1, kOneList, "", odd, at(1));

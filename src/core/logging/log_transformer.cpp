@@ -1,6 +1,10 @@
 #include "core/logging/log_transformer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "core/base/names.h"
 #include "core/base/string_list.h"
@@ -17,6 +21,29 @@ constexpr const char* kFlatSheet = "ConvertLogToHTML.xsl";
 constexpr const char* kTreeSheet = "ConvertLogToHTMLTree.xsl";
 
 std::string InStyleSheetFolder(const char* name) { return TPathUtils::GetAppDataPath() + "Stylesheets/" + name; }
+
+// The two sheets shipped in the program's Stylesheets folder, known by their bytes (their size and
+// FNV-1a hash): the page writer writes what exactly these make, so a sheet edited in place, or
+// missing, is left to the transformation. A change to a shipped sheet changes the page writer and
+// these figures with it; the page writer's table test fails until both agree with the sheet.
+struct TShippedSheet {
+  TLogHtmlPage::TLayout Layout;
+  std::uintmax_t Size;
+  uint64_t Hash;
+};
+constexpr TShippedSheet kShippedSheets[] = {
+    {TLogHtmlPage::TLayout::Flat, 6849, 0x1574d35d6355dfdbULL},
+    {TLogHtmlPage::TLayout::Tree, 7206, 0xab6138f22af9e8a6ULL},
+};
+
+uint64_t Fnv1a(const std::string& bytes) {
+  uint64_t hash = 0xcbf29ce484222325ULL;
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
 
 bool TransformInputExists(const std::string& fileName) {
   std::error_code ignored;
@@ -106,18 +133,31 @@ bool TKWLogTransformer::Transform(const std::shared_ptr<IStringExpand>& expander
   return written;
 }
 
+std::optional<TLogHtmlPage::TLayout> TKWLogTransformer::ShippedSheetLayout(const std::string& fileName) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(fileName, error);
+  // Only a file of a shipped sheet's size is read.
+  const auto sized = [&](const TShippedSheet& shipped) { return shipped.Size == size; };
+  if (error || std::none_of(std::begin(kShippedSheets), std::end(kShippedSheets), sized)) return std::nullopt;
+  std::ifstream in(fileName, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const uint64_t hash = Fnv1a(bytes);
+  for (const TShippedSheet& shipped : kShippedSheets) {
+    if (shipped.Size == bytes.size() && shipped.Hash == hash) return shipped.Layout;
+  }
+  return std::nullopt;
+}
+
 std::optional<TLogHtmlPage> TKWLogTransformer::BuiltInPage(const std::shared_ptr<IStringExpand>& expander,
                                                          const std::string& styleSheetFileName,
                                                          const TStringList& extraParameters,
                                                          TKWLogExportOptions options, TLogExportHtmlTheme theme,
                                                          TLogExportHTMLStyle style) {
   const std::string sheet = styleSheetFileName.empty() ? StyleSheetOf(style) : styleSheetFileName;
+  const std::optional<TLogHtmlPage::TLayout> layout = ShippedSheetLayout(sheet);
+  if (!layout) return std::nullopt;
   TLogHtmlPage page;
-  if (sheet == InStyleSheetFolder(kTreeSheet)) {
-    page.Layout = TLogHtmlPage::TLayout::Tree;
-  } else if (sheet != InStyleSheetFolder(kFlatSheet)) {
-    return std::nullopt;
-  }
+  page.Layout = *layout;
   const TXsltParameters parameters = SheetParameters(expander, extraParameters, options, theme);
   for (std::size_t i = 0; i < parameters.size(); ++i) {
     const std::string& name = parameters[i].first;

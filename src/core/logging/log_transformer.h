@@ -29,13 +29,15 @@ class TKWLogTransformer : public IKWLogTransformer {
   static std::string StyleSheetOf(TLogExportHTMLStyle style);
 
   // The page an export writes straight from the log in place of Transform with the same
-  // arguments: when the sheet they name is one of the two beside the program, and the sheet's
-  // parameters would reach it (a name given twice, or with an unknown prefix, fails the
-  // transformation: that is left to Transform to report).
+  // arguments: when the sheet they name is one of the two shipped beside the program, byte for
+  // byte, and the sheet's parameters would reach it (a name given twice, or with an unknown
+  // prefix, fails the transformation: that is left to Transform to report).
   static std::optional<TLogHtmlPage> BuiltInPage(const std::shared_ptr<IStringExpand>& expander,
                                                  const std::string& styleSheetFileName,
                                                  const TStringList& extraParameters, TKWLogExportOptions options,
                                                  TLogExportHtmlTheme theme, TLogExportHTMLStyle style);
+  // The layout of the shipped sheet whose bytes the file holds; nothing for any other file.
+  static std::optional<TLogHtmlPage::TLayout> ShippedSheetLayout(const std::string& fileName);
 
   void SetStopCheck(std::function<bool()> stopRequested) { FStopRequested = std::move(stopRequested); }
 

@@ -262,6 +262,8 @@ TEST_P(HtmlExportTest, WritesWhatTheShippedSheetMakesOfTheXmlExport) {
   const std::string xml = *folder_ + "/" + c.Name + ".xml";
   const std::string transformed = *folder_ + "/" + c.Name + ".xslt.html";
   const std::string written = *folder_ + "/" + c.Name + ".html";
+  // The sheet compared against is the one the export writes the page of.
+  ASSERT_EQ(TKWLogTransformer::ShippedSheetLayout(ShippedSheet(c.Layout)), c.Layout);
   Export(c, efXML, xml, {});
   TKWLogTransformer transformer(nullptr);
   ASSERT_TRUE(transformer.Transform(nullptr, transformed, ShippedSheet(c.Layout), {}, c.Options, c.Theme,

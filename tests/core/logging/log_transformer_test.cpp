@@ -135,39 +135,46 @@ TEST_F(LogTransformerTest, AStopBeforeOrAfterTheTransformationWritesNothing) {
                                      TLogExportHTMLStyle::Custom, efHTML, xml_));
 }
 
-// The shipped sheets, by the place they are resolved to, are written straight from the log with
-// the theme their parameter names; any other sheet, and parameters the transformation refuses,
-// are left to the transformation.
+// The shipped sheets, known by their bytes wherever they lie, are written straight from the log
+// with the theme their parameter names; any other sheet (one edited, or missing), and parameters
+// the transformation refuses, are left to the transformation.
 TEST_F(LogTransformerTest, OnlyTheShippedSheetsAreWrittenStraightFromTheLog) {
-  auto page = [](const std::string& sheet, TLogExportHTMLStyle style, std::vector<std::string> extra,
-                 TLogExportHtmlTheme theme) {
+  const std::string flatSheet = StyleSheets() + "ConvertLogToHTML.xsl";
+  const std::string treeSheet = StyleSheets() + "ConvertLogToHTMLTree.xsl";
+  auto page = [](const std::string& sheet, std::vector<std::string> extra, TLogExportHtmlTheme theme) {
     TStringList parameters;
     for (const std::string& line : extra) parameters.Add(line);
-    return TKWLogTransformer::BuiltInPage(nullptr, sheet, parameters, {}, theme, style);
+    return TKWLogTransformer::BuiltInPage(nullptr, sheet, parameters, {}, theme, TLogExportHTMLStyle::Custom);
   };
-  using enum TLogExportHTMLStyle;
   using TLayout = TLogHtmlPage::TLayout;
-  const auto flat = page("", Flat, {}, TLogExportHtmlTheme::Unset);
+  const auto flat = page(flatSheet, {}, TLogExportHtmlTheme::Unset);
   ASSERT_TRUE(flat);
   EXPECT_EQ(flat->Layout, TLayout::Flat);
   EXPECT_FALSE(flat->Dark);
-  const auto darkTree = page("", Tree, {}, TLogExportHtmlTheme::Dark);
+  const auto darkTree = page(treeSheet, {}, TLogExportHtmlTheme::Dark);
   ASSERT_TRUE(darkTree);
   EXPECT_EQ(darkTree->Layout, TLayout::Tree);
   EXPECT_TRUE(darkTree->Dark);
-  const auto lightTree = page(TKWLogTransformer::StyleSheetOf(Tree), Custom, {}, TLogExportHtmlTheme::Light);
+  const auto lightTree = page(treeSheet, {}, TLogExportHtmlTheme::Light);
   ASSERT_TRUE(lightTree);
-  EXPECT_EQ(lightTree->Layout, TLayout::Tree);
   EXPECT_FALSE(lightTree->Dark);
-  EXPECT_FALSE(page(echo_, Custom, {}, TLogExportHtmlTheme::Unset));
+  // A copy is the same sheet; one changed by a byte, or none at all, is not.
+  std::string bytes = ReadFile(flatSheet);
+  std::ofstream(Path("copy.xsl"), std::ios::binary) << bytes;
+  EXPECT_TRUE(page(Path("copy.xsl"), {}, TLogExportHtmlTheme::Unset));
+  bytes[bytes.find("#d03030")] = 'e';
+  std::ofstream(Path("edited.xsl"), std::ios::binary) << bytes;
+  EXPECT_FALSE(page(Path("edited.xsl"), {}, TLogExportHtmlTheme::Unset));
+  EXPECT_FALSE(page(Path("none.xsl"), {}, TLogExportHtmlTheme::Unset));
+  EXPECT_FALSE(page(echo_, {}, TLogExportHtmlTheme::Unset));
   // The user's own parameters: the theme, one the sheets do not read, and those that fail.
-  EXPECT_TRUE(page("", Flat, {"Theme=Dark"}, TLogExportHtmlTheme::Unset).value_or(TLogHtmlPage{}).Dark);
-  EXPECT_FALSE(page("", Flat, {"Theme=dark"}, TLogExportHtmlTheme::Unset).value_or(TLogHtmlPage{}).Dark);
-  EXPECT_TRUE(page("", Flat, {"Other=1", "=ignored"}, TLogExportHtmlTheme::Unset));
-  EXPECT_FALSE(page("", Flat, {"Theme=Dark"}, TLogExportHtmlTheme::Light));
-  EXPECT_FALSE(page("", Flat, {"ErrorsOnly=1"}, TLogExportHtmlTheme::Unset));
-  EXPECT_FALSE(page("", Flat, {"Other=1", "Other=2"}, TLogExportHtmlTheme::Unset));
-  EXPECT_FALSE(page("", Flat, {"x:y=1"}, TLogExportHtmlTheme::Unset));
+  EXPECT_TRUE(page(flatSheet, {"Theme=Dark"}, TLogExportHtmlTheme::Unset).value_or(TLogHtmlPage{}).Dark);
+  EXPECT_FALSE(page(flatSheet, {"Theme=dark"}, TLogExportHtmlTheme::Unset).value_or(TLogHtmlPage{}).Dark);
+  EXPECT_TRUE(page(flatSheet, {"Other=1", "=ignored"}, TLogExportHtmlTheme::Unset));
+  EXPECT_FALSE(page(flatSheet, {"Theme=Dark"}, TLogExportHtmlTheme::Light));
+  EXPECT_FALSE(page(flatSheet, {"ErrorsOnly=1"}, TLogExportHtmlTheme::Unset));
+  EXPECT_FALSE(page(flatSheet, {"Other=1", "Other=2"}, TLogExportHtmlTheme::Unset));
+  EXPECT_FALSE(page(flatSheet, {"x:y=1"}, TLogExportHtmlTheme::Unset));
 }
 
 TEST_F(LogTransformerTest, TheStylesPickTheSheetsBesideTheProgram) {

@@ -49,7 +49,7 @@ std::string_view Part(std::string_view stamp, std::size_t first, std::size_t cou
   return first - 1 < stamp.size() ? stamp.substr(first - 1, count) : std::string_view();
 }
 
-// "yyyy-mm-dd hh:nn:ss".
+// The day of a stamp, "yyyy-mm-dd".
 std::string Date(std::string_view stamp) {
   std::string date;
   date.append(Part(stamp, 1, 4)).append("-").append(Part(stamp, 5, 2)).append("-").append(Part(stamp, 7, 2));

@@ -12,6 +12,7 @@
 
 #include "core/base/errno_text.h"
 #include "core/base/exception.h"
+#include "core/base/shown_name.h"
 #include "platform/filesystem/unnamed_file.h"
 
 namespace quillon {
@@ -97,7 +98,9 @@ void CopyExtendedAttributes(const std::string& path, int fd) {
 void RefuseReadOnlyFile(const std::string& path, unsigned mode) {
   // A rename needs only the folder, and root may open any file, so the file's own bits stop
   // nothing by themselves; a file its owner may not write is one the user asked to keep.
-  if (S_ISREG(mode) && (mode & S_IWUSR) == 0) throw EStreamError("Cannot write file \"" + path + "\". The file is read-only");
+  if (S_ISREG(mode) && (mode & S_IWUSR) == 0) {
+    throw EStreamError("Cannot write file \"" + ShownName(path) + "\". The file is read-only");
+  }
 }
 
 void TAtomicFile::RefuseReadOnlyTarget() const {
@@ -144,7 +147,7 @@ void TAtomicFile::TakeOwnership() {
     ::fchown(fd_, uid_t(-1), existing.st_gid);
     struct stat made;
     if (::fstat(fd_, &made) == 0 && made.st_uid != existing.st_uid) {
-      ownerNotice_ = "\"" + path_ + "\" now belongs to " + UserName(made.st_uid) + ", no longer to " +
+      ownerNotice_ = "\"" + ShownName(path_) + "\" now belongs to " + UserName(made.st_uid) + ", no longer to " +
                      UserName(existing.st_uid) + ": its owner could not be kept (" + ErrnoText(error) + ")";
     }
   }

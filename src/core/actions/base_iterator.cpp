@@ -335,7 +335,7 @@ void TKWBaseIterator::SetLoopVariable() {
   const TVariant value = GetCurrentValue();
   if (kwVariable_.empty()) return;
   SetVariable(kwVariable_, value);
-  SendMessage("Variable " + kwVariable_ + " set to " + ShownDerivedText(*this, value.ToString(), "", ""),
+  SendMessage("Variable " + kwVariable_ + " set to " + ShownValue(ShownDerivedText(*this, value.ToString(), "", "")),
               TStatusTag::Information);
 }
 

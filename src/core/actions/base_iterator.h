@@ -80,6 +80,9 @@ class TKWBaseIterator : public TKWAction,
   virtual bool BeforeFirstIteration() { return true; }
   virtual void AfterLastIteration() {}
   virtual void AfterEachIteration() {}
+  // A loop value as the log shows it: a loop over file or folder names writes their control
+  // characters out.
+  virtual std::string ShownValue(const std::string& value) { return value; }
 
   // ---- Overrides of the base action.
   TKWActionType GetActionType() override { return atIteratorAction; }

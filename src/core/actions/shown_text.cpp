@@ -1,6 +1,7 @@
 #include "core/actions/shown_text.h"
 
 #include "core/actions/base_action.h"
+#include "core/base/shown_name.h"
 #include "core/utils/string_replace.h"
 #include "core/variables/step_secret_scope.h"
 
@@ -29,12 +30,25 @@ std::string ShownDerivedText(TKWAction& action, const std::string& value, const 
   return "*****";
 }
 
+std::string ShownPath(TKWAction& action, const std::string& text, const std::string& expanded) {
+  return ShownName(ShownText(action, text, expanded));
+}
+
+std::string ShownDerivedPath(TKWAction& action, const std::string& value, const std::string& text,
+                             const std::string& expanded) {
+  return ShownName(ShownDerivedText(action, value, text, expanded));
+}
+
 std::string ShownMessage(TKWAction& action, std::string message, std::initializer_list<TExpansion> expansions) {
   if (!TStepSecretScope::SecretRead()) return message;
   for (const TExpansion& expansion : expansions) {
     if (expansion.Expanded.empty()) continue;
     const std::string shown = action.SafeExpandExpression(expansion.Text, false);
-    if (shown != expansion.Expanded) message = FastReplace(message, expansion.Expanded, shown, true);
+    if (shown == expansion.Expanded) continue;
+    message = FastReplace(message, expansion.Expanded, shown, true);
+    // A file error quotes its name with the control characters written out.
+    const std::string written = ShownName(expansion.Expanded);
+    if (written != expansion.Expanded) message = FastReplace(message, written, ShownName(shown), true);
   }
   return message;
 }

@@ -18,6 +18,12 @@ std::string ShownText(TKWAction& action, const std::string& text, const std::str
 std::string ShownDerivedText(TKWAction& action, const std::string& value, const std::string& text,
                              const std::string& expanded);
 
+// The same for a file or folder name: its control characters written out as well, so that a
+// name can neither start a line of its own nor reach a terminal as a command.
+std::string ShownPath(TKWAction& action, const std::string& text, const std::string& expanded);
+std::string ShownDerivedPath(TKWAction& action, const std::string& value, const std::string& text,
+                             const std::string& expanded);
+
 // A property's text and what the action expanded it to.
 struct TExpansion {
   const std::string& Text;
@@ -25,7 +31,8 @@ struct TExpansion {
 };
 
 // A message another part made (an exception's text, a helper's report) that may quote the
-// expansions: each place it quotes one reads in its display form.
+// expansions: each place it quotes one (as it is, or with its control characters written out)
+// reads in its display form.
 std::string ShownMessage(TKWAction& action, std::string message, std::initializer_list<TExpansion> expansions);
 inline std::string ShownMessage(TKWAction& action, const std::string& message, const std::string& text,
                                 const std::string& expanded) {

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "core/base/shown_name.h"
+
 namespace quillon {
 
 std::string ErrnoText(int error) {
@@ -13,7 +15,7 @@ std::string ErrnoText(int error) {
 std::string FileErrorText(std::string_view what, std::string_view path, int error, std::string_view separator) {
   std::string message(what);
   message += " \"";
-  message += path;
+  message += ShownName(path);
   message += '"';
   message += separator;
   message += ErrnoText(error);

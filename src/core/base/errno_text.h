@@ -10,7 +10,8 @@ namespace quillon {
 // The system's text for an error number (errno); safe from any thread, unlike strerror.
 std::string ErrnoText(int error);
 
-// `<what> "<path>"<separator><the system's text for error>`.
+// `<what> "<path>"<separator><the system's text for error>`, the path's control characters
+// written out.
 std::string FileErrorText(std::string_view what, std::string_view path, int error,
                           std::string_view separator = ". ");
 

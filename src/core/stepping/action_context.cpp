@@ -7,6 +7,7 @@
 #include "core/actions/base_action.h"
 #include "core/base/class_answer.h"
 #include "core/base/exception.h"
+#include "core/base/shown_name.h"
 #include "core/base/variant.h"
 #include "core/contracts/application_instance_interface.h"
 #include "core/contracts/stepping_state_interfaces.h"
@@ -303,7 +304,9 @@ void TActionContext::SendStartActionMessage(TKWAction& base, ActionRef action, s
   // A title of its own is the action's to change, and the expansion may run what changes it.
   std::string ownTitle;
   if (given != &description) given = &(ownTitle = *given);
-  std::string title = base.ExpandStartLogTitle(*given, &startTitle_);
+  // A title is one line: what its expansion brought in (a file's name) shows its control
+  // characters written out, so it can neither start a line of its own nor reach a terminal.
+  std::string title = ShownName(base.ExpandStartLogTitle(*given, &startTitle_));
   // The run reads the title again only when its expansion did not settle.
   if (startTitle && !base.StartTitleSettled()) *startTitle = *given;
   startTitleAction_ = action;
@@ -331,7 +334,7 @@ void TActionContext::SendEndActionMessage(TKWAction& base, ActionRef action, boo
   // Mostly the step's own action, which the start's link tells already: no second link is taken.
   const bool ofStart = IsAction(startTitleAction_, action);
   endTitle_.emplace(TQuotedTitle{ofStart ? std::weak_ptr<IKWAction>() : std::weak_ptr<IKWAction>(action), ofStart,
-                                 base.GetRunCount(), EndLogTitleOf(base, action)});
+                                 base.GetRunCount(), ShownName(EndLogTitleOf(base, action))});
   const std::shared_ptr<IKWAction> parent = action->GetParent();
   Post<TCoreActionEndMessage>(quotedActionID_.Of(base.ObjectIDText()), base.GetRunCount(), endTitle_->text,
                               quotedOriginalID_.Of(base.OriginalActionIDText()), status, result, subType,

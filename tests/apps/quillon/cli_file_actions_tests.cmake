@@ -120,3 +120,11 @@ add_test(NAME cli_remove_details
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/remove_details_test.sh $<TARGET_FILE:quillon>
           ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/remove_details)
 set_tests_properties(cli_remove_details PROPERTIES TIMEOUT 300)
+
+# Names holding a line break or an escape character, found by the iterators and handed to each
+# file, text, checksum, ini and directory action, are shown written out in the output and the
+# exported log.
+add_test(NAME cli_name_escapes
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/name_escapes_test.sh $<TARGET_FILE:quillon>
+          ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/name_escapes)
+set_tests_properties(cli_name_escapes PROPERTIES TIMEOUT 300)

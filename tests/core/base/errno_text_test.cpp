@@ -21,6 +21,13 @@ TEST(ErrnoText, FileErrorNamesTheOperationThePathAndTheReason) {
   EXPECT_EQ(FileErrorText("Cannot lock", "x", ENOENT, ": "), "Cannot lock \"x\": No such file or directory");
 }
 
+TEST(ErrnoText, FileErrorWritesOutTheControlCharactersOfThePath) {
+  EXPECT_EQ(FileErrorText("Cannot open file", "x\n  Success: forged", ENOENT),
+            "Cannot open file \"x\\n  Success: forged\". No such file or directory");
+  EXPECT_EQ(FileErrorText("Cannot open file", "e\x1B[31m", ENOENT),
+            "Cannot open file \"e\\x1B[31m\". No such file or directory");
+}
+
 TEST(ErrnoText, ThrowFileErrorRaisesTheClassAskedFor) {
   try {
     ThrowFileError<EStreamError>("Cannot read file", "f", ENOENT);

@@ -214,7 +214,8 @@ TEST_F(FileStreamTest, ErrorsNameTheFileAndTheReason) {
       {inMissingFolder, fmCreate, "Cannot create file \"" + inMissingFolder + "\". No such file or directory"},
       {folder, fmOpenRead, "Cannot open file \"" + folder + "\". Is a directory"},
       {folder, fmCreate, "Cannot create file \"" + folder + "\". Is a directory"},
-      {withNul, fmCreate, "Cannot create file \"" + withNul + "\". Invalid argument"},
+      // The name as given, its control character written out.
+      {withNul, fmCreate, "Cannot create file \"" + (folder_ / "a\\x00b") + "\". Invalid argument"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StreamErrorOf([&] { TFileStream stream(c.path, c.mode); }), c.message);

@@ -198,11 +198,11 @@ std::string TCustomExportLogAction::GetReferencedActionListID() {
 bool TCustomExportLogAction::Execute() {
   std::string file;
   if (!TryExpandExpression("Output File", OutputFile, file, true)) return false;
-  SendMessage("Exporting log to file: " + ShownText(*this, OutputFile, file), TStatusTag::Information);
+  SendMessage("Exporting log to file: " + ShownPath(*this, OutputFile, file), TStatusTag::Information);
   std::string templateFile;
   if (!TryExpandExpression("Template File", TemplateFile, templateFile, false)) return false;
   if (!templateFile.empty()) {
-    SendMessage("Using alternative template file: " + ShownText(*this, TemplateFile, templateFile),
+    SendMessage("Using alternative template file: " + ShownPath(*this, TemplateFile, templateFile),
                 TStatusTag::Information);
   }
 

@@ -4,6 +4,7 @@
 #include "core/actions/flowcontrol/register_action_type.h"
 #include "core/base/convert.h"
 #include "core/base/reflection/class_builder.h"
+#include "core/base/shown_name.h"
 #include "core/base/string_list.h"
 #include "core/base/variant.h"
 #include "core/variables/filesets/fileset_interfaces.h"
@@ -65,7 +66,7 @@ bool TKWFileSetLogFilesAction::DoFileSetOperation(IKWFileSet& set) {
   std::string text;
   for (int i = 0; i < files.Count(); ++i) {
     if (i > 0) text += "\r\n";
-    text += files[i];
+    text += ShownName(files[i]);
   }
   SendMessage(text, TStatusTag::Information);
   SendMessage("Logged " + IntToStr(files.Count()) + " files", TStatusTag::Success);

@@ -111,7 +111,7 @@ void TKWFileSetDefineAction::LogFiles(IKWFileSet& set) {
     for (; index < count; ++index) {
       if (StopRequested()) break;
       if (lines > 0) text += "\r\n";
-      text += ShownDerivedText(*this, files[index], base, expandedBase);
+      text += ShownDerivedPath(*this, files[index], base, expandedBase);
       if (IncludeDateSizeInLog) {
         const TFileRec rec = set.GetFileDetails(index);
         text += ", Size:";

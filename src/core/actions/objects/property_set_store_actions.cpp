@@ -5,6 +5,7 @@
 
 #include "core/actions/action_summary.h"
 #include "core/actions/flowcontrol/register_action_type.h"
+#include "core/actions/shown_text.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/contracts/project_interface.h"
@@ -192,7 +193,9 @@ bool TKWPropertySetLoadFromINIBaseAction::DoPropertySetOperation(IPropertySet& s
       !TryExpandExpression("Section", Section, section, true)) {
     return false;
   }
-  if (!IsFile(file)) return SourceMissing("INI file not found: " + file, FailIfFileMissing, set);
+  if (!IsFile(file)) {
+    return SourceMissing("INI file not found: " + ShownPath(*this, INIFilename, file), FailIfFileMissing, set);
+  }
   TQuillonIniFile ini(file);
   if (!ini.SectionExists(section)) return SourceMissing("Section not found: " + section, FailIfFileMissing, set);
   SendMessage("Loading default values", TStatusTag::Information);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/names.h"
+#include "core/base/shown_name.h"
 #include "core/base/string_list.h"
 #include "core/base/unicode.h"
 #include "core/utils/encodings.h"
@@ -167,7 +168,8 @@ struct TProfileText {
 // A line break would end the value and start a line of its own: another key or section.
 void RefuseLineBreak(const std::string& fileName, std::string_view part) {
   if (part.find_first_of("\r\n") != std::string_view::npos) {
-    throw EIniFileException("Unable to write to " + fileName + ": a line break cannot be stored in an ini value");
+    throw EIniFileException("Unable to write to " + ShownName(fileName) +
+                            ": a line break cannot be stored in an ini value");
   }
 }
 
@@ -187,7 +189,7 @@ void RewriteProfile(const std::string& fileName, Edit edit) {
     TProfileText text = TProfileText::Load(lock.FileName());
     if (edit(text)) text.Save(lock.FileName());
   } catch (const Exception& e) {
-    throw EIniFileException("Unable to write to " + fileName + ": " + e.Message());
+    throw EIniFileException("Unable to write to " + ShownName(fileName) + ": " + e.Message());
   }
 }
 

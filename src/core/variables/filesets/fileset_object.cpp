@@ -3,6 +3,7 @@
 #include "core/base/format.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
+#include "core/base/shown_name.h"
 #include "core/base/string_list.h"
 #include "core/ioc/core_ioc.h"
 #include "core/serialization/rtti.h"
@@ -61,7 +62,7 @@ bool TKWFileSetObject::Prepare(const std::shared_ptr<IKWActionInternal>& action)
   if (action) {
     if (!action->TryExpandExpression("BaseDirectory", baseDirectory_, expandedBaseDirectory_, true)) return false;
     // This layer has no display expansion: a folder named after a secret read here is not shown.
-    const std::string shown = TStepSecretScope::SecretRead() ? std::string("*****") : expandedBaseDirectory_;
+    const std::string shown = TStepSecretScope::SecretRead() ? std::string("*****") : ShownName(expandedBaseDirectory_);
     action->SendMessage("Fileset Base directory is : " + shown, TStatusTag::Information);
   } else {
     expandedBaseDirectory_ = baseDirectory_;

@@ -29,12 +29,12 @@ bool RunChecksumSteps(TKWAction& action, IFileSystem& fileSystem, const TChecksu
   std::string file;
   if (!action.TryExpandExpression("FileName", settings.FileName, file, true)) return false;
   if (!IsFile(fileSystem, file)) {
-    action.SendMessage("File not found: " + ShownText(action, settings.FileName, file), TStatusTag::Error);
+    action.SendMessage("File not found: " + ShownPath(action, settings.FileName, file), TStatusTag::Error);
     return false;
   }
   std::string sum;
   if (!compute(file, false, sum)) return false;
-  action.SendMessage(std::string(words.Title) + " for " + ShownText(action, settings.FileName, file) + " is " + sum,
+  action.SendMessage(std::string(words.Title) + " for " + ShownPath(action, settings.FileName, file) + " is " + sum,
                      TStatusTag::Information);
   if (!settings.Variable.empty()) action.SetVariable(settings.Variable, TVariant(sum));
 
@@ -42,7 +42,7 @@ bool RunChecksumSteps(TKWAction& action, IFileSystem& fileSystem, const TChecksu
     std::string second;
     if (!action.TryExpandExpression("Compare to File", settings.CompareToFile, second, true)) return false;
     if (!IsFile(fileSystem, second)) {
-      action.SendMessage("File not found: " + ShownText(action, settings.CompareToFile, second), TStatusTag::Error);
+      action.SendMessage("File not found: " + ShownPath(action, settings.CompareToFile, second), TStatusTag::Error);
       return false;
     }
     std::string secondSum;
@@ -52,7 +52,7 @@ bool RunChecksumSteps(TKWAction& action, IFileSystem& fileSystem, const TChecksu
       action.SendMessage("File 2 " + shortName + ": " + secondSum, TStatusTag::Error);
       return false;
     }
-    action.SendMessage(shortName + " matches file: " + ShownText(action, settings.CompareToFile, second),
+    action.SendMessage(shortName + " matches file: " + ShownPath(action, settings.CompareToFile, second),
                        TStatusTag::Success);
   }
 

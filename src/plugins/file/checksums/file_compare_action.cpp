@@ -97,7 +97,7 @@ bool TKWFileCompareAction::Execute() {
   if (!TryExpandExpression("Second File", fileB_, second, true)) return false;
   TFileEntry entries[2];
   const std::string* names[2] = {&first, &second};
-  const std::string shown[2] = {ShownText(*this, fileA_, first), ShownText(*this, fileB_, second)};
+  const std::string shown[2] = {ShownPath(*this, fileA_, first), ShownPath(*this, fileB_, second)};
   for (int i = 0; i < 2; ++i) {
     if (Files().GetEntry(path_text::ToSlashes(*names[i]), entries[i]) != 0 ||
         entries[i].Kind != TEntryKind::File) {
@@ -144,7 +144,7 @@ bool TKWFileCompareAction::CompareDigests(const std::string& first, const std::s
   md5.SetStopCheck([this] { return GetTerminated() || GetStopSignalled(); });
   std::string sums[2];
   const std::string* names[2] = {&first, &second};
-  const std::string shown[2] = {ShownText(*this, fileA_, first), ShownText(*this, fileB_, second)};
+  const std::string shown[2] = {ShownPath(*this, fileA_, first), ShownPath(*this, fileB_, second)};
   for (int i = 0; i < 2; ++i) {
     THashDigest digest{};
     if (!md5.HashFile(*names[i], digest)) {

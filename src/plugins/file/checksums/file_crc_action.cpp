@@ -77,7 +77,7 @@ bool TKWFileCRCAction::Compute(const std::string& file, bool secondFile, std::st
   try {
     sum = TFileInfo::GetFileCRC(file, [this] { return GetTerminated() || GetStopSignalled(); });
     if (sum.empty()) {
-      SendMessage("CRC32 of file " + ShownText(*this, secondFile ? compareToFile_ : fileName_, file) + " stopped",
+      SendMessage("CRC32 of file " + ShownPath(*this, secondFile ? compareToFile_ : fileName_, file) + " stopped",
                   TStatusTag::Error);
       return false;
     }
@@ -86,7 +86,7 @@ bool TKWFileCRCAction::Compute(const std::string& file, bool secondFile, std::st
     return true;
   } catch (const std::exception& e) {
     // The error names the file: as the message shows it.
-    const std::string shown = ShownText(*this, secondFile ? compareToFile_ : fileName_, file);
+    const std::string shown = ShownPath(*this, secondFile ? compareToFile_ : fileName_, file);
     SendMessage((secondFile ? "Error getting crc32 for file 2 : " : "Error getting crc32 : ") +
                     FastReplace(ExceptionMessage(e), file, shown, true),
                 TStatusTag::Error);

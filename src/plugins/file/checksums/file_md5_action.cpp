@@ -76,7 +76,7 @@ bool TKWFileMD5Action::Compute(const std::string& file, bool secondFile, std::st
     THashDigest digest{};
     THashAlg::ClearHash(digest);
     if (!md5.HashFile(file, digest)) {
-      const std::string shown = ShownText(*this, secondFile ? compareToFile_ : fileName_, file);
+      const std::string shown = ShownPath(*this, secondFile ? compareToFile_ : fileName_, file);
       if (md5.Stopped()) {
         SendMessage("Hash of file " + shown + " stopped", TStatusTag::Error);
       } else {
@@ -90,7 +90,7 @@ bool TKWFileMD5Action::Compute(const std::string& file, bool secondFile, std::st
     return true;
   } catch (const std::exception& e) {
     SendMessage("Couldn't compute MD5:", TStatusTag::Error);
-    const std::string shown = ShownText(*this, secondFile ? compareToFile_ : fileName_, file);
+    const std::string shown = ShownPath(*this, secondFile ? compareToFile_ : fileName_, file);
     SendMessage(FastReplace(ExceptionMessage(e), file, shown, true), TStatusTag::Error);
     return false;
   }

@@ -126,7 +126,7 @@ bool TConcatAction::Execute() {
   const bool destinationExists = Files().GetEntry(names.destination, entry) == 0;
   if (destinationExists) {
     if (destExistsAction_ == FailIfExists) {
-      SendMessage("Destination file exists: " + ShownText(*this, destinationFile_, names.destination),
+      SendMessage("Destination file exists: " + ShownPath(*this, destinationFile_, names.destination),
                   TStatusTag::Error);
       return false;
     }
@@ -134,13 +134,13 @@ bool TConcatAction::Execute() {
     // its owner may not write is still not replaced.
     if (destExistsAction_ == OverwriteIfExists &&
         (entry.Kind != TEntryKind::File || (entry.Attributes & file_attributes::kReadOnly) != 0)) {
-      SendMessage("Unable to overwrite destination file : " + ShownText(*this, destinationFile_, names.destination),
+      SendMessage("Unable to overwrite destination file : " + ShownPath(*this, destinationFile_, names.destination),
                   TStatusTag::Error);
       return false;
     }
   }
   if (!Join(names, destinationExists)) return false;
-  SendMessage("Concatenation completed, destination file: " + ShownText(*this, destinationFile_, names.destination),
+  SendMessage("Concatenation completed, destination file: " + ShownPath(*this, destinationFile_, names.destination),
               TStatusTag::Success);
   return true;
 }
@@ -156,7 +156,7 @@ bool TConcatAction::ExpandNames(TSources& names) {
     return false;
   }
   if (!FileExists(Files(), names.source1)) {
-    SendMessage("Source 1 file does not exist : " + ShownText(*this, sourceFile1_, names.source1), TStatusTag::Error);
+    SendMessage("Source 1 file does not exist : " + ShownPath(*this, sourceFile1_, names.source1), TStatusTag::Error);
     return false;
   }
   if (!TryExpandExpression("Source filename", sourceFile2_, names.source2, false)) {
@@ -170,7 +170,7 @@ bool TConcatAction::ExpandNames(TSources& names) {
     return false;
   }
   if (!names.source2.empty() && !FileExists(Files(), names.source2)) {
-    SendMessage("Source 2 file does not exist : " + ShownText(*this, sourceFile2_, names.source2), TStatusTag::Error);
+    SendMessage("Source 2 file does not exist : " + ShownPath(*this, sourceFile2_, names.source2), TStatusTag::Error);
     return false;
   }
   if (!TryExpandExpression("Destination filename", destinationFile_, names.destination, false)) {
@@ -192,9 +192,9 @@ bool TConcatAction::Join(const TSources& names, bool destinationExists) {
         *this, message,
         {{sourceFile1_, names.source1}, {sourceFile2_, names.source2}, {destinationFile_, names.destination}});
   };
-  const std::string source1Shown = ShownText(*this, sourceFile1_, names.source1);
-  const std::string source2Shown = ShownText(*this, sourceFile2_, names.source2);
-  const std::string targetShown = ShownText(*this, destinationFile_, names.destination);
+  const std::string source1Shown = ShownPath(*this, sourceFile1_, names.source1);
+  const std::string source2Shown = ShownPath(*this, sourceFile2_, names.source2);
+  const std::string targetShown = ShownPath(*this, destinationFile_, names.destination);
   auto failOpen = [this, &shown](const std::string& what, const std::string& message) {
     SendMessage(what, TStatusTag::Error);
     SendMessage("Error: " + shown(message), TStatusTag::Error);

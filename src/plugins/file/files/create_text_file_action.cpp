@@ -72,7 +72,7 @@ bool TKWCreateTextFileAction::Execute() {
   TFileEntry existing;
   if (Files().GetEntry(path, existing) == 0) {
     if (!overwriteExisting_) {
-      SendMessage("ERROR - File already exists: " + ShownText(*this, newFileName_, name), TStatusTag::Error);
+      SendMessage("ERROR - File already exists: " + ShownPath(*this, newFileName_, name), TStatusTag::Error);
       return false;
     }
     SendMessage("Existing file found and will be overwritten", TStatusTag::Information);

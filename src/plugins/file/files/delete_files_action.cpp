@@ -70,11 +70,11 @@ bool TCustomDeleteFilesAction::Execute() {
   // swept, however it is written or whatever links lead to it.
   const std::string folder = file_paths::FolderOf(spec);
   if (folder.empty() || LeadsToRootFolder(folder)) {
-    SendMessage("Unable to delete files: " + ShownText(*this, FileSpec, spec), TStatusTag::Error);
+    SendMessage("Unable to delete files: " + ShownPath(*this, FileSpec, spec), TStatusTag::Error);
     SendMessage("File spec must include a path", TStatusTag::Error);
     result = false;
   } else {
-    SendMessage("Deleting files matching filespec: " + ShownText(*this, FileSpec, spec), TStatusTag::Information);
+    SendMessage("Deleting files matching filespec: " + ShownPath(*this, FileSpec, spec), TStatusTag::Information);
     result = DeleteMatches(spec, folder);
   }
 
@@ -108,14 +108,14 @@ bool TCustomDeleteFilesAction::DeleteMatches(const std::string& spec, const std:
       files.SetAttributes(path, attributes);
     }
     if (const int error = files.DeleteFile(path)) {
-      SendMessage("Error deleting file : " + ShownName(ShownDerivedText(*this, path, FileSpec, spec)), TStatusTag::Error);
+      SendMessage("Error deleting file : " + ShownDerivedPath(*this, path, FileSpec, spec), TStatusTag::Error);
       SendMessage("Error Reason: " + ErrnoText(error), TStatusTag::Error);
       return false;
     }
     // Where a deletion is only pending until the last handle closes, the name would stay.
     TFileEntry still;
     if (files.GetEntry(path, still) == 0) {
-      SendMessage("Error deleting file: " + ShownName(ShownDerivedText(*this, path, FileSpec, spec)), TStatusTag::Error);
+      SendMessage("Error deleting file: " + ShownDerivedPath(*this, path, FileSpec, spec), TStatusTag::Error);
       SendMessage("Error reason: " + ErrnoText(EBUSY), TStatusTag::Error);
       return false;
     }

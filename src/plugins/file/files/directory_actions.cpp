@@ -83,22 +83,22 @@ bool TCreateDirectoryAction::Execute() {
     directory = TrimControlAndBlanks(directory);
     if (directory.empty()) return true;
     if (FolderExists(Files(), directory)) {
-      SendMessage("Directory already exists: " + ShownText(*this, FileOrDirectory, directory), TStatusTag::Success);
+      SendMessage("Directory already exists: " + ShownPath(*this, FileOrDirectory, directory), TStatusTag::Success);
       return true;
     }
     const int error =
         Force ? ForceFolders(Files(), directory) : Files().MakeFolder(file_paths::WithoutTrailingDelimiter(directory));
     if (error == 0) {
-      SendMessage("Created directory: " + ShownText(*this, FileOrDirectory, directory), TStatusTag::Success);
+      SendMessage("Created directory: " + ShownPath(*this, FileOrDirectory, directory), TStatusTag::Success);
       return true;
     }
-    SendMessage("Unable to create directory: " + ShownText(*this, FileOrDirectory, directory), TStatusTag::Error);
+    SendMessage("Unable to create directory: " + ShownPath(*this, FileOrDirectory, directory), TStatusTag::Error);
     if (const std::string reason = TrimControlAndBlanks(ErrnoText(error)); !reason.empty()) {
       SendMessage(reason, TStatusTag::Error);
     }
     return false;
   } catch (const Exception& error) {
-    SendMessage("Error creating directory: " + ShownText(*this, FileOrDirectory, directory), TStatusTag::Error);
+    SendMessage("Error creating directory: " + ShownPath(*this, FileOrDirectory, directory), TStatusTag::Error);
     SendMessage(ShownMessage(*this, error.Message(), FileOrDirectory, directory), TStatusTag::Error);
     return false;
   }
@@ -145,13 +145,13 @@ bool TDeleteDirectoryAction::Execute() {
     directory = file_paths::Native(ExpandExpression(FileOrDirectory, true));
     if (!FolderExists(Files(), directory)) {
       if (FailIfNoDirectory) {
-        SendMessage("Unable to delete directory " + ShownText(*this, FileOrDirectory, directory) + ": " +
-                        ErrnoText(ENOENT),
-                    TStatusTag::Error);
+        SendMessage(
+            "Unable to delete directory " + ShownPath(*this, FileOrDirectory, directory) + ": " + ErrnoText(ENOENT),
+            TStatusTag::Error);
         return false;
       }
       SendMessage("Delete directory not necessary because directory does not exist: " +
-                      ShownText(*this, FileOrDirectory, directory),
+                      ShownPath(*this, FileOrDirectory, directory),
                   TStatusTag::Success);
       return true;
     }
@@ -161,7 +161,7 @@ bool TDeleteDirectoryAction::Execute() {
       if (const int error = Files().DeleteFile(EntryPath(directory))) {
         throw Exception("Error deleting directory : [" + ErrnoText(error) + "] ");
       }
-      SendMessage("Directory deleted: " + ShownText(*this, FileOrDirectory, directory), TStatusTag::Success);
+      SendMessage("Directory deleted: " + ShownPath(*this, FileOrDirectory, directory), TStatusTag::Success);
       return true;
     }
     if (DeleteReadOnly || DeleteHidden) {
@@ -189,7 +189,7 @@ bool TDeleteDirectoryAction::Execute() {
     return RemoveTop(directory);
   } catch (const Exception& error) {
     SendMessage(ShownMessage(*this, error.Message(), FileOrDirectory, directory), TStatusTag::Error);
-    SendMessage("Failed to delete directory : " + ShownText(*this, FileOrDirectory, directory), TStatusTag::Error);
+    SendMessage("Failed to delete directory : " + ShownPath(*this, FileOrDirectory, directory), TStatusTag::Error);
     return false;
   }
 }
@@ -212,7 +212,7 @@ bool TDeleteDirectoryAction::RemoveTop(const std::string& directory) {
     }
     if (!result) throw Exception("Error deleting directory : [" + ErrnoText(error) + "] ");
   }
-  SendMessage("Directory deleted: " + ShownText(*this, FileOrDirectory, directory), TStatusTag::Success);
+  SendMessage("Directory deleted: " + ShownPath(*this, FileOrDirectory, directory), TStatusTag::Success);
   return true;
 }
 
@@ -223,15 +223,15 @@ bool TCleanDirectoryAction::Execute() {
   if (!TryExpandExpression("Directory", Directory, directory, true)) return false;
   directory = file_paths::Native(directory);
   if (!FolderExists(Files(), directory)) {
-    SendMessage("Directory not found : " + ShownText(*this, Directory, directory),
+    SendMessage("Directory not found : " + ShownPath(*this, Directory, directory),
                 FailIfNoDirectory ? TStatusTag::Error : TStatusTag::Information);
     return !FailIfNoDirectory;
   }
   try {
-    SendMessage("Cleaning directory : " + ShownText(*this, Directory, directory), TStatusTag::Information);
+    SendMessage("Cleaning directory : " + ShownPath(*this, Directory, directory), TStatusTag::Information);
     // Emptying through a link would empty a folder outside the one named.
     if (NamesLink(Files(), directory)) {
-      throw Exception(ShownText(*this, Directory, directory) + " is a symbolic link, not a directory");
+      throw Exception(ShownPath(*this, Directory, directory) + " is a symbolic link, not a directory");
     }
     TDirectoryEmptier::TRules rules;
     rules.ClearReadOnly = true;
@@ -248,7 +248,7 @@ bool TCleanDirectoryAction::Execute() {
     SendMessage("Directory Cleaned", TStatusTag::Success);
     return true;
   } catch (const Exception& error) {
-    SendMessage("Unable to clean directory : " + ShownText(*this, Directory, directory), TStatusTag::Error);
+    SendMessage("Unable to clean directory : " + ShownPath(*this, Directory, directory), TStatusTag::Error);
     SendMessage(ShownMessage(*this, error.Message(), Directory, directory), TStatusTag::Error);
     return false;
   }

@@ -68,7 +68,7 @@ void TDirectoryEmptier::RemoveSubfolder(IFolderHandle& parent, const std::string
 }
 
 void TDirectoryEmptier::CheckStop(const std::string& path) const {
-  if (rules_.Stopped && rules_.Stopped()) throw EEmptyingStopped("Stopped while deleting inside " + path);
+  if (rules_.Stopped && rules_.Stopped()) throw EEmptyingStopped("Stopped while deleting inside " + ShownName(path));
 }
 
 void TDirectoryEmptier::FailDelete(const std::string& path, int error) {

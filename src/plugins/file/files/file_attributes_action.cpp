@@ -153,7 +153,7 @@ bool TCustomSetFileAttributesAction::RunFileSpec() {
     SendMessage("No file spec was specified.", TStatusTag::Error);
     return false;
   }
-  SendMessage("File spec: " + ShownText(*this, FileSpec, spec), TStatusTag::Information);
+  SendMessage("File spec: " + ShownPath(*this, FileSpec, spec), TStatusTag::Information);
   processed_ = false;
   try {
     TMessageGroupScope group(*this, LogAllFiles, "Files changed");
@@ -182,7 +182,8 @@ void TCustomSetFileAttributesAction::Walk(const std::string& spec, bool recurse,
   // read; one that cannot be read is named, never passed over.
   const int unread = SearchFolder(Files(), pattern.Folder, pattern.Mask, found);
   if (unread != 0 && unread != ENOENT && !(named && unread == ENOTDIR)) {
-    throw EFileAttributeException("Error Processing Directory " + pattern.Folder + ": " + ErrnoText(unread));
+    throw EFileAttributeException("Error Processing Directory " +
+                                  ShownDerivedPath(*this, pattern.Folder, FileSpec, spec_) + ": " + ErrnoText(unread));
   }
   for (size_t i = 0; i < found.size() && (i == 0 || wildcards); ++i) {
     if (found[i].Kind == TEntryKind::Directory || (found[i].IsLink && !followLinks)) continue;
@@ -204,11 +205,11 @@ void TCustomSetFileAttributesAction::Process(const std::string& path, uint32_t a
   if (!followLink && Files().GetKind(path, now) == 0 && now.IsLink) return;
   processed_ = true;
   if (const int error = Files().SetAttributes(path, Apply(attributes))) {
-    throw EFileAttributeException("Error Processing File " + ShownDerivedText(*this, path, FileSpec, spec_) + ": " +
+    throw EFileAttributeException("Error Processing File " + ShownDerivedPath(*this, path, FileSpec, spec_) + ": " +
                                   ErrnoText(error));
   }
   if (LogAllFiles) {
-    SendMessage("Processed File : " + ShownDerivedText(*this, path, FileSpec, spec_), TStatusTag::Information);
+    SendMessage("Processed File : " + ShownDerivedPath(*this, path, FileSpec, spec_), TStatusTag::Information);
   }
 }
 

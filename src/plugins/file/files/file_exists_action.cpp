@@ -7,6 +7,7 @@
 #include "core/actions/action_summary.h"
 #include "core/actions/shown_text.h"
 #include "core/base/reflection/class_builder.h"
+#include "core/base/shown_name.h"
 #include "core/base/string_list.h"
 #include "core/base/variant.h"
 #include "core/serialization/project_object_guard.h"
@@ -98,7 +99,7 @@ bool TFileExistsAction::CheckFileSpec() {
     return false;
   }
   const std::string path = file_paths::Native(text);
-  const std::string shown = ShownText(*this, FileOrDirectory, text);
+  const std::string shown = ShownPath(*this, FileOrDirectory, text);
   if (FolderExists(Files(), path)) {
     SendMessage("Treating [" + shown + "] as a directory.", TStatusTag::Information);
     SendMessage("Found directory \"" + shown + "\"", TagFor(true));
@@ -113,7 +114,7 @@ bool TFileExistsAction::CheckFileSpec() {
   SearchPattern(Files(), file_paths::WithoutTrailingDelimiter(path), found);
   if (!found.empty()) {
     // The search order is the sorted one: the last entry is the last name in that order.
-    SendMessage("Found a match (" + ShownDerivedText(*this, found.back().Name, FileOrDirectory, text) +
+    SendMessage("Found a match (" + ShownDerivedPath(*this, found.back().Name, FileOrDirectory, text) +
                     ") for the File Spec (" + shown + ")",
                 TagFor(true));
     return true;
@@ -142,7 +143,7 @@ bool TFileExistsAction::CheckFileSet() {
   for (const std::string& entry : entries) {
     // The entries are the paths the set's walk found: a backslash in one is part of a name.
     if (!FileExists(Files(), entry)) continue;
-    SendMessage("File Exists : " + entry, TStatusTag::Information);
+    SendMessage("File Exists : " + ShownName(entry), TStatusTag::Information);
     found = true;
     break;
   }

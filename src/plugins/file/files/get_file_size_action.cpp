@@ -101,7 +101,7 @@ bool TKWGetFileSizeAction::Execute() {
     } else {
       MeasurePattern(path, total);
     }
-    SendMessage("Source : " + ShownText(*this, fileName_, name), TStatusTag::Information);
+    SendMessage("Source : " + ShownPath(*this, fileName_, name), TStatusTag::Information);
   }
   const std::string text = FormattedFileSize(total.bytes);
   SendMessage("Total Files : " + std::to_string(total.files), TStatusTag::Information);

@@ -72,13 +72,13 @@ bool TKWMoveDirectoryAction::Execute() {
   const int error =
       Files().MoveFile(EntryPath(source), file_paths::WithoutTrailingDelimiter(destination), TMoveOptions{});
   if (error == 0) {
-    SendMessage("Directory : " + ShownText(*this, Directory, source) +
-                    " moved to : " + ShownText(*this, DestinationDirectory, destination),
+    SendMessage("Directory : " + ShownPath(*this, Directory, source) +
+                    " moved to : " + ShownPath(*this, DestinationDirectory, destination),
                 TStatusTag::Success);
     return true;
   }
-  SendMessage("Error moving Directory : " + ShownText(*this, Directory, source) +
-                  " to : " + ShownText(*this, DestinationDirectory, destination),
+  SendMessage("Error moving Directory : " + ShownPath(*this, Directory, source) +
+                  " to : " + ShownPath(*this, DestinationDirectory, destination),
               TStatusTag::Error);
   SendMessage("Error : " + ErrnoText(error), TStatusTag::Error);
   return false;
@@ -132,7 +132,7 @@ bool TCustomRenameDirAction::Execute() {
   }
   source = file_paths::Native(source);
   if (RenameDir ? !FolderExists(Files(), source) : !FileExists(Files(), source)) {
-    SendMessage(kind + "\"" + ShownText(*this, RenameDir ? SourceDirectory : SourceFile, source) + "\" doesn't exist",
+    SendMessage(kind + "\"" + ShownPath(*this, RenameDir ? SourceDirectory : SourceFile, source) + "\" doesn't exist",
                 TStatusTag::Error);
     return false;
   }
@@ -145,13 +145,13 @@ bool TCustomRenameDirAction::Execute() {
   options.ReplaceExisting = !RenameDir && OverWriteExisting;
   const int error = Files().MoveFile(file_paths::WithoutTrailingDelimiter(source), target, options);
   if (error == 0) {
-    SendMessage(kind + "\"" + ShownText(*this, RenameDir ? SourceDirectory : SourceFile, source) + "\" renamed to \"" +
-                    ShownText(*this, NewDirName, newName) + "\"",
+    SendMessage(kind + "\"" + ShownPath(*this, RenameDir ? SourceDirectory : SourceFile, source) + "\" renamed to \"" +
+                    ShownPath(*this, NewDirName, newName) + "\"",
                 TStatusTag::Success);
     return true;
   }
-  SendMessage("Unable to rename " + kind + "\"" + ShownText(*this, RenameDir ? SourceDirectory : SourceFile, source) +
-                  "\" to \"" + ShownText(*this, NewDirName, newName) + "\"",
+  SendMessage("Unable to rename " + kind + "\"" + ShownPath(*this, RenameDir ? SourceDirectory : SourceFile, source) +
+                  "\" to \"" + ShownPath(*this, NewDirName, newName) + "\"",
               TStatusTag::Error);
   SendMessage(ErrnoText(error), TStatusTag::Error);
   return false;

@@ -1,5 +1,6 @@
 #include "plugins/file/files/special_files.h"
 
+#include "core/base/shown_name.h"
 #include "platform/filesystem/file_system.h"
 
 namespace quillon {
@@ -12,7 +13,7 @@ bool IsSpecialFile(IFileSystem& files, const std::string& path) {
 bool IsSpecialFile(const std::string& path) { return IsSpecialFile(LocalFileSystem(), path); }
 
 std::string SpecialFileText(const std::string& path) {
-  return path + ": neither a file nor a folder (a pipe, a device or a socket)";
+  return ShownName(path) + ": neither a file nor a folder (a pipe, a device or a socket)";
 }
 
 std::string SpecialFileSkipped(const std::string& path) { return "Skipping " + SpecialFileText(path); }

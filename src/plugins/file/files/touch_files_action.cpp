@@ -185,8 +185,8 @@ bool TCustomTouchFilesAction::RunFileSpec(TDateTime when) {
     SendMessage("File spec is blank", TStatusTag::Error);
     return false;
   }
-  SendMessage("Touching " + ShownText(*this, FileSpec, spec) + " using Date/Time: " +
-                  FormatDateTime("yyyy-mm-dd hh:nn:ss", when),
+  SendMessage("Touching " + ShownPath(*this, FileSpec, spec) +
+                  " using Date/Time: " + FormatDateTime("yyyy-mm-dd hh:nn:ss", when),
               TStatusTag::Information);
   TMessageGroupScope group(*this, LogFilesAffected, "Files Touched");
   const bool result = Walk(spec, when, group, true);
@@ -209,13 +209,17 @@ bool TCustomTouchFilesAction::Walk(const std::string& spec, TDateTime when, TMes
     const int unread = SearchFolder(Files(), pattern.Folder, pattern.Mask, found);
     if (unread != 0 && unread != ENOENT && !(named && unread == ENOTDIR)) {
       group.Close();
-      SendMessage("Error reading directory: " + pattern.Folder + ". " + ErrnoText(unread), TStatusTag::Error);
+      SendMessage("Error reading directory: " + ShownDerivedPath(*this, pattern.Folder, FileSpec, spec_) + ". " +
+                      ErrnoText(unread),
+                  TStatusTag::Error);
       return false;
     }
     for (const TFileEntry& entry : found) {
       if (GetTerminated() || GetStopSignalled()) {
         group.Close();
-        SendMessage("Stopped before touching " + file_paths::Join(pattern.Folder, entry.Name), TStatusTag::Error);
+        SendMessage("Stopped before touching " +
+                        ShownDerivedPath(*this, file_paths::Join(pattern.Folder, entry.Name), FileSpec, spec_),
+                    TStatusTag::Error);
         return false;
       }
       if (!TouchFound(file_paths::Join(pattern.Folder, entry.Name), entry, followLinks, when, group)) {
@@ -246,13 +250,13 @@ bool TCustomTouchFilesAction::TouchFound(const std::string& path, const TFileEnt
   const TTouchResult result = TouchEntry(path, when, followLinks);
   if (result == TTouchResult::Failed) {
     group.Close();
-    SendMessage("Error touching file: " + ShownName(ShownDerivedText(*this, path, FileSpec, spec_)) +
+    SendMessage("Error touching file: " + ShownDerivedPath(*this, path, FileSpec, spec_) +
                     (touchError_ != 0 ? ": " + ErrnoText(touchError_) : std::string()),
                 TStatusTag::Error);
     return false;
   }
   if (result == TTouchResult::Touched && LogFilesAffected) {
-    SendMessage("Touched: " + ShownName(ShownDerivedText(*this, path, FileSpec, spec_)), TStatusTag::Information);
+    SendMessage("Touched: " + ShownDerivedPath(*this, path, FileSpec, spec_), TStatusTag::Information);
   }
   return true;
 }

@@ -137,8 +137,7 @@ bool TKWFileSetCopyMoveAction::CopyEntries(const std::string& base, const std::s
 }
 
 void TKWFileSetCopyMoveAction::ProcessFile(const std::string& source, const std::string& target) {
-  progressText_ = Verb() + " " + ShownName(source) + " to " +
-                  ShownName(ShownDerivedText(*this, target, destinationFolder_, destination_)) + "...";
+  progressText_ = Verb() + " " + ShownName(source) + " to " + ShownTarget(target) + "...";
   SendMessage(progressText_, TStatusTag::Information);
   SendProgress(progressText_, lastPercent_);
   // A set lists the files of a folder together: the folder made for the last file usually
@@ -188,12 +187,16 @@ void TKWFileSetCopyMoveAction::ProcessFile(const std::string& source, const std:
   bytesDone_ += fileSize_;
 }
 
+std::string TKWFileSetCopyMoveAction::ShownTarget(const std::string& target) {
+  return ShownDerivedPath(*this, target, destinationFolder_, destination_);
+}
+
 TKWFileSetCopyMoveAction::TTargetRoom TKWFileSetCopyMoveAction::MakeRoomFor(const std::string& target) {
   TFileEntry existing;
   if (Files().GetEntry(target, existing) != 0) return TTargetRoom::Free;
   switch (overwriteMode_) {
     case owFail:
-      throw ECopyMoveError("Error : Destination file " + target + " already exists.");
+      throw ECopyMoveError("Error : Destination file " + ShownTarget(target) + " already exists.");
     case owIgnore:
       SendMessage("(Destination file already exists. Skipping.)", TStatusTag::Warning);
       return TTargetRoom::Skip;
@@ -201,17 +204,17 @@ TKWFileSetCopyMoveAction::TTargetRoom TKWFileSetCopyMoveAction::MakeRoomFor(cons
     case owReadOnly:
       break;
   }
-  SendMessage("Overwriting destination file " + ShownDerivedText(*this, target, destinationFolder_, destination_),
-              TStatusTag::Warning);
+  SendMessage("Overwriting destination file " + ShownTarget(target), TStatusTag::Warning);
   uint32_t attributes = 0;
   int error = Files().GetAttributes(target, attributes);
   const bool readOnly = error == 0 && (attributes & file_attributes::kReadOnly) != 0;
   if (overwriteMode_ == owOverwrite && readOnly) {
-    throw ECopyMoveError("Error : Destination file " + target + " is read only.");
+    throw ECopyMoveError("Error : Destination file " + ShownTarget(target) + " is read only.");
   }
   if (error == 0 && readOnly) error = Files().SetAttributes(target, attributes & ~file_attributes::kReadOnly);
   if (error != 0) {
-    throw ECopyMoveError("Error : Unable to write to destination file " + target + ". " + ErrnoText(error));
+    throw ECopyMoveError("Error : Unable to write to destination file " + ShownTarget(target) + ". " +
+                         ErrnoText(error));
   }
   return TTargetRoom::Made;
 }

@@ -56,6 +56,8 @@ class TKWFileSetCopyMoveAction : public TFileSetBaseAction, public TFileSystemUs
   enum class TTargetRoom { Free, Made, Skip };  // nothing there; cleared as the mode says; skip the file
   // Clears the way for an existing target as the overwrite mode says.
   TTargetRoom MakeRoomFor(const std::string& target);
+  // A target as messages quote it: in its display form, its control characters written out.
+  std::string ShownTarget(const std::string& target);
   void Progress(int64_t transferred, int64_t fileSize);
 
   std::string destinationFolder_;

@@ -97,7 +97,8 @@ bool TImageRun::RunFileSet(const TProcessImage& process) {
     }
     // The entries are the paths the set's walk found: a backslash in one is part of a name.
     const std::string& file = files[i];
-    action_.SendProgress("Processing image " + std::to_string(i + 1) + " of " + std::to_string(count) + " : " + file,
+    action_.SendProgress("Processing image " + std::to_string(i + 1) + " of " + std::to_string(count) + " : " +
+                             ShownDerivedPath(action_, file, "", ""),
                          int32_t(double(i + 1) / count * 100));
     if (!process(file, base)) return false;
   }
@@ -118,7 +119,7 @@ bool TImageRun::OutputPathFor(const std::string& file, const std::string& base, 
   std::string folder = outputDir_;
   if (source_.PreserveDirs) folder += RelativeFolderBelow(base, file_paths::FolderOf(file));
   if (ForceFolders(LocalFileSystem(), file_paths::WithoutTrailingDelimiter(folder)) != 0) {
-    action_.SendMessage("Unable to create output directory: " + ShownDerivedText(action_, folder, "", ""),
+    action_.SendMessage("Unable to create output directory: " + ShownDerivedPath(action_, folder, "", ""),
                         TStatusTag::Error);
     return false;
   }

@@ -153,10 +153,10 @@ bool TKWImagesAction::Execute() {
 
 bool TKWImagesAction::ProcessImage(TImageRun& run, const std::string& file, const std::string& base) {
   if (!FileExists(LocalFileSystem(), file)) {
-    SendMessage("File missing: " + ShownDerivedText(*this, file, "", ""), TStatusTag::Error);
+    SendMessage("File missing: " + ShownDerivedPath(*this, file, "", ""), TStatusTag::Error);
     return false;
   }
-  SendMessage("Processing image: " + ShownDerivedText(*this, file, "", ""), TStatusTag::Information);
+  SendMessage("Processing image: " + ShownDerivedPath(*this, file, "", ""), TStatusTag::Information);
   // One decoded image at a time: it is freed when this image is done, before the next.
   std::unique_ptr<IPackImage> image;
   bool resetOrientation = false;
@@ -173,7 +173,7 @@ bool TKWImagesAction::ProcessImage(TImageRun& run, const std::string& file, cons
     if (!run.OutputPathFor(file, base, path)) return false;
     return Save(*image, path, resetOrientation);
   } catch (const std::exception& e) {
-    SendMessage("Error saving image file: " + ShownDerivedText(*this, file, "", ""), TStatusTag::Error);
+    SendMessage("Error saving image file: " + ShownDerivedPath(*this, file, "", ""), TStatusTag::Error);
     SendMessage(ExceptionMessage(e), TStatusTag::Error);
     return false;
   }
@@ -279,7 +279,7 @@ bool TKWImagesAction::Save(IPackImage& image, const std::string& outputPath, boo
   const TFormatRow& format = kFormats[outputFormat_];
   const std::string path = *format.Extension ? ChangeFileExt(outputPath, format.Extension) : outputPath;
   if (outputLocation_ == ToNewDir && failIfFileExistsInDir_ && FileExists(LocalFileSystem(), path)) {
-    SendMessage("File already exists: " + ShownDerivedText(*this, path, "", ""), TStatusTag::Error);
+    SendMessage("File already exists: " + ShownDerivedPath(*this, path, "", ""), TStatusTag::Error);
     return false;
   }
   // The image is encoded beside the target and renamed over it: a failure never leaves half
@@ -290,7 +290,7 @@ bool TKWImagesAction::Save(IPackImage& image, const std::string& outputPath, boo
   if (resetOrientation) image.ResetOrientation();
   image.Save(target.TemporaryName(), *format.Encoder ? format.Encoder : EncoderForExtension(path));
   target.Commit();
-  Detail("Saved to " + path, TStatusTag::Success);
+  Detail("Saved to " + ShownDerivedPath(*this, path, "", ""), TStatusTag::Success);
   return true;
 }
 

@@ -118,7 +118,7 @@ bool TKWJPEGLosslessTransformAction::Execute() {
 bool TKWJPEGLosslessTransformAction::TransformImage(TImageRun& run, const std::string& file,
                                                     const std::string& base) {
   if (!FileExists(LocalFileSystem(), file)) {
-    SendMessage("File missing: " + ShownDerivedText(*this, file, "", ""), TStatusTag::Error);
+    SendMessage("File missing: " + ShownDerivedPath(*this, file, "", ""), TStatusTag::Error);
     return false;
   }
   std::string path;
@@ -142,7 +142,7 @@ bool TKWJPEGLosslessTransformAction::TransformImage(TImageRun& run, const std::s
       return false;
     }
   }
-  SendMessage("Processed image: " + ShownDerivedText(*this, file, "", "") + ", " + chosen.Text, TStatusTag::Success);
+  SendMessage("Processed image: " + ShownDerivedPath(*this, file, "", "") + ", " + chosen.Text, TStatusTag::Success);
   if (transform_ == jptExifAuto && chosen.Transform) return ResetOrientation(path);
   return true;
 }

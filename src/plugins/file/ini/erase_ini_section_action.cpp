@@ -27,7 +27,7 @@ bool TEraseIniFileSectionAction::Execute() {
     return false;
   }
   if (!CheckWritable(fileName)) return false;
-  SendMessage("Writing to IniFile: " + ShownText(*this, GetIniFile(), fileName) +
+  SendMessage("Writing to IniFile: " + ShownPath(*this, GetIniFile(), fileName) +
                   " - Erasing Section : " + ShownText(*this, GetSection(), section),
               TStatusTag::Information);
   try {
@@ -35,7 +35,7 @@ bool TEraseIniFileSectionAction::Execute() {
     ini.EraseSection(section);
     return true;
   } catch (const std::exception& e) {
-    LogFailure("Unable to Write to Ini File : " + ShownText(*this, GetIniFile(), fileName),
+    LogFailure("Unable to Write to Ini File : " + ShownPath(*this, GetIniFile(), fileName),
                ShownMessage(*this, ExceptionMessage(e), GetIniFile(), fileName));
     return false;
   }

@@ -91,7 +91,7 @@ bool TCustomIniFileAction::ExpandSection(const std::string& errorPrefix, std::st
 bool TCustomIniFileAction::CheckWritable(const std::string& fileName) {
   uint32_t attributes = 0;
   if (LocalFileSystem().GetAttributes(fileName, attributes) == 0 && (attributes & file_attributes::kReadOnly)) {
-    SendMessage("File : " + ShownText(*this, iniFile_, fileName) + " is marked as Read Only!", TStatusTag::Error);
+    SendMessage("File : " + ShownPath(*this, iniFile_, fileName) + " is marked as Read Only!", TStatusTag::Error);
     return false;
   }
   return true;

@@ -82,7 +82,7 @@ bool TReadIniFileAction::Execute() {
   if (!ExpandSection("Unable to Read from Section : ", section)) return false;
   if (!ExpandLogged("Unable to use default Value  : ", defaultValue_, fallback, &secretDefault)) return false;
   if (!CheckDefault(fallback)) return false;
-  SendMessage("Reading from IniFile: " + ShownText(*this, GetIniFile(), fileName) + " Section : " +
+  SendMessage("Reading from IniFile: " + ShownPath(*this, GetIniFile(), fileName) + " Section : " +
                   ShownText(*this, GetSection(), section) + " ValueName: " + ShownText(*this, GetValueName(), name) +
                   " Default Value : " + (secretDefault ? std::string(kSecretMask) : fallback),
               TStatusTag::Information);
@@ -91,7 +91,7 @@ bool TReadIniFileAction::Execute() {
     ReadValue(ini, section, name, fallback);
     return true;
   } catch (const std::exception& e) {
-    const std::string shown = ShownText(*this, GetIniFile(), fileName);
+    const std::string shown = ShownPath(*this, GetIniFile(), fileName);
     LogFailure("Unable to Read from Ini File : " + shown, FastReplace(ExceptionMessage(e), fileName, shown, true));
     return false;
   }

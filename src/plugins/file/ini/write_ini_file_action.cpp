@@ -45,7 +45,8 @@ bool TWriteIniFileAction::Execute() {
   if (!ExpandSection("Unable to Write to Section : ", target.Section)) return false;
   if (!IniFileExists(target.File)) {
     if (!allowCreate_) {
-      LogFailure("Unable to Write to Ini File : " + ShownText(*this, GetIniFile(), target.File), "File does not Exist!");
+      LogFailure("Unable to Write to Ini File : " + ShownPath(*this, GetIniFile(), target.File),
+                 "File does not Exist!");
       return false;
     }
   } else if (!CheckWritable(target.File)) {
@@ -55,7 +56,7 @@ bool TWriteIniFileAction::Execute() {
     TQuillonIniFile ini(target.File);
     return WriteValue(ini, target);
   } catch (const std::exception& e) {
-    LogFailure("Unable to Write to Ini File : " + ShownText(*this, GetIniFile(), target.File),
+    LogFailure("Unable to Write to Ini File : " + ShownPath(*this, GetIniFile(), target.File),
                ShownMessage(*this, ExceptionMessage(e), GetIniFile(), target.File));
     return false;
   }
@@ -93,7 +94,7 @@ bool TWriteIniFileAction::WriteValue(TCustomIniFile& ini, const TTarget& target)
 }
 
 void TWriteIniFileAction::LogWrite(const TTarget& target, const std::string& shown) {
-  SendMessage("Writing to IniFile: " + ShownText(*this, GetIniFile(), target.File) +
+  SendMessage("Writing to IniFile: " + ShownPath(*this, GetIniFile(), target.File) +
                   " Section : " + ShownText(*this, GetSection(), target.Section) +
                   " ValueName: " + ShownText(*this, GetValueName(), target.Name) +
                   " Value: " + (target.Secret ? std::string(kSecretMask) : shown),

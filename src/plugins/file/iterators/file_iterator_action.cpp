@@ -234,7 +234,7 @@ void TCustomFileIterator::AfterLastIteration() {
 std::string TCustomFileIterator::ItemsText(const std::string& pattern) {
   std::string text;
   for (std::size_t i = 0; i < items_.size(); ++i) {
-    text += (i ? "\n" : "") + ShownDerivedText(*this, items_[i], pattern.empty() ? "" : fileSpec_, pattern);
+    text += (i ? "\n" : "") + ShownDerivedPath(*this, items_[i], pattern.empty() ? "" : fileSpec_, pattern);
   }
   return text;
 }

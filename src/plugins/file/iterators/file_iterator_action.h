@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/actions/base_iterator.h"
+#include "core/base/shown_name.h"
 #include "core/types/action_types.h"
 #include "plugins/file/files/file_action_support.h"
 
@@ -66,6 +67,7 @@ class TCustomFileIterator : public TKWBaseIterator, public TFileSystemUser {
   int32_t GetHelpTopicID() override { return 950; }
 
   TVariant GetCurrentValue() override;
+  std::string ShownValue(const std::string& value) override { return ShownName(value); }
   bool BeforeFirstIteration() override;
   void AfterLastIteration() override;
   void AfterEachIteration() override;

@@ -83,7 +83,7 @@ bool TFolderIterator::BeforeFirstIteration() {
     StartMessageGroup("Found " + std::to_string(items_.size()) + " Folders", gtMessages, TStatusTag::Information);
     std::string text;
     for (std::size_t i = 0; i < items_.size(); ++i) {
-      text += (i ? "\n" : "") + ShownDerivedText(*this, items_[i], startingFolder_, folder);
+      text += (i ? "\n" : "") + ShownDerivedPath(*this, items_[i], startingFolder_, folder);
     }
     if (!text.empty()) SendMessage(text, TStatusTag::Information);
     EndMessageGroup(TStatusTag::Information);

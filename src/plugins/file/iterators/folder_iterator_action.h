@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/actions/base_iterator.h"
+#include "core/base/shown_name.h"
 #include "plugins/file/files/file_action_support.h"
 
 namespace quillon {
@@ -44,6 +45,7 @@ class TFolderIterator : public TKWBaseIterator, public TFileSystemUser {
   int32_t GetHelpTopicID() override { return 3210; }
 
   TVariant GetCurrentValue() override;
+  std::string ShownValue(const std::string& value) override { return ShownName(value); }
   bool BeforeFirstIteration() override;
   void AfterLastIteration() override;
 

@@ -59,7 +59,7 @@ bool TReadTextFileIterator::BeforeFirstIteration() {
   if (error == 0 && entry.Kind == TEntryKind::Directory) error = EISDIR;
   if (error != 0 || entry.Kind != TEntryKind::File) {
     std::string reason = error != 0 ? ErrnoText(error) : std::string("Not a regular file");
-    SendMessage("File doesn't exist: " + ShownText(*this, textFileName_, fileName) + ": " + reason, TStatusTag::Error);
+    SendMessage("File doesn't exist: " + ShownPath(*this, textFileName_, fileName) + ": " + reason, TStatusTag::Error);
     return false;
   }
   try {

@@ -112,7 +112,7 @@ void TKWMutexAction::Acquire() {
   if (Mode == mmFileLock) {
     std::string path;
     if (!TryExpandExpression("File Path", FileName, path, true)) throw EFailAction("Failed to expand file path.");
-    SendMessage("Using file : " + ShownText(*this, FileName, path), TStatusTag::Information);
+    SendMessage("Using file : " + ShownPath(*this, FileName, path), TStatusTag::Information);
     AcquireFile(path);
   } else {
     AcquireMutex();
@@ -139,10 +139,10 @@ void TKWMutexAction::AcquireFile(const std::string& path) {
     } else if (result == TExclusiveLockFile::TTry::Missing) {
       throw EFailAction("File not found and \"Create New File\" not enabled.");
     } else if (result == TExclusiveLockFile::TTry::Folder) {
-      throw EFailAction("The lock file path names a folder, not a file: " + ShownText(*this, FileName, path));
+      throw EFailAction("The lock file path names a folder, not a file: " + ShownPath(*this, FileName, path));
     } else if (result == TExclusiveLockFile::TTry::Failed && !warned) {
       // Said once, so a wait that may last until someone makes the folder is never silent.
-      const std::string shown = ShownText(*this, FileName, path);
+      const std::string shown = ShownPath(*this, FileName, path);
       SendMessage("Cannot open lock file " + shown + " : " + OpenFailure(shown, error) +
                       ". Trying again until it opens or the action is stopped.",
                   TStatusTag::Warning);

@@ -94,7 +94,7 @@ bool TKWReadTextFileAction::Execute() {
   if (!TryExpandExpression("FileName", fileName_, file, true)) return false;
   std::error_code ignored;
   if (!std::filesystem::exists(file, ignored)) {
-    SendMessage("ERROR - File does not exists: " + ShownText(*this, fileName_, file), TStatusTag::Error);
+    SendMessage("ERROR - File does not exists: " + ShownPath(*this, fileName_, file), TStatusTag::Error);
     return false;
   }
   try {
@@ -102,7 +102,7 @@ bool TKWReadTextFileAction::Execute() {
     std::string text = TFileReader::LoadFromFile(file);
     if (!variable_.empty() && putContentsInVar_) text = StoreInVariable(std::move(text));
     RunLineScript(text);
-    SendMessage("Successfully read file " + ShownText(*this, fileName_, file), TStatusTag::Success);
+    SendMessage("Successfully read file " + ShownPath(*this, fileName_, file), TStatusTag::Success);
     return true;
   } catch (const Exception& e) {
     SendMessage("Failed to read from text file:", TStatusTag::Error);

@@ -129,9 +129,9 @@ bool TKWReplaceVariablesAction::LoadTemplate(TTemplate& source) {
   if (!TryExpandExpression("Source File Path", sourceFile_, source.File, true)) return false;
   std::error_code ignored;
   if (!std::filesystem::exists(source.File, ignored)) {
-    throw EVariableException("Source file not found: " + ShownText(*this, sourceFile_, source.File));
+    throw EVariableException("Source file not found: " + ShownPath(*this, sourceFile_, source.File));
   }
-  SendMessage("Loading data from file " + ShownText(*this, sourceFile_, source.File) + "...", TStatusTag::Information);
+  SendMessage("Loading data from file " + ShownPath(*this, sourceFile_, source.File) + "...", TStatusTag::Information);
   TTextFileContents contents = ReadTextFile(source.File);
   source.Text = std::move(contents.Text);
   source.Encoding = contents.Encoding;
@@ -184,7 +184,7 @@ bool TKWReplaceVariablesAction::WriteResult(const TTemplate& source, const std::
   }
   std::string file;
   if (!TryExpandExpression("Destination File Path", destFile_, file, true)) return false;
-  SendMessage("Writing result to file " + ShownText(*this, destFile_, file), TStatusTag::Information);
+  SendMessage("Writing result to file " + ShownPath(*this, destFile_, file), TStatusTag::Information);
   // A variable has no encoding of its own: its text is saved in the ANSI code page.
   const TEncoding& encoding = source.Encoding ? *source.Encoding : TEncoding::Ansi();
   SaveLines(file, result, encoding, source.Encoding && source.HasBOM);

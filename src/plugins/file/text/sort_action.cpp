@@ -5,6 +5,7 @@
 
 #include "core/actions/action_interfaces.h"
 #include "core/actions/action_summary.h"
+#include "core/actions/shown_text.h"
 #include "core/base/names.h"
 #include "core/base/reflection/class_builder.h"
 #include "core/base/string_list.h"
@@ -136,7 +137,7 @@ bool TKWSortAction::SourceText(std::string& text, std::string& from) {
       SendMessage(e.Message(), TStatusTag::Error);
       return false;
     }
-    from = " from " + file;
+    from = " from " + ShownPath(*this, fileName_, file);
     return true;
   }
   if (expandVars_) return TryExpandExpression("Source Text", sourceText_, text, true);

@@ -7,6 +7,7 @@
 #include "core/actions/action_summary.h"
 #include "core/actions/shown_text.h"
 #include "core/base/reflection/class_builder.h"
+#include "core/base/shown_name.h"
 #include "core/base/string_list.h"
 #include "core/base/variant.h"
 #include "core/serialization/project_object_guard.h"
@@ -249,7 +250,7 @@ void TKWTextFindAction::SingleFindReplace() {
     return;
   }
   const std::string& fileText = replacementMode_ == trDestinationFile ? destinationFile_ : sourcePath_;
-  SendMessage("Writing replaced data to file " + ShownText(*this, fileText, targetFile), TStatusTag::Information);
+  SendMessage("Writing replaced data to file " + ShownPath(*this, fileText, targetFile), TStatusTag::Information);
   std::error_code ignored;
   if (std::filesystem::exists(targetFile, ignored) && !IsReplaceable(targetFile)) {
     throw Exception("Unable to delete destination file.");
@@ -274,8 +275,9 @@ void TKWTextFindAction::FileSetFindReplace() {
       SendMessage(SpecialFileSkipped(file), TStatusTag::Warning);
       continue;
     }
-    SendMessage((replacementMode_ != trNone ? "Replacing inside file " : "Searching inside file ") + file + "...",
-                TStatusTag::Information);
+    SendMessage(
+        (replacementMode_ != trNone ? "Replacing inside file " : "Searching inside file ") + ShownName(file) + "...",
+        TStatusTag::Information);
     auto first = std::make_shared<std::unique_ptr<TFileTextPieces>>(std::make_unique<TFileTextPieces>(file));
     TReplacedText output;
     if (replacementMode_ == trOriginalFile) {
@@ -300,7 +302,7 @@ void TKWTextFindAction::FileSetFindReplace() {
     if (replacementMode_ == trOriginalFile && replaced) {
       std::error_code ignored;
       if (std::filesystem::exists(file, ignored) && !IsReplaceable(file)) {
-        throw EFindReplaceException("File " + file + " could not be overwritten.");
+        throw EFindReplaceException("File " + ShownName(file) + " could not be overwritten.");
       }
       output.Commit();
     }

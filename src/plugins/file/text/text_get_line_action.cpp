@@ -124,13 +124,13 @@ bool TKWTextGetLineAction::SourceText(std::string& text) {
   try {
     text = TFileReader::LoadFromFile(file);
   } catch (const Exception& e) {
-    const std::string shown = ShownText(*this, fileName_, file);
+    const std::string shown = ShownPath(*this, fileName_, file);
     SendMessage(
         "Unable to load [" + shown + "]. Error that occurred [" + FastReplace(e.Message(), file, shown, true) + "]",
         TStatusTag::Error);
     return false;
   }
-  SendMessage("Loaded text from [" + ShownText(*this, fileName_, file) + "].", TStatusTag::Information);
+  SendMessage("Loaded text from [" + ShownPath(*this, fileName_, file) + "].", TStatusTag::Information);
   return true;
 }
 

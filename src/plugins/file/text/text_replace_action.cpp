@@ -119,7 +119,7 @@ bool TCustomTextReplaceAction::Execute() {
   }
   std::error_code ignored;
   if (!std::filesystem::exists(file, ignored)) {
-    SendMessage("File does not exist: " + ShownText(*this, filename_, file), TStatusTag::Error);
+    SendMessage("File does not exist: " + ShownPath(*this, filename_, file), TStatusTag::Error);
     return false;
   }
   try {
@@ -170,11 +170,11 @@ bool TCustomTextReplaceAction::Execute() {
       }
     }
     if (doReplaceVariables_) {
-      SendMessage("Variables replaced in file : " + ShownText(*this, filename_, file), TStatusTag::Information);
+      SendMessage("Variables replaced in file : " + ShownPath(*this, filename_, file), TStatusTag::Information);
     }
     if (doReplaceText_) {
       SendMessage(std::to_string(tally.Hits) + " matches found, " + std::to_string(tally.Replacements) +
-                      " replaced in file : " + file,
+                      " replaced in file : " + ShownPath(*this, filename_, file),
                   TStatusTag::Information);
     }
     if (failOnFewReplacements_ && tally.Replacements < failMinimumCount_) {

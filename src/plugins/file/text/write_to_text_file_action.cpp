@@ -89,13 +89,13 @@ bool TKWWriteToTextFileAction::Execute() {
           break;
       }
     } else if (!createIfNotExists_) {
-      SendMessage("ERROR - File doesn't exist: " + ShownText(*this, fileName_, file), TStatusTag::Error);
+      SendMessage("ERROR - File doesn't exist: " + ShownPath(*this, fileName_, file), TStatusTag::Error);
       return false;
     } else {
       SendMessage("New file will be created because it currently does not exist", TStatusTag::Information);
       Create(file, content);
     }
-    SendMessage("Written new content to " + position + " of text file " + ShownText(*this, fileName_, file),
+    SendMessage("Written new content to " + position + " of text file " + ShownPath(*this, fileName_, file),
                 TStatusTag::Success);
     return true;
   } catch (const Exception& e) {

@@ -76,11 +76,11 @@ bool TKWVariablesLoadAction::Execute() {
   if (!ExpandFileAndSection(file, section)) return false;
   const bool fileExists = IniFileExists(file);
   if (fileExists) {
-    SendMessage("Loading variables from INI file: " + ShownText(*this, GetINIFile(), file), TStatusTag::Information);
+    SendMessage("Loading variables from INI file: " + ShownPath(*this, GetINIFile(), file), TStatusTag::Information);
   } else if (ignoreFileNotFound_) {
-    SendMessage("File " + ShownText(*this, GetINIFile(), file) + " does not exist.", TStatusTag::Warning);
+    SendMessage("File " + ShownPath(*this, GetINIFile(), file) + " does not exist.", TStatusTag::Warning);
   } else {
-    SendMessage("File " + ShownText(*this, GetINIFile(), file) + " does not exist.", TStatusTag::Error);
+    SendMessage("File " + ShownPath(*this, GetINIFile(), file) + " does not exist.", TStatusTag::Error);
     return false;
   }
   try {

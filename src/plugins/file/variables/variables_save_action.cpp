@@ -61,7 +61,7 @@ void TKWVariablesSaveAction::WriteEntries(const std::string& file, const std::st
 bool TKWVariablesSaveAction::Execute() {
   std::string file, section;
   if (!ExpandFileAndSection(file, section)) return false;
-  SendMessage("Saving variables to INI file: " + ShownText(*this, GetINIFile(), file), TStatusTag::Information);
+  SendMessage("Saving variables to INI file: " + ShownPath(*this, GetINIFile(), file), TStatusTag::Information);
   TStringList entries;
   bool result = true;
   std::string expansionError;

@@ -89,14 +89,14 @@ bool TKWExtractFileVerInfoAction::Execute() {
   }
   struct stat info {};
   if (::stat(file.c_str(), &info) != 0) {
-    SendMessage("File " + ShownText(*this, fileName_, file) + " does not exist", TStatusTag::Error);
+    SendMessage("File " + ShownPath(*this, fileName_, file) + " does not exist", TStatusTag::Error);
     return false;
   }
   if (verInfoList_.Count() == 0) {
     SendMessage("No version info fields configured", TStatusTag::Error);
     return false;
   }
-  SendMessage("Getting file version information for " + ShownText(*this, fileName_, file), TStatusTag::Information);
+  SendMessage("Getting file version information for " + ShownPath(*this, fileName_, file), TStatusTag::Information);
   const TStatusTag blockLevel = ignoreVerBlockMissing_ ? TStatusTag::Warning : TStatusTag::Error;
   TVersionRec record;
   try {

@@ -2,10 +2,10 @@
 # Walks run by the runner reach every file however deep the tree, and name what they cannot
 # reach. FileSet define and the File Iterator list every file of a tree whose paths run far
 # past the system's limit for one path; Copy File(s) with Recurse, FileSet Copy and FileSet
-# Move copy or move every file of such a tree, and Move File(s) a file that deep; and, run as
-# an ordinary user, Copy File(s), FileSet
-# define, FileSet Copy, the File Iterator, Touch and Set File Attributes fail over a folder that
-# user may not read, naming it and the reason.
+# Move copy or move every file of such a tree, Move File(s) moves a file that deep, and Touch
+# and Set File Attributes change every file of it; and, run as an ordinary user, Copy File(s),
+# FileSet define, FileSet Copy, the File Iterator, Touch and Set File Attributes fail over a
+# folder that user may not read, naming it and the reason.
 # Usage: walk_reach_test.sh PROGRAM SANDBOX
 program=$(readlink -f "$1") sandbox=$2
 rm -rf "$sandbox" && mkdir -p "$sandbox/work" && chmod 0777 "$sandbox" "$sandbox/work" || exit 1
@@ -179,6 +179,27 @@ run
 expect "Move File(s) that deep" 0 "Success: 1 files moved"
 (cd tree && perl -e 'for (1 .. 2600) { chdir("d") or die } open(my $f, "<", "moved/f2600.txt") or die "moved: $!"; exit(<$f> eq "2600\n" ? 0 : 1)') ||
   { echo "Move File(s) that deep: the file did not arrive"; failed=1; }
+project walk.tqp5 "      ttouchfilesaction
+      begin
+        datetime = 45322.5
+        filespec = copied/*.txt
+        recurse = true
+        touchdate = true
+        touchtime = true
+      end
+      tsetfileattributesaction
+      begin
+        filespec = copied/*.txt
+        recurse = true
+        archive = asSet
+        readonly = asSet
+      end"
+run
+expect "Touch and Set File Attributes over a deep tree" 0 "Processed $files file(s)"
+(cd copied && perl -e 'for (1 .. 2600) { chdir("d") or die } my @s = stat("f2600.txt") or die;
+  my @t = gmtime($s[9]); exit(($t[5] == 124 && $t[4] == 0 && $t[3] == 31 && !($s[2] & 0222)) ? 0 : 1)') ||
+  { echo "Touch and Set File Attributes over a deep tree: the deepest file is unchanged"; failed=1; }
+chmod -R u+w copied
 rm -rf tree copied setcopied setmoved
 
 # A folder its reader may not open, between two it may; all else is the reader's to use.

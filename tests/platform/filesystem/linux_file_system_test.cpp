@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -20,6 +21,7 @@
 #include "core/base/errno_text.h"
 #include "core/utils/temp_folder.h"
 #include "platform/filesystem/faulty_file_system.h"
+#include "platform/filesystem/long_path.h"
 
 namespace quillon {
 namespace {
@@ -368,6 +370,99 @@ TEST(FileSystemLayer, ADiscFullMidCopyLeavesTheOldTargetOrNone) {
   EXPECT_EQ(Others(folder.Path(), {"big", "copy"}), std::vector<std::string>{});
   EXPECT_EQ(layer.MoveFile(folder / "big", folder / "copy", {.ReplaceExisting = false}), EEXIST);
   EXPECT_TRUE(fs::exists(folder / "big"));
+}
+
+// A chain of folders whose path is longer than one call takes, made and removed a folder at a
+// time; Path() names its bottom, with a trailing "/".
+class TDeepChain {
+ public:
+  explicit TDeepChain(const std::string& root) : root_(root) {
+    int at = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; level < kLevels && at >= 0; ++level) {
+      ::mkdirat(at, kName.c_str(), 0755);
+      const int next = ::openat(at, kName.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      ::close(at);
+      at = next;
+      path_ += kName + "/";
+    }
+    made_ = at >= 0;
+    if (at >= 0) ::close(at);
+  }
+  ~TDeepChain() {
+    std::unique_ptr<IFolderHandle> top;
+    if (LocalFileSystem().OpenFolder(root_, top) == 0) RemoveBelow(*top, kName);
+  }
+  bool Made() const { return made_; }
+  std::string Path() const { return root_ + "/" + path_; }
+
+ private:
+  static constexpr int kLevels = 25;
+  inline static const std::string kName = std::string(200, 'd');
+
+  static void RemoveBelow(IFolderHandle& folder, const std::string& name) {
+    std::unique_ptr<IFolderHandle> inner;
+    if (folder.OpenFolder(name, inner) != 0) {
+      folder.DeleteFile(name);
+      return;
+    }
+    std::vector<TFileEntry> entries;
+    inner->List(entries, TListDetail::Kinds);
+    for (const TFileEntry& entry : entries) {
+      inner->ClearReadOnly(entry.Name);
+      RemoveBelow(*inner, entry.Name);
+    }
+    inner.reset();
+    folder.RemoveFolder(name);
+  }
+
+  std::string root_;
+  std::string path_;
+  bool made_ = false;
+};
+
+TEST(FileSystemLayer, CopiesMovesAndChangesFilesPastTheLongestPath) {
+  testing::TempFolder folder;
+  const TDeepChain chain(folder.Path());
+  ASSERT_TRUE(chain.Made());
+  const std::string deep = chain.Path();
+  ASSERT_GT(deep.size(), size_t(PATH_MAX));
+  IFileSystem& files = LocalFileSystem();
+  folder.Write("a.txt", "first");
+  folder.Write("b.txt", "second");
+  ASSERT_EQ(files.MakeFolder(deep + "sub"), 0);
+  TCopyOptions options;
+  options.FailIfExists = true;
+  EXPECT_EQ(files.CopyFile(folder / "a.txt", deep + "sub/a.txt", options), 0);
+  EXPECT_EQ(files.CopyFile(folder / "b.txt", deep + "sub/a.txt", options), EEXIST);
+  // A link at the target is followed: the file it names is replaced, the link stays.
+  const int sub = OpenFolderAt(AT_FDCWD, deep + "sub", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(sub, 0);
+  EXPECT_EQ(::symlinkat("a.txt", sub, "link"), 0);
+  ::close(sub);
+  options.FailIfExists = false;
+  EXPECT_EQ(files.CopyFile(folder / "b.txt", deep + "sub/link", options), 0);
+  TFileEntry entry;
+  ASSERT_EQ(files.GetEntry(deep + "sub/a.txt", entry), 0);
+  EXPECT_EQ(entry.Size, 6);
+  ASSERT_EQ(files.GetKind(deep + "sub/link", entry), 0);
+  EXPECT_TRUE(entry.IsLink);
+
+  const int64_t when = int64_t{1'700'000'000} * 1'000'000'000;
+  EXPECT_EQ(files.SetWriteTime(deep + "sub/a.txt", when), 0);
+  const int attributes = files.SetAttributes(deep + "sub/a.txt", kReadOnly | kArchive);
+  if (attributes == ENOTSUP) GTEST_SKIP() << "no user extended attributes here";
+  EXPECT_EQ(attributes, 0);
+  ASSERT_EQ(files.GetEntry(deep + "sub/a.txt", entry), 0);
+  EXPECT_EQ(entry.WriteTimeNs, when);
+  EXPECT_EQ(entry.Attributes & (kReadOnly | kArchive), kReadOnly | kArchive);
+  EXPECT_EQ(files.SetAttributes(deep + "sub/a.txt", 0), 0);
+
+  int fd = -1;
+  EXPECT_EQ(files.OpenForWrite(deep + "sub/new.txt", TWriteOpen::CreateNew, fd), 0);
+  if (fd >= 0) ::close(fd);
+  EXPECT_EQ(files.MoveFile(deep + "sub/a.txt", folder / "back.txt", TMoveOptions{}), 0);
+  EXPECT_EQ(testing::TempFolder::Read(folder / "back.txt"), "second");
+  EXPECT_EQ(files.MoveFile(folder / "back.txt", deep + "sub/new.txt", TMoveOptions{}), EEXIST);
 }
 
 TEST(FileSystemLayer, MovesAcrossFileSystemsAsACopy) {

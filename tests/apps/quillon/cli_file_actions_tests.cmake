@@ -83,8 +83,9 @@ add_test(NAME cli_walk_reach
           ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/walk_reach)
 set_tests_properties(cli_walk_reach PROPERTIES TIMEOUT 1200)
 
-# A stop sent while a long action is inside its loop (checksums, folder removals, a text
-# replacement) ends the run promptly, with no success after it and nothing written.
+# A stop sent while a long action is inside its loop (checksums, folder removals, text
+# replacements, a concatenation) ends the run promptly, with no success after it, nothing
+# written, and a log row that says the run was stopped.
 add_test(NAME cli_stop_long_actions
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/stop_long_actions_test.sh $<TARGET_FILE:quillon>
           ${CMAKE_CURRENT_BINARY_DIR}/cli_sandbox/stop_long_actions)

@@ -1,10 +1,13 @@
 #!/bin/sh
 # A stop (SIGINT or SIGTERM) sent to the runner while a long action is inside its loop over
 # data blocks or entries: MD5 and CRC32 of a large file, Delete Directory and Clean Directory
-# of a large tree, Text Find / Replace into the file itself and into a new file. Each row waits
-# until the action provably works (a file it made, a folder it emptied, a line it logged), then
-# signals and checks the exit status, the time to the end (a generous bound), that no success
-# follows "Stop signalled." and what is left on disk. Prints one line of figures a row.
+# of a large tree, Text Find / Replace and the deprecated Text Replace into the file itself and
+# into a new file, Concatenate Files appending to a pipe. Each row waits until the action
+# provably works (a file it made, a folder it emptied, a line it logged), or holds it there (an
+# event script that waits, a pipe nobody reads) until the stop was seen, then checks the exit
+# status, the time to the end (a generous bound), that no success follows "Stop signalled.",
+# that the log's history reads the run as stopped, and what is left on disk. Prints one line of
+# figures a row.
 # Usage: stop_long_actions_test.sh PROGRAM SANDBOX [LIMIT-MS]
 program=$(readlink -f "$1") sandbox=$2 limit=${3:-10000}
 rm -rf "$sandbox" && mkdir -p "$sandbox" || exit 1
@@ -67,10 +70,11 @@ unnamed() {
   return 1
 }
 
-# stop ROW SIGNAL PROJECT READY: runs the project, waits until READY holds, signals, and
-# leaves the status in $status and the milliseconds to the end in $took.
+# stop ROW SIGNAL PROJECT READY [RELEASE]: runs the project, waits until READY holds, signals,
+# runs RELEASE (what lets an action held at READY go on), and leaves the status in $status and
+# the milliseconds to the end in $took.
 stop() {
-  row=$1
+  row=$1 project=$3
   "$program" "$3" > "$row.out" 2>&1 &
   pid=$!
   if ! wait_for "$4" $pid; then
@@ -82,6 +86,7 @@ stop() {
   fi
   start=$(date +%s%N)
   kill -"$2" $pid
+  [ -n "$5" ] && eval "$5"
   wait $pid
   status=$?
   took=$(( ($(date +%s%N) - start) / 1000000 ))
@@ -95,10 +100,12 @@ verdict() {
   [ "$took" -lt "$limit" ] || fail "ended $took ms after the signal"
   tail -n 1 "$row.out" | grep -qx "Run result: TERMINATED" || fail "the run did not end TERMINATED"
   grep -q "Stop signalled" "$row.out" || fail "no stop was logged"
-  if sed -n '/Stop signalled/,$p' "$row.out" | grep -q "^Success"; then
+  if sed -n '/Stop signalled/,$p' "$row.out" | grep -q "^ *Success"; then
     fail "a success follows the stop"
     cat "$row.out"
   fi
+  "$program" -history "$project" > "$row.history" 2>&1
+  sed -n 2p "$row.history" | grep -q "	TERMINATED	" || fail "the history does not read the run as stopped: $(cat "$row.history")"
   echo "$row: SIG$1, status $status, ended $took ms after the signal"
 }
 
@@ -148,9 +155,23 @@ for kind in delete clean; do
   echo "$row: $left of 20000 files left"
 done
 
-# Text Find / Replace of a large file: the original stays as it was and no temporary file is
-# left, nor a new file.
-awk 'BEGIN { for (i = 0; i < 4000000; i++) print "line " i " holds foo and bar" }' > text.txt || exit 1
+# held COUNT: a JavaScript event script that, at the match of that count, says so and waits
+# until the test lets it go (or the stop ends the script), so the stop lands inside the action.
+held() {
+  printf '%s\n' "        action.script
+        begin
+          name = OnFindText
+          scriptlanguage = JavaScript
+          script = \"if (Count \\=\\= $1) { Action.SendLogMessage('Held at a match'); while (!FileExists('$sandbox/go')) { Action.Sleep(20); } }\"
+        end"
+}
+# The action says it is held; RELEASE lets it go once the runner has seen the stop.
+hold='grep -q "Held at a match" $row.out'
+release='wait_for "grep -q \"Stop signalled\" \$row.out" $pid; touch go'
+
+# Text Find / Replace held at its second match, its replacement streaming into a file without a
+# name: the original stays as it was and no temporary file is left, nor a new file.
+awk 'BEGIN { for (i = 0; i < 200000; i++) print "line " i " holds foo and bar" }' > text.txt || exit 1
 before=$(md5sum < text.txt)
 for kind in replace destination; do
   mode=trOriginalFile
@@ -162,16 +183,60 @@ for kind in replace destination; do
         replacementtext = baz
         replacementmode = $mode
         destinationfile = new.txt
+$(held 2)
       end"
   signal=INT
   [ $kind = destination ] && signal=TERM
-  # Inside the loop: the replaced text has begun to stream into its file without a name.
-  ready="unnamed \$pid"
-  stop $kind $signal $kind.tqp5 "$ready"
+  rm -f go
+  stop $kind $signal $kind.tqp5 "$hold && unnamed \$pid" "$release"
   verdict $signal
   [ "$(md5sum < text.txt)" = "$before" ] || fail "the original file changed"
   ls -a | grep -q '\.tmp$' && fail "a temporary file was left: $(ls -a | grep '\.tmp$')"
   [ -e new.txt ] && fail "the destination file was written"
   grep -q "Writing replaced data" $kind.out && fail "the replaced data was written"
 done
+
+# The deprecated Text Replace held at a hit: line by line into the file itself (its second hit,
+# the replacement open), and by a regular expression into a new file (its first).
+for kind in textreplace textreplace-regex; do
+  options="        matchregularexpression = false"
+  [ $kind = textreplace-regex ] && options="        matchregularexpression = true
+        newfilename = new.txt"
+  project $kind.tqp5 "      ttextreplaceaction
+      begin
+        filename = text.txt
+        doreplacetext = true
+        searchtext = foo
+        replacetext = baz
+$options
+$(held 1)
+      end"
+  signal=TERM ready="$hold && unnamed \$pid"
+  [ $kind = textreplace-regex ] && signal=INT ready=$hold
+  rm -f go
+  stop $kind $signal $kind.tqp5 "$ready" "$release"
+  verdict $signal
+  [ "$(md5sum < text.txt)" = "$before" ] || fail "the original file changed"
+  [ -e new.txt ] && fail "the new file was written"
+  grep -q "replaced in file" $kind.out && fail "the replacement was reported"
+done
+
+# Concatenate Files appending to a pipe that the test holds open and reads only once the stop
+# was seen: the action is held in its copy, part of its source in the pipe.
+truncate -s 64M part.bin && mkfifo joined.fifo || exit 1
+exec 3<> joined.fifo
+project concat.tqp5 "      tconcataction
+      begin
+        sourcefile1 = part.bin
+        destinationfile = joined.fifo
+        destexistsaction = AppendIfExists
+      end"
+stop concat TERM concat.tqp5 'reading $pid "$sandbox/part.bin"' \
+  'wait_for "grep -q \"Stop signalled\" \$row.out" $pid; cat <&3 > /dev/null & drain=$!'
+kill $drain 2> /dev/null
+wait $drain 2> /dev/null
+exec 3<&-
+verdict TERM
+grep -q "Concatenation completed" concat.out && fail "the concatenation completed"
+grep -q "Concatenation stopped" concat.out || fail "the stop was not reported"
 exit $failed

@@ -225,13 +225,33 @@ bool TConcatAction::Join(const TSources& names, bool destinationExists) {
     const int error = Files().OpenForWrite(replacement->TemporaryName(), TWriteOpen::Truncate, target.Fd());
     if (error != 0) return failOpen("Failed to create " + targetShown, ErrnoText(error));
   }
+  // A stop leaves the destination as it was: an append takes back what it added, and a new
+  // file is dropped before it has a name.
+  struct stat appendedTo {};
+  if (append && ::fstat(target.Get(), &appendedTo) != 0) {
+    return failOpen("Failed to open " + targetShown, ErrnoText(errno));
+  }
+  const auto stop = [&] {
+    std::string left = targetShown + " was left as it was";
+    if (append && !S_ISREG(appendedTo.st_mode)) {
+      left = "part of the sources went to " + targetShown;
+    } else if (append && ::ftruncate(target.Get(), appendedTo.st_size) != 0) {
+      left = "part of the sources stays appended to " + targetShown + ": " + ErrnoText(errno);
+    }
+    SendMessage("Concatenation stopped; " + left, TStatusTag::Error);
+    return false;
+  };
   for (const auto* source : {&source1, &source2}) {
     if (!source->IsOpen()) continue;
+    if (StopRequested()) return stop();
     const std::string& name = source == &source1 ? source1Shown : source2Shown;
-    const int64_t copied = CopyInto(source->Get(), target.Get());
+    bool stopped = false;
+    const int64_t copied = CopyInto(source->Get(), target.Get(), stopped);
+    if (stopped) return stop();
     if (copied < 0) return failOpen("Failed to write " + targetShown, ErrnoText(errno));
     SendMessage("Copied " + std::to_string(copied) + " bytes from " + name, TStatusTag::Information);
   }
+  if (StopRequested()) return stop();
   if (replacement) {
     try {
       replacement->Commit();
@@ -242,7 +262,7 @@ bool TConcatAction::Join(const TSources& names, bool destinationExists) {
   return true;
 }
 
-int64_t TConcatAction::CopyInto(int sourceFd, int targetFd) {
+int64_t TConcatAction::CopyInto(int sourceFd, int targetFd, bool& stopped) {
   // Only what the source held when it was opened: a source that is also the destination of an
   // append would otherwise grow while it is read.
   struct stat info {};
@@ -251,6 +271,10 @@ int64_t TConcatAction::CopyInto(int sourceFd, int targetFd) {
   std::vector<char> buffer(static_cast<std::size_t>(std::min<int64_t>(size, kChunk)) + 1);
   int64_t copied = 0;
   while (copied < size) {
+    if (copied > 0 && StopRequested()) {
+      stopped = true;
+      return copied;
+    }
     const auto want = static_cast<std::size_t>(std::min<int64_t>(size - copied, int64_t(buffer.size())));
     const ssize_t got = ::read(sourceFd, buffer.data(), want);
     if (got < 0) {

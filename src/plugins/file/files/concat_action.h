@@ -48,7 +48,9 @@ class TConcatAction : public TKWAction, public TFileSystemUser {
   bool ExpandNames(TSources& names);
   bool Join(const TSources& names, bool destinationExists);
   // Copies the source's bytes as they stood when it was opened; -1 on failure, with errno set.
-  int64_t CopyInto(int sourceFd, int targetFd);
+  // A stop ends the copy between pieces, setting stopped.
+  int64_t CopyInto(int sourceFd, int targetFd, bool& stopped);
+  bool StopRequested() const { return GetTerminated() || GetStopSignalled(); }
 
   std::string sourceFile1_;
   std::string sourceFile2_;

@@ -103,6 +103,10 @@ TCustomTextReplaceAction::TSource TCustomTextReplaceAction::LoadSource(const std
   return source;
 }
 
+void TCustomTextReplaceAction::CheckStop() const {
+  if (GetStopSignalled() || GetTerminated()) throw Exception("Terminated.");
+}
+
 std::string TCustomTextReplaceAction::JoinLines(std::string_view text, const TSource& source) {
   std::string joined;
   TLineRewrite lines(text, source.LineBreak, false);
@@ -166,6 +170,7 @@ bool TCustomTextReplaceAction::Execute() {
       }
       if (!newFile.empty() || tally.Replacements > 0 || doReplaceVariables_) {
         lines.Finish(sink);
+        CheckStop();
         output.Commit();
       }
     }
@@ -221,6 +226,7 @@ void TCustomTextReplaceAction::ReplaceMatches(TTextEdits& edits, std::string& te
     TRegExSpans match;
     for (bool found = subject.Search(0, match); found && BudgetLeft(tally);
          found = subject.Search(subject.NextStart(match[0]), match)) {
+      CheckStop();
       ++tally.Hits;
       const std::string matched(subjectText.substr(match[0].start, match[0].Length()));
       std::string replace = replacement;
@@ -229,6 +235,7 @@ void TCustomTextReplaceAction::ReplaceMatches(TTextEdits& edits, std::string& te
         tally.ScriptFailed = true;
         return;
       }
+      CheckStop();
       if (doReplace) {
         edits.Replace(match[0].start, match[0].end, replace);
         ++tally.Replacements;

@@ -61,6 +61,8 @@ class TCustomTextReplaceAction : public TKWAction {
   // The lines of text joined by the file's line break, none after the last.
   static std::string JoinLines(std::string_view text, const TSource& source);
   bool BudgetLeft(const TTally& tally) const { return doRepeat_ <= 0 || tally.Replacements < doRepeat_; }
+  // Ends the search with an exception once a stop was asked for: nothing is written then.
+  void CheckStop() const;
 
   // ---- Line mode (text_replace_lines.cpp).
   void ReplaceInLines(TLineRewrite& lines, const std::string& search, const std::string& replacement, TTally& tally,

@@ -76,6 +76,7 @@ void TCustomTextReplaceAction::ReplaceInLines(TLineRewrite& lines, const std::st
   THitFinder finder(search, caseSensitive_, wholeWordsOnly_);
   std::string_view line;
   while (BudgetLeft(tally) && lines.Next(line)) {
+    CheckStop();
     const std::size_t hit = finder.Find(line);
     if (hit == std::string_view::npos) continue;
     const std::string changed = ReplaceInLine(line, hit, finder, search, replacement, tally);
@@ -102,6 +103,7 @@ std::string TCustomTextReplaceAction::ReplaceInLine(std::string_view line, std::
       tally.ScriptFailed = true;
       return output;
     }
+    CheckStop();
     if (doReplace) {
       output.append(rest.substr(0, hit));
       output += replace;

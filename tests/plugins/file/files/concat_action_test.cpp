@@ -1,5 +1,5 @@
 // Concatenate Files over real files: the three destination modes, a missing destination, a
-// failure half-way through a replacement, and the messages that say what happened.
+// failure and a stop half-way through, and the messages that say what happened.
 #include "plugins/file/files/concat_action.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +21,21 @@ class TFullDiscConcat : public TConcatAction {
       errno = ENOSPC;
       return false;
     }
+    return TConcatAction::WriteBytes(fd, bytes);
+  }
+
+ private:
+  int writes_ = 0;
+};
+
+// Is asked to stop as it writes its first piece, as by a signal arriving then.
+class TStoppedConcat : public TConcatAction {
+ public:
+  int Writes() const { return writes_; }
+
+ protected:
+  bool WriteBytes(int fd, std::string_view bytes) override {
+    if (++writes_ == 1) StopSignalled();
     return TConcatAction::WriteBytes(fd, bytes);
   }
 
@@ -76,6 +91,40 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"AppendCreatesMissing", AppendIfExists, false, false, true, "1"},
                       ModeCase{"Overwrite", OverwriteIfExists, true, true, true, "122"}),
     [](const ::testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
+
+struct StopCase {
+  const char* name;
+  TDestExistsAct mode;
+  bool destinationExists;
+};
+
+class ConcatStops : public ConcatActionTest, public ::testing::WithParamInterface<StopCase> {};
+
+// The stop ends the copy before its next piece; the destination is as it was, or not there.
+TEST_P(ConcatStops, LeaveTheDestinationAsItWas) {
+  folder_.Write("one.txt", std::string(std::size_t(3) << 20, 'a'));
+  folder_.Write("two.txt", "22");
+  if (GetParam().destinationExists) folder_.Write("out.txt", "old");
+  auto action = Concat<TStoppedConcat>(GetParam().mode);
+  EXPECT_FALSE(Run(*action)) << Log();
+  EXPECT_EQ(action->Writes(), 1) << "the copy went on after the stop";
+  if (GetParam().destinationExists) {
+    EXPECT_EQ(folder_.Read(folder_ / "out.txt"), "old");
+  } else {
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "out.txt"));
+  }
+  EXPECT_EQ(FilesInFolder(), GetParam().destinationExists ? 3u : 2u) << "no temporary file stays behind";
+  EXPECT_TRUE(HasMessage(TStatusTag::Error, "Concatenation stopped; " + folder_ / "out.txt" + " was left as it was"))
+      << Log();
+  for (const std::string& line : context_->Messages()) EXPECT_FALSE(line.starts_with("Success")) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ConcatStops,
+                         ::testing::Values(StopCase{"NewDestination", FailIfExists, false},
+                                           StopCase{"Overwrite", OverwriteIfExists, true},
+                                           StopCase{"Append", AppendIfExists, true},
+                                           StopCase{"AppendCreatesMissing", AppendIfExists, false}),
+                         [](const ::testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 TEST_F(ConcatActionTest, LogsWhatWasCopiedAndWhereItWent) {
   folder_.Write("one.txt", "1");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "core/base/string_list.h"
@@ -153,6 +154,31 @@ TEST_F(TextFindTest, WritingBackWithoutAMatchLeavesTheFileAlone) {
   EXPECT_EQ(fs::last_write_time(file), stamp);
   EXPECT_TRUE(Logged("Information: No matches were found."));
 }
+
+class TextFindStopTest : public TextFindTest, public ::testing::WithParamInterface<const char*> {};
+
+// A stop while a match is acted on (here by its script) ends the search with the next match:
+// neither the file nor a destination is written, and no file is left in the folder.
+TEST_P(TextFindStopTest, AStopDuringTheSearchWritesNothing) {
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text += "line " + std::to_string(i) + " holds foo\n";
+  const std::string file = folder_.Write("f.txt", text);
+  auto action = InFile(file, "foo");
+  Replace(*action, GetParam(), "baz");
+  Set(*action, "DestinationFile", folder_ / "new.txt");
+  SetScriptText(*action, "OnFindText");
+  OnScript("OnFindText", [&action](IKWActionScriptParams& params) {
+    if (ScriptValue(params, "Count").ToInteger() == 2) action->StopSignalled();
+    return true;
+  });
+  EXPECT_FALSE(Run(*action)) << Log();
+  EXPECT_EQ(FindCounts(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(testing::TempFolder::Read(file), text);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Path()), {}), 1) << "a file was written";
+  EXPECT_EQ(Messages().back(), "Error: Terminated.") << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TextFindStopTest, ::testing::Values("trOriginalFile", "trDestinationFile"));
 
 struct EncodingCase {
   const char* name;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "plugins/file/text/text_action_fixture.h"
@@ -121,6 +123,38 @@ TEST_F(TextReplaceTest, AFailingScriptLeavesTheFile) {
   EXPECT_FALSE(Run(*action));
   EXPECT_EQ(testing::TempFolder::Read(file), "a\n");
 }
+
+struct StopCase {
+  const char* name;
+  const char* regExp;
+  const char* newFile;  // empty: in place
+};
+
+class TextReplaceStopTest : public TextReplaceTest, public ::testing::WithParamInterface<StopCase> {};
+
+// A stop during the first hit's script ends the search: no further hit, nothing written.
+TEST_P(TextReplaceStopTest, AStopDuringTheSearchWritesNothing) {
+  const std::string file = folder_.Write("f.txt", "a a\na\na\n");
+  auto action = Replacer(file, "a", "z");
+  Set(*action, "MatchRegularExpression", GetParam().regExp);
+  if (*GetParam().newFile) Set(*action, "NewFileName", folder_ / GetParam().newFile);
+  SetScriptText(*action, "OnFindText");
+  OnScript("OnFindText", [&action](IKWActionScriptParams&) {
+    action->StopSignalled();
+    return true;
+  });
+  EXPECT_FALSE(Run(*action)) << Log();
+  EXPECT_EQ(Calls("OnFindText").size(), 1u);
+  EXPECT_EQ(testing::TempFolder::Read(file), "a a\na\na\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 1) << "a file was written";
+  EXPECT_EQ(Messages().back(), "Error: Error: Terminated.") << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TextReplaceStopTest,
+                         ::testing::Values(StopCase{"Lines", "False", ""}, StopCase{"LinesToNewFile", "False", "n.txt"},
+                                           StopCase{"RegularExpression", "True", ""},
+                                           StopCase{"RegularExpressionToNewFile", "True", "n.txt"}),
+                         [](const ::testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 TEST_F(TextReplaceTest, RegularExpressionModeWritesUtf8WithAMark) {
   const std::string file = folder_.Write("f.txt", "x1 X22\nx3\n");

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/actions/shown_text.h"
 #include "core/base/names.h"
 #include "core/base/string_list.h"
 #include "core/base/trim.h"
@@ -123,7 +124,10 @@ TCompilerProjectLoader::TCompilerProjectLoader(TKWManagedCompilerAction& action,
 
 TCompilerProjectLoader::~TCompilerProjectLoader() = default;
 
-void TCompilerProjectLoader::Error(const std::string& text) { action_.SendMessage(text, TStatusTag::Error); }
+void TCompilerProjectLoader::Error(const std::string& text) {
+  // The failures name the project file as expanded, which may hold a password.
+  action_.SendMessage(ShownMessage(action_, text, action_.projectFile_, projectFile_), TStatusTag::Error);
+}
 
 void TCompilerProjectLoader::AppendTo(std::string& list, const std::string& item, char separator) {
   if (!list.empty()) list += separator;

@@ -55,10 +55,14 @@ bool TKWCustomJSharpCompilerAction::AddJcpaLine(TStringList& lines) {
   TToolText folder;
   if (!ExpandToolText("Project Directory", GetProjectDir(), true, folder)) return false;
   std::string path = folder.Value;
-  if (path.back() != '/' && path.back() != '\\') path += '/';
+  std::string shown = folder.Shown;
+  if (path.back() != '/' && path.back() != '\\') {
+    path += '/';
+    shown += '/';
+  }
   path += kJcpaFileName;
   if (!SaveLines(path, jcpa_)) {
-    SendMessage("Could not create the jcpa file: " + path, TStatusTag::Error);
+    SendMessage("Could not create the jcpa file: " + shown + kJcpaFileName, TStatusTag::Error);
     return false;
   }
   lines.Add("/jcpa:@\"" + path + "\"");

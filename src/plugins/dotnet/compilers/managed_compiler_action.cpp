@@ -8,6 +8,7 @@
 #include "core/actions/action_interfaces.h"
 #include "core/actions/action_script_interfaces.h"
 #include "core/actions/event_script_call.h"
+#include "core/actions/shown_text.h"
 #include "core/base/variant.h"
 #include "core/xml/xml_document.h"
 #include "plugins/dotnet/compilers/compiler_project_loader.h"
@@ -135,7 +136,11 @@ bool TKWManagedCompilerAction::LoadProjectFile(const std::string& projectFile) {
     TCompilerProjectLoader loader(*this, projectFile);
     return UpperAscii(ExtractFileExt(projectFile)) == ".BDSPROJ" ? loader.LoadBorland() : loader.LoadVisualStudio();
   } catch (const std::exception& e) {
-    SendMessage(std::string("An error occurred : ") + e.what(), TStatusTag::Error);
+    // The reason may name the project file, as expanded or as the loader spells it.
+    const std::string slashed = path_text::ToSlashes(projectFile);
+    SendMessage(ShownMessage(*this, std::string("An error occurred : ") + e.what(),
+                             {{projectFile_, projectFile}, {projectFile_, slashed}}),
+                TStatusTag::Error);
     return false;
   }
 }

@@ -151,5 +151,40 @@ TEST_F(CompilerCliTest, APasswordReachesTheResponseFileButNeverTheOutput) {
   EXPECT_EQ(run.Err.find(kCanary), std::string::npos) << run.Err;
 }
 
+struct MaskedFailureCase {
+  const char* name;
+  std::string action;  // @DIR@ for the test's folder
+  std::string message;  // the failure, as it names the path that holds the password
+};
+
+class MaskedFailureTest : public CompilerCliTest, public ::testing::WithParamInterface<MaskedFailureCase> {};
+
+// A failure that names a path the password is part of shows the path in its display form.
+TEST_P(MaskedFailureTest, ThePasswordInAFailingPathIsMasked) {
+  TFakeDotNetMachine::AddTool(framework_, "csc.exe");
+  TFakeDotNetMachine::AddTool(framework_, "vjc.exe");
+  const std::string folder = Path("missing-");
+  std::string action = GetParam().action;
+  for (std::size_t at; (at = action.find("@DIR@")) != std::string::npos;) action.replace(at, 5, folder);
+  const TRun run = Run(Arguments(action));
+  EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find(GetParam().message + folder + "*****"), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Out.find(kCanary), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Err.find(kCanary), std::string::npos) << run.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, MaskedFailureTest,
+    ::testing::Values(
+        MaskedFailureCase{"ProjectFileNotOpened",
+                          "      tkwcsprojcompileraction\n      begin\n        configname = Debug\n"
+                          "        projectfile = \"@DIR@%Pw%/Hello.csproj\"\n      end\n",
+                          "Error Opening Project File : Cannot open file \""},
+        MaskedFailureCase{"JcpaFileNotMade",
+                          "      tkwjsharpcompileraction\n      begin\n        files = a.jsl\n"
+                          "        jcpa = \"com.x\\=Ax\"\n        projectdir = \"@DIR@%Pw%\"\n      end\n",
+                          "Could not create the jcpa file: "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace quillon::testing

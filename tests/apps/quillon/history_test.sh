@@ -61,10 +61,14 @@ sed -n 2p out.txt | grep -q "^1	.*	TERMINATED	" || fail "-history: the stopped r
 # Stopped by a signal while an action waits, a few times over with either signal: every log
 # row says it was stopped, however the stop and the action's end meet.
 printf 'project\nbegin\n  target\n  begin\n    name = Default\n    rootaction\n    begin\n      action.delay\n      begin\n        delay = 600000\n      end\n    end\n  end\nend\n' > signalled.tqp5
+n=0
 for signal in INT TERM INT TERM INT TERM; do
-  "$program" -log:logs/signalled.log5 signalled.tqp5 > out.txt 2>&1 &
+  # A file of its own each time: a line the run before wrote must not count for this one. The
+  # Delay's own line says it is waiting (its title comes before it runs).
+  n=$((n + 1))
+  "$program" -log:logs/signalled.log5 signalled.tqp5 > signalled$n.out 2>&1 &
   pid=$!
-  until grep -q "Delay" out.txt; do
+  until grep -qs "Information: Delay" signalled$n.out; do
     kill -0 $pid 2> /dev/null || break
     sleep 0.05
   done

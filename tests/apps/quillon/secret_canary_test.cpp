@@ -115,6 +115,11 @@ const std::string kSums = Action("tkwfilecrcaction", {{"comparetocrc", "%Pw%"},
                                                       {"failifdifftomd5", "true"},
                                                       {"filename", kFolder + "/a.txt"},
                                                       {"kwvariable", "Out"}});
+// A file whose name holds the password and a control character, which the file errors write
+// out: the error still quotes the name in its display form.
+const std::string kLineOfEscapedName =
+    Action("tkwtextgetlineaction",
+           {{"filename", kFolder + "/missing-%Pw%\x1b[31m.txt"}, {"outvariable", "Out"}, {"usefile", "true"}});
 // The file actions' own messages on their way to success, each quoting names made from the
 // password, and a date whose format holds it.
 const std::string kFileActions =
@@ -199,6 +204,7 @@ const TCanaryCase kCases[] = {
     {"CopiedFiles", kCopied2.c_str(), "", false},
     {"DeletedFiles", kDeleted.c_str(), "", false},
     {"Checksums", kSums.c_str(), "", false},
+    {"LineOfEscapedName", kLineOfEscapedName.c_str(), "", false},
     {"FileActions", kFileActions.c_str(), "", false},
     {"PackageDerived", kPackageDerived.c_str(), "", false},
     {"PackageExpanded", kPackageExpanded.c_str(), "", false},

@@ -86,9 +86,10 @@ bool TKWFileCRCAction::Compute(const std::string& file, bool secondFile, std::st
     return true;
   } catch (const std::exception& e) {
     // The error names the file: as the message shows it.
-    const std::string shown = ShownPath(*this, secondFile ? compareToFile_ : fileName_, file);
+    const std::string& text = secondFile ? compareToFile_ : fileName_;
+    const std::string shown = ShownPath(*this, text, file);
     SendMessage((secondFile ? "Error getting crc32 for file 2 : " : "Error getting crc32 : ") +
-                    FastReplace(ExceptionMessage(e), file, shown, true),
+                    FastReplace(ShownMessage(*this, ExceptionMessage(e), text, file), file, shown, true),
                 TStatusTag::Error);
     return false;
   }

@@ -90,8 +90,10 @@ bool TKWFileMD5Action::Compute(const std::string& file, bool secondFile, std::st
     return true;
   } catch (const std::exception& e) {
     SendMessage("Couldn't compute MD5:", TStatusTag::Error);
-    const std::string shown = ShownPath(*this, secondFile ? compareToFile_ : fileName_, file);
-    SendMessage(FastReplace(ExceptionMessage(e), file, shown, true), TStatusTag::Error);
+    const std::string& text = secondFile ? compareToFile_ : fileName_;
+    const std::string shown = ShownPath(*this, text, file);
+    SendMessage(FastReplace(ShownMessage(*this, ExceptionMessage(e), text, file), file, shown, true),
+                TStatusTag::Error);
     return false;
   }
 }

@@ -92,7 +92,8 @@ bool TReadIniFileAction::Execute() {
     return true;
   } catch (const std::exception& e) {
     const std::string shown = ShownPath(*this, GetIniFile(), fileName);
-    LogFailure("Unable to Read from Ini File : " + shown, FastReplace(ExceptionMessage(e), fileName, shown, true));
+    LogFailure("Unable to Read from Ini File : " + shown,
+               FastReplace(ShownMessage(*this, ExceptionMessage(e), GetIniFile(), fileName), fileName, shown, true));
     return false;
   }
 }

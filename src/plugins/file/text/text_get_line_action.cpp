@@ -126,7 +126,8 @@ bool TKWTextGetLineAction::SourceText(std::string& text) {
   } catch (const Exception& e) {
     const std::string shown = ShownPath(*this, fileName_, file);
     SendMessage(
-        "Unable to load [" + shown + "]. Error that occurred [" + FastReplace(e.Message(), file, shown, true) + "]",
+        "Unable to load [" + shown + "]. Error that occurred [" +
+            FastReplace(ShownMessage(*this, e.Message(), fileName_, file), file, shown, true) + "]",
         TStatusTag::Error);
     return false;
   }

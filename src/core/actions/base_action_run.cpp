@@ -152,7 +152,11 @@ bool TKWAction::DoExecute(const std::string& logTitle) { return RunExecution(&lo
 
 bool TKWAction::RunExecution(const std::string* logTitle) {
   terminated_ = 0;
-  if (stopSignalled_) return false;
+  // Stopped once its step marked it running, before it began: it ends as a stopped run does.
+  if (stopSignalled_) {
+    SetActionStatus(ignoreFailure_ ? bsErrorIgnored : bsError);
+    return false;
+  }
   {
     std::lock_guard lock(terminateLock_);
     // Events not made yet hold no signal to clear.

@@ -153,6 +153,7 @@ class TTargetRunner : public TStepperTarget, private TRunStepOwner {
   bool PrepareStep(TStepOutcome& step);
   bool GuardStep(TStepOutcome& step);
   bool ExecuteStep(TStepOutcome& step);
+  bool StoppedBeforeExecution(TStepOutcome& step);
   void RecordBuildStop(TStepOutcome& step);
   void SettleStep(TStepOutcome& step);
   bool RouteStep(TStepOutcome& step);

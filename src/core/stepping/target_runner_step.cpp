@@ -2,6 +2,7 @@
 // condition, its execution inside the terminate window with its scripts and counters, the
 // routing by action type and the choice of the next action; the closing runs on every way out.
 // Also the terminate request that may reach the action while it executes.
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -186,7 +187,11 @@ bool TTargetRunner::ExecuteStep(TStepOutcome& step) {
     // With no script run since the start message (no condition, no before script), the action's
     // properties are as that message read them, and so is its log title.
     const bool titleRead = stepScripts_->LoansMade() == step.loansAtStart_;
-    step.result_ = titleRead ? step.action_.DoExecute(step.startTitle_) : step.action_.DoExecute();
+    if (StoppedBeforeExecution(step)) {
+      step.result_ = false;
+    } else {
+      step.result_ = titleRead ? step.action_.DoExecute(step.startTitle_) : step.action_.DoExecute();
+    }
   }
   step.executed_ = step.result_;
   State().SetCurrentActionCanSkipPause(false);
@@ -194,6 +199,21 @@ bool TTargetRunner::ExecuteStep(TStepOutcome& step) {
   step.continueRun_ = step.result_ || step.action_.GetIgnoreFailure();
   if (State().GetIsInteruptedStopped()) return false;
   SettleStep(step);
+  return true;
+}
+
+// A stop hands itself to the current action only once that action runs: one that came while
+// the step was set up found it not running and left it alone. Marked running first, the action
+// is stopped here when the run's token was signalled by then; a stop after the mark finds it
+// running. The fence keeps the mark before the look at the token, as the stopper signals the
+// token before it looks at the action.
+bool TTargetRunner::StoppedBeforeExecution(TStepOutcome& step) {
+  step.action_.SetActionStatus(bsRunning);
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  const CancellationTokenPtr token = stepper_ ? stepper_->GetCancellationToken() : nullptr;
+  if (!token || !token->IsSignalled()) return false;
+  if (!step.action_.IsStopSignalled()) step.action_.StopSignalled();
+  step.action_.SetActionStatus(step.action_.GetIgnoreFailure() ? bsErrorIgnored : bsError);
   return true;
 }
 

@@ -166,6 +166,30 @@ TEST_F(TargetRunnerTest, ASkippedExitActionListDoesNotExit) {
   EXPECT_EQ(exit->GetActionStatus(), bsSkipped);
 }
 
+// A stop that comes while a step is set up (here while its condition is evaluated) finds the
+// action not yet running, so it is not handed to the action; the action must not run all the
+// same.
+TEST_F(TargetRunnerTest, AStopWhileAStepIsSetUpKeepsItsActionFromRunning) {
+  auto stopped = Add("stopped");
+  auto condition = stopped->GetCondition();
+  ASSERT_TRUE(condition);
+  condition->SetScript("hook");
+  condition->SetScriptLanguage("TestScript");
+  Add("after");
+  // As a stop by signal comes: the run's token first, then the list's runner.
+  testing::TTestScriptEngine::OnHook = [this] {
+    token_->Signal();
+    runner_->InteruptWithStop();
+  };
+  const bool result = Run();
+  testing::TTestScriptEngine::OnHook = nullptr;
+  EXPECT_FALSE(result);
+  EXPECT_TRUE(Executed().empty()) << ::testing::PrintToString(Executed());
+  EXPECT_TRUE(Logged("Error: Stop signalled."));
+  EXPECT_EQ(stopped->GetActionStatus(), bsError);
+  EXPECT_TRUE(runner_->GetBuildStopped());
+}
+
 TEST_F(TargetRunnerTest, AnExitActionListEndsTheListWithSuccess) {
   Add("a");
   Add<testing::TJumpStandIn>("exit", nullptr, atExitActionListAction);

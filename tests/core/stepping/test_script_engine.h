@@ -3,6 +3,7 @@
 // (the engine throws) or "fail" (the script reports an error).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -37,8 +38,14 @@ class TTestScriptEngine : public TKWScriptEngine {
   bool Evaluate(const std::string& scriptName) override {
     const std::string text = ScriptText(scriptName);
     if (text == "raise") throw Exception("syntax error in condition");
+    if (text == "hook") {
+      if (OnHook) OnHook();
+      return true;
+    }
     return text == "true";
   }
+  // What a condition reading "hook" does before it answers true, on the run's thread.
+  static inline std::function<void()> OnHook;
   bool EvaluateScript(const std::string&, const std::string& script, const std::string&) override {
     return script == "true";
   }

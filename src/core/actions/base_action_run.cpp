@@ -152,9 +152,9 @@ bool TKWAction::DoExecute(const std::string& logTitle) { return RunExecution(&lo
 
 bool TKWAction::RunExecution(const std::string* logTitle) {
   terminated_ = 0;
-  // Stopped once its step marked it running, before it began: it ends as a stopped run does.
   if (stopSignalled_) {
-    SetActionStatus(ignoreFailure_ ? bsErrorIgnored : bsError);
+    // Stopped after its step marked it running, before it began: it ends as a stopped run does.
+    if (GetActionStatus() == bsRunning) SetActionStatus(ignoreFailure_ ? bsErrorIgnored : bsError);
     return false;
   }
   {

@@ -33,17 +33,6 @@ constexpr std::string_view kStyle = R"(</title>
 
 bool IsFailed(int32_t status) { return status == bsError || status == bsErrorIgnored; }
 
-void AppendEscaped(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
-    }
-  }
-}
-
 // The characters of a stamp from first (1-based) on, as many as asked and as it has.
 std::string_view Part(std::string_view stamp, std::size_t first, std::size_t count) {
   return first - 1 < stamp.size() ? stamp.substr(first - 1, count) : std::string_view();
@@ -67,16 +56,13 @@ struct TBlock {
 std::string BlockMarkup(const TBlock& block) {
   std::string out;
   if (!block.Group) {
-    out = "<pre class=\"tag" + std::to_string(block.Tag) + "\">";
-    AppendEscaped(out, block.Text);
-    return out + "</pre>";
+    return "<pre class=\"tag" + std::to_string(block.Tag) + "\">" + EscapeForXML(block.Text, false, false) + "</pre>";
   }
   // The title's bold element sits inline: nothing separates it from the first element after it.
   std::vector<std::string> children;
   for (const TBlock& child : block.Children) children.push_back(BlockMarkup(child));
   out = children.empty() ? "<div class=\"group\"><b>" : "<div class=\"group\">\n<b>";
-  AppendEscaped(out, block.Text);
-  out += "</b>";
+  out += EscapeForXML(block.Text, false, false) + "</b>";
   for (std::size_t i = 0; i < children.size(); ++i) out += (i == 0 ? "" : "\n") + children[i];
   return out + (children.empty() ? "</div>" : "\n</div>");
 }
@@ -104,13 +90,7 @@ THtmlPageWriter::THtmlPageWriter(std::shared_ptr<IBufferedTextFileBuilder> file,
                                  TLogHtmlPage page, const THtmlOutline& outline)
     : TLogExportWriter(std::move(file), options), outline_(outline), page_(page) {}
 
-std::string THtmlPageWriter::Text(std::string_view value) {
-  std::string out;
-  const std::string clean = StripInvalidXML(value);
-  out.reserve(clean.size());
-  AppendEscaped(out, clean);
-  return out;
-}
+std::string THtmlPageWriter::Text(std::string_view value) { return EscapeForXML(value, false, false); }
 
 std::string THtmlPageWriter::Clock(std::string_view stamp) {
   std::string clock;

@@ -75,6 +75,10 @@ struct TCopyOptions {
   // The caller's listing has just found a regular file at the source: the copy opens it without
   // asking again (and still refuses what it finds open that is no regular file).
   bool SourceIsFile = false;
+  // The caller made the target's folder itself in this run, so a file of the target's name is
+  // there only if the caller put it there: with FailIfExists, the copy names its file without a
+  // look first (one there after all still fails the naming, with EEXIST).
+  bool TargetFolderIsNew = false;
 };
 
 struct TMoveOptions {

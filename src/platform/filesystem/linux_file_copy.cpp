@@ -160,12 +160,16 @@ int TLinuxFileSystem::Copy(const std::string& source, const std::string& givenTa
 
   const TPathAt target(givenTarget);
   if (target.Error() != 0) return target.Error();
-  struct stat existing {};
-  if (::fstatat(target.Folder(), target.Name(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (options.FailIfExists) return EEXIST;
-    return Replace(in.Get(), from, givenTarget, options, sync);
+  // In a folder the caller has just made, a copy that only makes new files learns of a target
+  // there when it names its file: the look first would cost every file a lookup.
+  if (!options.FailIfExists || !options.TargetFolderIsNew) {
+    struct stat existing {};
+    if (::fstatat(target.Folder(), target.Name(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (options.FailIfExists) return EEXIST;
+      return Replace(in.Get(), from, givenTarget, options, sync);
+    }
+    if (errno != ENOENT) return errno;
   }
-  if (errno != ENOENT) return errno;
   // The copy is written without a name and named only once whole, so a copy cut short, even
   // by a kill, leaves no file a later run could take for it. Naming it never replaces a file
   // another made meanwhile.

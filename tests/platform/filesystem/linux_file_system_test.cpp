@@ -301,6 +301,29 @@ TEST(FileSystemLayer, ANewTargetIsNamedOnlyWholeAndNeverReplacesAnother) {
   EXPECT_EQ(Others(folder.Path(), {"big", "copy"}), std::vector<std::string>{});
 }
 
+// Told that the target's folder is new, a copy that only makes new files skips its look at the
+// target; whatever is there after all still fails it when it names its file, untouched.
+TEST(FileSystemLayer, ACopyIntoAFolderTakenForNewStillLeavesWhatIsThere) {
+  testing::TempFolder folder;
+  folder.Write("source", "mine");
+  fs::create_directory(folder / "a folder");
+  folder.Write("a file", "theirs");
+  fs::create_symlink("nowhere", folder / "a link");
+  TCopyOptions options;
+  options.FailIfExists = true;
+  options.TargetFolderIsNew = true;
+  for (const char* name : {"a file", "a folder", "a link"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(LocalFileSystem().CopyFile(folder / "source", folder / name, options), EEXIST);
+  }
+  EXPECT_EQ(testing::TempFolder::Read(folder / "a file"), "theirs");
+  EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder / "a folder")));
+  EXPECT_EQ(fs::read_symlink(folder / "a link"), "nowhere");
+  EXPECT_EQ(LocalFileSystem().CopyFile(folder / "source", folder / "new", options), 0);
+  EXPECT_EQ(testing::TempFolder::Read(folder / "new"), "mine");
+  EXPECT_EQ(Others(folder.Path(), {"source", "a folder", "a file", "a link", "new"}), std::vector<std::string>{});
+}
+
 // A target already there is replaced only once the copy is whole, also without FailIfExists
 // when another made the name while the copy ran.
 TEST(FileSystemLayer, AReplacedTargetChangesOnlyWhenTheCopyIsWhole) {

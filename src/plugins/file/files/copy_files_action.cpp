@@ -183,6 +183,7 @@ bool TCustomCopyFilesAction::Walk(const std::string& spec, const std::string& ta
   }
   const std::string targetFolder = file_paths::WithoutTrailingDelimiter(target);
   bool forced = false;  // every file of the folder goes to the same folder
+  TWalkFacts facts;
   for (size_t i = 0; i < found.size() && (i == 0 || wildcards); ++i) {
     const TFileEntry& entry = *found[i];
     if (entry.Kind == TEntryKind::Directory) continue;
@@ -198,6 +199,7 @@ bool TCustomCopyFilesAction::Walk(const std::string& spec, const std::string& ta
       std::vector<std::string> made;
       const int error = ForceFolders(Files(), folder, &made);
       for (const std::string& path : made) output_->Add(path);
+      facts.TargetFolderMade = !made.empty() && made.back() == file_paths::WithoutTrailingDelimiter(folder);
       if (error != 0) {
         group.Close();
         SendMessage("Failed to create directory structure for directory \"" +
@@ -207,7 +209,8 @@ bool TCustomCopyFilesAction::Walk(const std::string& spec, const std::string& ta
       }
       forced = true;
     }
-    if (!ProcessFile(source, destination, entry.Kind == TEntryKind::File, group)) return false;
+    facts.SourceIsFile = entry.Kind == TEntryKind::File;
+    if (!ProcessFile(source, destination, facts, group)) return false;
   }
 
   if (!recurse_) return true;
@@ -223,7 +226,7 @@ bool TCustomCopyFilesAction::Walk(const std::string& spec, const std::string& ta
 }
 
 bool TCustomCopyFilesAction::ProcessFile(const std::string& source, const std::string& destination,
-                                         bool sourceIsFile, TMessageGroupScope& group) {
+                                         const TWalkFacts& facts, TMessageGroupScope& group) {
   lastPercent_ = 0;
   progressText_ = VerbTrans() + " File : " + ShownSource(source) + " to : " + ShownTarget(destination);
   progressShown_ = false;
@@ -231,7 +234,7 @@ bool TCustomCopyFilesAction::ProcessFile(const std::string& source, const std::s
   // look first. Whatever keeps it from going through (a target there, or a fault) is looked at
   // as before: the policy decides about a target there, and the work runs again as it says.
   const bool newFirst = TriesNewTargetFirst();
-  int error = newFirst ? DoCopyMove(source, destination, sourceIsFile, true) : 0;
+  int error = newFirst ? DoCopyMove(source, destination, facts, true) : 0;
   if (!newFirst || error != 0) {
     TFileEntry existing;
     const bool there = Files().GetEntry(destination, existing) == 0;
@@ -253,7 +256,7 @@ bool TCustomCopyFilesAction::ProcessFile(const std::string& source, const std::s
     // A failed try at a new target that is still not there has said all a second would.
     if (!newFirst || there || error == EEXIST) {
       ShowProgress();
-      error = DoCopyMove(source, destination, sourceIsFile, false);
+      error = DoCopyMove(source, destination, facts, false);
     }
   }
   ShowProgress();
@@ -289,17 +292,18 @@ void TCustomCopyFilesAction::Progress(int64_t transferred, int64_t total) {
   SendProgress(progressText_, percent);
 }
 
-int TCopyFilesAction::DoCopyMove(const std::string& source, const std::string& destination, bool sourceIsFile,
+int TCopyFilesAction::DoCopyMove(const std::string& source, const std::string& destination, const TWalkFacts& facts,
                                  bool newTargetOnly) {
   TCopyOptions options;
   options.FailIfExists = newTargetOnly || GetFailIfExists();
-  options.SourceIsFile = sourceIsFile;
+  options.SourceIsFile = facts.SourceIsFile;
+  options.TargetFolderIsNew = facts.TargetFolderMade;
   options.Cancel = &TerminatedFlag();
   options.Progress = [this](int64_t transferred, int64_t total) { Progress(transferred, total); };
   return Files().CopyFile(source, destination, options);
 }
 
-int TMoveFilesAction::DoCopyMove(const std::string& source, const std::string& destination, bool, bool) {
+int TMoveFilesAction::DoCopyMove(const std::string& source, const std::string& destination, const TWalkFacts&, bool) {
   if (source == destination) {
     SendMessage("Skipping same file " + ShownSource(source), TStatusTag::Information);
     return 0;

@@ -64,9 +64,14 @@ class TCustomCopyFilesAction : public TKWAction, public TFileSystemUser {
   std::string ShownSource(const std::string& path) { return ShownName(ShownDerivedText(*this, path, fileSpec_, sourceSpec_)); }
   std::string ShownTarget(const std::string& path) { return ShownName(ShownDerivedText(*this, path, target_, targetSpec_)); }
   bool Execute() override;
-  // The work on one file: 0, or the errno value of the failure. sourceIsFile: the walk has just
-  // found a regular file there; newTargetOnly: fail with EEXIST rather than touch a target there.
-  virtual int DoCopyMove(const std::string& source, const std::string& destination, bool sourceIsFile,
+  // What the walk has just learnt about a file and its target.
+  struct TWalkFacts {
+    bool SourceIsFile = false;     // a regular file is there
+    bool TargetFolderMade = false;  // this run made the target's folder
+  };
+  // The work on one file: 0, or the errno value of the failure. newTargetOnly: fail with EEXIST
+  // rather than touch a target there.
+  virtual int DoCopyMove(const std::string& source, const std::string& destination, const TWalkFacts& facts,
                          bool newTargetOnly) = 0;
   // Whether the work reads each source: such an action skips a pipe or a device.
   virtual bool OpensSources() const = 0;
@@ -78,7 +83,7 @@ class TCustomCopyFilesAction : public TKWAction, public TFileSystemUser {
 
  private:
   bool Walk(const std::string& spec, const std::string& target, bool topLevel, TMessageGroupScope& group);
-  bool ProcessFile(const std::string& source, const std::string& destination, bool sourceIsFile,
+  bool ProcessFile(const std::string& source, const std::string& destination, const TWalkFacts& facts,
                    TMessageGroupScope& group);
   bool Fail(TMessageGroupScope& group, const std::string& source, const std::string& destination,
             const std::string& reason);
@@ -118,7 +123,7 @@ class TCopyFilesAction : public TCustomCopyFilesAction {
   std::string GetQuickHelpFilename() override { return "Plugins\\CopyFiles.html"; }
 
  protected:
-  int DoCopyMove(const std::string& source, const std::string& destination, bool sourceIsFile,
+  int DoCopyMove(const std::string& source, const std::string& destination, const TWalkFacts& facts,
                  bool newTargetOnly) override;
   bool OpensSources() const override { return true; }
   // A copy makes a new target without a look first, and its failure tells when one is there.
@@ -138,7 +143,7 @@ class TMoveFilesAction : public TCustomCopyFilesAction {
   std::string GetQuickHelpFilename() override { return "Plugins\\MoveFiles.html"; }
 
  protected:
-  int DoCopyMove(const std::string& source, const std::string& destination, bool sourceIsFile,
+  int DoCopyMove(const std::string& source, const std::string& destination, const TWalkFacts& facts,
                  bool newTargetOnly) override;
   // A rename reads nothing; across file systems the layer moves only regular files.
   bool OpensSources() const override { return false; }

@@ -70,6 +70,7 @@ bool TKWFileSetCopyMoveAction::DoFileSetOperation(IKWFileSet& set) {
   lastPercent_ = 0;
   progressText_.clear();
   lastFolder_.clear();
+  lastFolderMade_ = false;
   try {
     if (refreshBefore_) {
       SendMessage("Refreshing file list...", TStatusTag::Information);
@@ -144,10 +145,12 @@ void TKWFileSetCopyMoveAction::ProcessFile(const std::string& source, const std:
   // serves this one too.
   const std::string folder = file_paths::FolderOf(target);
   if (folder != lastFolder_) {
-    if (const int error = ForceFolders(Files(), folder)) {
+    std::vector<std::string> made;
+    if (const int error = ForceFolders(Files(), folder, &made)) {
       throw ECopyMoveError("Error : Unable to create directory " + ShownName(folder) + " - " + ErrnoText(error));
     }
     lastFolder_ = folder;
+    lastFolderMade_ = !made.empty() && made.back() == file_paths::WithoutTrailingDelimiter(folder);
   }
   fileSize_ = 0;
   const TCopyProgressProc progress = [this](int64_t transferred, int64_t total) { Progress(transferred, total); };
@@ -164,6 +167,7 @@ void TKWFileSetCopyMoveAction::ProcessFile(const std::string& source, const std:
     options.Cancel = &TerminatedFlag();
     options.Progress = progress;
     options.SourceIsFile = true;  // the list's entry was just found to be one
+    options.TargetFolderIsNew = lastFolderMade_;
     // Most targets are new, and a copy that only makes new files finds that out itself. Whatever
     // keeps it from going through (a target there, or a fault) is looked at as before: the
     // overwrite mode decides about a target there, and the copy runs again in that mode.

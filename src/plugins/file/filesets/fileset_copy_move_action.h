@@ -75,6 +75,7 @@ class TKWFileSetCopyMoveAction : public TFileSetBaseAction, public TFileSystemUs
   int32_t lastPercent_ = 0;
   std::string progressText_;
   std::string lastFolder_;  // made (or found) for the file before
+  bool lastFolderMade_ = false;  // this run made it: what is in it, this run put there
   // The destination folder as this run expanded it, which the targets the messages quote start from.
   std::string destination_;
 };

@@ -158,6 +158,8 @@ class IFileSystem {
   // A rename; across file systems a copy, put on the disk, then the source unlinked (a
   // symbolic link is made anew there with the same text).
   virtual int MoveFile(const std::string& source, const std::string& target, const TMoveOptions& options) = 0;
+  // Whether CopyFile may be called on several threads at once.
+  virtual bool CopiesConcurrently() const { return false; }
 };
 
 // The machine's file system.

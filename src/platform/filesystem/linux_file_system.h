@@ -52,6 +52,7 @@ class TLinuxFileSystem : public IFileSystem {
   int SetWriteTime(const std::string& path, int64_t writeTimeNs) override;
   int CopyFile(const std::string& source, const std::string& target, const TCopyOptions& options) override;
   int MoveFile(const std::string& source, const std::string& target, const TMoveOptions& options) override;
+  bool CopiesConcurrently() const override { return true; }
 
  protected:
   // One chunk of a copy; the seam where a double runs out of space.

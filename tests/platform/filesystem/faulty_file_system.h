@@ -69,9 +69,12 @@ class TFaultyFileSystem : public TLinuxFileSystem {
   }
   int CopyFile(const std::string& source, const std::string& target, const TCopyOptions& options) override {
     if (const int error = Fault(TCall::Copy, target)) return error;
-    written_ = 0;
+    if (copyLimit_ >= 0) written_ = 0;
     return TLinuxFileSystem::CopyFile(source, target, options);
   }
+  // Without faults each call passes straight through; faults, and a copy's bytes, are counted
+  // as the calls come on one thread.
+  bool CopiesConcurrently() const override { return faults_.empty() && copyLimit_ < 0; }
   int MoveFile(const std::string& source, const std::string& target, const TMoveOptions& options) override {
     if (const int error = Fault(TCall::Move, target)) return error;
     written_ = 0;
@@ -88,7 +91,7 @@ class TFaultyFileSystem : public TLinuxFileSystem {
       }
     }
     const ssize_t moved = TLinuxFileSystem::TransferChunk(copier, most);
-    if (moved > 0) written_ += moved;
+    if (moved > 0 && copyLimit_ >= 0) written_ += moved;
     return moved;
   }
 

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/actions/action_interfaces.h"
@@ -13,6 +15,7 @@
 #include "core/base/string_list.h"
 #include "core/base/trim.h"
 #include "core/utils/file_search.h"
+#include "platform/filesystem/copy_pipeline.h"
 #include "platform/filesystem/file_system.h"
 #include "plugins/file/files/own_output.h"
 
@@ -134,7 +137,15 @@ bool TCustomCopyFilesAction::Execute() {
     TOwnOutput output(Files());
     output.SetTarget(file_paths::WithoutTrailingDelimiter(target));
     output_ = &output;
+    // First tries that may run ahead go to workers where the file system lets them; each file
+    // is still reported in its turn.
+    std::optional<TCopyPipeline> pipeline;
+    if (Files().CopiesConcurrently()) pipeline.emplace(Files());
+    pipeline_ = pipeline ? &*pipeline : nullptr;
+    started_.clear();
     result = Walk(source, target, true, group);
+    pipeline_ = nullptr;
+    started_.clear();
     output_ = nullptr;
     group.Close();
     if (result && failIfZeroFiles_ && filesAffected_ == 0) {
@@ -142,6 +153,8 @@ bool TCustomCopyFilesAction::Execute() {
       result = false;
     }
   } catch (...) {
+    pipeline_ = nullptr;
+    started_.clear();
     output_ = nullptr;
     if (filesAffected_ > 0) SendMessage(IntToStr(filesAffected_) + done + " before error occurred", TStatusTag::Error);
     throw;
@@ -189,6 +202,7 @@ bool TCustomCopyFilesAction::Walk(const std::string& spec, const std::string& ta
     if (entry.Kind == TEntryKind::Directory) continue;
     const std::string source = file_paths::Join(pattern.Folder, entry.Name);
     if (entry.Kind == TEntryKind::Special && OpensSources()) {
+      if (!Settle(group)) return false;
       SendMessage("Skipping " + ShownSource(source) + ": neither a file nor a folder (a pipe, a device or a socket)",
                   TStatusTag::Warning);
       continue;
@@ -201,6 +215,7 @@ bool TCustomCopyFilesAction::Walk(const std::string& spec, const std::string& ta
       for (const std::string& path : made) output_->Add(path);
       facts.TargetFolderMade = !made.empty() && made.back() == file_paths::WithoutTrailingDelimiter(folder);
       if (error != 0) {
+        if (!Settle(group)) return false;
         group.Close();
         SendMessage("Failed to create directory structure for directory \"" +
                         ShownTarget(file_paths::WithoutTrailingDelimiter(folder)) + "\". " + ErrnoText(error),
@@ -210,8 +225,13 @@ bool TCustomCopyFilesAction::Walk(const std::string& spec, const std::string& ta
       forced = true;
     }
     facts.SourceIsFile = entry.Kind == TEntryKind::File;
-    if (!ProcessFile(source, destination, facts, group)) return false;
+    if (!(pipeline_ != nullptr ? StartAhead(source, destination, facts, group)
+                               : ProcessFile(source, destination, facts, group))) {
+      return false;
+    }
   }
+  // The files of this folder are reported before anything of the folders below.
+  if (!Settle(group)) return false;
 
   if (!recurse_) return true;
   for (const TFileEntry& entry : entries) {
@@ -225,16 +245,56 @@ bool TCustomCopyFilesAction::Walk(const std::string& spec, const std::string& ta
   return true;
 }
 
-bool TCustomCopyFilesAction::ProcessFile(const std::string& source, const std::string& destination,
-                                         const TWalkFacts& facts, TMessageGroupScope& group) {
+bool TCustomCopyFilesAction::StartAhead(const std::string& source, const std::string& destination,
+                                        const TWalkFacts& facts, TMessageGroupScope& group) {
+  const std::optional<TCopyOptions> options = FirstTryAhead(facts);
+  if (!options) {
+    return Settle(group) && ProcessFile(source, destination, facts, group);
+  }
+  // A second file to the same name lands after the first, as one by one.
+  if (pipeline_->Writes(destination) && !Settle(group)) return false;
+  pipeline_->Start(source, destination, *options);
+  started_.push_back({source, destination, facts});
+  return !pipeline_->Full() || ReportOldest(group);
+}
+
+bool TCustomCopyFilesAction::ReportOldest(TMessageGroupScope& group) {
+  const TStartedFile file = std::move(started_.front());
+  started_.pop_front();
+  BeginFile(file.Source, file.Destination);
+  const TCopyPipeline::TResult result =
+      pipeline_->TakeOldest([this](int64_t transferred, int64_t total) { Progress(transferred, total); });
+  // The copy ran without telling its progress: it is told whole now, as it would have ended.
+  if (result.Error == 0) Progress(result.Size, result.Size);
+  return FinishFile(file.Source, file.Destination, file.Facts, true, result.Error, group);
+}
+
+bool TCustomCopyFilesAction::Settle(TMessageGroupScope& group) {
+  while (!started_.empty()) {
+    if (!ReportOldest(group)) return false;
+  }
+  return true;
+}
+
+void TCustomCopyFilesAction::BeginFile(const std::string& source, const std::string& destination) {
   lastPercent_ = 0;
   progressText_ = VerbTrans() + " File : " + ShownSource(source) + " to : " + ShownTarget(destination);
   progressShown_ = false;
+}
+
+bool TCustomCopyFilesAction::ProcessFile(const std::string& source, const std::string& destination,
+                                         const TWalkFacts& facts, TMessageGroupScope& group) {
+  BeginFile(source, destination);
   // Most targets are new, and a copy that only makes new files finds that out itself without a
   // look first. Whatever keeps it from going through (a target there, or a fault) is looked at
   // as before: the policy decides about a target there, and the work runs again as it says.
   const bool newFirst = TriesNewTargetFirst();
-  int error = newFirst ? DoCopyMove(source, destination, facts, true) : 0;
+  const int error = newFirst ? DoCopyMove(source, destination, facts, true) : 0;
+  return FinishFile(source, destination, facts, newFirst, error, group);
+}
+
+bool TCustomCopyFilesAction::FinishFile(const std::string& source, const std::string& destination,
+                                        const TWalkFacts& facts, bool newFirst, int error, TMessageGroupScope& group) {
   if (!newFirst || error != 0) {
     TFileEntry existing;
     const bool there = Files().GetEntry(destination, existing) == 0;
@@ -292,16 +352,23 @@ void TCustomCopyFilesAction::Progress(int64_t transferred, int64_t total) {
   SendProgress(progressText_, percent);
 }
 
-int TCopyFilesAction::DoCopyMove(const std::string& source, const std::string& destination, const TWalkFacts& facts,
-                                 bool newTargetOnly) {
+TCopyOptions TCopyFilesAction::Options(const TWalkFacts& facts, bool newTargetOnly) {
   TCopyOptions options;
   options.FailIfExists = newTargetOnly || GetFailIfExists();
   options.SourceIsFile = facts.SourceIsFile;
   options.TargetFolderIsNew = facts.TargetFolderMade;
   options.Cancel = &TerminatedFlag();
+  return options;
+}
+
+int TCopyFilesAction::DoCopyMove(const std::string& source, const std::string& destination, const TWalkFacts& facts,
+                                 bool newTargetOnly) {
+  TCopyOptions options = Options(facts, newTargetOnly);
   options.Progress = [this](int64_t transferred, int64_t total) { Progress(transferred, total); };
   return Files().CopyFile(source, destination, options);
 }
+
+std::optional<TCopyOptions> TCopyFilesAction::FirstTryAhead(const TWalkFacts& facts) { return Options(facts, true); }
 
 int TMoveFilesAction::DoCopyMove(const std::string& source, const std::string& destination, const TWalkFacts&, bool) {
   if (source == destination) {

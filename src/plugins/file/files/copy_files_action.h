@@ -4,15 +4,19 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 
 #include "core/actions/base_action.h"
 #include "core/actions/shown_text.h"
 #include "core/base/shown_name.h"
+#include "platform/filesystem/file_system.h"
 #include "plugins/file/files/file_action_support.h"
 
 namespace quillon {
 
+class TCopyPipeline;
 class TOwnOutput;
 
 class TCustomCopyFilesAction : public TKWAction, public TFileSystemUser {
@@ -78,13 +82,29 @@ class TCustomCopyFilesAction : public TKWAction, public TFileSystemUser {
   // Whether the work is first tried as if the target were new, and the target looked at only
   // when that does not go through.
   virtual bool TriesNewTargetFirst() const = 0;
+  // The options of a first try that may run ahead of the walk on other threads (a copy's),
+  // or none where each file's work runs on the walk's thread.
+  virtual std::optional<TCopyOptions> FirstTryAhead(const TWalkFacts&) { return std::nullopt; }
   // Reports a file's progress when its percentage changed, its start first.
   void Progress(int64_t transferred, int64_t total);
 
  private:
   bool Walk(const std::string& spec, const std::string& target, bool topLevel, TMessageGroupScope& group);
+  // One file from start to end on this thread; false once it failed.
   bool ProcessFile(const std::string& source, const std::string& destination, const TWalkFacts& facts,
                    TMessageGroupScope& group);
+  // One file's first try started on the pipeline; the oldest reported once the pipeline is full.
+  bool StartAhead(const std::string& source, const std::string& destination, const TWalkFacts& facts,
+                  TMessageGroupScope& group);
+  // Waits for the oldest first try started and goes on with its file as ProcessFile would.
+  bool ReportOldest(TMessageGroupScope& group);
+  // Reports every file started, so that what comes next is said after them.
+  bool Settle(TMessageGroupScope& group);
+  void BeginFile(const std::string& source, const std::string& destination);
+  // After the first try: a target there is dealt with as the policy says, then the file is
+  // counted and reported.
+  bool FinishFile(const std::string& source, const std::string& destination, const TWalkFacts& facts, bool newFirst,
+                  int error, TMessageGroupScope& group);
   bool Fail(TMessageGroupScope& group, const std::string& source, const std::string& destination,
             const std::string& reason);
   // Reports the start of the file's work, once.
@@ -109,6 +129,15 @@ class TCustomCopyFilesAction : public TKWAction, public TFileSystemUser {
   int32_t lastPercent_ = 0;
   bool progressShown_ = false;  // the start of this file's work has been reported
   TOwnOutput* output_ = nullptr;  // while a run walks
+  // While a run walks: the workers of the first tries, and the files started on them and not
+  // reported yet, oldest first.
+  struct TStartedFile {
+    std::string Source;
+    std::string Destination;
+    TWalkFacts Facts;
+  };
+  TCopyPipeline* pipeline_ = nullptr;
+  std::deque<TStartedFile> started_;
 };
 
 class TCopyFilesAction : public TCustomCopyFilesAction {
@@ -128,6 +157,10 @@ class TCopyFilesAction : public TCustomCopyFilesAction {
   bool OpensSources() const override { return true; }
   // A copy makes a new target without a look first, and its failure tells when one is there.
   bool TriesNewTargetFirst() const override { return true; }
+  std::optional<TCopyOptions> FirstTryAhead(const TWalkFacts& facts) override;
+
+ private:
+  TCopyOptions Options(const TWalkFacts& facts, bool newTargetOnly);
 };
 
 // Publishes no Recurse: a move never walks subfolders.

@@ -1,7 +1,9 @@
 #include "plugins/file/filesets/fileset_copy_move_action.h"
 
 #include <cmath>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/actions/action_summary.h"
@@ -12,6 +14,7 @@
 #include "core/base/string_list.h"
 #include "core/utils/path_text.h"
 #include "core/variables/filesets/fileset_interfaces.h"
+#include "platform/filesystem/copy_pipeline.h"
 #include "platform/filesystem/file_system.h"
 #include "plugins/file/files/file_action_support.h"
 #include "plugins/file/files/own_output.h"
@@ -103,12 +106,21 @@ bool TKWFileSetCopyMoveAction::CopyEntries(const std::string& base, const std::s
   TMessageGroupScope group(*this, true, Verb() + " " + std::to_string(files.size()) + " files");
   TOwnOutput output(Files());
   output.SetTarget(file_paths::WithoutTrailingDelimiter(destination));
+  // Copies run ahead on workers where the file system lets them; each is reported in its turn,
+  // and whatever else is said about a file waits until those before it are reported.
+  std::optional<TCopyPipeline> pipeline;
+  if (!move_ && Files().CopiesConcurrently()) pipeline.emplace(Files());
+  TStartedCopies started{pipeline ? &*pipeline : nullptr, {}};
   for (const std::string& file : files) {
-    if (GetTerminated()) return false;
+    if (GetTerminated()) {
+      Settle(started);
+      return false;
+    }
     // The kind is all the copy needs to know first: it looks at the file itself once open.
     TFileEntry entry;
     const bool there = Files().GetKind(file, entry) == 0;
     if (there && entry.Kind == TEntryKind::Special) {
+      Settle(started);
       SendMessage("Skipping " + ShownName(file) + ": neither a file nor a folder (a pipe, a device or a socket)",
                   TStatusTag::Warning);
       continue;
@@ -116,10 +128,12 @@ bool TKWFileSetCopyMoveAction::CopyEntries(const std::string& base, const std::s
     // A destination inside the set's tree holds what an earlier run put there: copied again it
     // would land one level deeper each run.
     if (there && output.Contains(file)) {
+      Settle(started);
       SendMessage("Skipping " + ShownName(file) + ": it lies in the destination folder", TStatusTag::Information);
       continue;
     }
     if (!there || entry.Kind != TEntryKind::File) {
+      Settle(started);
       if (failIfFileNotFound_) throw ECopyMoveError("File not found : " + ShownName(file));
       SendMessage("Skipping file not found : " + ShownName(file), TStatusTag::Warning);
       continue;
@@ -127,61 +141,123 @@ bool TKWFileSetCopyMoveAction::CopyEntries(const std::string& base, const std::s
     std::string relative;
     const bool below = PathBelowFolder(base, file, relative);
     if (recreateHierarchy_ && !below) {
+      Settle(started);
       SendMessage("WARNING : File " + ShownName(file) +
                       " not contained within FileSet base directory. Cannot recreate hierarchy. File will be copied "
                       "to root of target directory.",
                   TStatusTag::Warning);
     }
-    ProcessFile(file, destination + (recreateHierarchy_ && below ? relative : file.substr(file_paths::FolderOf(file).size())));
+    const std::string target =
+        destination + (recreateHierarchy_ && below ? relative : file.substr(file_paths::FolderOf(file).size()));
+    if (started.Pipeline != nullptr) {
+      StartCopy(started, file, target);
+    } else {
+      ProcessFile(file, target);
+    }
   }
+  Settle(started);
   return true;
 }
 
-void TKWFileSetCopyMoveAction::ProcessFile(const std::string& source, const std::string& target) {
+void TKWFileSetCopyMoveAction::Announce(const std::string& source, const std::string& target) {
   progressText_ = Verb() + " " + ShownName(source) + " to " + ShownTarget(target) + "...";
   SendMessage(progressText_, TStatusTag::Information);
   SendProgress(progressText_, lastPercent_);
+}
+
+int TKWFileSetCopyMoveAction::PrepareFolder(const std::string& target) {
   // A set lists the files of a folder together: the folder made for the last file usually
   // serves this one too.
   const std::string folder = file_paths::FolderOf(target);
-  if (folder != lastFolder_) {
-    std::vector<std::string> made;
-    if (const int error = ForceFolders(Files(), folder, &made)) {
-      throw ECopyMoveError("Error : Unable to create directory " + ShownName(folder) + " - " + ErrnoText(error));
-    }
-    lastFolder_ = folder;
-    lastFolderMade_ = !made.empty() && made.back() == file_paths::WithoutTrailingDelimiter(folder);
-  }
+  if (folder == lastFolder_) return 0;
+  std::vector<std::string> made;
+  if (const int error = ForceFolders(Files(), folder, &made)) return error;
+  lastFolder_ = folder;
+  lastFolderMade_ = !made.empty() && made.back() == file_paths::WithoutTrailingDelimiter(folder);
+  return 0;
+}
+
+void TKWFileSetCopyMoveAction::FailFolder(const std::string& target, int error) {
+  const std::string folder = file_paths::FolderOf(target);
+  throw ECopyMoveError("Error : Unable to create directory " + ShownName(folder) + " - " + ErrnoText(error));
+}
+
+TCopyOptions TKWFileSetCopyMoveAction::NewTargetCopy() {
+  TCopyOptions options;
+  options.Cancel = &TerminatedFlag();
+  options.SourceIsFile = true;  // the list's entry was just found to be one
+  options.TargetFolderIsNew = lastFolderMade_;
+  // Most targets are new, and a copy that only makes new files finds that out itself. Whatever
+  // keeps it from going through (a target there, or a fault) is looked at as before: the
+  // overwrite mode decides about a target there, and the copy runs again in that mode.
+  options.FailIfExists = true;
+  return options;
+}
+
+void TKWFileSetCopyMoveAction::ProcessFile(const std::string& source, const std::string& target) {
+  Announce(source, target);
+  if (const int error = PrepareFolder(target)) FailFolder(target, error);
   fileSize_ = 0;
-  const TCopyProgressProc progress = [this](int64_t transferred, int64_t total) { Progress(transferred, total); };
-  int error = 0;
   if (move_) {
     if (MakeRoomFor(target) == TTargetRoom::Skip) return;
     TMoveOptions options;
     options.ReplaceExisting = overwriteMode_ == owOverwrite || overwriteMode_ == owReadOnly;
     options.Cancel = &TerminatedFlag();
-    options.Progress = progress;
-    error = Files().MoveFile(source, target, options);
-  } else {
-    TCopyOptions options;
-    options.Cancel = &TerminatedFlag();
-    options.Progress = progress;
-    options.SourceIsFile = true;  // the list's entry was just found to be one
-    options.TargetFolderIsNew = lastFolderMade_;
-    // Most targets are new, and a copy that only makes new files finds that out itself. Whatever
-    // keeps it from going through (a target there, or a fault) is looked at as before: the
-    // overwrite mode decides about a target there, and the copy runs again in that mode.
-    options.FailIfExists = true;
-    error = Files().CopyFile(source, target, options);
-    if (error != 0) {
-      const TTargetRoom room = MakeRoomFor(target);
-      if (room == TTargetRoom::Skip) return;
-      if (room == TTargetRoom::Made) {
-        options.FailIfExists = overwriteMode_ == owFail;
-        error = Files().CopyFile(source, target, options);
-      }
+    options.Progress = ProgressProc();
+    FinishFile(target, Files().MoveFile(source, target, options));
+    return;
+  }
+  TCopyOptions options = NewTargetCopy();
+  options.Progress = ProgressProc();
+  FinishCopy(source, target, Files().CopyFile(source, target, options));
+}
+
+void TKWFileSetCopyMoveAction::StartCopy(TStartedCopies& started, const std::string& source,
+                                         const std::string& target) {
+  if (const int error = PrepareFolder(target)) {
+    Settle(started);
+    Announce(source, target);
+    FailFolder(target, error);
+  }
+  // A second copy to the same name lands after the first, as one by one.
+  if (started.Pipeline->Writes(target)) Settle(started);
+  started.Pipeline->Start(source, target, NewTargetCopy());
+  started.Files.push_back({source, target});
+  if (started.Pipeline->Full()) ReportOldest(started);
+}
+
+void TKWFileSetCopyMoveAction::ReportOldest(TStartedCopies& started) {
+  const TStartedCopy copy = std::move(started.Files.front());
+  started.Files.pop_front();
+  Announce(copy.Source, copy.Target);
+  fileSize_ = 0;
+  const TCopyPipeline::TResult result = started.Pipeline->TakeOldest(ProgressProc());
+  // The copy ran without telling its progress: it is told whole now, as it would have ended.
+  if (result.Error == 0) Progress(result.Size, result.Size);
+  fileSize_ = result.Size;
+  FinishCopy(copy.Source, copy.Target, result.Error);
+}
+
+void TKWFileSetCopyMoveAction::Settle(TStartedCopies& started) {
+  while (!started.Files.empty()) ReportOldest(started);
+}
+
+void TKWFileSetCopyMoveAction::FinishCopy(const std::string& source, const std::string& target, int error) {
+  if (error != 0) {
+    const TTargetRoom room = MakeRoomFor(target);
+    if (room == TTargetRoom::Skip) return;
+    if (room == TTargetRoom::Made) {
+      TCopyOptions options = NewTargetCopy();
+      options.FailIfExists = overwriteMode_ == owFail;
+      options.TargetFolderIsNew = false;
+      options.Progress = ProgressProc();
+      error = Files().CopyFile(source, target, options);
     }
   }
+  FinishFile(target, error);
+}
+
+void TKWFileSetCopyMoveAction::FinishFile(const std::string& target, int error) {
   if (error != 0) throw ECopyMoveError("Error : Unable to copy file. Received " + ErrnoText(error));
   if (clearAttributes_) {
     if (const int failed = Files().SetAttributes(target, file_attributes::kNormal)) {
@@ -189,6 +265,10 @@ void TKWFileSetCopyMoveAction::ProcessFile(const std::string& source, const std:
     }
   }
   bytesDone_ += fileSize_;
+}
+
+TCopyProgressProc TKWFileSetCopyMoveAction::ProgressProc() {
+  return [this](int64_t transferred, int64_t total) { Progress(transferred, total); };
 }
 
 std::string TKWFileSetCopyMoveAction::ShownTarget(const std::string& target) {

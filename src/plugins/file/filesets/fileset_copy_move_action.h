@@ -3,15 +3,19 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "core/actions/objects/fileset_base_action.h"
 #include "core/base/exception.h"
 #include "core/base/reflection/enum_info.h"
+#include "platform/filesystem/file_system.h"
 #include "plugins/file/files/file_action_support.h"
 
 namespace quillon {
+
+class TCopyPipeline;
 
 QUILLON_DECLARE_EXCEPTION(ECopyMoveError, Exception);
 
@@ -50,9 +54,36 @@ class TKWFileSetCopyMoveAction : public TFileSetBaseAction, public TFileSystemUs
 
  private:
   std::string Verb() const { return move_ ? "Moving" : "Copying"; }
+  // The copies started on the pipeline and not reported yet, oldest first.
+  struct TStartedCopy {
+    std::string Source;
+    std::string Target;
+  };
+  struct TStartedCopies {
+    TCopyPipeline* Pipeline;
+    std::deque<TStartedCopy> Files;
+  };
+
   // Copies each entry in order; false when the run was terminated between files.
   bool CopyEntries(const std::string& base, const std::string& destination, const std::vector<std::string>& files);
+  // One file from start to end, on this thread.
   void ProcessFile(const std::string& source, const std::string& target);
+  // One copy started on the pipeline; the oldest reported once the pipeline is full.
+  void StartCopy(TStartedCopies& started, const std::string& source, const std::string& target);
+  // Waits for the oldest copy started and reports it as ProcessFile would have.
+  void ReportOldest(TStartedCopies& started);
+  // Reports every copy started, so that what comes next is said after them.
+  void Settle(TStartedCopies& started);
+  void Announce(const std::string& source, const std::string& target);
+  // Makes the target's folder unless the last file's was the same; 0 or an errno value.
+  int PrepareFolder(const std::string& target);
+  [[noreturn]] void FailFolder(const std::string& target, int error);
+  // The first try at a copy, which makes only a new target.
+  TCopyOptions NewTargetCopy();
+  // After the first try: a target there is dealt with as the overwrite mode says.
+  void FinishCopy(const std::string& source, const std::string& target, int error);
+  void FinishFile(const std::string& target, int error);
+  TCopyProgressProc ProgressProc();
   enum class TTargetRoom { Free, Made, Skip };  // nothing there; cleared as the mode says; skip the file
   // Clears the way for an existing target as the overwrite mode says.
   TTargetRoom MakeRoomFor(const std::string& target);

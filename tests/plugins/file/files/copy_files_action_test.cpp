@@ -247,6 +247,40 @@ class TTerminatingFiles : public testing::TFaultyFileSystem {
   }
 };
 
+// Where the file system lets copies run on several threads, the first tries run ahead of the
+// walk; the log still tells each file in its turn, word for word as when they are copied one by
+// one: existing targets skipped, a pipe passed over, the folders below after the files, and a
+// folder in a target's way that stops the copy, with the count of the files done before it.
+TEST_F(CopyFilesTest, FilesCopiedAheadAreReportedAsWhenCopiedOneByOne) {
+  for (int i = 0; i < 60; ++i) {
+    const std::string folder = i < 40 ? "src/" : "src/below/";
+    Put(folder + "f" + std::to_string(100 + i) + ".txt", std::string(size_t(i) * 997, char('a' + i % 26)));
+  }
+  ASSERT_EQ(::mkfifo((folder_ / "src/f120.pipe").c_str(), 0600), 0);
+  const auto run = [&] {
+    fs::remove_all(folder_ / "out");
+    for (const char* name : {"f103.txt", "f117.txt", "f118.txt", "f131.txt", "below/f145.txt"}) {
+      Put(std::string("out/") + name, "old");
+    }
+    MakeFolder("out/below/f152.txt");
+    auto action = Copy(folder_ / "src/*", folder_ / "out");
+    action->SetRecurse(true);
+    action->SetForce(true);
+    action->SetOverwrite(false);
+    action->SetFailIfZeroFiles(false);
+    EXPECT_FALSE(Run(*action));
+    return Lines();
+  };
+  const std::vector<std::string> ahead = run();
+  EXPECT_TRUE(Logged("Information: Skipping existing file " + folder_ / "out/f117.txt")) << Log();
+  EXPECT_TRUE(Logged("Error: Win32 Error : " + ErrnoText(EISDIR))) << Log();
+  EXPECT_TRUE(ahead.back().ends_with(" files copied before error occurred")) << Log();
+  // Any fault asked for keeps the double's copies on one thread.
+  files_.Fail(testing::TFaultyFileSystem::TCall::Copy, "no such file", EIO);
+  ASSERT_FALSE(files_.CopiesConcurrently());
+  EXPECT_EQ(run(), ahead);
+}
+
 TEST_F(CopyFilesTest, TerminatingALargeCopyLeavesNoTargetAndNoTemporaryFile) {
   const std::string source = folder_ / "big.bin";
   // Data throughout: holes are passed over without a chunk to copy.

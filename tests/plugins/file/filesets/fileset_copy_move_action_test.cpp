@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/base/fake_wait_clock.h"
 #include "core/base/string_list.h"
+#include "platform/filesystem/faulty_file_system.h"
 #include "plugins/file/file_action_fixture.h"
 
 namespace quillon {
@@ -36,6 +38,7 @@ class FileSetCopyMoveTest : public filetest::FileActionTest {
   }
   std::string In(const std::string& name) { return folder_ / name; }
   std::shared_ptr<TKWFileSetObject> set_;
+  TFakeWaitClock clock_;
 };
 
 TEST_F(FileSetCopyMoveTest, TheHierarchyIsKeptBelowTheBaseOrFlattened) {
@@ -128,6 +131,42 @@ TEST_F(FileSetCopyMoveTest, WhatLiesInADestinationInsideTheSetIsLeftAlone) {
                            "Skipping " + In("s/backup/top.txt") + ": it lies in the destination folder"))
         << Log();
   }
+}
+
+// Where the file system lets copies run on several threads, they run ahead of the list; the log
+// still tells each file in its turn, word for word as when they are copied one by one: targets
+// replaced, an entry gone since the listing, a pipe, two entries that land on one name (the later
+// wins, as one by one), and a read-only target that stops the copy.
+TEST_F(FileSetCopyMoveTest, FilesCopiedAheadAreReportedAsWhenCopiedOneByOne) {
+  for (int i = 0; i < 50; ++i) {
+    Put("s/d" + std::to_string(i / 10) + "/f" + std::to_string(i) + ".txt", std::string(size_t(i) * 1499, 'f'));
+  }
+  Put("s/d0/zz.txt", "first");
+  Put("s/d00/zz.txt", "second");
+  ASSERT_EQ(::mkfifo(In("s/d2/pipe.txt").c_str(), 0644), 0);
+  set_->RefreshFileSet(nullptr);
+  fs::remove(In("s/d3/f31.txt"));
+  const auto run = [&](IFileSystem* files) {
+    fs::remove_all(In("out"));
+    Put("out/f12.txt", "old");
+    Put("out/f27.txt", "old");
+    Put("out/f44.txt", "read-only");
+    fs::permissions(In("out/f44.txt"), fs::perms::owner_read);
+    auto action = Copy();
+    action->SetRecreateHierarchy(false);
+    action->SetOverwriteMode(owOverwrite);
+    if (files != nullptr) action->SetFileSystem(files, &clock_);
+    EXPECT_FALSE(Run(*action));
+    EXPECT_EQ(folder_.Read(In("out/zz.txt")), "second");
+    return context_->Messages();
+  };
+  const std::vector<std::string> ahead = run(nullptr);
+  EXPECT_TRUE(HasMessage(TStatusTag::Warning, "Skipping file not found : " + In("s/d3/f31.txt"))) << Log();
+  EXPECT_EQ(ahead.back(), "Error: Error : Destination file " + In("out/f44.txt") + " is read only.") << Log();
+  // Any fault asked for keeps the double's copies on one thread.
+  testing::TFaultyFileSystem oneByOne;
+  oneByOne.Fail(testing::TFaultyFileSystem::TCall::Copy, "no such file", EIO);
+  EXPECT_EQ(run(&oneByOne), ahead);
 }
 
 // A pipe in the set is never opened: skipped with a warning, it is no missing file either.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 namespace quillon {
 namespace {
@@ -19,7 +20,7 @@ size_t TCopyPipeline::DefaultWorkers() {
 }
 
 TCopyPipeline::TCopyPipeline(IFileSystem& files, size_t workers)
-    : files_(files), workerCount_(std::max<size_t>(workers, 1)) {}
+    : files_(files), workerCount_(workers), inline_(workers == 0) {}
 
 TCopyPipeline::~TCopyPipeline() {
   {
@@ -36,12 +37,26 @@ void TCopyPipeline::Start(const std::string& source, const std::string& target, 
   job->Target = target;
   job->Options = options;
   job->Options.Progress = nullptr;
+  TJob& started = *job;
   {
     std::lock_guard lock(mutex_);
     jobs_.push_back(std::move(job));
   }
-  if (workers_.empty()) {
-    for (size_t i = 0; i < workerCount_; ++i) workers_.emplace_back([this] { Work(); });
+  if (workers_.empty() && !inline_) {
+    try {
+      for (size_t i = 0; i < workerCount_; ++i) workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      // A machine out of threads still copies: on the caller's thread, when none could start.
+      inline_ = workers_.empty();
+    }
+  }
+  if (inline_) {
+    {
+      std::lock_guard lock(mutex_);
+      started.Begun = true;
+    }
+    Run(started);
+    return;
   }
   queued_.notify_one();
 }
@@ -50,7 +65,7 @@ bool TCopyPipeline::Full() const {
   std::lock_guard lock(mutex_);
   // Twice the workers: each finds the next copy waiting when it ends one, while the caller
   // reports the oldest.
-  return jobs_.size() >= 2 * workerCount_;
+  return jobs_.size() >= std::max<size_t>(2 * workerCount_, 1);
 }
 
 bool TCopyPipeline::Empty() const {
@@ -99,20 +114,24 @@ void TCopyPipeline::Work() {
       job->Begun = true;
     }
     // The job stays where it is until it is taken, which waits for Done.
-    TCopyOptions options = job->Options;
-    options.Progress = [this, job](int64_t transferred, int64_t total) {
-      std::lock_guard lock(mutex_);
-      job->Transferred = transferred;
-      job->Total = total;
-    };
-    const int error = files_.CopyFile(job->Source, job->Target, options);
-    {
-      std::lock_guard lock(mutex_);
-      job->Result = {error, std::max<int64_t>(job->Total, 0)};
-      job->Done = true;
-    }
-    ended_.notify_all();
+    Run(*job);
   }
+}
+
+void TCopyPipeline::Run(TJob& job) {
+  TCopyOptions options = job.Options;
+  options.Progress = [this, &job](int64_t transferred, int64_t total) {
+    std::lock_guard lock(mutex_);
+    job.Transferred = transferred;
+    job.Total = total;
+  };
+  const int error = files_.CopyFile(job.Source, job.Target, options);
+  {
+    std::lock_guard lock(mutex_);
+    job.Result = {error, std::max<int64_t>(job.Total, 0)};
+    job.Done = true;
+  }
+  ended_.notify_all();
 }
 
 }  // namespace quillon

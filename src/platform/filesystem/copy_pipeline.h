@@ -24,6 +24,7 @@ class TCopyPipeline {
     int64_t Size = 0;  // of the source, as the copy found it (0 where it never got to it)
   };
 
+  // With no workers each copy runs on the caller's thread as it is started.
   explicit TCopyPipeline(IFileSystem& files, size_t workers = DefaultWorkers());
   // Copies not begun are dropped; those running are waited for.
   ~TCopyPipeline();
@@ -58,6 +59,8 @@ class TCopyPipeline {
   };
 
   void Work();
+  // One copy, on the calling thread.
+  void Run(TJob& job);
   TJob* NextToBegin();
 
   IFileSystem& files_;
@@ -68,6 +71,7 @@ class TCopyPipeline {
   std::condition_variable ended_;   // a copy ended
   std::deque<std::unique_ptr<TJob>> jobs_;  // in the order started
   bool closing_ = false;
+  bool inline_;  // no workers (none asked for, or none could start): each copy runs as it is started
 };
 
 }  // namespace quillon

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 // Sizes that take a copy from nothing to several chunks, so that copies end out of order.
 std::string Bytes(size_t index) {
-  static const size_t kSizes[] = {0, 1, 4096, 3u << 20, 17, 1u << 20};
+  static const size_t kSizes[] = {0, 1, 4096, (1u << 20) + 5, 17, 1u << 19};
   return std::string(kSizes[index % std::size(kSizes)], char('a' + index % 26));
 }
 
@@ -27,15 +27,18 @@ TCopyOptions NewTarget() {
   return options;
 }
 
+class CopyPipelineWorkers : public ::testing::TestWithParam<size_t> {};
+
 // Each result comes back in the order its copy was started, whatever order they end in: a
-// source that is not there fails in its own place, and a target there stays as it was.
-TEST(CopyPipeline, ResultsComeBackInTheOrderStarted) {
+// source that is not there fails in its own place, and a target there stays as it was. Without
+// workers the copies run as they are started, with the same results.
+TEST_P(CopyPipelineWorkers, ResultsComeBackInTheOrderStarted) {
   testing::TempFolder folder;
   fs::create_directory(folder / "out");
   folder.Write("out/taken", "theirs");
   constexpr size_t kFiles = 40;
   std::vector<int> expected;
-  TCopyPipeline pipeline(LocalFileSystem(), 3);
+  TCopyPipeline pipeline(LocalFileSystem(), GetParam());
   std::vector<TCopyPipeline::TResult> results;
   for (size_t i = 0; i < kFiles; ++i) {
     const std::string name = "f" + std::to_string(i);
@@ -67,6 +70,8 @@ TEST(CopyPipeline, ResultsComeBackInTheOrderStarted) {
   EXPECT_EQ(testing::TempFolder::Read(folder / "out/taken"), "theirs");
   EXPECT_FALSE(fs::exists(folder / "out/f7"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Counts, CopyPipelineWorkers, ::testing::Values(size_t{0}, size_t{1}, size_t{3}));
 
 TEST(CopyPipeline, TellsWhichTargetsAreOnTheirWay) {
   testing::TempFolder folder;

@@ -108,6 +108,9 @@ class IFolderHandle {
   virtual int RemoveFolder(const std::string& name) = 0;
   // Clears the read-only bit (links are left alone).
   virtual int ClearReadOnly(const std::string& name) = 0;
+  // The names the caller is about to delete with DeleteFile (each after ClearReadOnly if at all),
+  // in that order: the handle may look at them ahead. Other calls work as before.
+  virtual void LookAhead(std::vector<std::string> /*names*/) {}
 };
 
 // Paths use "/"; a relative path is taken from the current folder.

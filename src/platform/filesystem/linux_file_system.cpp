@@ -10,6 +10,7 @@
 #include "platform/filesystem/entry_reader.h"
 #include "platform/filesystem/file_flags.h"
 #include "platform/filesystem/linux_folder_handle.h"
+#include "platform/filesystem/linux_mode_look_ahead.h"
 #include "platform/filesystem/long_path.h"
 #include "platform/filesystem/named_entry.h"
 
@@ -79,7 +80,9 @@ int TLinuxFileSystem::OpenFolder(const std::string& folder, std::unique_ptr<IFol
   if (at.Error() != 0) return at.Error();
   const int fd = ::openat(at.Folder(), at.Name(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return errno == ELOOP ? ENOTDIR : errno;
-  handle = std::make_unique<TLinuxFolderHandle>(fd, path.back() == '/' ? path : path + "/");
+  // The folders of one walk share one reader.
+  handle = std::make_unique<TLinuxFolderHandle>(fd, path.back() == '/' ? path : path + "/",
+                                                std::make_shared<TModeReader>());
   return 0;
 }
 

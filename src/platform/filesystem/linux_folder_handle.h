@@ -10,10 +10,16 @@
 
 namespace quillon {
 
+class TModeBatch;
+class TModeReader;
+struct TEntryMode;
+
 class TLinuxFolderHandle : public IFolderHandle {
  public:
-  // Takes fd; path names the folder for the flag attribute.
-  TLinuxFolderHandle(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  // Takes fd; path names the folder for the flag attribute. The folders opened within it share
+  // reader, which looks at their entries ahead.
+  TLinuxFolderHandle(int fd, std::string path, std::shared_ptr<TModeReader> reader)
+      : fd_(fd), path_(std::move(path)), reader_(std::move(reader)) {}
   ~TLinuxFolderHandle() override;
   TLinuxFolderHandle(const TLinuxFolderHandle&) = delete;
   TLinuxFolderHandle& operator=(const TLinuxFolderHandle&) = delete;
@@ -23,10 +29,17 @@ class TLinuxFolderHandle : public IFolderHandle {
   int DeleteFile(const std::string& name) override;
   int RemoveFolder(const std::string& name) override;
   int ClearReadOnly(const std::string& name) override;
+  void LookAhead(std::vector<std::string> names) override;
 
  private:
+  // name's mode as the look ahead found it when name is its next entry, else nullptr.
+  TEntryMode* LookedAt(const std::string& name);
+  void EndLookAhead();
+
   int fd_;
   std::string path_;  // with a trailing "/"
+  std::shared_ptr<TModeReader> reader_;
+  std::shared_ptr<TModeBatch> batch_;
 };
 
 }  // namespace quillon

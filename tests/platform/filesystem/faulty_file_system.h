@@ -126,6 +126,7 @@ class TFaultyFileSystem : public TLinuxFileSystem {
       if (const int error = owner_.Fault(TCall::RemoveFolder, name)) return error;
       return real_->RemoveFolder(name);
     }
+    void LookAhead(std::vector<std::string> names) override { real_->LookAhead(std::move(names)); }
     int ClearReadOnly(const std::string& name) override { return real_->ClearReadOnly(name); }
 
    private:

@@ -1,6 +1,7 @@
 #include "plugins/file/files/directory_emptier.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/base/errno_text.h"
@@ -25,6 +26,12 @@ void TDirectoryEmptier::EmptyOpen(IFolderHandle& folder, const std::string& path
   std::vector<TFileEntry> entries;
   if (const int error = folder.List(entries, TListDetail::Kinds)) FailFile(path, error);
   SortInSearchOrder(entries);
+  // The files' modes can then be looked at on another thread while this one deletes.
+  std::vector<std::string> files;
+  for (const TFileEntry& entry : entries) {
+    if (entry.Kind != TEntryKind::Directory || entry.IsLink) files.push_back(entry.Name);
+  }
+  folder.LookAhead(std::move(files));
   // Entries are named within the open folder: a file's full path is spelled out only for a
   // message.
   for (const TFileEntry& entry : entries) {

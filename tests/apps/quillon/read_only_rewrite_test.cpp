@@ -70,12 +70,8 @@ class ReadOnlyRewriteTest : public RunnerTest, public ::testing::WithParamInterf
     const RewriteCase& c = GetParam();
     std::vector<std::string> launcher;
     if (nobody) {
-      if (::geteuid() != 0) GTEST_SKIP() << "only root can run the runner as another user";
-      if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is needed to run as another user";
-      launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-      fs::create_directories(Path("sandbox"));
-      fs::permissions(Path(""), fs::perms::all);
-      fs::permissions(Path("sandbox"), fs::perms::all);
+      LaunchAsNobody(launcher);
+      if (IsSkipped()) return;
     }
     const std::string folder = Path("work");
     fs::remove_all(folder);

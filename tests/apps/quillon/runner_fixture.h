@@ -75,6 +75,16 @@ class RunnerTest : public LogDbTest {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadFile(Path(tag + ".out")),
             ReadFile(Path(tag + ".err"))};
   }
+  // Sets launcher to start the runner as nobody, and opens the test's folder and its sandbox to
+  // that user. Where that cannot be, the test is skipped: the caller returns when IsSkipped().
+  void LaunchAsNobody(std::vector<std::string>& launcher) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can run the runner as another user";
+    if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is needed to run as another user";
+    launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    std::filesystem::create_directories(Path("sandbox"));
+    std::filesystem::permissions(Path(""), std::filesystem::perms::all);
+    std::filesystem::permissions(Path("sandbox"), std::filesystem::perms::all);
+  }
   TRun Run(const std::string& project, const std::string& tag = "run", std::vector<std::string> launcher = {}) {
     return Finish(Start(project, tag, std::move(launcher)), tag);
   }

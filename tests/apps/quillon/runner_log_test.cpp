@@ -191,11 +191,8 @@ TEST_F(RunnerLogTest, AFolderTheUserMayNotWriteInIsReportedAsSuch) {
   std::vector<std::string> launcher;
   if (::geteuid() == 0) {
     // Permissions do not hold for root: the runner runs as nobody.
-    if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is needed to run as another user";
-    launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-    std::filesystem::create_directories(Path("sandbox"));
-    std::filesystem::permissions(Path(""), std::filesystem::perms::all);
-    std::filesystem::permissions(Path("sandbox"), std::filesystem::perms::all);
+    LaunchAsNobody(launcher);
+    if (IsSkipped()) return;
   }
   std::filesystem::create_directories(Path("readonly"));
   const std::string project = Copy(FixturesDir() + "/quillon", "run_mode.tqp5");

@@ -10,24 +10,8 @@ keep_runner_folders() {
   done
 }
 
-# write_project FILE ACTIONS [VARIABLES]: a project whose Default list holds the actions given
-# as their lines, with the variables' lines after the list.
-write_project() {
-  cat > "$1" <<END
-project
-begin
-  target
-  begin
-    name = Default
-    rootaction
-    begin
-$2
-    end
-  end
-${3:-}
-end
-END
-}
+# write_project FILE ACTIONS [MORE], as the runner's tests write their projects.
+. "$(dirname "$(readlink -f "$0")")/../tests/apps/quillon/project_text.sh"
 
 # random_steps N FILE: a project of N Set Variable steps, step i setting v<i> to
 # "%base%/part<i>.o", each with its own random identifier (the same ones from run to run), as

@@ -8,25 +8,13 @@
 program=$(readlink -f "$1") sandbox=$2 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$sandbox" && mkdir -p "$sandbox" || exit 1
 . "$here/sandbox_folders.sh"
+. "$here/project_text.sh"
 cd "$sandbox" || exit 1
 failed=0
 
 # run NAME ACTION-LINES [PROJECT-LINES]: a project holding the action, run; its output in NAME.out.
 run() {
-  cat > "$1.tqp5" <<END
-project
-begin
-  target
-  begin
-    name = Default
-    rootaction
-    begin
-$2
-    end
-  end
-${3-}
-end
-END
+  write_project "$1.tqp5" "$2" "${3-}"
   timeout 60 "$program" "$1.tqp5" > "$1.out" 2>&1 || { echo "$1: the run failed"; cat "$1.out"; failed=1; }
 }
 copy_files() {

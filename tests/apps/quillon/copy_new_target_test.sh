@@ -7,6 +7,7 @@
 program=$1 sandbox=$2
 rm -rf "$sandbox" && mkdir -p "$sandbox/work/src/sub" "$sandbox/work/big" || exit 1
 . "$(dirname "$0")/sandbox_folders.sh"
+. "$(dirname "$0")/project_text.sh"
 cd "$sandbox/work" || exit 1
 failed=0
 
@@ -17,21 +18,7 @@ touch -d '2001-09-09 01:46:40.123456789 UTC' src/plain.txt src/locked.txt &&
 printf 'small' > big/a.txt && head -c 4194304 /dev/zero > big/big.bin || exit 1
 
 # project FILE ACTION-TEXT
-project() {
-  cat > "$1" <<END
-project
-begin
-  target
-  begin
-    name = Default
-    rootaction
-    begin
-$2
-    end
-  end
-end
-END
-}
+project() { write_project "$1" "$2"; }
 copy_files() {
   project "$1" "      tcopyfilesaction
       begin

@@ -7,18 +7,11 @@
 program=$1 sandbox=$2
 rm -rf "$sandbox" && mkdir -p "$sandbox/work/src/sub" || exit 1
 . "$(dirname "$0")/sandbox_folders.sh"
+. "$(dirname "$0")/project_text.sh"
 cd "$sandbox/work" || exit 1
 echo a > src/a.txt && echo b > src/b.txt || exit 1
 mkfifo src/sub/pipe.txt && ln -s pipe.txt src/sub/to-pipe.txt || exit 1
-cat > copy.tqp5 <<'END'
-project
-begin
-  target
-  begin
-    name = Default
-    rootaction
-    begin
-      tcopyfilesaction
+write_project copy.tqp5 '      tcopyfilesaction
       begin
         filespec = src/*.txt
         target = src/backup
@@ -52,11 +45,7 @@ begin
         overwritemode = owOverwrite
         recreatehierarchy = true
         refreshbefore = true
-      end
-    end
-  end
-end
-END
+      end'
 timeout 60 "$program" copy.tqp5 > out.txt 2>&1
 status=$?
 cat out.txt

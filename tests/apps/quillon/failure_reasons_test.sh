@@ -13,6 +13,7 @@ chmod 0755 "$sandbox" || exit 1
 runs="$sandbox/runs"
 mkdir -p "$runs" && chmod 0777 "$runs" || exit 1
 . "$(dirname "$0")/sandbox_folders.sh"
+. "$(dirname "$0")/project_text.sh"
 for folder in USER_SETTINGS MACHINE_SETTINGS USER_DATA MACHINE_DATA DOCUMENTS COMMON_DOCUMENTS COMMON_FILES \
               TEMP RUNTIME USER_REGISTRY MACHINE_REGISTRY MACHINE_LOCKS; do
   mkdir -p "$sandbox/$folder" && chmod 0777 "$sandbox/$folder" || exit 1
@@ -34,21 +35,7 @@ mkdir rodir && printf 'f' > rodir/f.txt && chmod 0555 rodir || exit 1
 mkdir afolder || exit 1
 
 # project NAME ACTION-LINES
-project() {
-  cat > "$1.tqp5" <<END
-project
-begin
-  target
-  begin
-    name = Default
-    rootaction
-    begin
-$2
-    end
-  end
-end
-END
-}
+project() { write_project "$1.tqp5" "$2"; }
 
 # expect NAME TEXT: the run fails, prints TEXT, and prints no success.
 expect() {

@@ -9,27 +9,14 @@ program=$(readlink -f "$1") sandbox=$2 here=$(cd "$(dirname "$0")" && pwd)
 command -v strace > /dev/null || { echo "strace is not installed: skipped"; exit 77; }
 rm -rf "$sandbox" && mkdir -p "$sandbox/src" "$sandbox/new" "$sandbox/old" "$sandbox/iso" || exit 1
 . "$here/sandbox_folders.sh"
+. "$here/project_text.sh"
 cd "$sandbox" || exit 1
 failed=0
 
 head -c 4194304 /dev/urandom > src/big.bin && printf 'old' > old/big.bin || exit 1
 
 # project FILE ACTION-LINES
-project() {
-  cat > "$1" <<END
-project
-begin
-  target
-  begin
-    name = Default
-    rootaction
-    begin
-$2
-    end
-  end
-end
-END
-}
+project() { write_project "$1" "$2"; }
 copy() {
   project "$1" "      tcopyfilesaction
       begin

@@ -7,6 +7,7 @@
 program=$(readlink -f "$1") sandbox=$2
 rm -rf "$sandbox" && mkdir -p "$sandbox" || exit 1
 . "$(dirname "$0")/sandbox_folders.sh"
+. "$(dirname "$0")/project_text.sh"
 cd "$sandbox" || exit 1
 failed=0
 
@@ -36,39 +37,11 @@ run() {
         startingfolder = dirs
         variablename = Dir";;
   esac
-  cat > "$1.tqp5" <<END
-project
-begin
-  target
-  begin
-    name = Default
-    rootaction
-    begin
-$loop
+  write_project "$1.tqp5" "$loop
 $3
-      end
-    end
-  end
-  variable
-  begin
-    name = File
-    variablescope = vtProject
-    variabletype = btString
-  end
-  variable
-  begin
-    name = Dir
-    variablescope = vtProject
-    variabletype = btString
-  end
-  variable
-  begin
-    name = Out
-    variablescope = vtProject
-    variabletype = btString
-  end
-end
-END
+      end" "$(string_variable File)
+$(string_variable Dir)
+$(string_variable Out)"
   fresh
   timeout 120 "$program" "-export:$1.log.txt" "$1.tqp5" > "$1.out" 2>&1
   status=$?

@@ -13,26 +13,13 @@ program=$(readlink -f "$1") sandbox=$2 limit=${3:-10000}
 rm -rf "$sandbox" && mkdir -p "$sandbox" || exit 1
 sandbox=$(readlink -f "$sandbox")
 . "$(dirname "$0")/sandbox_folders.sh"
+. "$(dirname "$0")/project_text.sh"
 cd "$sandbox" || exit 1
 failed=0
 fail() { echo "$row: $*"; failed=1; }
 
 # project FILE ACTION-LINES
-project() {
-  cat > "$1" <<END
-project
-begin
-  target
-  begin
-    name = Default
-    rootaction
-    begin
-$2
-    end
-  end
-end
-END
-}
+project() { write_project "$1" "$2"; }
 
 # tree FOLDER FOLDERS FILES: FOLDERS folders of FILES empty files each.
 tree() {

@@ -10,6 +10,7 @@
 program=$(readlink -f "$1") sandbox=$2
 rm -rf "$sandbox" && mkdir -p "$sandbox/work" && chmod 0777 "$sandbox" "$sandbox/work" || exit 1
 . "$(dirname "$0")/sandbox_folders.sh"
+. "$(dirname "$0")/project_text.sh"
 cd "$sandbox/work" || exit 1
 failed=0
 
@@ -46,27 +47,7 @@ files() {
 }
 
 # project FILE ACTION-LINES
-project() {
-  cat > "$1" <<END
-project
-begin
-  target
-  begin
-    name = Default
-    rootaction
-    begin
-$2
-    end
-  end
-  variable
-  begin
-    name = File
-    variablescope = vtProject
-    variabletype = btString
-  end
-end
-END
-}
+project() { write_project "$1" "$2" "$(string_variable File)"; }
 
 fileset_lines() {
   echo "      action.fileset.define
